@@ -1,0 +1,2 @@
+// Entry point of the trottaway program.
+int main() { return 0; }
