@@ -1,0 +1,325 @@
+// The save record CorvaleData: CBOR encoding and checked decoding, atomic save, and loading that keeps bad files aside.
+#include "settings/save_record.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+constexpr const char* kClassName = "CorvaleData";
+constexpr const char* kHints = "hints";
+constexpr const char* kPickups = "pickups";
+// A valid record is under 10 KiB; anything far larger is not one and is not read whole.
+constexpr off_t kMaxSaveBytes = 1 << 20;
+
+struct ProgressMember {
+  const char* name;
+  std::vector<int32_t> CorvaleData::*field;
+};
+// Pack n is element n-1; this is also the stored order of the arrays.
+constexpr std::array<ProgressMember, kPackCount> kProgressMembers{{
+    {"LevelDataPractice", &CorvaleData::LevelDataPractice},
+    {"LevelDataEntrance", &CorvaleData::LevelDataEntrance},
+    {"LevelDataEasy", &CorvaleData::LevelDataEasy},
+    {"LevelDataMedium", &CorvaleData::LevelDataMedium},
+    {"LevelDataHard", &CorvaleData::LevelDataHard},
+    {"LevelDataExtreme", &CorvaleData::LevelDataExtreme},
+}};
+
+std::string errnoText() { return std::strerror(errno); }
+
+ordered_json membersToJson(const CorvaleData& data) {
+  ordered_json members = ordered_json::object();
+  for (const auto& m : kProgressMembers) members[m.name] = data.*m.field;
+  members[kHints] = data.hints;
+  members[kPickups] = data.pickups;
+  return members;
+}
+
+// Refuses nesting deeper than a record has (map, map, array), so hostile bytes cannot exhaust the stack.
+struct DepthGuard : nlohmann::json_sax<json> {
+  int depth = 0;
+  static constexpr int kMaxDepth = 3;
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool start_object(std::size_t) override { return ++depth <= kMaxDepth; }
+  bool end_object() override { return --depth, true; }
+  bool start_array(std::size_t) override { return ++depth <= kMaxDepth; }
+  bool end_array() override { return --depth, true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception&) override { return false; }
+};
+
+std::optional<int32_t> asInt32(const ordered_json& v) {
+  if (v.is_number_unsigned()) {
+    auto u = v.get<uint64_t>();
+    if (u <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return static_cast<int32_t>(u);
+    return std::nullopt;
+  }
+  if (v.is_number_integer()) {
+    auto i = v.get<int64_t>();
+    if (i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max())
+      return static_cast<int32_t>(i);
+  }
+  return std::nullopt;
+}
+
+// Fills out from one progress array member; returns the error text, or "" when it fits.
+std::string readProgress(const ordered_json& v, const char* name, std::vector<int32_t>& out) {
+  if (!v.is_array()) return std::string(name) + " is not an array";
+  if (v.size() != static_cast<std::size_t>(kLevelsPerPack))
+    return std::string(name) + " has " + std::to_string(v.size()) + " elements, not " +
+           std::to_string(kLevelsPerPack);
+  out.clear();
+  out.reserve(v.size());
+  for (std::size_t k = 0; k < v.size(); ++k) {
+    auto value = asInt32(v[k]);
+    if (!value) return std::string(name) + "[" + std::to_string(k) + "] is not an int32";
+    out.push_back(*value);
+  }
+  return "";
+}
+
+std::string checkMemberNames(const ordered_json& members) {
+  std::vector<std::string> expected;
+  for (const auto& m : kProgressMembers) expected.emplace_back(m.name);
+  expected.emplace_back(kHints);
+  expected.emplace_back(kPickups);
+  for (const auto& name : expected)
+    if (!members.contains(name)) return "member " + name + " is missing";
+  for (const auto& item : members.items())
+    if (std::find(expected.begin(), expected.end(), item.key()) == expected.end())
+      return "unexpected member " + item.key();
+  return "";
+}
+
+SaveDecodeResult decodeFailure(std::string error) { return {std::nullopt, std::move(error)}; }
+
+std::string localStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// Renames a bad save to a free ".bad.<time>" name; returns that name, or "" with why in error.
+std::string moveAside(const std::string& path, std::string& error) {
+  const std::string base = path + ".bad." + localStamp();
+  std::string target = base;
+  std::error_code ec;
+  for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(target, ec)); ++n)
+    target = base + "-" + std::to_string(n);
+  if (std::rename(path.c_str(), target.c_str()) != 0) {
+    error = "cannot move it aside to " + target + ": " + errnoText();
+    return "";
+  }
+  return target;
+}
+
+void removeLeftoverTemps(const std::string& path) {
+  namespace fs = std::filesystem;
+  fs::path target(path);
+  fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  const std::string prefix = target.filename().string() + ".tmp.";
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) == 0) fs::remove(it->path(), ec);
+  }
+}
+
+// Reads the whole file; "" in error when it worked.
+std::vector<uint8_t> readWholeFile(const std::string& path, std::string& error) {
+  std::vector<uint8_t> bytes;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot open: " + errnoText();
+    return bytes;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    error = "cannot stat: " + errnoText();
+  } else if (!S_ISREG(st.st_mode)) {
+    error = "not a regular file";
+  } else if (st.st_size > kMaxSaveBytes) {
+    error = "file is too large (" + std::to_string(st.st_size) + " bytes)";
+  } else {
+    uint8_t buffer[4096];
+    for (;;) {
+      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error = "cannot read: " + errnoText();
+        break;
+      }
+      if (n == 0) break;
+      bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+  }
+  ::close(fd);
+  return bytes;
+}
+
+bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+SaveWriteResult writeFailure(std::string error) { return {false, std::move(error)}; }
+
+}  // namespace
+
+CorvaleData defaultSaveData() {
+  std::vector<int32_t> initial(kLevelsPerPack, -1);
+  initial[0] = 0;
+  CorvaleData data;
+  for (const auto& m : kProgressMembers) data.*m.field = initial;
+  data.hints = 3;
+  data.pickups = 0;
+  return data;
+}
+
+std::vector<int32_t>* progressOf(CorvaleData& data, int pack) {
+  if (pack < 1 || pack > kPackCount) return nullptr;
+  return &(data.*kProgressMembers[pack - 1].field);
+}
+
+const std::vector<int32_t>* progressOf(const CorvaleData& data, int pack) {
+  return progressOf(const_cast<CorvaleData&>(data), pack);
+}
+
+std::vector<uint8_t> encodeSave(const CorvaleData& data) {
+  ordered_json record = ordered_json::object();
+  record[kClassName] = membersToJson(data);
+  return ordered_json::to_cbor(record);
+}
+
+SaveDecodeResult decodeSave(const std::vector<uint8_t>& bytes) {
+  if (bytes.empty()) return decodeFailure("file is empty");
+  DepthGuard guard;
+  if (!ordered_json::sax_parse(bytes, &guard, nlohmann::json::input_format_t::cbor, true))
+    return decodeFailure("not a CBOR record");
+  ordered_json top = ordered_json::from_cbor(bytes, true, false);
+  if (top.is_discarded()) return decodeFailure("not a CBOR record");
+  if (!top.is_object() || top.size() != 1) return decodeFailure("not a single CorvaleData record");
+  if (!top.contains(kClassName))
+    return decodeFailure("record class is \"" + top.begin().key() + "\", not " + kClassName);
+  const ordered_json& members = top[kClassName];
+  if (!members.is_object()) return decodeFailure("CorvaleData is not a map of members");
+  if (auto error = checkMemberNames(members); !error.empty()) return decodeFailure(error);
+
+  CorvaleData data;
+  for (const auto& m : kProgressMembers)
+    if (auto error = readProgress(members[m.name], m.name, data.*m.field); !error.empty())
+      return decodeFailure(error);
+  auto hints = asInt32(members[kHints]);
+  if (!hints) return decodeFailure("hints is not an int32");
+  auto pickups = asInt32(members[kPickups]);
+  if (!pickups) return decodeFailure("pickups is not an int32");
+  data.hints = *hints;
+  data.pickups = *pickups;
+  return {std::move(data), ""};
+}
+
+std::string savePath(const std::string& dataDir) { return dataDir + "/TrottawayData.data"; }
+
+SaveWriteResult writeSaveFile(const std::string& path, const CorvaleData& data) {
+  namespace fs = std::filesystem;
+  const std::vector<uint8_t> bytes = encodeSave(data);
+  fs::path dir = fs::path(path).parent_path();
+  if (dir.empty()) dir = ".";
+  std::error_code ec;
+  fs::create_directories(dir, ec);  // a failure shows up below as the temporary file not being created
+
+  std::string temp = path + ".tmp.XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return writeFailure("cannot create a temporary file beside " + path + ": " + errnoText());
+  if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+    std::string error = "cannot write " + temp + ": " + errnoText();
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return writeFailure(error);
+  }
+  if (::close(fd) != 0) {
+    std::string error = "cannot close " + temp + ": " + errnoText();
+    ::unlink(temp.c_str());
+    return writeFailure(error);
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::string error = "cannot replace " + path + ": " + errnoText();
+    ::unlink(temp.c_str());
+    return writeFailure(error);
+  }
+  // The rename is only durable once the folder entry is on disk.
+  int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return writeFailure("saved, but cannot open folder " + dir.string() + ": " + errnoText());
+  bool synced = ::fsync(dirFd) == 0 || errno == EINVAL;  // some file systems cannot sync folders
+  std::string error = synced ? "" : "saved, but cannot sync folder " + dir.string() + ": " + errnoText();
+  ::close(dirFd);
+  return {synced, error};
+}
+
+SaveLoadResult loadSaveFile(const std::string& path) {
+  removeLeftoverTemps(path);
+  SaveLoadResult result;
+  result.record = defaultSaveData();
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return result;
+
+  std::string error;
+  std::vector<uint8_t> bytes = readWholeFile(path, error);
+  if (error.empty()) {
+    SaveDecodeResult decoded = decodeSave(bytes);
+    if (decoded.record) {
+      result.status = SaveLoadStatus::Loaded;
+      result.record = std::move(*decoded.record);
+      return result;
+    }
+    error = decoded.error;
+  }
+  result.status = SaveLoadStatus::Bad;
+  result.reason = error;
+  std::string moveError;
+  result.movedTo = moveAside(path, moveError);
+  if (result.movedTo.empty()) result.reason += "; " + moveError;
+  return result;
+}
+
+std::string saveRecordToJson(const CorvaleData& data) {
+  const ordered_json members = membersToJson(data);
+  std::string text = "{\n";
+  bool first = true;
+  for (const auto& item : members.items()) {
+    if (!first) text += ",\n";
+    first = false;
+    text += "  " + ordered_json(item.key()).dump() + ": " + item.value().dump();
+  }
+  return text + "\n}";
+}

@@ -1,0 +1,68 @@
+// The save record CorvaleData: defaults, its CBOR form, and crash-safe writing and loading of the save file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Progress arrays hold one value per level: -1 locked, 0 open, 1 completed.
+inline constexpr int kLevelsPerPack = 300;
+inline constexpr int kPackCount = 6;
+
+// Members in the order they are stored; the names are stable ids in the save file.
+struct CorvaleData {
+  std::vector<int32_t> LevelDataPractice;
+  std::vector<int32_t> LevelDataEntrance;
+  std::vector<int32_t> LevelDataEasy;
+  std::vector<int32_t> LevelDataMedium;
+  std::vector<int32_t> LevelDataHard;
+  std::vector<int32_t> LevelDataExtreme;
+  int32_t hints = 0;
+  int32_t pickups = 0;
+
+  bool operator==(const CorvaleData&) const = default;
+};
+
+// Every pack with level 1 open and the rest locked, 3 hints, 0 pickups.
+CorvaleData defaultSaveData();
+
+// Progress array of pack 1 (Practice) to 6 (Extreme); nullptr for any other number.
+std::vector<int32_t>* progressOf(CorvaleData& data, int pack);
+const std::vector<int32_t>* progressOf(const CorvaleData& data, int pack);
+
+// CBOR map {"CorvaleData": {the eight members in order}}.
+std::vector<uint8_t> encodeSave(const CorvaleData& data);
+
+// Either the record or why the bytes are not one (another shape, types, range or array length).
+struct SaveDecodeResult {
+  std::optional<CorvaleData> record;
+  std::string error;  // empty when record is set
+};
+SaveDecodeResult decodeSave(const std::vector<uint8_t>& bytes);
+
+// dataDir + "/TrottawayData.data".
+std::string savePath(const std::string& dataDir);
+
+struct SaveWriteResult {
+  bool ok = false;
+  std::string error;  // one line when !ok
+};
+// Writes a temporary file beside path, syncs it, renames it over path and syncs the folder, so the
+// previous save survives a crash or a full disk. Creates the folder when it is missing.
+SaveWriteResult writeSaveFile(const std::string& path, const CorvaleData& data);
+
+enum class SaveLoadStatus { NoFile, Loaded, Bad };
+struct SaveLoadResult {
+  SaveLoadStatus status = SaveLoadStatus::NoFile;
+  CorvaleData record;   // the file's record when Loaded, defaults otherwise
+  std::string movedTo;  // Bad: where the file now is; empty if it could not be moved (reason says why)
+  std::string reason;   // Bad: one line on what is wrong with the file
+};
+// Reads the save file. A file that cannot be read or holds no valid record is renamed to
+// path + ".bad." + local time (YYYYMMDD-HHMMSS, "-N" added if taken), never deleted.
+// Leftover temporary files of an interrupted save are removed.
+SaveLoadResult loadSaveFile(const std::string& path);
+
+// The eight members in order as JSON, 2-space indent, each array on one line.
+std::string saveRecordToJson(const CorvaleData& data);

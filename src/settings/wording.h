@@ -1,0 +1,24 @@
+// The wording table: 30 rows of screen texts and resource names in ten language versions, and locale lookup.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Also the column order of the table.
+enum class Language { English, ChineseSimplified, ChineseTraditional, French, German, Japanese, Korean, Portuguese, Russian, Spanish };
+
+inline constexpr int kLanguageCount = 10;
+inline constexpr int kWordingRows = 30;
+
+// A POSIX or BCP 47 style locale name ("zh_TW.UTF-8", "zh-Hant", "pt_BR", "C") to its version;
+// case-insensitive; anything unknown is English.
+Language languageFromLocale(std::string_view locale);
+
+// The first non-empty of LC_ALL, LC_MESSAGES, LANG; "" when none is set.
+std::string localeFromEnvironment();
+
+// Row 0 to 29 in that version, UTF-8; "" for any other row.
+std::string wording(Language language, int row);
+
+// Every distinct character of the whole table once, in code point order, as UTF-8 (for font subsetting).
+std::string wordingAllCharacters();

@@ -1,0 +1,370 @@
+// Tests of the save record: defaults, CBOR shape, round trips, bad files kept aside, write errors, crash safety.
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <regex>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "settings/save_record.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::ordered_json;
+
+const std::vector<std::string> kMemberNames = {"LevelDataPractice", "LevelDataEntrance", "LevelDataEasy",
+                                               "LevelDataMedium",   "LevelDataHard",     "LevelDataExtreme",
+                                               "hints",             "pickups"};
+
+// The bytes of a regular file; empty for anything else.
+std::vector<uint8_t> readBytes(const fs::path& path) {
+  if (!fs::is_regular_file(path)) return {};
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A record whose every value follows from n, so a torn or mixed file cannot pass isNumbered.
+CorvaleData numbered(int32_t n) {
+  CorvaleData data = defaultSaveData();
+  for (int pack = 1; pack <= kPackCount; ++pack) {
+    auto& progress = *progressOf(data, pack);
+    for (int k = 0; k < kLevelsPerPack; ++k) progress[k] = (n + k + pack) % 3 - 1;
+  }
+  data.hints = n;
+  data.pickups = -n;
+  return data;
+}
+
+bool isNumbered(const CorvaleData& data) { return data == numbered(data.hints); }
+
+CorvaleData randomRecord(std::mt19937& rng) {
+  std::uniform_int_distribution<int32_t> progressValue(-1, 1);
+  std::uniform_int_distribution<int32_t> any(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+  CorvaleData data = defaultSaveData();
+  for (int pack = 1; pack <= kPackCount; ++pack)
+    for (auto& v : *progressOf(data, pack)) v = progressValue(rng);
+  data.hints = any(rng);
+  data.pickups = any(rng);
+  return data;
+}
+
+// The record's members written independently of the code under test, for building bad variants.
+ordered_json validMembers() {
+  std::vector<int32_t> progress(kLevelsPerPack, -1);
+  progress[0] = 0;
+  ordered_json members = ordered_json::object();
+  for (int i = 0; i < kPackCount; ++i) members[kMemberNames[i]] = progress;
+  members["hints"] = 3;
+  members["pickups"] = 0;
+  return members;
+}
+
+std::vector<uint8_t> cborOf(const ordered_json& members, const std::string& className = "CorvaleData") {
+  return ordered_json::to_cbor(ordered_json{{className, members}});
+}
+
+class SaveFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::path(::testing::TempDir()) / "save_test_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    path = savePath(dir.string());
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir, ec);
+  }
+  std::vector<std::string> entries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  fs::path dir;
+  std::string path;
+};
+
+TEST(SaveRecord, DefaultsOpenLevelOneOfEveryPackInSeparateArrays) {
+  CorvaleData data = defaultSaveData();
+  EXPECT_EQ(data.hints, 3);
+  EXPECT_EQ(data.pickups, 0);
+  for (int pack = 1; pack <= kPackCount; ++pack) {
+    const auto* progress = progressOf(data, pack);
+    ASSERT_NE(progress, nullptr) << "pack " << pack;
+    ASSERT_EQ(progress->size(), 300u) << "pack " << pack;
+    EXPECT_EQ((*progress)[0], 0) << "pack " << pack;
+    for (int k = 1; k < 300; ++k) ASSERT_EQ((*progress)[k], -1) << "pack " << pack << " element " << k;
+  }
+  (*progressOf(data, 2))[0] = 1;
+  EXPECT_EQ((*progressOf(data, 1))[0], 0);
+}
+
+TEST(SaveRecord, PackNumbersMapToTheirArraysAndNothingElse) {
+  CorvaleData data;
+  const std::vector<std::pair<int, std::vector<int32_t>*>> cases = {
+      {1, &data.LevelDataPractice}, {2, &data.LevelDataEntrance}, {3, &data.LevelDataEasy},
+      {4, &data.LevelDataMedium},   {5, &data.LevelDataHard},     {6, &data.LevelDataExtreme}};
+  for (const auto& [pack, field] : cases) EXPECT_EQ(progressOf(data, pack), field) << "pack " << pack;
+  for (int pack : {-1, 0, 7, 300}) EXPECT_EQ(progressOf(data, pack), nullptr) << "pack " << pack;
+  const CorvaleData& constData = data;
+  EXPECT_EQ(progressOf(constData, 6), &data.LevelDataExtreme);
+  EXPECT_EQ(progressOf(constData, 0), nullptr);
+}
+
+TEST(SaveRecord, CborHoldsTheClassNameAndExactlyTheEightMembersInOrder) {
+  CorvaleData data = numbered(7);
+  ordered_json top = ordered_json::from_cbor(encodeSave(data));
+  ASSERT_TRUE(top.is_object());
+  ASSERT_EQ(top.size(), 1u);
+  ASSERT_TRUE(top.contains("CorvaleData")) << top.begin().key();
+  const ordered_json& members = top["CorvaleData"];
+  std::vector<std::string> names;
+  for (const auto& item : members.items()) names.push_back(item.key());
+  EXPECT_EQ(names, kMemberNames);
+  for (int pack = 1; pack <= kPackCount; ++pack) {
+    const ordered_json& array = members[kMemberNames[pack - 1]];
+    ASSERT_TRUE(array.is_array());
+    EXPECT_EQ(array.get<std::vector<int32_t>>(), *progressOf(data, pack));
+  }
+  EXPECT_TRUE(members["hints"].is_number_integer());
+  EXPECT_EQ(members["hints"].get<int32_t>(), 7);
+  EXPECT_EQ(members["pickups"].get<int32_t>(), -7);
+}
+
+TEST(SaveRecord, EncodeDecodeRoundTripsRandomAndExtremeRecords) {
+  std::mt19937 rng(20240611);
+  std::vector<CorvaleData> records = {defaultSaveData(), numbered(std::numeric_limits<int32_t>::max()),
+                                      numbered(std::numeric_limits<int32_t>::min() + 2)};
+  for (int i = 0; i < 20; ++i) records.push_back(randomRecord(rng));
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    SaveDecodeResult decoded = decodeSave(encodeSave(records[i]));
+    ASSERT_TRUE(decoded.record) << "record " << i << ": " << decoded.error;
+    EXPECT_EQ(*decoded.record, records[i]) << "record " << i;
+  }
+}
+
+TEST(SaveRecord, JsonViewListsTheEightMembersInOrderWithTheirValues) {
+  CorvaleData data = numbered(4);
+  std::string text = saveRecordToJson(data);
+  ordered_json parsed = ordered_json::parse(text);
+  std::vector<std::string> names;
+  for (const auto& item : parsed.items()) names.push_back(item.key());
+  EXPECT_EQ(names, kMemberNames);
+  EXPECT_EQ(parsed["LevelDataHard"].get<std::vector<int32_t>>(), data.LevelDataHard);
+  EXPECT_EQ(parsed["hints"], 4);
+  EXPECT_EQ(parsed["pickups"], -4);
+  EXPECT_NE(text.find("\n  \"hints\": 4"), std::string::npos) << text;
+}
+
+TEST(SaveRecord, SavePathAppendsTheFileName) {
+  EXPECT_EQ(savePath("/data/app"), "/data/app/TrottawayData.data");
+  EXPECT_EQ(savePath("rel"), "rel/TrottawayData.data");
+}
+
+TEST_F(SaveFolder, WrittenRecordLoadsBackAndLeavesOnlyTheSaveFile) {
+  ASSERT_TRUE(writeSaveFile(path, numbered(1)).ok);
+  CorvaleData second = numbered(2);
+  SaveWriteResult written = writeSaveFile(path, second);
+  ASSERT_TRUE(written.ok) << written.error;
+  SaveLoadResult loaded = loadSaveFile(path);
+  ASSERT_EQ(loaded.status, SaveLoadStatus::Loaded) << loaded.reason;
+  EXPECT_EQ(loaded.record, second);
+  EXPECT_EQ(entries(), std::vector<std::string>{"TrottawayData.data"});
+}
+
+TEST_F(SaveFolder, MissingFileGivesDefaultsAndCreatesNothing) {
+  SaveLoadResult loaded = loadSaveFile(path);
+  EXPECT_EQ(loaded.status, SaveLoadStatus::NoFile);
+  EXPECT_EQ(loaded.record, defaultSaveData());
+  EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(SaveFolder, WritingCreatesAMissingDataFolder) {
+  std::string nested = savePath((dir / "a" / "b").string());
+  SaveWriteResult written = writeSaveFile(nested, numbered(3));
+  ASSERT_TRUE(written.ok) << written.error;
+  EXPECT_EQ(loadSaveFile(nested).record, numbered(3));
+}
+
+TEST_F(SaveFolder, LeftoverTemporaryFilesAreIgnoredAndRemoved) {
+  writeBytes(path + ".tmp.abc123", {0xA1, 0x6B, 'C'});  // a torn temporary file
+  EXPECT_EQ(loadSaveFile(path).status, SaveLoadStatus::NoFile);
+
+  ASSERT_TRUE(writeSaveFile(path, numbered(5)).ok);
+  writeBytes(path + ".tmp.XyZ789", cborOf(validMembers()));
+  SaveLoadResult loaded = loadSaveFile(path);
+  ASSERT_EQ(loaded.status, SaveLoadStatus::Loaded) << loaded.reason;
+  EXPECT_EQ(loaded.record, numbered(5));
+  EXPECT_EQ(entries(), std::vector<std::string>{"TrottawayData.data"});
+}
+
+struct BadFileCase {
+  const char* name;
+  std::function<std::vector<uint8_t>()> bytes;
+};
+
+std::vector<BadFileCase> badFileCases() {
+  auto with = [](auto change) {
+    return [change] {
+      ordered_json members = validMembers();
+      change(members);
+      return cborOf(members);
+    };
+  };
+  return {
+      {"garbage bytes", [] { return std::vector<uint8_t>{0xDE, 0xAD, 0xBE, 0xEF, 0x00, 0x13, 0x37}; }},
+      {"empty file", [] { return std::vector<uint8_t>{}; }},
+      {"record cut short", [] { auto b = cborOf(validMembers()); b.resize(b.size() / 2); return b; }},
+      {"trailing bytes", [] { auto b = cborOf(validMembers()); b.push_back(0x00); return b; }},
+      {"JSON text instead of CBOR",
+       [] { std::string t = ordered_json{{"CorvaleData", validMembers()}}.dump(); return std::vector<uint8_t>(t.begin(), t.end()); }},
+      {"wrong class name", [] { return cborOf(validMembers(), "CorvaleDatum"); }},
+      {"two top-level entries",
+       [] { return ordered_json::to_cbor(ordered_json{{"CorvaleData", validMembers()}, {"Other", 1}}); }},
+      {"members not a map", [] { return cborOf(ordered_json::array({1, 2, 3})); }},
+      {"missing member", with([](ordered_json& m) { m.erase("pickups"); })},
+      {"missing array", with([](ordered_json& m) { m.erase("LevelDataMedium"); })},
+      {"extra member", with([](ordered_json& m) { m["version"] = 1; })},
+      {"array of 299", with([](ordered_json& m) { m["LevelDataEasy"].erase(299); })},
+      {"array of 301", with([](ordered_json& m) { m["LevelDataExtreme"].push_back(-1); })},
+      {"hints as text", with([](ordered_json& m) { m["hints"] = "3"; })},
+      {"array as a number", with([](ordered_json& m) { m["LevelDataHard"] = 0; })},
+      {"fraction in an array", with([](ordered_json& m) { m["LevelDataEntrance"][5] = 0.5; })},
+      {"text in an array", with([](ordered_json& m) { m["LevelDataPractice"][0] = "0"; })},
+      {"pickups above int32", with([](ordered_json& m) { m["pickups"] = int64_t{1} << 31; })},
+      {"hints below int32", with([](ordered_json& m) { m["hints"] = -(int64_t{1} << 31) - 1; })},
+      {"deeply nested arrays", [] { return std::vector<uint8_t>(200000, 0x81); }},
+  };
+}
+
+TEST_F(SaveFolder, BadFilesAreMovedAsideUnchangedAndDefaultsGiven) {
+  const std::regex badName(std::regex_replace(path, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
+                           R"(\.bad\.\d{8}-\d{6}(-\d+)?)");
+  for (const auto& c : badFileCases()) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> bytes = c.bytes();
+    writeBytes(path, bytes);
+    EXPECT_FALSE(decodeSave(bytes).record);
+
+    SaveLoadResult loaded = loadSaveFile(path);
+    EXPECT_EQ(loaded.status, SaveLoadStatus::Bad);
+    EXPECT_FALSE(loaded.reason.empty());
+    EXPECT_EQ(loaded.reason.find('\n'), std::string::npos) << loaded.reason;
+    EXPECT_EQ(loaded.record, defaultSaveData());
+    EXPECT_TRUE(std::regex_match(loaded.movedTo, badName)) << loaded.movedTo;
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(readBytes(loaded.movedTo), bytes);
+    fs::remove(loaded.movedTo);
+  }
+}
+
+TEST_F(SaveFolder, SeveralBadFilesAreAllKept) {
+  std::vector<std::string> moved;
+  for (uint8_t b : {0x01, 0x02, 0x03}) {
+    writeBytes(path, {0xFF, b});
+    SaveLoadResult loaded = loadSaveFile(path);
+    ASSERT_EQ(loaded.status, SaveLoadStatus::Bad);
+    moved.push_back(loaded.movedTo);
+  }
+  for (std::size_t i = 0; i < moved.size(); ++i)
+    EXPECT_EQ(readBytes(moved[i]), (std::vector<uint8_t>{0xFF, static_cast<uint8_t>(i + 1)})) << moved[i];
+  EXPECT_EQ(entries().size(), 3u);
+}
+
+TEST_F(SaveFolder, SaveThatIsAFolderIsMovedAside) {
+  fs::create_directory(path);
+  SaveLoadResult loaded = loadSaveFile(path);
+  EXPECT_EQ(loaded.status, SaveLoadStatus::Bad);
+  EXPECT_TRUE(fs::is_directory(loaded.movedTo)) << loaded.movedTo << ": " << loaded.reason;
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(SaveFolder, UnreadableSaveIsMovedAside) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  ASSERT_TRUE(writeSaveFile(path, numbered(1)).ok);
+  fs::permissions(path, fs::perms::none);
+  SaveLoadResult loaded = loadSaveFile(path);
+  EXPECT_EQ(loaded.status, SaveLoadStatus::Bad);
+  EXPECT_TRUE(fs::exists(loaded.movedTo)) << loaded.reason;
+}
+
+TEST_F(SaveFolder, UnwritablePlacesGiveAnErrorAndKeepTheOldSave) {
+  struct Case {
+    const char* name;
+    std::function<std::string()> prepare;  // returns the save path to write
+  };
+  const std::vector<Case> cases = {
+      {"folder is a file", [&] { writeBytes(dir / "plain", {1}); return savePath((dir / "plain").string()); }},
+      {"save path is a folder", [&] { fs::create_directories(dir / "d" / "TrottawayData.data"); return savePath((dir / "d").string()); }},
+      {"folder has no write permission", [&] {
+         fs::create_directory(dir / "ro");
+         std::string p = savePath((dir / "ro").string());
+         writeSaveFile(p, numbered(9));
+         fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+         return p;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.name) == "folder has no write permission" && ::geteuid() == 0) continue;  // root writes anyway
+    std::string target = c.prepare();
+    std::vector<uint8_t> before = readBytes(target);
+    SaveWriteResult written = writeSaveFile(target, numbered(10));
+    EXPECT_FALSE(written.ok);
+    EXPECT_FALSE(written.error.empty());
+    EXPECT_EQ(written.error.find('\n'), std::string::npos) << written.error;
+    EXPECT_EQ(readBytes(target), before);
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(fs::path(target).parent_path(), ec))
+      EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << e.path();
+  }
+}
+
+// A child saves new records without pause; the parent kills it at random moments. Every round the
+// file must still load as one whole record, never a mix of two, and never as a bad file.
+TEST_F(SaveFolder, KillingASaveAtAnyMomentLeavesAGoodSave) {
+  ASSERT_TRUE(writeSaveFile(path, numbered(0)).ok);
+  std::mt19937 rng(99);
+  std::uniform_int_distribution<int> delayMicros(0, 30000);
+  int roundsWithNewRecord = 0;
+  int32_t lastHints = 0;
+  for (int round = 0; round < 30; ++round) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::alarm(60);  // never outlive a parent that failed to kill us
+      for (int32_t n = (round + 1) * 100000;; ++n) writeSaveFile(path, numbered(n));
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(rng)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+
+    SaveLoadResult loaded = loadSaveFile(path);
+    ASSERT_EQ(loaded.status, SaveLoadStatus::Loaded) << "round " << round << ": " << loaded.reason;
+    ASSERT_TRUE(isNumbered(loaded.record)) << "round " << round << ": a mixed record, hints " << loaded.record.hints;
+    if (loaded.record.hints != lastHints) ++roundsWithNewRecord;
+    lastHints = loaded.record.hints;
+  }
+  EXPECT_GT(roundsWithNewRecord, 0) << "no save finished in any round; the test proved nothing";
+  EXPECT_EQ(entries(), std::vector<std::string>{"TrottawayData.data"});
+}
+
+}  // namespace
