@@ -4,10 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <regex>
@@ -308,12 +311,13 @@ TEST_F(SaveFolder, UnreadableSaveIsMovedAside) {
 TEST_F(SaveFolder, UnwritablePlacesGiveAnErrorAndKeepTheOldSave) {
   struct Case {
     const char* name;
+    bool rootWritesAnyway;
     std::function<std::string()> prepare;  // returns the save path to write
   };
   const std::vector<Case> cases = {
-      {"folder is a file", [&] { writeBytes(dir / "plain", {1}); return savePath((dir / "plain").string()); }},
-      {"save path is a folder", [&] { fs::create_directories(dir / "d" / "TrottawayData.data"); return savePath((dir / "d").string()); }},
-      {"folder has no write permission", [&] {
+      {"folder is a file", false, [&] { writeBytes(dir / "plain", {1}); return savePath((dir / "plain").string()); }},
+      {"save path is a folder", false, [&] { fs::create_directories(dir / "d" / "TrottawayData.data"); return savePath((dir / "d").string()); }},
+      {"folder has no write permission", true, [&] {
          fs::create_directory(dir / "ro");
          std::string p = savePath((dir / "ro").string());
          writeSaveFile(p, numbered(9));
@@ -323,7 +327,7 @@ TEST_F(SaveFolder, UnwritablePlacesGiveAnErrorAndKeepTheOldSave) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (std::string(c.name) == "folder has no write permission" && ::geteuid() == 0) continue;  // root writes anyway
+    if (c.rootWritesAnyway && ::geteuid() == 0) continue;
     std::string target = c.prepare();
     std::vector<uint8_t> before = readBytes(target);
     SaveWriteResult written = writeSaveFile(target, numbered(10));
