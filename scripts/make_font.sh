@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Cuts the shipped font resources/fonts/TrottawaySans.otf out of Noto Sans CJK Bold:
+# the fixed script ranges below plus every character of the wording table and of the
+# worded pictures' texts. Rerun it whenever those texts change.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+source_font=${NOTO_CJK_BOLD:-/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc}
+face=2   # faces of the collection: 0 JP, 1 KR, 2 SC, 3 TC, 4 HK; SC suits most of our texts
+out=resources/fonts/TrottawaySans.otf
+copyright=${NOTO_CJK_COPYRIGHT:-/usr/share/doc/fonts-noto-cjk/copyright}
+
+if ! command -v pyftsubset >/dev/null || [ ! -f "$source_font" ] || [ ! -f "$copyright" ]; then
+  echo "make_font.sh: needs pyftsubset and Noto Sans CJK; run scripts/setup-art.sh first" >&2
+  exit 1
+fi
+
+text=$(mktemp)
+trap 'rm -f "$text"' EXIT
+# The whole files: string contents and a few harmless extra letters from the comments.
+cat src/settings/wording.cpp scripts/make_titles.py > "$text"
+
+ranges=(
+  U+0020-007E  # Basic Latin
+  U+00A0-00FF  # Latin-1 Supplement
+  U+0100-017F  # Latin Extended-A
+  U+0400-04FF  # Cyrillic
+  U+2000-206F  # General Punctuation
+  U+20AC U+2122 U+2190-2193 U+2605 U+2606 U+2713 U+25B6 U+25C0  # euro, tm, arrows, stars, check, play
+  U+3000-303F  # CJK symbols and punctuation
+  U+3040-309F  # Hiragana
+  U+30A0-30FF  # Katakana
+  U+31F0-31FF  # Katakana phonetic extensions
+  U+FF00-FFEF  # Half-width and full-width forms
+)
+
+pyftsubset "$source_font" --font-number="$face" \
+  --text-file="$text" --unicodes="$(IFS=,; echo "${ranges[*]}")" \
+  --layout-features='*' --name-IDs='*' --notdef-outline \
+  --output-file="$out"
+
+# The licence beside the font: its notice, then the OFL text from the package's copyright file.
+licence=resources/fonts/LICENSE-OFL.txt
+{
+  echo "TrottawaySans.otf is a subset of Noto Sans CJK SC Bold, cut with pyftsubset by scripts/make_font.sh."
+  echo "Its glyphs are unchanged. Noto is a trademark of Google Inc."
+  echo
+  echo "Copyright 2014-2021 Adobe (http://www.adobe.com/), with Reserved Font Name 'Source'."
+  echo "Noto Sans CJK: Copyright 2010-2012 Google Corporation."
+  echo
+  echo "This Font Software is licensed under the SIL Open Font License, Version 1.1."
+  echo "This license is copied below, and is also available with a FAQ at: http://scripts.sil.org/OFL"
+  echo
+  awk '/^License: SIL-1.1$/ {on=1; n=0; next}
+       on && /^ / {if ($0 ~ /^ [.]$/) print ""; else {sub(/^ /, ""); print}; n++; next}
+       on && n > 0 {exit}
+       {on=0}' "$copyright"
+} > "$licence"
+
+echo "$out: $(stat -c %s "$out") bytes"
