@@ -1,0 +1,16 @@
+// The level content commands behind `trottaway tool NAME`: make-levels and check-levels.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace content {
+
+bool isContentTool(std::string_view name);
+
+// Runs the tool with the words after its name. Returns the exit status: 0 done, 1 the levels have
+// problems or a file could not be read or written, 2 bad options.
+int runContentTool(std::string_view name, const std::vector<std::string>& args);
+
+}  // namespace content

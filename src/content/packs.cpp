@@ -1,0 +1,88 @@
+// Pack layout: board sizes and difficulty slices per pack, pool sizes per board size.
+#include "content/packs.h"
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+
+namespace content {
+
+const std::array<PackSpec, kPackCount>& packSpecs() {
+  static const std::array<PackSpec, kPackCount> specs = {{
+      {1, "Practice", {{3, 40, 0.0, 1.0}, {4, 0, 0.0, 0.55}}},
+      {2, "Entrance", {{4, 150, 0.6, 1.0}, {5, 0, 0.0, 0.25}}},
+      {3, "Easy", {{5, 0, 0.25, 0.7}}},
+      {4, "Medium", {{5, 150, 0.7, 1.0}, {6, 0, 0.05, 0.45}}},
+      {5, "Hard", {{6, 0, 0.5, 0.93}}},
+      {6, "Extreme", {{6, 0, 0.95, 1.0}}},
+  }};
+  return specs;
+}
+
+PoolSpec poolSpecFor(int side) {
+  switch (side) {
+    case 3:
+      return {3, 0, 3, 200, 20'000};
+    case 4:
+      return {4, 0, 6, 3000, 300'000};
+    case 5:
+      return {5, 0, 6, 3000, 400'000};
+    case 6:
+      return {6, 1, 8, 6000, 800'000};
+    default:
+      throw std::invalid_argument("no level pool for side " + std::to_string(side));
+  }
+}
+
+std::string packFileName(int number) {
+  return "Corvale_Levels_" + packSpecs().at(number - 1).name + ".txt";
+}
+
+std::vector<RatedLevel> assemblePack(const PackSpec& spec,
+                                     const std::map<int, std::vector<RatedLevel>>& pools, int size) {
+  std::vector<RatedLevel> pack;
+  for (const PackSegment& segment : spec.segments) {
+    const std::vector<RatedLevel>& pool = pools.at(segment.side);
+    const auto first = static_cast<std::size_t>(segment.from * static_cast<double>(pool.size()));
+    const auto last = static_cast<std::size_t>(segment.to * static_cast<double>(pool.size()));
+    const std::size_t span = last > first ? last - first : 0;
+    const std::size_t room = static_cast<std::size_t>(size) - pack.size();
+    const std::size_t want =
+        std::min({segment.count > 0 ? static_cast<std::size_t>(segment.count) : room, room, span});
+    // Evenly spaced through the slice, its first and last level included.
+    for (std::size_t i = 0; i < want; ++i) {
+      const std::size_t offset = want == 1 ? span - 1 : i * (span - 1) / (want - 1);
+      pack.push_back(pool[first + offset]);
+    }
+  }
+  std::stable_sort(pack.begin(), pack.end(), easierThan);
+  return pack;
+}
+
+std::map<int, std::vector<RatedLevel>> makePacks(const std::vector<int>& numbers, std::uint64_t seed,
+                                                 int threads, const std::function<void(int, int)>& progress) {
+  std::set<int> sides;
+  for (int number : numbers) {
+    for (const PackSegment& segment : packSpecs().at(number - 1).segments) sides.insert(segment.side);
+  }
+  int total = 0;
+  for (int side : sides) total += poolSpecFor(side).size;
+
+  std::map<int, std::vector<RatedLevel>> pools;
+  int done = 0;
+  for (int side : sides) {
+    const PoolSpec spec = poolSpecFor(side);
+    auto report = [&](int found) {
+      if (progress) progress(done + found, total);
+    };
+    pools[side] = generatePool(spec, mixSeed(seed, static_cast<std::uint64_t>(side)), threads, report);
+    done += spec.size;
+    if (progress) progress(done, total);
+  }
+
+  std::map<int, std::vector<RatedLevel>> packs;
+  for (int number : numbers) packs[number] = assemblePack(packSpecs().at(number - 1), pools);
+  return packs;
+}
+
+}  // namespace content
