@@ -1,2 +1,4 @@
 // Entry point of the trottaway program.
-int main() { return 0; }
+#include "app/app.h"
+
+int main(int argc, char** argv) { return tw::runApp(argc, argv); }

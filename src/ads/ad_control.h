@@ -1,0 +1,54 @@
+// The advertising controller: keeps a banner, an interstitial and a rewarded video, logs every advert
+// event and turns a watched video into one hint on the play screen.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/ads_client.h"
+#include "platform/object.h"
+
+namespace tw {
+
+class AdControl : public Component {
+ public:
+  static ControlSlot<AdControl> control;
+
+  std::shared_ptr<BannerView> bannerView;
+  std::shared_ptr<InterstitialAd> interstitial;
+  RewardBasedVideoAd* rewardBasedVideo = nullptr;
+
+  void awake() override;
+  void start() override;
+  void update() override;  // pumps the client's events
+
+  void ShowBannerAD();
+  void RemoveBannerAD();
+  void loadVantorAd();
+  void showVantorAd();
+  // True when a rewarded video is loaded and ready (false with no client).
+  bool rewardedVideoReady() const;
+  void showRewardedVideo();
+
+  void HandleOnAdLoaded(const void* sender, const AdEventArgs& args);
+  void HandleOnAdFailedToLoad(const void* sender, const AdEventArgs& args);
+  void HandleOnAdOpened(const void* sender, const AdEventArgs& args);
+  void HandleOnAdClosed(const void* sender, const AdEventArgs& args);
+  void HandleOnAdLeavingApplication(const void* sender, const AdEventArgs& args);
+  void HandleRewardBasedVideoLoaded(const void* sender, const AdEventArgs& args);
+  void HandleRewardBasedVideoFailedToLoad(const void* sender, const AdEventArgs& args);
+  void HandleRewardBasedVideoOpened(const void* sender, const AdEventArgs& args);
+  void HandleRewardBasedVideoStarted(const void* sender, const AdEventArgs& args);
+  void HandleRewardBasedVideoRewarded(const void* sender, const AdEventArgs& args);
+  void HandleRewardBasedVideoClosed(const void* sender, const AdEventArgs& args);
+  void HandleRewardBasedVideoLeftApplication(const void* sender, const AdEventArgs& args);
+
+ private:
+  void RewardAdEvent();
+  void RequestRewardBasedVideo();
+  std::unique_ptr<AdsClient> client_;
+};
+
+// Creates the advertising controller on its own scene object, as the first scene does.
+GameObject& createAdControlObject(class Engine& engine);
+
+}  // namespace tw

@@ -1,0 +1,209 @@
+// The command line: options, the frame loop over the window or headless backend, tools and save show.
+#include "app/app.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+#include "content/content_tool.h"
+#include "platform/dump.h"
+#include "platform/engine.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/sdl/sdl_backend.h"
+#include "scenes/scenes.h"
+#include "settings/save_record.h"
+#include "settings/settings.h"
+#include "settings/wording.h"
+
+namespace fs = std::filesystem;
+
+namespace tw {
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+int fail(const std::string& message, int status = kUsageError) {
+  std::cerr << "trottaway: " << message << '\n';
+  return status;
+}
+
+std::string defaultDataDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/trottaway";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/trottaway";
+  return ".trottaway";
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return ss.str();
+}
+
+int saveShow(int argc, char** argv) {
+  CLI::App app{"Print the save record as JSON", "trottaway save show"};
+  std::string dataDir = defaultDataDir();
+  app.add_option("--data-dir", dataDir, "the app's private data folder");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    return fail(e.what());
+  }
+  std::string path = savePath(dataDir);
+  if (!fs::exists(path)) return fail("no save file in " + dataDir, 1);
+  auto bytes = readFile(path);
+  if (!bytes) return fail("cannot read " + path, 1);
+  SaveDecodeResult r = decodeSave(std::vector<uint8_t>(bytes->begin(), bytes->end()));
+  if (!r.record) return fail(path + " is not a save record: " + r.error, 1);
+  std::cout << saveRecordToJson(*r.record) << '\n';
+  return 0;
+}
+
+int runTool(int argc, char** argv) {
+  if (argc < 3) return fail("tool needs a name (make-levels, check-levels)");
+  std::string name = argv[2];
+  std::vector<std::string> args(argv + 3, argv + argc);
+  if (content::isContentTool(name)) return content::runContentTool(name, args);
+  return fail("unknown tool '" + name + "'");
+}
+
+struct Options {
+  std::string scene = "Start";
+  std::string dataDir = defaultDataDir();
+  std::vector<std::string> resources;
+  std::string lang;
+  std::string size = "540x1080";
+  std::optional<std::uint64_t> seed;
+  std::vector<std::string> sets;
+  bool headless = false;
+  std::optional<long> frames;
+  std::string input, screenshot, log, dump;
+  std::string ads = "sim";
+};
+
+bool parseSize(const std::string& s, int& w, int& h) {
+  char x = 0, extra = 0;
+  std::istringstream in(s);
+  return (in >> w >> x >> h) && x == 'x' && !(in >> extra) && w > 0 && h > 0 && w <= 8192 && h <= 8192;
+}
+
+int play(const Options& o) {
+  int w = 0, h = 0;
+  if (!parseSize(o.size, w, h)) return fail("--size must be WIDTHxHEIGHT, e.g. 540x1080: '" + o.size + "'");
+  std::vector<std::pair<std::string, std::string>> sets;
+  for (auto& s : o.sets) {
+    auto eq = s.find('=');
+    if (eq == std::string::npos) return fail("--set needs FIELD=VALUE: '" + s + "'");
+    sets.emplace_back(s.substr(0, eq), s.substr(eq + 1));
+  }
+  std::optional<ScriptRunner> runner;
+  if (!o.input.empty()) {
+    auto text = readFile(o.input);
+    if (!text) return fail("cannot read input script " + o.input);
+    auto parsed = parseInputScript(*text);
+    if (auto* err = std::get_if<ScriptError>(&parsed))
+      return fail(o.input + " line " + std::to_string(err->line) + ": " + err->message);
+    runner.emplace(std::get<std::vector<ScriptCommand>>(std::move(parsed)));
+  }
+
+  Engine engine;
+  engine.screenWidth = w;
+  engine.screenHeight = h;
+  engine.dataPath = o.dataDir;
+  std::error_code ec;
+  fs::create_directories(o.dataDir, ec);
+  engine.systemLanguage = o.lang.empty() ? localeFromEnvironment() : o.lang;
+  engine.random.setSeed(o.seed ? *o.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  engine.options["ads"] = o.ads;
+  for (auto& r : o.resources) engine.resources.addFolder(r);
+  engine.resources.addFolder(shippedResourceFolder());
+  if (!o.log.empty() && !engine.log.openFile(o.log)) return fail("cannot write log file " + o.log);
+  registerScenes(engine);
+  if (!engine.hasScene(o.scene)) {
+    std::string known;
+    for (auto& n : engine.sceneNames()) known += (known.empty() ? "" : ", ") + n;
+    return fail("unknown scene '" + o.scene + "' (scenes: " + known + ")");
+  }
+
+  std::unique_ptr<Backend> backend;
+  try {
+    backend = o.headless ? makeHeadlessBackend() : makeSdlBackend(engine);
+  } catch (const std::exception& e) {
+    return fail(std::string(e.what()) + " (use --headless to run without a window)", 1);
+  }
+
+  createPersistentObjects(engine);
+  engine.awakePending();
+  for (auto& [field, value] : sets)
+    if (std::string err = Settings::control->setField(field, value); !err.empty()) return fail("--set: " + err);
+  engine.openScene(o.scene);
+
+  long frames = o.frames.value_or(-1);
+  if (o.headless && frames < 0) frames = runner ? runner->lastFrame() + 1 : 1;
+  while (!engine.quitRequested && (frames < 0 || engine.frameCount < frames)) {
+    backend->pollEvents(engine);
+    if (runner) runner->apply(engine, *backend);
+    engine.deltaTime = o.headless ? 1.0 / 60.0 : backend->frameTime();
+    engine.step();
+    backend->present(engine);
+  }
+  int status = 0;
+  if (!o.screenshot.empty() && !backend->screenshot(engine, o.screenshot)) status = 1;
+  if (!o.dump.empty() && !writeSceneDump(engine, o.dump)) status = 1;
+  return status;
+}
+
+}  // namespace
+
+int runApp(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "tool") return runTool(argc, argv);
+  if (argc >= 2 && std::string(argv[1]) == "save") {
+    if (argc < 3 || std::string(argv[2]) != "show") return fail("save needs 'show'");
+    return saveShow(argc - 2, argv + 2);
+  }
+  Options o;
+  CLI::App app{"Trottaway: a one-stroke puzzle game and its level tools.\n"
+               "  trottaway tool NAME [options]          run a batch tool (make-levels, check-levels)\n"
+               "  trottaway save show [--data-dir DIR]   print the save record as JSON",
+               "trottaway"};
+  app.add_option("--scene", o.scene, "open this scene (default Start)");
+  app.add_option("--data-dir", o.dataDir, "the app's private data folder");
+  app.add_option("--resources", o.resources, "folder searched first for resources (repeatable)");
+  app.add_option("--lang", o.lang, "system language as a locale name (default: LC_ALL / LC_MESSAGES / LANG)");
+  app.add_option("--size", o.size, "screen size WxH in pixels (default 540x1080)");
+  app.add_option("--seed", o.seed, "seed of the random source (default: from the clock)");
+  app.add_option("--set", o.sets, "initial value of a settings field: FIELD=VALUE (SelectedPack, SelectedLevel, "
+                                  "PipeLevel, IsSoundEnable)");
+  app.add_flag("--headless", o.headless, "no window; frame time fixed at 1/60 s");
+  app.add_option("--frames", o.frames, "stop after N frames (headless default: one past the input script)")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--input", o.input, "input script, one command a line");
+  app.add_option("--screenshot", o.screenshot, "write a PNG of the last frame");
+  app.add_option("--log", o.log, "copy the debug log to FILE");
+  app.add_option("--ads", o.ads, "advertising client: sim (default), fail or off")
+      ->check(CLI::IsMember({"sim", "fail", "off"}));
+  app.add_option("--dump", o.dump, "at exit, write the live scene as JSON");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    std::string msg = e.what();
+    if (auto nl = msg.find('\n'); nl != std::string::npos) msg = msg.substr(0, nl);
+    return fail(msg);
+  }
+  return play(o);
+}
+
+}  // namespace tw

@@ -1,0 +1,84 @@
+// Rules of the one-stroke board.
+#include "game/board.h"
+
+#include <cmath>
+
+namespace tw {
+
+std::string packResourceName(int pack) {
+  static const char* names[] = {"Corvale_Levels_Practice", "Corvale_Levels_Entrance", "Corvale_Levels_Easy",
+                                "Corvale_Levels_Medium",   "Corvale_Levels_Hard",     "Corvale_Levels_Extreme"};
+  return pack >= 1 && pack <= 6 ? names[pack - 1] : "";
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t nl = text.find('\n', start);
+    out.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return out;
+}
+
+int boardDimension(std::string_view level) { return static_cast<int>(std::sqrt(static_cast<double>(level.size()))); }
+
+Vec3 cellCenter(int index, int n) {
+  return {0.5f - n * 0.5f + static_cast<float>(index % n), n * 0.5f - 0.5f - static_cast<float>(index / n), 0};
+}
+
+int cellIndexAt(Vec3 p, int dimension) {
+  float d = static_cast<float>(dimension);
+  return static_cast<int>((p.x - (0.5f - d * 0.5f)) + ((d * 0.5f - 0.5f) - p.y) * d);
+}
+
+bool isDotConnected(Vec3 a, Vec3 b) {
+  return (a.x == b.x && std::fabs(a.y - b.y) == 1.0f) || (a.y == b.y && std::fabs(a.x - b.x) == 1.0f);
+}
+
+int startColorFrom(float v) {
+  static const float bounds[] = {0.14f, 0.28f, 0.42f, 0.56f, 0.70f, 0.85f};
+  for (int k = 0; k < 6; ++k)
+    if (v < bounds[k]) return k + 1;
+  return 7;
+}
+
+int cellPictureFrom(float v) {
+  for (int k = 1; k < 20; ++k)
+    if (v < 0.05f * k) return k;
+  return 20;
+}
+
+int fireworkFrom(float v) {
+  for (int k = 1; k < 10; ++k)
+    if (v < 0.1f * k) return k;
+  return 10;
+}
+
+Color lineColor(int startColor) {
+  static const Color colors[] = {{1.0f, 0.584f, 0.0f, 0.6f},   {1.0f, 0.8f, 0.0f, 0.6f},    {0.298f, 0.851f, 0.392f, 0.6f},
+                                 {0.353f, 0.784f, 0.98f, 0.6f}, {0.0f, 0.478f, 1.0f, 0.6f},  {0.345f, 0.337f, 0.839f, 0.6f},
+                                 {1.0f, 0.176f, 0.333f, 0.6f}};
+  if (startColor < 1 || startColor > 7) return {1, 1, 1, 0.6f};
+  return colors[startColor - 1];
+}
+
+float orthographicSizeFor(int w, int h) {
+  if (w <= 0) return 5;
+  if (static_cast<double>(h) / w >= 1.55) return static_cast<float>(6 * h) / static_cast<float>(2 * w);
+  return static_cast<float>(8 * h) / static_cast<float>(2 * w);
+}
+
+std::vector<int> solutionCells(std::string_view level) {
+  std::vector<int> out;
+  for (int k = 0;; ++k) {
+    auto pos = level.find(static_cast<char>(65 + k));
+    if (pos == std::string_view::npos || 65 + k > 126) break;
+    out.push_back(static_cast<int>(pos));
+  }
+  return out;
+}
+
+}  // namespace tw

@@ -1,0 +1,127 @@
+// The play-screen controller: builds the board, turns the drag into a path, completes the level with the
+// bus run and celebration, and carries the hint and navigation operations of the play screen.
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace tw {
+
+class GameControl : public Component {
+ public:
+  static ControlSlot<GameControl> control;
+
+  // Templates, pictures, materials and widgets set by the scene.
+  std::array<Prefab, 7> Component_Start;  // Component_Start1 ... 7
+  Prefab Component_Dot;
+  std::array<std::string, 20> blankDotImage;  // blankDotImage1 ... 20
+  std::array<Prefab, 7> Anim;                 // Anim_1 ... Anim_7
+  Prefab Line;
+  Prefab Firework;
+  std::array<ParticleMaterial, 10> firework;  // firework1 ... firework10
+  UIText* Pickups = nullptr;
+  UIText* Titletext = nullptr;
+  UIText* DiamondCount = nullptr;
+  UIText* Dimensiontext = nullptr;
+  UIText* UseAllPuzzleText = nullptr;
+  UIText* NeedText = nullptr;
+  UIText* WatchVideoText = nullptr;
+  UIText* UseText1 = nullptr;
+  UIText* UseText2 = nullptr;
+  UIText* ShowPathText = nullptr;
+  UIText* Hintstext = nullptr;
+  UIText* LevelMissingText = nullptr;  // shown instead of a board when the level does not exist
+  GameObject* LevelCompleteTitle = nullptr;
+  GameObject* AutoSolvingImage = nullptr;
+  GameObject* PlusHint = nullptr;
+  UIToggle* SoundSetting = nullptr;
+  GameObject* LevelCompleted = nullptr;
+  GameObject* Msg_LevelCompleted = nullptr;
+  GameObject* Msg_UseHints = nullptr;
+  GameObject* Msg_WatchVideo = nullptr;
+  GameObject* Msg_VideoCompleted = nullptr;
+  GameObject* Msg_NoDiamond = nullptr;
+  GameObject* Msg_AutoSolving = nullptr;
+  GameObject* StatusBar = nullptr;
+  GameObject* StatusPrecess = nullptr;
+  std::string LevelCompleteSound, ClickSound, PuzzleMoveSound, EnterLevelSound;
+
+  // Board state.
+  std::vector<std::string> leveldatabyline;
+  std::string CurrentLevelData;
+  int Dimension = 0;
+  std::vector<std::string> currentLeveldatabyline;
+  float StartPositionX = 0, StartPositionZ = 0;
+  int SquareCount = 0;
+  int CurrentLevelDots = 0;
+  int randomColor = 1;
+  Camera* cam = nullptr;
+  std::vector<std::string> moveHistory;
+
+  // Path state.
+  std::vector<Vec3> pointsList;
+  GameObject* ObjectLine = nullptr;
+  LineRenderer* linerender = nullptr;
+  Vec3 hitPos;
+  bool isMousePressed = false;
+  bool IsLineEnd = true;
+  bool isStop = false;
+  std::shared_ptr<AsyncLoad> async;
+
+  void awake() override;
+  void start() override;
+  void update() override;
+
+  void CreateLineLevel();
+  int GetNumberByposition(Vec3 position) const;
+  bool IsDotConnected(Vec3 pos1, Vec3 pos2) const;
+
+  // Hints.
+  void ShowHintCheck();
+  void UseLineHint();
+  void UseDiamond();
+  void AddDiamond();
+  void ShowEarnedDiamondMessage();
+  void ClickAddHint();
+  void ShowVantorRewardedAd();
+  void AutoSolvingCheck();
+
+  // Navigation and switches.
+  void Restart();
+  void NextLevel();
+  void PreviousLevel();
+  void NextLevelCompleted();
+  void Back();
+  void StopControl() { isStop = true; }
+  void StartControl() { isStop = false; }
+  void CheckSoundSetting();
+  void changeSettingsOptionbyValue();
+  void PlayClickSound();
+  void PlayPuzzleMoveSound();
+
+  // Road-board operations of the play screen: on a one-stroke board the replay moves nothing.
+  void AutoSolving();
+  void Undo();
+  void resetLevel();
+  void checkLevelCompleted();
+
+ private:
+  void setupCamera();
+  Task createAnim();
+  std::optional<std::pair<GameObject*, Vec3>> pointerHit() const;
+  void levelCompleted();
+  Task BusPickUpAnim();
+  Task CompleteAnim();
+  Task LoadStartScene();
+  Task showMessageFor(GameObject* popup, double seconds);
+  void refreshHintTexts();
+  void playIfSoundOn(const std::string& sound);
+  bool rewardedVideoReady() const;
+  void showLevelMissing(const std::string& why);
+  bool boardBuilt_ = false;
+};
+
+}  // namespace tw

@@ -1,0 +1,56 @@
+// Small per-object behaviours.
+#include "menus/popups.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+
+namespace tw {
+
+void destroySelf::start() { startCoroutine(destroyLater()); }
+
+Task destroySelf::destroyLater() {
+  co_await waitSeconds(0.5);
+  engine().destroy(&gameObject());
+}
+
+void UVMapping::start() {
+  auto* mesh = gameObject().getComponent<MeshFilter>();
+  if (!mesh) return;
+  static const Vec2 table[24] = {
+      {0, 0},           {0.333f, 0},      {0, 0.333f},      {0.333f, 0.333f}, {0.334f, 0.333f}, {0.666f, 0.333f},
+      {1, 0},           {0.667f, 0},      {0.334f, 0},      {0.666f, 0},      {1, 0.333f},      {0.667f, 0.333f},
+      {0, 0.334f},      {0, 0.666f},      {0.333f, 0.666f}, {0.333f, 0.334f}, {0.334f, 0.334f}, {0.334f, 0.666f},
+      {0.666f, 0.666f}, {0.666f, 0.334f}, {0.667f, 0.334f}, {0.667f, 0.666f}, {1, 0.666f},      {1, 0.334f}};
+  std::vector<Vec2> uv(mesh->vertices.size(), Vec2{0, 0});
+  for (std::size_t i = 0; i < uv.size() && i < 24; ++i) uv[i] = table[i];
+  mesh->uv = std::move(uv);
+}
+
+void swipDetect::update() {
+  const Input& in = engine().input;
+  if (in.touchCount() == 0) return;
+  const Touch& t = in.touches[0];
+  if (t.phase == TouchPhase::Began) startPos = t.position;
+  if (t.phase != TouchPhase::Ended) return;
+  float dy = t.position.y - startPos.y, dx = t.position.x - startPos.x;
+  if (std::fabs(dy) > minSwipeDistY && Log1) Log1->text = dy > 0 ? "Up" : "Down";
+  if (std::fabs(dx) > minSwipeDistX && Log2) Log2->text = dx > 0 ? "Right" : "Left";
+}
+
+void FlyToMeter::update() {
+  if (!meter) return;
+  float t = std::min(1.0f, static_cast<float>(engine().deltaTime) * 1.5f);
+  GameObject& o = gameObject();
+  o.position = o.position + (meter->position - o.position) * t;
+}
+
+UIToggle* toggleGroup::GetActive(const UIToggleGroup* aGroup) {
+  if (!aGroup) return nullptr;
+  for (UIToggle* t : aGroup->toggles)
+    if (t && t->isOn) return t;
+  return nullptr;
+}
+
+}  // namespace tw

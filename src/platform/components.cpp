@@ -1,0 +1,99 @@
+// Behaviour and scene-dump output of the built-in components.
+#include "platform/components.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine.h"
+
+namespace tw {
+
+namespace {
+nlohmann::json colorJson(Color c) { return {c.r, c.g, c.b, c.a}; }
+}  // namespace
+
+Engine& Component::engine() const { return object_->engine(); }
+
+bool Component::alive() const { return object_ && !object_->destroyed; }
+
+void Component::startCoroutine(Task task) { engine().startCoroutine(*this, std::move(task)); }
+
+GameObject::GameObject(Engine& engine, std::uint64_t id, std::string n) : name(std::move(n)), engine_(engine), id_(id) {}
+
+GameObject::~GameObject() {
+  for (auto& c : components_) c->object_ = nullptr;
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (!o->active_) return false;
+  return true;
+}
+
+void GameObject::setParent(GameObject* p) {
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = p;
+  if (p) p->children_.push_back(this);
+}
+
+GameObject* GameObject::findChild(const std::string& childName) const {
+  for (auto* c : children_)
+    if (c->name == childName && !c->destroyed) return c;
+  return nullptr;
+}
+
+void Camera::dump(nlohmann::json& j) const {
+  j["camera"] = {{"orthographic", orthographic}, {"orthographicSize", orthographicSize}, {"fieldOfView", fieldOfView}};
+}
+
+void SpriteRenderer::dump(nlohmann::json& j) const { j["sprite"] = sprite; }
+
+void LineRenderer::dump(nlohmann::json& j) const {
+  auto pts = nlohmann::json::array();
+  for (auto p : points) pts.push_back({p.x, p.y, p.z});
+  j["line"] = {{"points", pts}, {"startColor", colorJson(startColor)}, {"endColor", colorJson(endColor)}};
+}
+
+void ParticleRenderer::dump(nlohmann::json& j) const { j["material"] = material.name; }
+
+bool BoxCollider2D::contains(Vec2 p) const {
+  const auto& o = gameObject();
+  float cx = o.position.x + offset.x, cy = o.position.y + offset.y;
+  float hw = size.x * o.scale.x / 2, hh = size.y * o.scale.y / 2;
+  return p.x >= cx - hw && p.x <= cx + hw && p.y >= cy - hh && p.y <= cy + hh;
+}
+
+void AudioSource::play() { engine().playSound(clip); }
+
+void UIRect::dump(nlohmann::json& j) const { j["rect"] = {{"width", size.x}, {"height", size.y}}; }
+
+void UIText::dump(nlohmann::json& j) const { j["text"] = text; }
+
+void UIImage::dump(nlohmann::json& j) const { j["image"] = sprite; }
+
+void UIToggle::setIsOn(bool on) {
+  if (on == isOn) return;
+  isOn = on;
+  showFace();
+  for (auto& f : onValueChanged) f(on);
+}
+
+void UIToggle::setIsOnWithoutNotify(bool on) {
+  isOn = on;
+  showFace();
+}
+
+void UIToggle::showFace() {
+  if (onSprite.empty() && offSprite.empty()) return;
+  if (auto* img = gameObject().getComponent<UIImage>()) img->sprite = isOn ? onSprite : offSprite;
+}
+
+void UIToggle::dump(nlohmann::json& j) const { j["isOn"] = isOn; }
+
+void Input::beginFrame() {
+  std::erase_if(touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  for (auto& t : touches)
+    if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved) t.phase = TouchPhase::Stationary;
+  for (int i = 0; i < 3; ++i) mouseDown[i] = mouseUp[i] = false;
+}
+
+}  // namespace tw

@@ -1,0 +1,157 @@
+// Built-in components of the engine layer: camera, renderers, colliders, sound sources and UI widgets.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace tw {
+
+class Camera : public Component {
+ public:
+  bool orthographic = true;
+  float orthographicSize = 5;  // half the visible height in world units
+  float fieldOfView = 60;      // vertical, degrees, when perspective
+  Color background{0.53f, 0.81f, 0.92f, 1};
+  void dump(nlohmann::json& j) const override;
+};
+
+// A picture drawn in the world, `size` world units across before the object's scale.
+class SpriteRenderer : public Component {
+ public:
+  std::string sprite;
+  Color color;
+  Vec2 size{1, 1};
+  int sortingOrder = 0;
+  void dump(nlohmann::json& j) const override;
+};
+
+// A polyline drawn through world-space points.
+class LineRenderer : public Component {
+ public:
+  std::vector<Vec3> points;
+  Color startColor, endColor;
+  float width = 0.3f;
+  int sortingOrder = 5;
+  int positionCount() const { return static_cast<int>(points.size()); }
+  void setPositionCount(int n) { points.resize(n > 0 ? n : 0); }
+  void setPosition(int i, Vec3 p) { points.at(i) = p; }
+  void dump(nlohmann::json& j) const override;
+};
+
+// A named particle look: the colours its particles take.
+struct ParticleMaterial {
+  std::string name;
+  std::vector<Color> colors;
+};
+
+struct Particle {
+  Vec3 position, velocity;
+  Color color;
+  float age = 0, life = 1, size = 0.15f;
+};
+
+// Draws the particles that an effect component spawns, in the colours of its material.
+class ParticleRenderer : public Component {
+ public:
+  ParticleMaterial material;
+  std::vector<Particle> particles;
+  int sortingOrder = 20;
+  void dump(nlohmann::json& j) const override;
+};
+
+class BoxCollider2D : public Component {
+ public:
+  Vec2 size{1, 1};
+  Vec2 offset;
+  bool contains(Vec2 worldPoint) const;
+};
+
+class BoxCollider : public Component {
+ public:
+  Vec3 size{1, 1, 1};
+};
+
+// A mesh's vertices and texture coordinates (one per vertex).
+class MeshFilter : public Component {
+ public:
+  std::vector<Vec3> vertices;
+  std::vector<Vec2> uv;
+};
+
+// Plays a sound resource by name.
+class AudioSource : public Component {
+ public:
+  std::string clip;
+  void play();
+};
+
+// Layout of a UI element inside its parent's rectangle, in canvas units (y grows downwards).
+class UIRect : public Component {
+ public:
+  Vec2 anchor{0.5f, 0.5f};  // point of the parent rectangle, 0..1 on each axis
+  Vec2 pivot{0.5f, 0.5f};   // point of this rectangle placed on the anchor
+  Vec2 offset;              // from the anchor, canvas units
+  Vec2 size{100, 100};
+  bool stretch = false;  // fill the parent rectangle, ignoring anchor, pivot, offset and size
+  int layer = 0;         // roots with a higher layer are drawn above (and take touches before) lower ones
+  void dump(nlohmann::json& j) const override;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class UIText : public Component {
+ public:
+  std::string text;
+  float fontSize = 48;  // canvas units
+  Color color{0.2f, 0.2f, 0.25f, 1};
+  TextAlign align = TextAlign::Center;
+  bool outline = false;
+  void dump(nlohmann::json& j) const override;
+};
+
+class UIImage : public Component {
+ public:
+  std::string sprite;  // picture resource name; empty draws a plain rectangle in `color`
+  Color color;
+  bool raycastTarget = false;  // blocks touches to what lies beneath
+  bool preserveAspect = false;
+  float cornerRadius = 0;  // canvas units, for plain rectangles
+  void dump(nlohmann::json& j) const override;
+};
+
+class UIButton : public Component {
+ public:
+  std::vector<std::function<void()>> onClick;
+  bool interactable = true;
+  void click() const {
+    for (auto& f : onClick) f();
+  }
+};
+
+class UIToggleGroup;
+
+class UIToggle : public Component {
+ public:
+  bool isOn = true;
+  std::vector<std::function<void(bool)>> onValueChanged;
+  UIToggleGroup* group = nullptr;
+  std::string onSprite, offSprite;  // face shown by the object's image for each state
+  // Sets the state and tells the listeners when it changes.
+  void setIsOn(bool on);
+  // Sets the state without telling the listeners.
+  void setIsOnWithoutNotify(bool on);
+  void dump(nlohmann::json& j) const override;
+
+ private:
+  void showFace();
+};
+
+class UIToggleGroup : public Component {
+ public:
+  std::vector<UIToggle*> toggles;
+};
+
+}  // namespace tw

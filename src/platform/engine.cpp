@@ -1,0 +1,470 @@
+// The engine's frame loop, object store, scene switching, camera, physics and UI routing.
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace tw {
+
+namespace {
+constexpr float kCanvasWidth = 1080, kCanvasHeight = 1920;
+
+void markDestroyed(GameObject& o) {
+  o.destroyed = true;
+  for (auto* c : o.children()) markDestroyed(*c);
+}
+
+void markPersistent(GameObject& o) {
+  o.persistent = true;
+  for (auto* c : o.children()) markPersistent(*c);
+}
+}  // namespace
+
+Engine::Engine() = default;
+
+Engine::~Engine() {
+  tasks_.clear();
+  objects_.clear();
+}
+
+GameObject& Engine::createObject(std::string name, GameObject* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, nextId_++, std::move(name)));
+  GameObject& o = *objects_.back();
+  if (parent) {
+    o.setParent(parent);
+    o.persistent = parent->persistent;
+  }
+  return o;
+}
+
+GameObject& Engine::instantiate(const Prefab& prefab, Vec3 position, Vec3 rotation) {
+  GameObject& o = prefab(*this);
+  o.position = position;
+  o.rotation = rotation;
+  awakeObject(o);
+  return o;
+}
+
+void Engine::awakeObject(GameObject& o) {
+  for (std::size_t i = 0; i < o.components().size(); ++i) {
+    auto c = o.components()[i];
+    if (c->awoken) continue;
+    c->awoken = true;
+    c->awake();
+  }
+  for (std::size_t i = 0; i < o.children().size(); ++i) awakeObject(*o.children()[i]);
+}
+
+void Engine::awakePending() {
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    GameObject& o = *objects_[i];
+    if (o.destroyed) continue;
+    for (std::size_t k = 0; k < o.components().size(); ++k) {
+      auto c = o.components()[k];
+      if (c->awoken) continue;
+      c->awoken = true;
+      c->awake();
+    }
+  }
+}
+
+void Engine::destroy(GameObject* object) {
+  if (object) markDestroyed(*object);
+}
+
+void Engine::dontDestroyOnLoad(GameObject& object) { markPersistent(object); }
+
+GameObject* Engine::find(const std::string& name) const {
+  for (auto& o : objects_)
+    if (!o->destroyed && o->name == name && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+GameObject* Engine::findAny(const std::string& name) const {
+  for (auto& o : objects_)
+    if (!o->destroyed && o->name == name) return o.get();
+  return nullptr;
+}
+
+GameObject* Engine::findWithTag(const std::string& tag) const {
+  for (auto& o : objects_)
+    if (!o->destroyed && o->tag == tag && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(const std::string& tag) const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (!o->destroyed && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+  return out;
+}
+
+std::vector<GameObject*> Engine::liveObjects() const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (!o->destroyed) out.push_back(o.get());
+  return out;
+}
+
+void Engine::registerScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+
+bool Engine::hasScene(const std::string& name) const { return scenes_.count(name) > 0; }
+
+std::vector<std::string> Engine::sceneNames() const {
+  std::vector<std::string> out;
+  for (auto& [k, v] : scenes_) out.push_back(k);
+  return out;
+}
+
+void Engine::loadScene(const std::string& name) {
+  if (!hasScene(name)) {
+    log.write("Scene '" + name + "' is not registered");
+    return;
+  }
+  pendingScene_ = name;
+}
+
+std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(const std::string& name) {
+  auto op = std::make_shared<AsyncLoad>();
+  op->scene = name;
+  if (!hasScene(name)) {
+    log.write("Scene '" + name + "' is not registered");
+    op->isDone = true;
+    op->progress = 1;
+    return op;
+  }
+  async_ = op;
+  return op;
+}
+
+void Engine::openScene(const std::string& name) { switchScene(name); }
+
+void Engine::switchScene(const std::string& name) {
+  for (auto& o : objects_)
+    if (!o->persistent) o->destroyed = true;
+  flushDestroyed();
+  operations_.clear();
+  async_.reset();
+  pendingScene_.reset();
+  pressedTargetId_ = 0;
+  sceneName_ = name;
+  if (auto it = scenes_.find(name); it != scenes_.end()) it->second(*this);
+  awakePending();
+}
+
+void Engine::bindOperation(const std::string& name, Operation op) { operations_[name] = std::move(op); }
+
+bool Engine::callOperation(const std::string& name, const std::string& arg) {
+  auto it = operations_.find(name);
+  if (it == operations_.end()) return false;
+  Operation op = it->second;  // the operation may rebind or switch scenes
+  op(arg);
+  return true;
+}
+
+void Engine::startCoroutine(Component& owner, Task task) {
+  task.begin();
+  if (task.done()) return;
+  auto r = std::make_unique<Running>();
+  r->owner = owner.weak_from_this();
+  r->task = std::move(task);
+  r->startFrame = frameCount;
+  tasks_.push_back(std::move(r));
+}
+
+void Engine::stepCoroutines() {
+  std::size_t n = tasks_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Running* r = tasks_[i].get();
+    if (r->startFrame >= frameCount) continue;
+    auto owner = r->owner.lock();
+    if (!owner || !owner->alive()) continue;
+    r->task.step(deltaTime);
+  }
+  std::erase_if(tasks_, [](const std::unique_ptr<Running>& r) {
+    auto owner = r->owner.lock();
+    return r->task.done() || !owner || !owner->alive();
+  });
+}
+
+void Engine::flushDestroyed() {
+  std::erase_if(tasks_, [](const std::unique_ptr<Running>& r) {
+    auto owner = r->owner.lock();
+    return !owner || !owner->alive();
+  });
+  for (auto& o : objects_)
+    if (o->destroyed && o->parent() && !o->parent()->destroyed) o->setParent(nullptr);
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
+}
+
+void Engine::step() {
+  awakePending();
+  processUIPointer();
+  std::size_t n = objects_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    GameObject* o = objects_[i].get();
+    if (o->destroyed || !o->activeInHierarchy()) continue;
+    for (std::size_t k = 0; k < o->components().size(); ++k) {
+      auto c = o->components()[k];
+      if (c->started || !c->awoken) continue;
+      c->started = true;
+      c->start();
+    }
+  }
+  for (std::size_t i = 0; i < n && i < objects_.size(); ++i) {
+    GameObject* o = objects_[i].get();
+    if (o->destroyed || !o->activeInHierarchy()) continue;
+    for (std::size_t k = 0; k < o->components().size(); ++k) {
+      auto c = o->components()[k];
+      if (c->started && c->alive()) c->update();
+    }
+  }
+  stepCoroutines();
+  if (async_ && !async_->isDone) {
+    async_->progress = std::min(1.0f, async_->progress + static_cast<float>(deltaTime / asyncLoadSeconds));
+    if (async_->progress >= 1.0f) {
+      async_->isDone = true;
+      pendingScene_ = async_->scene;
+    }
+  }
+  flushDestroyed();
+  if (pendingScene_) switchScene(*pendingScene_);
+  time += deltaTime;
+  ++frameCount;
+}
+
+Camera* Engine::mainCamera() const {
+  if (auto* o = find("Main Camera")) return o->getComponent<Camera>();
+  return nullptr;
+}
+
+namespace {
+struct View {
+  Vec3 eye;
+  bool ortho = true;
+  float scale = 100;  // ortho: pixels per unit; perspective: focal length in pixels
+};
+
+View viewOf(const Engine& e) {
+  View v;
+  Camera* cam = e.mainCamera();
+  if (!cam) return v;
+  v.eye = cam->gameObject().position;
+  v.ortho = cam->orthographic;
+  if (v.ortho)
+    v.scale = e.screenHeight / (2.0f * cam->orthographicSize);
+  else
+    v.scale = (e.screenHeight / 2.0f) / std::tan(cam->fieldOfView * 3.14159265f / 360.0f);
+  return v;
+}
+}  // namespace
+
+float Engine::pixelsPerUnitAt(Vec3 p) const {
+  View v = viewOf(*this);
+  if (v.ortho) return v.scale;
+  float d = p.z - v.eye.z;
+  return d > 0.01f ? v.scale / d : 0.0f;
+}
+
+Vec3 Engine::screenToWorld(Vec2 px) const {
+  View v = viewOf(*this);
+  float k = v.ortho ? 1.0f / v.scale : (0.0f - v.eye.z) / v.scale;
+  return {v.eye.x + (px.x - screenWidth / 2.0f) * k, v.eye.y - (px.y - screenHeight / 2.0f) * k, 0};
+}
+
+std::optional<Vec2> Engine::worldToScreen(Vec3 p) const {
+  float ppu = pixelsPerUnitAt(p);
+  if (ppu <= 0) return std::nullopt;
+  View v = viewOf(*this);
+  return Vec2{screenWidth / 2.0f + (p.x - v.eye.x) * ppu, screenHeight / 2.0f - (p.y - v.eye.y) * ppu};
+}
+
+GameObject* Engine::overlapPoint2D(Vec2 p) const {
+  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
+    GameObject& o = **it;
+    if (o.destroyed || !o.activeInHierarchy()) continue;
+    if (auto* col = o.getComponent<BoxCollider2D>(); col && col->contains(p)) return &o;
+  }
+  return nullptr;
+}
+
+namespace {
+// Slab test of a segment against an axis-aligned box; returns the entry fraction in [0, 1].
+std::optional<float> segmentBox(const float* a, const float* d, const float* lo, const float* hi, int dims) {
+  float t0 = 0, t1 = 1;
+  for (int i = 0; i < dims; ++i) {
+    if (std::fabs(d[i]) < 1e-9f) {
+      if (a[i] < lo[i] || a[i] > hi[i]) return std::nullopt;
+      continue;
+    }
+    float ta = (lo[i] - a[i]) / d[i], tb = (hi[i] - a[i]) / d[i];
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+    if (t0 > t1) return std::nullopt;
+  }
+  return t0;
+}
+}  // namespace
+
+std::optional<RayHit> Engine::raycast2D(Vec2 origin, Vec2 direction, float maxDistance) const {
+  float len = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+  if (len < 1e-9f) {
+    GameObject* o = overlapPoint2D(origin);
+    if (!o) return std::nullopt;
+    return RayHit{o, {origin.x, origin.y, 0}, 0};
+  }
+  float a[2] = {origin.x, origin.y};
+  float d[2] = {direction.x / len * maxDistance, direction.y / len * maxDistance};
+  std::optional<RayHit> best;
+  for (auto& op : objects_) {
+    GameObject& o = *op;
+    if (o.destroyed || !o.activeInHierarchy()) continue;
+    auto* col = o.getComponent<BoxCollider2D>();
+    if (!col) continue;
+    float cx = o.position.x + col->offset.x, cy = o.position.y + col->offset.y;
+    float hw = col->size.x * o.scale.x / 2, hh = col->size.y * o.scale.y / 2;
+    float lo[2] = {cx - hw, cy - hh}, hi[2] = {cx + hw, cy + hh};
+    if (auto t = segmentBox(a, d, lo, hi, 2); t && (!best || *t * maxDistance < best->distance))
+      best = RayHit{&o, {a[0] + d[0] * *t, a[1] + d[1] * *t, 0}, *t * maxDistance};
+  }
+  return best;
+}
+
+std::optional<RayHit> Engine::linecast3D(Vec3 from, Vec3 to) const {
+  float a[3] = {from.x, from.y, from.z};
+  float d[3] = {to.x - from.x, to.y - from.y, to.z - from.z};
+  float total = (to - from).length();
+  std::optional<RayHit> best;
+  for (auto& op : objects_) {
+    GameObject& o = *op;
+    if (o.destroyed || !o.activeInHierarchy()) continue;
+    auto* col = o.getComponent<BoxCollider>();
+    if (!col) continue;
+    Vec3 h{col->size.x * o.scale.x / 2, col->size.y * o.scale.y / 2, col->size.z * o.scale.z / 2};
+    float lo[3] = {o.position.x - h.x, o.position.y - h.y, o.position.z - h.z};
+    float hi[3] = {o.position.x + h.x, o.position.y + h.y, o.position.z + h.z};
+    if (auto t = segmentBox(a, d, lo, hi, 3); t && (!best || *t * total < best->distance))
+      best = RayHit{&o, from + (to - from) * *t, *t * total};
+  }
+  return best;
+}
+
+float Engine::canvasScale() const { return std::min(screenWidth / kCanvasWidth, screenHeight / kCanvasHeight); }
+
+Vec2 Engine::canvasSize() const {
+  float s = canvasScale();
+  return {screenWidth / s, screenHeight / s};
+}
+
+ScreenRect Engine::rectOf(const GameObject& o) const {
+  ScreenRect parent{0, 0, canvasSize().x, canvasSize().y};
+  if (o.parent() && o.parent()->getComponent<UIRect>()) parent = rectOf(*o.parent());
+  auto* r = o.getComponent<UIRect>();
+  if (!r) return parent;
+  if (r->stretch) return parent;
+  float ax = parent.x + r->anchor.x * parent.w, ay = parent.y + r->anchor.y * parent.h;
+  return {ax + r->offset.x - r->pivot.x * r->size.x, ay + r->offset.y - r->pivot.y * r->size.y, r->size.x, r->size.y};
+}
+
+ScreenRect Engine::screenRectOf(const GameObject& o) const {
+  ScreenRect c = rectOf(o);
+  float s = canvasScale();
+  return {c.x * s, c.y * s, c.w * s, c.h * s};
+}
+
+std::optional<Vec2> Engine::screenCenterOf(const GameObject& o) const {
+  if (isUI(o)) return screenRectOf(o).center();
+  return worldToScreen(o.position);
+}
+
+std::vector<GameObject*> Engine::uiDrawOrder() const {
+  std::vector<GameObject*> out;
+  std::function<void(GameObject*)> visit = [&](GameObject* o) {
+    if (o->destroyed || !o->activeSelf()) return;
+    out.push_back(o);
+    for (auto* c : o->children()) visit(c);
+  };
+  std::vector<GameObject*> roots;
+  for (auto& o : objects_)
+    if (!o->parent() && isUI(*o)) roots.push_back(o.get());
+  std::stable_sort(roots.begin(), roots.end(), [](GameObject* a, GameObject* b) {
+    return a->getComponent<UIRect>()->layer < b->getComponent<UIRect>()->layer;
+  });
+  for (auto* r : roots) visit(r);
+  return out;
+}
+
+GameObject* Engine::uiTargetAt(Vec2 px) const {
+  auto order = uiDrawOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    GameObject* o = *it;
+    auto* button = o->getComponent<UIButton>();
+    auto* toggle = o->getComponent<UIToggle>();
+    auto* image = o->getComponent<UIImage>();
+    bool takes = (button && button->interactable) || toggle || (image && image->raycastTarget);
+    if (takes && screenRectOf(*o).contains(px)) return o;
+  }
+  return nullptr;
+}
+
+namespace {
+bool activate(GameObject* target) {
+  if (!target) return false;
+  if (auto* b = target->getComponent<UIButton>(); b && b->interactable) {
+    b->click();
+    return true;
+  }
+  if (auto* t = target->getComponent<UIToggle>()) {
+    if (!(t->group && t->isOn)) t->setIsOn(!t->isOn);
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
+bool Engine::uiClickAt(Vec2 px) { return activate(uiTargetAt(px)); }
+
+void Engine::processUIPointer() {
+  bool touch = !input.touches.empty();
+  Vec2 pos = touch ? input.touches[0].position : input.mousePosition;
+  bool press = touch ? input.touches[0].phase == TouchPhase::Began : input.mouseDown[0];
+  bool release = touch ? input.touches[0].phase == TouchPhase::Ended : input.mouseUp[0];
+  if (press) {
+    GameObject* t = uiTargetAt(pos);
+    pressedTargetId_ = t ? t->id() : 0;
+  }
+  if (release) {
+    GameObject* t = uiTargetAt(pos);
+    std::uint64_t pressed = std::exchange(pressedTargetId_, 0);
+    if (t && t->id() == pressed) activate(t);
+  }
+}
+
+void Engine::playSound(const std::string& name) {
+  if (name.empty()) return;
+  playedSounds.push_back(name);
+  std::string path = resources.soundPath(name);
+  if (soundSink && !path.empty()) soundSink(path);
+}
+
+nlohmann::json Engine::dumpScene() const {
+  auto objs = nlohmann::json::array();
+  for (auto& op : objects_) {
+    const GameObject& o = *op;
+    if (o.destroyed) continue;
+    nlohmann::json j;
+    j["name"] = o.name;
+    j["tag"] = o.tag;
+    j["active"] = o.activeSelf();
+    j["activeInHierarchy"] = o.activeInHierarchy();
+    j["position"] = {o.position.x, o.position.y, o.position.z};
+    if (o.parent()) j["parent"] = o.parent()->name;
+    for (auto& c : o.components()) c->dump(j);
+    objs.push_back(std::move(j));
+  }
+  return {{"scene", sceneName_}, {"frame", frameCount}, {"objects", objs}, {"sounds", playedSounds}};
+}
+
+}  // namespace tw

@@ -1,0 +1,156 @@
+// The engine: owns the scene objects, runs the frame loop, switches scenes, answers physics and camera
+// queries, routes pointer input to UI widgets and keeps time, randomness, resources and the log.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/components.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+
+namespace tw {
+
+class Engine;
+
+// Builds an object (with its children and components) and returns it: the engine's templates.
+using Prefab = std::function<GameObject&(Engine&)>;
+using SceneBuilder = std::function<void(Engine&)>;
+using Operation = std::function<void(const std::string& arg)>;
+
+// A scene being loaded in the background; progress runs from 0 to 1.
+struct AsyncLoad {
+  std::string scene;
+  float progress = 0;
+  bool isDone = false;
+};
+
+struct ScreenRect {
+  float x = 0, y = 0, w = 0, h = 0;  // pixels, origin top left
+  bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+  Vec2 center() const { return {x + w / 2, y + h / 2}; }
+};
+
+struct RayHit {
+  GameObject* object = nullptr;
+  Vec3 point;
+  float distance = 0;
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Screen, time and services.
+  int screenWidth = 540, screenHeight = 1080;
+  double deltaTime = 1.0 / 60.0;  // duration of the last frame, seconds
+  double time = 0;                // seconds since the first frame
+  long frameCount = 0;
+  float asyncLoadSeconds = 0.5f;  // how long a background scene load takes
+  Input input;
+  Log log;
+  Resources resources;
+  Random random;
+  std::string dataPath;        // the app's private data folder
+  std::string systemLanguage;  // locale name, e.g. "en_US" or "zh_TW"
+  std::function<void(const std::string& soundFile)> soundSink;  // the backend's player
+  std::vector<std::string> playedSounds;                        // names of sounds played, in order
+  bool quitRequested = false;
+  std::map<std::string, std::string> options;  // run options the app passes on, e.g. "ads" -> "sim"
+
+  // Objects.
+  GameObject& createObject(std::string name, GameObject* parent = nullptr);
+  GameObject& instantiate(const Prefab& prefab, Vec3 position, Vec3 rotation);
+  void destroy(GameObject* object);
+  void dontDestroyOnLoad(GameObject& object);
+  GameObject* find(const std::string& name) const;     // active objects only
+  GameObject* findAny(const std::string& name) const;  // active or not
+  GameObject* findWithTag(const std::string& tag) const;
+  std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
+  std::vector<GameObject*> liveObjects() const;
+
+  // Scenes.
+  void registerScene(const std::string& name, SceneBuilder builder);
+  bool hasScene(const std::string& name) const;
+  std::vector<std::string> sceneNames() const;
+  // Switches at the end of the current frame.
+  void loadScene(const std::string& name);
+  std::shared_ptr<AsyncLoad> loadSceneAsync(const std::string& name);
+  // Builds a scene right now (start-up and tests).
+  void openScene(const std::string& name);
+  const std::string& sceneName() const { return sceneName_; }
+
+  // Operations that the current scene binds to its controls; `call` in input scripts uses them.
+  void bindOperation(const std::string& name, Operation op);
+  bool callOperation(const std::string& name, const std::string& arg = "");
+  bool hasOperation(const std::string& name) const { return operations_.count(name) > 0; }
+
+  // One frame: UI pointer events, start and update of components, timed sequences,
+  // background loads, then the queued destroys and scene change.
+  void step();
+  void awakePending();
+  void startCoroutine(Component& owner, Task task);
+
+  // Camera and physics.
+  Camera* mainCamera() const;
+  Vec3 screenToWorld(Vec2 pixel) const;  // onto the plane z = 0
+  std::optional<Vec2> worldToScreen(Vec3 p) const;
+  float pixelsPerUnitAt(Vec3 p) const;
+  GameObject* overlapPoint2D(Vec2 worldPoint) const;
+  std::optional<RayHit> raycast2D(Vec2 origin, Vec2 direction, float maxDistance = 1e9f) const;
+  std::optional<RayHit> linecast3D(Vec3 from, Vec3 to) const;
+
+  // UI canvas: a reference of 1080 x 1920 units, scaled to fit the screen's shorter fit.
+  float canvasScale() const;
+  Vec2 canvasSize() const;
+  bool isUI(const GameObject& o) const { return o.getComponent<UIRect>() != nullptr; }
+  ScreenRect screenRectOf(const GameObject& o) const;
+  // Screen centre of a UI widget or of a world object.
+  std::optional<Vec2> screenCenterOf(const GameObject& o) const;
+  // Topmost active widget at a pixel that takes touches (button, toggle or blocking image).
+  GameObject* uiTargetAt(Vec2 pixel) const;
+  // Clicks whatever widget is topmost at the pixel; true if a button or toggle took it.
+  bool uiClickAt(Vec2 pixel);
+  // UI objects in drawing order (parents before children, earlier roots first).
+  std::vector<GameObject*> uiDrawOrder() const;
+
+  void playSound(const std::string& name);
+
+  // The live scene as JSON: objects with name, tag, active flags, position and what they show.
+  nlohmann::json dumpScene() const;
+
+ private:
+  void processUIPointer();
+  void stepCoroutines();
+  void flushDestroyed();
+  void switchScene(const std::string& name);
+  void awakeObject(GameObject& o);
+  ScreenRect rectOf(const GameObject& o) const;  // canvas units
+
+  struct Running {
+    std::weak_ptr<Component> owner;
+    Task task;
+    long startFrame = 0;  // a sequence is first stepped in the frame after it started
+  };
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::uint64_t nextId_ = 1;
+  std::map<std::string, SceneBuilder> scenes_;
+  std::map<std::string, Operation> operations_;
+  std::string sceneName_;
+  std::optional<std::string> pendingScene_;
+  std::shared_ptr<AsyncLoad> async_;
+  std::vector<std::unique_ptr<Running>> tasks_;
+  std::uint64_t pressedTargetId_ = 0;
+};
+
+}  // namespace tw

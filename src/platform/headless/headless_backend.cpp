@@ -1,0 +1,126 @@
+// Headless backend and input-script runner.
+#include "platform/headless/headless_backend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "platform/dump.h"
+#include "platform/engine.h"
+#include "platform/sdl/draw.h"
+
+namespace tw {
+
+namespace {
+
+class HeadlessBackend : public Backend {
+ public:
+  ~HeadlessBackend() override { release(); }
+
+  void pollEvents(Engine& engine) override { engine.input.beginFrame(); }
+  void present(Engine&) override {}
+  double frameTime() override { return 1.0 / 60.0; }
+
+  bool screenshot(Engine& engine, const std::string& path) override {
+    int w = engine.screenWidth, h = engine.screenHeight;
+    if (!surface_ || surface_->w != w || surface_->h != h) {
+      release();
+      surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+      if (renderer_) drawer_ = std::make_unique<SceneDrawer>(renderer_);
+    }
+    bool ok = false;
+    if (drawer_) {
+      drawer_->draw(engine);
+      SDL_RenderPresent(renderer_);
+      ok = IMG_SavePNG(surface_, path.c_str()) == 0;
+    }
+    if (!ok) engine.log.write("Cannot write screenshot " + path + ": " + SDL_GetError());
+    return ok;
+  }
+
+ private:
+  void release() {
+    drawer_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    renderer_ = nullptr;
+    surface_ = nullptr;
+  }
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SceneDrawer> drawer_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> makeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+
+void ScriptRunner::setTouch(Engine& engine, TouchPhase phase, Vec2 pos) {
+  auto& touches = engine.input.touches;
+  if (phase == TouchPhase::Began || touches.empty()) {
+    touches.clear();
+    touches.push_back({0, pos, phase});
+    return;
+  }
+  touches[0].position = pos;
+  touches[0].phase = phase;
+}
+
+void ScriptRunner::apply(Engine& engine, Backend& backend) {
+  long frame = engine.frameCount;
+  for (auto it = pendingReleases_.begin(); it != pendingReleases_.end();) {
+    if (it->first == frame) {
+      setTouch(engine, TouchPhase::Ended, it->second);
+      it = pendingReleases_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  while (next_ < commands_.size() && commands_[next_].frame <= frame) {
+    const ScriptCommand& c = commands_[next_++];
+    if (c.frame == frame) run(c, engine, backend);
+  }
+}
+
+void ScriptRunner::run(const ScriptCommand& c, Engine& engine, Backend& backend) {
+  using K = ScriptCommand::Kind;
+  Input& in = engine.input;
+  switch (c.kind) {
+    case K::Touch: setTouch(engine, c.phase, {c.x, c.y}); break;
+    case K::Mouse:
+      in.mousePosition = {c.x, c.y};
+      if (c.mouse == ScriptCommand::MouseAction::Down) {
+        in.mouseDown[0] = in.mouseHeld[0] = true;
+      } else if (c.mouse == ScriptCommand::MouseAction::Up) {
+        in.mouseUp[0] = true;
+        in.mouseHeld[0] = false;
+      }
+      break;
+    case K::Call:
+      if (!engine.callOperation(c.name, c.arg))
+        engine.log.write("Input script line " + std::to_string(c.line) + ": scene '" + engine.sceneName() +
+                         "' has no operation " + c.name);
+      break;
+    case K::Click: {
+      GameObject* o = engine.find(c.name);
+      auto center = o ? engine.screenCenterOf(*o) : std::nullopt;
+      if (!center) {
+        engine.log.write("Input script line " + std::to_string(c.line) + ": no live object " + c.name);
+        break;
+      }
+      if (engine.isUI(*o)) {
+        engine.uiClickAt(*center);
+      } else {
+        setTouch(engine, TouchPhase::Began, *center);
+        pendingReleases_.push_back({engine.frameCount + 1, *center});
+      }
+      break;
+    }
+    case K::Screenshot: backend.screenshot(engine, c.name); break;
+    case K::Dump: writeSceneDump(engine, c.name); break;
+  }
+}
+
+}  // namespace tw

@@ -1,0 +1,29 @@
+// The headless backend: no window, fixed frame time, offscreen rendering for screenshots; and the
+// runner that feeds an input script into the engine frame by frame.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/headless/input_script.h"
+
+namespace tw {
+
+std::unique_ptr<Backend> makeHeadlessBackend();
+
+class ScriptRunner {
+ public:
+  explicit ScriptRunner(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {}
+  // Runs the commands of the engine's current frame, in order, after the backend's events.
+  void apply(Engine& engine, Backend& backend);
+  long lastFrame() const { return commands_.empty() ? -1 : commands_.back().frame; }
+
+ private:
+  void run(const ScriptCommand& c, Engine& engine, Backend& backend);
+  void setTouch(Engine& engine, TouchPhase phase, Vec2 pos);
+  std::vector<ScriptCommand> commands_;
+  std::size_t next_ = 0;
+  std::vector<std::pair<long, Vec2>> pendingReleases_;  // world clicks end one frame after they begin
+};
+
+}  // namespace tw

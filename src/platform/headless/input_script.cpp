@@ -1,0 +1,105 @@
+// Parser of headless input scripts.
+#include "platform/headless/input_script.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace tw {
+
+namespace {
+
+bool parseLong(const std::string& s, long& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= 0;
+}
+
+bool parseFloat(const std::string& s, float& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// The rest of the line after `n` words, with surrounding blanks removed.
+std::string restAfter(const std::string& line, int n) {
+  std::size_t pos = 0;
+  for (int i = 0; i < n; ++i) {
+    pos = line.find_first_not_of(" \t", pos);
+    if (pos == std::string::npos) return {};
+    pos = line.find_first_of(" \t", pos);
+    if (pos == std::string::npos) return {};
+  }
+  std::size_t b = line.find_first_not_of(" \t", pos);
+  if (b == std::string::npos) return {};
+  std::size_t e = line.find_last_not_of(" \t\r");
+  return line.substr(b, e - b + 1);
+}
+
+std::string parseLine(const std::string& line, ScriptCommand& c) {
+  std::istringstream in(line);
+  std::vector<std::string> w;
+  for (std::string s; in >> s;) w.push_back(s);
+  if (w.size() < 3 || w[0] != "at") return "expected 'at FRAME COMMAND ...'";
+  if (!parseLong(w[1], c.frame)) return "bad frame number '" + w[1] + "'";
+  const std::string& cmd = w[2];
+  if (cmd == "touch" || cmd == "mouse") {
+    if (w.size() != 6) return cmd + " needs an action and X Y";
+    if (!parseFloat(w[4], c.x) || !parseFloat(w[5], c.y)) return "bad position '" + w[4] + " " + w[5] + "'";
+    if (cmd == "touch") {
+      c.kind = ScriptCommand::Kind::Touch;
+      static const std::pair<const char*, TouchPhase> phases[] = {{"began", TouchPhase::Began},
+                                                                  {"moved", TouchPhase::Moved},
+                                                                  {"stationary", TouchPhase::Stationary},
+                                                                  {"ended", TouchPhase::Ended},
+                                                                  {"cancelled", TouchPhase::Canceled}};
+      for (auto& [n, p] : phases)
+        if (w[3] == n) {
+          c.phase = p;
+          return {};
+        }
+      return "unknown touch phase '" + w[3] + "'";
+    }
+    c.kind = ScriptCommand::Kind::Mouse;
+    if (w[3] == "down") c.mouse = ScriptCommand::MouseAction::Down;
+    else if (w[3] == "up") c.mouse = ScriptCommand::MouseAction::Up;
+    else if (w[3] == "move") c.mouse = ScriptCommand::MouseAction::Move;
+    else return "unknown mouse action '" + w[3] + "'";
+    return {};
+  }
+  if (cmd == "call") {
+    if (w.size() < 4 || w.size() > 5) return "call needs an operation and at most one argument";
+    c.kind = ScriptCommand::Kind::Call;
+    c.name = w[3];
+    if (w.size() == 5) c.arg = w[4];
+    return {};
+  }
+  if (cmd == "click" || cmd == "screenshot" || cmd == "dump") {
+    std::string rest = restAfter(line, 3);
+    if (rest.empty()) return cmd + " needs a name";
+    c.kind = cmd == "click" ? ScriptCommand::Kind::Click
+             : cmd == "screenshot" ? ScriptCommand::Kind::Screenshot
+                                   : ScriptCommand::Kind::Dump;
+    c.name = rest;
+    return {};
+  }
+  return "unknown command '" + cmd + "'";
+}
+
+}  // namespace
+
+std::variant<std::vector<ScriptCommand>, ScriptError> parseInputScript(const std::string& text) {
+  std::vector<ScriptCommand> out;
+  std::istringstream in(text);
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    std::size_t b = line.find_first_not_of(" \t\r");
+    if (b == std::string::npos || line[b] == '#') continue;
+    ScriptCommand c;
+    c.line = n;
+    if (std::string err = parseLine(line, c); !err.empty()) return ScriptError{n, err};
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+}  // namespace tw

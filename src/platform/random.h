@@ -1,0 +1,26 @@
+// A seedable uniform random source, the same sequence on every platform for one seed.
+#pragma once
+#include <cstdint>
+
+namespace tw {
+
+class Random {
+ public:
+  explicit Random(std::uint64_t seed = 1) { setSeed(seed); }
+  void setSeed(std::uint64_t seed) { state_ = seed; }
+  // Uniform in [0, 1).
+  float value() { return static_cast<float>(next() >> 40) * (1.0f / 16777216.0f); }
+  // Uniform in [lo, hi).
+  float range(float lo, float hi) { return lo + (hi - lo) * value(); }
+
+ private:
+  std::uint64_t next() {  // splitmix64
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  std::uint64_t state_;
+};
+
+}  // namespace tw

@@ -1,0 +1,64 @@
+// Resource lookup by name over a list of folders.
+#include "platform/resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace tw {
+
+void Resources::addFolder(const std::string& folder) {
+  std::map<std::string, std::string> idx;
+  std::error_code ec;
+  if (fs::is_directory(folder, ec)) {
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+      if (!it->is_regular_file(ec)) continue;
+      idx.emplace(it->path().filename().string(), it->path().string());
+    }
+  }
+  folders_.push_back(folder);
+  index_.push_back(std::move(idx));
+}
+
+std::string Resources::find(const std::string& key) const {
+  for (auto& idx : index_)
+    if (auto it = idx.find(key); it != idx.end()) return it->second;
+  return {};
+}
+
+std::optional<std::string> Resources::text(const std::string& name) const {
+  if (name.empty()) return std::nullopt;
+  std::string path = find(name + ".txt");
+  if (path.empty()) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string Resources::picturePath(const std::string& name) const {
+  if (name.empty()) return {};
+  std::string p = find(name + ".png");
+  return p.empty() ? find(name + ".svg") : p;
+}
+
+std::string Resources::soundPath(const std::string& name) const { return name.empty() ? "" : find(name + ".wav"); }
+
+std::string Resources::fontPath(const std::string& fileName) const { return find(fileName); }
+
+std::string shippedResourceFolder() {
+  // Next to an installed program first, else the source tree it was built from.
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    fs::path beside = exe.parent_path() / "resources";
+    if (fs::is_directory(beside, ec)) return beside.string();
+  }
+  return TROTTAWAY_SHIPPED_RESOURCES;
+}
+
+}  // namespace tw

@@ -1,0 +1,33 @@
+// Text, picture and sound resources by name, searched in a list of folders (first match wins).
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tw {
+
+class Resources {
+ public:
+  // Folders searched in order; each is indexed recursively when added.
+  void addFolder(const std::string& folder);
+  // Text resource NAME: the file NAME.txt in any folder of the path.
+  std::optional<std::string> text(const std::string& name) const;
+  // File of picture NAME (NAME.png or NAME.svg), or empty.
+  std::string picturePath(const std::string& name) const;
+  // File of sound NAME (NAME.wav), or empty.
+  std::string soundPath(const std::string& name) const;
+  // File of a font by file name (e.g. TrottawaySans.otf), or empty.
+  std::string fontPath(const std::string& fileName) const;
+  const std::vector<std::string>& folders() const { return folders_; }
+
+ private:
+  std::string find(const std::string& key) const;
+  std::vector<std::string> folders_;
+  std::vector<std::map<std::string, std::string>> index_;  // per folder: "name.ext" -> path
+};
+
+// The resources folder that ships with the program.
+std::string shippedResourceFolder();
+
+}  // namespace tw

@@ -1,0 +1,146 @@
+// SDL2 window backend.
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+
+#include <map>
+#include <stdexcept>
+
+#include "platform/engine.h"
+#include "platform/sdl/draw.h"
+
+namespace tw {
+
+namespace {
+
+class SdlBackend : public Backend {
+ public:
+  explicit SdlBackend(Engine& engine) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+      throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    window_ = SDL_CreateWindow("Trottaway", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, engine.screenWidth,
+                               engine.screenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    drawer_ = std::make_unique<SceneDrawer>(renderer_);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+      audio_ = true;
+      engine.soundSink = [this](const std::string& file) { play(file); };
+    } else {
+      engine.log.write(std::string("Sound is off: ") + SDL_GetError());
+    }
+    last_ = SDL_GetPerformanceCounter();
+  }
+
+  ~SdlBackend() override {
+    for (auto& [k, c] : chunks_)
+      if (c) Mix_FreeChunk(c);
+    if (audio_) Mix_CloseAudio();
+    drawer_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+
+  void pollEvents(Engine& engine) override {
+    engine.input.beginFrame();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w > 0 && h > 0) {
+      engine.screenWidth = w;
+      engine.screenHeight = h;
+    }
+    float sx = 1, sy = 1;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (ww > 0 && wh > 0) {
+      sx = static_cast<float>(w) / ww;
+      sy = static_cast<float>(h) / wh;
+    }
+    SDL_Event e;
+    Input& in = engine.input;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT: engine.quitRequested = true; break;
+        case SDL_MOUSEMOTION: in.mousePosition = {e.motion.x * sx, e.motion.y * sy}; break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+          int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+          in.mousePosition = {e.button.x * sx, e.button.y * sy};
+          bool down = e.type == SDL_MOUSEBUTTONDOWN;
+          (down ? in.mouseDown : in.mouseUp)[b] = true;
+          in.mouseHeld[b] = down;
+          break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: fingerEvent(in, e.tfinger, e.type, w, h); break;
+        default: break;
+      }
+    }
+  }
+
+  void present(Engine& engine) override {
+    drawer_->draw(engine);
+    SDL_RenderPresent(renderer_);
+  }
+
+  bool screenshot(Engine& engine, const std::string& path) override {
+    drawer_->draw(engine);
+    int w = engine.screenWidth, h = engine.screenHeight;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+              IMG_SavePNG(s, path.c_str()) == 0;
+    if (s) SDL_FreeSurface(s);
+    if (!ok) engine.log.write("Cannot write screenshot " + path + ": " + SDL_GetError());
+    return ok;
+  }
+
+  double frameTime() override {
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(now - last_) / SDL_GetPerformanceFrequency();
+    last_ = now;
+    return dt > 0.1 ? 0.1 : dt;
+  }
+
+ private:
+  void fingerEvent(Input& in, const SDL_TouchFingerEvent& f, Uint32 type, int w, int h) {
+    Vec2 pos{f.x * w, f.y * h};
+    auto it = std::find_if(in.touches.begin(), in.touches.end(),
+                           [&](const Touch& t) { return t.fingerId == static_cast<int>(f.fingerId); });
+    if (type == SDL_FINGERDOWN) {
+      in.touches.push_back({static_cast<int>(f.fingerId), pos, TouchPhase::Began});
+    } else if (it != in.touches.end()) {
+      it->position = pos;
+      if (type == SDL_FINGERUP)
+        it->phase = TouchPhase::Ended;
+      else if (it->phase != TouchPhase::Began)
+        it->phase = TouchPhase::Moved;
+    }
+  }
+
+  void play(const std::string& file) {
+    Mix_Chunk*& c = chunks_[file];
+    if (!c) c = Mix_LoadWAV(file.c_str());
+    if (c) Mix_PlayChannel(-1, c, 0);
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SceneDrawer> drawer_;
+  std::map<std::string, Mix_Chunk*> chunks_;
+  bool audio_ = false;
+  Uint64 last_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> makeSdlBackend(Engine& engine) { return std::make_unique<SdlBackend>(engine); }
+
+}  // namespace tw

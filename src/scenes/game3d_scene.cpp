@@ -1,0 +1,276 @@
+// Scene "Game3D": the play screen with its board templates, HUD, popups and loading bar.
+#include <nlohmann/json.hpp>
+
+#include "game/effects.h"
+#include "game/game_control.h"
+#include "menus/popups.h"
+#include "scenes/scenes.h"
+#include "scenes/ui_build.h"
+#include "settings/settings.h"
+
+namespace tw {
+
+namespace {
+
+constexpr Color kInk{0.16f, 0.2f, 0.32f, 1};
+constexpr Color kWhite{1, 1, 1, 1};
+
+Prefab busTemplate(int k) {
+  return [k](Engine& e) -> GameObject& {
+    GameObject& o = e.createObject("Bus");
+    auto& s = o.addComponent<SpriteRenderer>();
+    s.sprite = "Bus" + std::to_string(k);
+    s.size = {0.96f, 0.96f};
+    s.sortingOrder = 8;
+    o.addComponent<BoxCollider2D>().size = {0.92f, 0.92f};
+    return o;
+  };
+}
+
+GameObject& cellObject(Engine& e) {
+  GameObject& o = e.createObject("Dot");
+  auto& s = o.addComponent<SpriteRenderer>();
+  s.size = {0.96f, 0.96f};
+  s.sortingOrder = 0;
+  o.addComponent<BoxCollider2D>().size = {0.92f, 0.92f};
+  return o;
+}
+
+Prefab markerTemplate(int k) {
+  return [k](Engine& e) -> GameObject& {
+    GameObject& o = e.createObject("Marker");
+    o.tag = "dot";
+    auto& s = o.addComponent<SpriteRenderer>();
+    s.sprite = "Marker" + std::to_string(k);
+    s.sortingOrder = 10;
+    o.addComponent<PopEffect>();
+    return o;
+  };
+}
+
+GameObject& lineObject(Engine& e) {
+  GameObject& o = e.createObject("Line");
+  auto& l = o.addComponent<LineRenderer>();
+  l.width = 0.34f;
+  return o;
+}
+
+GameObject& fireworkObject(Engine& e) {
+  GameObject& o = e.createObject("Firework");
+  o.addComponent<ParticleRenderer>();
+  o.addComponent<FireworkEffect>();
+  return o;
+}
+
+// Every button of the scene also plays the click sound.
+std::function<void()> withClick(GameControl& gc, std::function<void()> f) {
+  return [&gc, f] {
+    gc.PlayClickSound();
+    f();
+  };
+}
+
+struct PopupParts {
+  GameObject* root;
+  GameObject* card;
+};
+
+PopupParts makePopup(Engine& e, GameObject* canvas, const std::string& name, Vec2 size) {
+  GameObject* card = nullptr;
+  GameObject& root = ui::popup(e, name, canvas, size, &card);
+  root.addComponent<SettingsPopup>();
+  root.setActive(false);
+  return {&root, card};
+}
+
+}  // namespace
+
+void buildGame3DScene(Engine& e) {
+  GameObject& camObj = e.createObject("Main Camera");
+  camObj.position = {0, 0, -10};
+  auto& cam = camObj.addComponent<Camera>();
+  cam.orthographic = true;
+  cam.background = {0.62f, 0.86f, 0.96f, 1};
+
+  GameObject& bg = e.createObject("BoardBackground");
+  bg.position = {0, 0, 2};
+  auto& bgs = bg.addComponent<SpriteRenderer>();
+  bgs.sprite = "BoardBackground";
+  bgs.size = {16, 32};
+  bgs.sortingOrder = -100;
+
+  GameObject& gco = e.createObject("GameControl");
+  auto& gc = gco.addComponent<GameControl>();
+  for (int k = 1; k <= 7; ++k) {
+    gc.Component_Start[k - 1] = busTemplate(k);
+    gc.Anim[k - 1] = markerTemplate(k);
+  }
+  gc.Component_Dot = cellObject;
+  for (int k = 1; k <= 20; ++k) gc.blankDotImage[k - 1] = "Child" + std::to_string(k);
+  gc.Line = lineObject;
+  gc.Firework = fireworkObject;
+  for (int k = 1; k <= 10; ++k) gc.firework[k - 1] = fireworkMaterial(k);
+  gc.LevelCompleteSound = "LevelComplete";
+  gc.ClickSound = "Click";
+  gc.PuzzleMoveSound = "PuzzleMove";
+  gc.EnterLevelSound = "EnterLevel";
+
+  // HUD.
+  GameObject& hud = ui::canvas(e, "Canvas");
+  ui::Place top{{0.5f, 0}, {0, 0}, {1080, 330}, {0.5f, 0}};
+  GameObject& topBar = ui::node(e, "TopBar", &hud, top);
+  gc.Titletext = &ui::text(e, "Titletext", &topBar, {{0.5f, 0}, {0, 70}, {520, 110}, {0.5f, 0}}, "", 92, kWhite);
+  gc.Titletext->outline = true;
+  gc.Dimensiontext = &ui::text(e, "Dimensiontext", &topBar, {{0.5f, 0}, {0, 180}, {520, 70}, {0.5f, 0}}, "", 50, kInk);
+  ui::image(e, "PickupsIcon", &topBar, {{0, 0}, {40, 80}, {100, 100}, {0, 0}}, "IconChild");
+  gc.Pickups = &ui::text(e, "Pickups", &topBar, {{0, 0}, {150, 85}, {220, 90}, {0, 0}}, "0", 56, kInk);
+  gc.Pickups->align = TextAlign::Left;
+  ui::button(e, "HintButton", &topBar, {{1, 0}, {-150, 70}, {130, 130}, {0.5f, 0}}, "IconHint",
+             withClick(gc, [&gc] { gc.ShowHintCheck(); }));
+  gc.Hintstext = &ui::text(e, "Hintstext", &topBar, {{1, 0}, {-150, 205}, {160, 60}, {0.5f, 0}}, "", 46, kInk);
+  auto& plus = ui::button(e, "PlusHint", &topBar, {{1, 0}, {-55, 75}, {70, 70}, {0.5f, 0}}, "IconPlus",
+                          withClick(gc, [&gc] { gc.ClickAddHint(); }));
+  gc.PlusHint = &plus.gameObject();
+
+  GameObject& bottomBar = ui::node(e, "BottomBar", &hud, {{0.5f, 1}, {0, -60}, {1000, 150}, {0.5f, 1}});
+  struct Btn {
+    const char* name;
+    const char* icon;
+    std::function<void()> op;
+  };
+  Btn buttons[] = {{"BackButton", "IconBack", [&gc] { gc.Back(); }},
+                   {"PreviousButton", "IconPrevious", [&gc] { gc.PreviousLevel(); }},
+                   {"RestartButton", "IconRestart", [&gc] { gc.Restart(); }},
+                   {"NextButton", "IconNext", [&gc] { gc.NextLevel(); }},
+                   {"AutoSolvingButton", "IconStar", [&gc] { gc.AutoSolvingCheck(); }}};
+  float x = -400;
+  for (auto& b : buttons) {
+    ui::button(e, b.name, &bottomBar, {{0.5f, 0.5f}, {x, 0}, {140, 140}}, b.icon, withClick(gc, b.op));
+    x += 170;
+  }
+  GameObject& sound = ui::node(e, "SoundSetting", &bottomBar, {{0.5f, 0.5f}, {x, 0}, {140, 140}});
+  sound.addComponent<UIImage>().sprite = "IconSoundOn";
+  auto& toggle = sound.addComponent<UIToggle>();
+  toggle.onSprite = "IconSoundOn";
+  toggle.offSprite = "IconSoundOff";
+  toggle.onValueChanged.push_back([&gc](bool) {
+    gc.CheckSoundSetting();
+    gc.PlayClickSound();
+  });
+  gc.SoundSetting = &toggle;
+
+  auto& missing = ui::text(e, "LevelMissingText", &hud, {{0.5f, 0.5f}, {0, 0}, {900, 200}}, "", 52, kInk);
+  missing.gameObject().setActive(false);
+  gc.LevelMissingText = &missing;
+
+  GameObject& statusBar = ui::node(e, "StatusBar", &hud, {{0.5f, 1}, {0, -250}, {845, 40}, {0.5f, 1}});
+  statusBar.addComponent<UIImage>().sprite = "LoadingBarBack";
+  GameObject& fill = ui::node(e, "StatusPrecess", &statusBar, {{0, 0.5f}, {0, 0}, {0, 40}, {0, 0.5f}});
+  fill.addComponent<UIImage>().sprite = "LoadingBarFill";
+  statusBar.setActive(false);
+  gc.StatusBar = &statusBar;
+  gc.StatusPrecess = &fill;
+
+  // Popups, above the HUD.
+  GameObject& pc = ui::canvas(e, "PopupCanvas", 1);
+  auto closeAnd = [&gc](GameObject* root, std::function<void()> then) {
+    return withClick(gc, [&gc, root, then] {
+      root->getComponent<SettingsPopup>()->Close();
+      gc.StartControl();
+      if (then) then();
+    });
+  };
+
+  auto done = makePopup(e, &pc, "Msg_LevelCompleted", {920, 820});
+  gc.Msg_LevelCompleted = done.root;
+  auto& title = ui::image(e, "LevelCompleteTitle", done.card, {{0.5f, 0}, {0, -40}, {980, 240}, {0.5f, 0}}, "");
+  gc.LevelCompleteTitle = &title.gameObject();
+  ui::image(e, "CompletedKids", done.card, {{0.5f, 0}, {0, 230}, {300, 260}, {0.5f, 0}}, "TitleLogo");
+  auto& cont = ui::button(e, "ContinueButton", done.card, {{0.5f, 1}, {0, -250}, {520, 150}, {0.5f, 1}},
+                          "ButtonGreen", withClick(gc, [&gc] { gc.NextLevelCompleted(); }));
+  ui::image(e, "ContinueIcon", &cont.gameObject(), {{0.5f, 0.5f}, {0, 0}, {100, 100}}, "IconNext");
+  ui::button(e, "ReplayButton", done.card, {{0.5f, 1}, {-140, -60}, {150, 150}, {0.5f, 1}}, "IconRestart",
+             withClick(gc, [&gc] { gc.Restart(); }));
+  ui::button(e, "MenuButton", done.card, {{0.5f, 1}, {140, -60}, {150, 150}, {0.5f, 1}}, "IconBack",
+             withClick(gc, [&gc] { gc.Back(); }));
+
+  auto leftover = makePopup(e, &pc, "LevelCompleted", {10, 10});
+  leftover.root->setActive(true);  // the play screen closes it when it starts
+  gc.LevelCompleted = leftover.root;
+
+  auto use = makePopup(e, &pc, "Msg_UseHints", {860, 640});
+  gc.Msg_UseHints = use.root;
+  gc.ShowPathText = &ui::text(e, "ShowPathText", use.card, {{0.5f, 0}, {0, 70}, {760, 110}, {0.5f, 0}}, "", 70, kInk);
+  ui::image(e, "UseHintsIcon", use.card, {{0.5f, 0}, {-90, 210}, {120, 120}, {0.5f, 0}}, "IconHint");
+  gc.DiamondCount = &ui::text(e, "DiamondCount", use.card, {{0.5f, 0}, {60, 225}, {160, 90}, {0.5f, 0}}, "", 64, kInk);
+  auto& yes = ui::button(e, "UseHintButton", use.card, {{0.5f, 1}, {0, -70}, {520, 150}, {0.5f, 1}}, "ButtonGreen",
+                         closeAnd(use.root, [&gc] { gc.UseLineHint(); }));
+  gc.UseText1 = &ui::text(e, "UseText1", &yes.gameObject(), {{0.5f, 0.5f}, {-40, -4}, {330, 100}}, "", 58, kWhite);
+  ui::text(e, "UseHintCost", &yes.gameObject(), {{0.5f, 0.5f}, {170, -4}, {80, 100}}, "1", 58, kWhite);
+  ui::button(e, "UseHintsClose", use.card, {{1, 0}, {-20, 20}, {100, 100}, {1, 0}}, "IconClose", closeAnd(use.root, {}));
+
+  auto watch = makePopup(e, &pc, "Msg_WatchVideo", {860, 640});
+  gc.Msg_WatchVideo = watch.root;
+  gc.WatchVideoText =
+      &ui::text(e, "WatchVideoText", watch.card, {{0.5f, 0}, {0, 90}, {760, 200}, {0.5f, 0}}, "", 56, kInk);
+  auto& watchYes = ui::button(e, "WatchVideoButton", watch.card, {{0.5f, 1}, {0, -70}, {520, 150}, {0.5f, 1}},
+                              "ButtonOrange", closeAnd(watch.root, [&gc] { gc.ShowVantorRewardedAd(); }));
+  ui::image(e, "WatchVideoIcon", &watchYes.gameObject(), {{0.5f, 0.5f}, {0, 0}, {110, 110}}, "IconVideo");
+  ui::button(e, "WatchVideoClose", watch.card, {{1, 0}, {-20, 20}, {100, 100}, {1, 0}}, "IconClose",
+             closeAnd(watch.root, {}));
+
+  auto earned = makePopup(e, &pc, "Msg_VideoCompleted", {600, 420});
+  gc.Msg_VideoCompleted = earned.root;
+  ui::image(e, "VideoCompletedIcon", earned.card, {{0.5f, 0.5f}, {-80, 0}, {160, 160}}, "IconHint");
+  ui::text(e, "VideoCompletedText", earned.card, {{0.5f, 0.5f}, {90, 0}, {200, 140}}, "+1", 96, kInk);
+
+  auto none = makePopup(e, &pc, "Msg_NoDiamond", {600, 420});
+  gc.Msg_NoDiamond = none.root;
+  ui::image(e, "NoDiamondIcon", none.card, {{0.5f, 0.5f}, {-80, 0}, {160, 160}}, "IconHint");
+  ui::text(e, "NoDiamondText", none.card, {{0.5f, 0.5f}, {90, 0}, {200, 140}}, "0", 96, {0.85f, 0.2f, 0.25f, 1});
+
+  auto autoSolve = makePopup(e, &pc, "Msg_AutoSolving", {900, 980});
+  gc.Msg_AutoSolving = autoSolve.root;
+  auto& autoImg =
+      ui::image(e, "AutoSolvingImage", autoSolve.card, {{0.5f, 0}, {0, 60}, {780, 490}, {0.5f, 0}}, "");
+  gc.AutoSolvingImage = &autoImg.gameObject();
+  gc.UseAllPuzzleText =
+      &ui::text(e, "UseAllPuzzleText", autoSolve.card, {{0.5f, 0}, {0, 570}, {800, 90}, {0.5f, 0}}, "", 40, kInk);
+  gc.NeedText = &ui::text(e, "NeedText", autoSolve.card, {{0.5f, 0}, {-60, 670}, {300, 90}, {0.5f, 0}}, "", 52, kInk);
+  ui::image(e, "NeedIcon", autoSolve.card, {{0.5f, 0}, {130, 665}, {90, 90}, {0.5f, 0}}, "IconHint");
+  auto& solveYes = ui::button(e, "AutoSolvingButtonYes", autoSolve.card, {{0.5f, 1}, {0, -50}, {520, 150}, {0.5f, 1}},
+                              "ButtonGreen", closeAnd(autoSolve.root, [&gc] { gc.AutoSolving(); }));
+  gc.UseText2 = &ui::text(e, "UseText2", &solveYes.gameObject(), {{0.5f, 0.5f}, {0, -4}, {420, 100}}, "", 58, kWhite);
+  ui::button(e, "AutoSolvingClose", autoSolve.card, {{1, 0}, {-20, 20}, {100, 100}, {1, 0}}, "IconClose",
+             closeAnd(autoSolve.root, {}));
+
+  // Operations by name, for scripts and tests.
+  GameControl* g = &gc;
+  auto bind = [&e](const char* name, std::function<void()> f) {
+    e.bindOperation(name, [f](const std::string&) { f(); });
+  };
+  bind("Restart", [g] { g->Restart(); });
+  bind("NextLevel", [g] { g->NextLevel(); });
+  bind("PreviousLevel", [g] { g->PreviousLevel(); });
+  bind("NextLevelCompleted", [g] { g->NextLevelCompleted(); });
+  bind("Back", [g] { g->Back(); });
+  bind("StopControl", [g] { g->StopControl(); });
+  bind("StartControl", [g] { g->StartControl(); });
+  bind("CheckSoundSetting", [g] { g->CheckSoundSetting(); });
+  bind("changeSettingsOptionbyValue", [g] { g->changeSettingsOptionbyValue(); });
+  bind("PlayClickSound", [g] { g->PlayClickSound(); });
+  bind("PlayPuzzleMoveSound", [g] { g->PlayPuzzleMoveSound(); });
+  bind("ShowHintCheck", [g] { g->ShowHintCheck(); });
+  bind("UseLineHint", [g] { g->UseLineHint(); });
+  bind("UseDiamond", [g] { g->UseDiamond(); });
+  bind("AddDiamond", [g] { g->AddDiamond(); });
+  bind("ShowEarnedDiamondMessage", [g] { g->ShowEarnedDiamondMessage(); });
+  bind("ClickAddHint", [g] { g->ClickAddHint(); });
+  bind("ShowVantorRewardedAd", [g] { g->ShowVantorRewardedAd(); });
+  bind("AutoSolvingCheck", [g] { g->AutoSolvingCheck(); });
+  bind("AutoSolving", [g] { g->AutoSolving(); });
+  bind("Undo", [g] { g->Undo(); });
+  bind("resetLevel", [g] { g->resetLevel(); });
+}
+
+}  // namespace tw

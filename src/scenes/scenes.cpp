@@ -1,0 +1,20 @@
+// Scene registry.
+#include "scenes/scenes.h"
+
+#include "ads/ad_control.h"
+#include "platform/engine.h"
+#include "settings/settings.h"
+
+namespace tw {
+
+void registerScenes(Engine& engine) {
+  engine.registerScene("Start", buildStartScene);
+  engine.registerScene("Game3D", buildGame3DScene);
+}
+
+void createPersistentObjects(Engine& engine) {
+  createSettingsObject(engine);
+  createAdControlObject(engine);
+}
+
+}  // namespace tw

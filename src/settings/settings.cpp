@@ -1,0 +1,107 @@
+// The settings object and its save file.
+#include "settings/settings.h"
+
+#include <charconv>
+
+#include "platform/engine.h"
+#include "settings/wording.h"
+
+namespace tw {
+
+ControlSlot<Settings> Settings::control;
+
+void Settings::awake() {
+  if (!control) {
+    engine().dontDestroyOnLoad(gameObject());
+    control.set(*this);
+  } else if (control.get() != this) {
+    engine().destroy(&gameObject());
+    return;
+  }
+  SelectedPack = 1;
+  SelectedLevel = 1;
+  IsSoundEnable = true;
+  PipeLevel = 1;
+  Load();
+}
+
+void Settings::Load() {
+  std::string path = savePath(engine().dataPath);
+  SaveLoadResult r = loadSaveFile(path);
+  if (r.status == SaveLoadStatus::Bad) {
+    engine().log.write("Save file unreadable (" + r.reason + "), " +
+                       (r.movedTo.empty() ? std::string("could not move it aside") : "moved to " + r.movedTo) +
+                       "; starting from defaults");
+  }
+  if (r.status == SaveLoadStatus::Loaded) {
+    engine().log.write("Exist Save File");
+  } else {
+    if (r.status == SaveLoadStatus::NoFile) engine().log.write("No Save File");
+    r.record = defaultSaveData();
+  }
+  LevelDataPractice = r.record.LevelDataPractice;
+  LevelDataEntrance = r.record.LevelDataEntrance;
+  LevelDataEasy = r.record.LevelDataEasy;
+  LevelDataMedium = r.record.LevelDataMedium;
+  LevelDataHard = r.record.LevelDataHard;
+  LevelDataExtreme = r.record.LevelDataExtreme;
+  hints = r.record.hints;
+  pickups = r.record.pickups;
+  // A bad file that could not be moved aside is left alone rather than overwritten with defaults.
+  bool keptInPlace = r.status == SaveLoadStatus::Bad && r.movedTo.empty();
+  if (r.status != SaveLoadStatus::Loaded && !keptInPlace) Save();
+}
+
+CorvaleData Settings::record() const {
+  return {LevelDataPractice, LevelDataEntrance, LevelDataEasy, LevelDataMedium, LevelDataHard, LevelDataExtreme,
+          hints, pickups};
+}
+
+void Settings::Save() {
+  SaveWriteResult r = writeSaveFile(savePath(engine().dataPath), record());
+  if (!r.ok) engine().log.write("Cannot write save file: " + r.error);
+}
+
+std::string Settings::getWording(int index) const {
+  return wording(languageFromLocale(engine().systemLanguage), index);
+}
+
+std::vector<int32_t>* Settings::progressOf(int pack) {
+  switch (pack) {
+    case 1: return &LevelDataPractice;
+    case 2: return &LevelDataEntrance;
+    case 3: return &LevelDataEasy;
+    case 4: return &LevelDataMedium;
+    case 5: return &LevelDataHard;
+    case 6: return &LevelDataExtreme;
+    default: return nullptr;
+  }
+}
+
+std::string Settings::setField(const std::string& field, const std::string& value) {
+  auto parseInt = [&](int32_t& out) {
+    int32_t v = 0;
+    auto r = std::from_chars(value.data(), value.data() + value.size(), v);
+    if (r.ec != std::errc() || r.ptr != value.data() + value.size()) return "bad value '" + value + "' for " + field;
+    out = v;
+    return std::string();
+  };
+  if (field == "SelectedPack") return parseInt(SelectedPack);
+  if (field == "SelectedLevel") return parseInt(SelectedLevel);
+  if (field == "PipeLevel") return parseInt(PipeLevel);
+  if (field == "IsSoundEnable") {
+    if (value == "true" || value == "True" || value == "1") IsSoundEnable = true;
+    else if (value == "false" || value == "False" || value == "0") IsSoundEnable = false;
+    else return "bad value '" + value + "' for IsSoundEnable (true or false)";
+    return {};
+  }
+  return "unknown settings field '" + field + "' (SelectedPack, SelectedLevel, PipeLevel, IsSoundEnable)";
+}
+
+GameObject& createSettingsObject(Engine& engine) {
+  GameObject& o = engine.createObject("Settings");
+  o.addComponent<Settings>();
+  return o;
+}
+
+}  // namespace tw
