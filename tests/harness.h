@@ -1,0 +1,83 @@
+// Test fixture: an engine with the shipped resources, a fresh data folder and every scene registered.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+#include "scenes/scenes.h"
+#include "settings/settings.h"
+
+namespace tw::test {
+
+// A fresh temporary folder, removed when the object goes.
+class TempDir {
+ public:
+  TempDir() {
+    auto base = std::filesystem::temp_directory_path() / "trottaway-test-XXXXXX";
+    std::string s = base.string();
+    path_ = mkdtemp(s.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+class EngineHarness {
+ public:
+  explicit EngineHarness(int width = 540, int height = 1080, const std::string& ads = "off") {
+    engine = std::make_unique<Engine>();
+    engine->screenWidth = width;
+    engine->screenHeight = height;
+    engine->dataPath = data.path();
+    engine->systemLanguage = "en_US";
+    engine->options["ads"] = ads;
+    engine->log.setEcho(false);
+    engine->random.setSeed(7);
+    engine->resources.addFolder(shippedResourceFolder());
+    registerScenes(*engine);
+  }
+  // Creates the long-lived objects, applies `before` to the settings, then opens the scene.
+  template <class F>
+  void open(const std::string& scene, F before) {
+    createPersistentObjects(*engine);
+    engine->awakePending();
+    before(*Settings::control);
+    engine->openScene(scene);
+  }
+  void open(const std::string& scene) {
+    open(scene, [](Settings&) {});
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      engine->input.beginFrame();
+      engine->step();
+    }
+  }
+  // One frame with touch 0 in `phase` at a world position (converted through the main camera).
+  void touchWorld(TouchPhase phase, Vec3 world) {
+    engine->input.beginFrame();
+    auto px = engine->worldToScreen(world);
+    ASSERT_TRUE(px.has_value());
+    engine->input.touches = {{0, *px, phase}};
+    engine->step();
+  }
+  void touchPixel(TouchPhase phase, Vec2 px) {
+    engine->input.beginFrame();
+    engine->input.touches = {{0, px, phase}};
+    engine->step();
+  }
+  Settings& settings() { return *Settings::control; }
+
+  TempDir data;
+  std::unique_ptr<Engine> engine;
+};
+
+}  // namespace tw::test
