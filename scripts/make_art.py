@@ -162,7 +162,7 @@ def sparkle_path(cx, cy, r, waist=0.28):
 
 # ----------------------------------------------------------------------------- bus
 
-def bus_shapes(body, kids=((("#f5c6a0", "#5b3a29"), ("#8d5a3b", "#2e2a33"), ("#ffdbc2", "#e07b39")))):
+def bus_shapes(body, kids=((("#f5c6a0", "#5b3a29"), ("#8d5a3b", "#2e2a33"), ("#ffdbc2", "#e07b39"))), waving=False):
     """A chunky side-view school bus facing right, in a 256 box (content 14..242 x 40..222)."""
     dark = darker(body, 0.28)
     light = lighter(body, 0.45)
@@ -191,6 +191,12 @@ def bus_shapes(body, kids=((("#f5c6a0", "#5b3a29"), ("#8d5a3b", "#2e2a33"), ("#f
             fill=hair, stroke=INK, stroke_width=3, stroke_linejoin="round"))
         out.append(circle(cx - 4, 109, 1.8, fill=INK))
         out.append(circle(cx + 4, 109, 1.8, fill=INK))
+        if waving:
+            side = 1 if i % 2 == 0 else -1
+            hx = cx + 12 * side
+            out.append(path("M %d 110 L %d 90" % (cx + 7 * side, hx), stroke=INK, stroke_width=7, stroke_linecap="round"))
+            out.append(path("M %d 110 L %d 90" % (cx + 7 * side, hx), stroke=skin, stroke_width=3.5, stroke_linecap="round"))
+            out.append(circle(hx, 88, 4.5, fill=skin, stroke=INK, stroke_width=2.5))
         out.append(rect(x + 3, 114, 32, 4, 2, fill=GLASS_DARK))
         out.append(path("M %d 82 L %d 82 L %d 94 Z" % (x + 6, x + 14, x + 6), fill="#ffffff",
                         fill_opacity=0.8))
@@ -610,32 +616,28 @@ def make_menu_background():
 
 def make_title_logo():
     W, H = 1000, 640
-    defs = [rad_grad("glow", [(0, "#fff7c2"), (0.7, "#ffe27a"), (1, "#ffd23f")])]
+    cx, cy = 500, 290
+    defs = [rad_grad("glow", [(0, "#fff9d6"), (0.65, "#ffe680"), (1, "#ffd23f")])]
     s = []
-    # a sunburst badge behind the bus
-    for k in range(16):
-        a0 = math.radians(k * 22.5)
-        a1 = math.radians(k * 22.5 + 11)
-        s.append(path("M 500 330 L %.1f %.1f L %.1f %.1f Z" % (
-            500 + 420 * math.cos(a0), 330 + 300 * math.sin(a0), 500 + 420 * math.cos(a1), 330 + 300 * math.sin(a1)),
-            fill="#ffffff", fill_opacity=0.45))
-    s.append(ellipse(500, 330, 330, 250, fill="url(#glow)", stroke=INK, stroke_width=10))
-    s.append(ellipse(500, 330, 300, 222, fill="none", stroke="#ffffff", stroke_width=8, stroke_opacity=0.7,
-                     stroke_dasharray="30 22", stroke_linecap="round"))
-    # road strip
-    s.append(rect(150, 470, 700, 46, 23, fill="#8b8fa8", stroke=INK, stroke_width=8))
-    s.append(path("M 200 493 H 800", stroke="#fff4d6", stroke_width=8, stroke_dasharray="40 30", stroke_linecap="round"))
-    # the bus, drawn larger, with waving kids
+    # a sun badge with a crown of rays behind the bus
+    for k in range(28):
+        a = math.radians(k * 360 / 28 - 90)
+        r = 292 if k % 2 == 0 else 272
+        w = math.radians(3.2)
+        s.append(path("M %.1f %.1f L %.1f %.1f L %.1f %.1f Z" % (
+            cx + 230 * math.cos(a - w * 2), cy + 230 * math.sin(a - w * 2), cx + r * math.cos(a), cy + r * math.sin(a),
+            cx + 230 * math.cos(a + w * 2), cy + 230 * math.sin(a + w * 2)),
+            fill="#fff4b8" if k % 2 else "#ffffff", stroke=INK, stroke_width=5, stroke_linejoin="round"))
+    s.append(circle(cx, cy, 250, fill="url(#glow)", stroke=INK, stroke_width=10))
+    s.append(circle(cx, cy, 222, fill="none", stroke="#ffffff", stroke_width=8, stroke_opacity=0.8,
+                    stroke_dasharray="28 22", stroke_linecap="round"))
+    # a road under the wheels
+    s.append(rect(90, 540, 820, 52, 26, fill="#8b8fa8", stroke=INK, stroke_width=8))
+    s.append(path("M 150 566 H 850", stroke="#fff4d6", stroke_width=8, stroke_dasharray="44 30", stroke_linecap="round"))
     kids = (("#f7c9a1", "#5b3a29"), ("#96603d", "#2e2a33"), ("#ffe0c9", "#e07b39"))
-    s.append(group(bus_shapes("#ffc21a", kids), transform="translate(230 170) scale(2.1)"))
-    for x, y, a in ((300, 300, -30), (400, 296, 20), (490, 300, -20)):
-        s.append(group([
-            path("M 0 0 L 0 -34", stroke=INK, stroke_width=16, stroke_linecap="round"),
-            path("M 0 0 L 0 -34", stroke="#f7c9a1", stroke_width=8, stroke_linecap="round"),
-            circle(0, -40, 10, fill="#f7c9a1", stroke=INK, stroke_width=5),
-        ], transform="translate(%d %d) rotate(%d)" % (x, y, a)))
-    for x, y, r, c in ((150, 140, 34, "#ff5c8a"), (860, 170, 30, "#5ac8fa"), (820, 440, 22, "#4cd964"),
-                       (170, 420, 22, "#8e5cf7"), (500, 70, 26, "#ffffff")):
+    s.append(group(bus_shapes("#ffc21a", kids, waving=True), transform="translate(243 148) scale(2.0)"))
+    for x, y, r, c in ((170, 120, 34, "#ff5c8a"), (835, 110, 30, "#5ac8fa"), (890, 420, 24, "#4cd964"),
+                       (110, 400, 24, "#8e5cf7"), (250, 40, 20, "#ffffff"), (760, 30, 18, "#ffffff")):
         s.append(path(sparkle_path(x, y, r), fill=c, stroke=INK, stroke_width=5, stroke_linejoin="round"))
     write("ui/TitleLogo.svg", svg(W, H, s, defs))
 
@@ -702,6 +704,23 @@ def badge(col, gid):
             ellipse(64, 36, 28, 11, fill="#ffffff", fill_opacity=0.4)]
 
 
+def restart_glyph():
+    """A circular arrow running clockwise, its head at the top left."""
+    cx, cy, r = 64, 66, 38
+    a0, a1 = math.radians(-25), math.radians(-145)
+    x0, y0 = cx + r * math.cos(a0), cy + r * math.sin(a0)
+    x1, y1 = cx + r * math.cos(a1), cy + r * math.sin(a1)
+    tx, ty = -math.sin(a1), math.cos(a1)          # direction of travel at the end
+    px, py = math.cos(a1), math.sin(a1)           # outward normal there
+    tip = (x1 + 20 * tx, y1 + 20 * ty)
+    b1 = (x1 - 4 * tx + 22 * px, y1 - 4 * ty + 22 * py)
+    b2 = (x1 - 4 * tx - 22 * px, y1 - 4 * ty - 22 * py)
+    head = "M %.1f %.1f L %.1f %.1f L %.1f %.1f Z" % (tip + b1 + b2)
+    arc = "M %.1f %.1f A %d %d 0 1 1 %.1f %.1f" % (x0, y0, r, r, x1, y1)
+    return ink_stroke(arc, w=18) + ink_glyph(head, ink=8)[:1] + [path(arc, fill="none", stroke="#ffffff",
+                                                                      stroke_width=18)] + ink_glyph(head, ink=8)[1:]
+
+
 def speaker():
     return ink_glyph("M 18 50 H 38 L 62 28 V 100 L 38 78 H 18 Z", ink=8)
 
@@ -711,9 +730,7 @@ def make_icons():
     icons["IconBack"] = ([], ink_glyph("M 18 64 L 58 26 V 48 H 106 V 80 H 58 V 102 Z", ink=8))
     icons["IconNext"] = ([], ink_glyph("M 40 22 L 104 64 L 40 106 Z", ink=10))
     icons["IconPrevious"] = ([], ink_glyph("M 88 22 L 24 64 L 88 106 Z", ink=10))
-    restart = ink_stroke("M 98 70 A 36 36 0 1 1 84 36", w=18) + \
-        ink_glyph("M 66 16 L 102 26 L 84 56 Z", ink=8)
-    icons["IconRestart"] = ([], restart)
+    icons["IconRestart"] = ([], restart_glyph())
     icons["IconSoundOn"] = ([], speaker() + ink_stroke("M 78 46 Q 88 64 78 82", w=10, ink=7)
                             + ink_stroke("M 92 32 Q 112 64 92 96", w=10, ink=7))
     icons["IconSoundOff"] = ([], speaker() + ink_stroke("M 80 46 L 110 82", col="#ff4d6d", w=12, ink=7)
@@ -763,7 +780,8 @@ def make_icons():
             path("M 48 50 L 58 36", stroke="#ffffff", stroke_width=7, stroke_linecap="round", stroke_opacity=0.8)]
     icons["IconStar"] = ([lin_grad("gold", [(0, "#ffe45c"), (1, "#ffb800")])], star)
     for name, (defs, shapes) in icons.items():
-        write("icons/%s.svg" % name, svg(128, 128, shapes, defs))
+        # drawn in a 128 box, loaded at 192 px so that they stay crisp on large screens
+        write("icons/%s.svg" % name, svg(192, 192, shapes, defs, 128, 128))
 
 
 # ----------------------------------------------------------------------------- level faces and bar
