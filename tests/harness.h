@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 #include "scenes/scenes.h"
@@ -32,7 +33,8 @@ class TempDir {
 
 class EngineHarness {
  public:
-  explicit EngineHarness(int width = 540, int height = 1080, const std::string& ads = "off") {
+  explicit EngineHarness(int width = 540, int height = 1080, const std::string& ads = "off",
+                         const std::vector<std::string>& extraResources = {}) {
     engine = std::make_unique<Engine>();
     engine->screenWidth = width;
     engine->screenHeight = height;
@@ -41,6 +43,7 @@ class EngineHarness {
     engine->options["ads"] = ads;
     engine->log.setEcho(false);
     engine->random.setSeed(7);
+    for (auto& f : extraResources) engine->resources.addFolder(f);
     engine->resources.addFolder(shippedResourceFolder());
     registerScenes(*engine);
   }

@@ -181,17 +181,17 @@ void buildGame3DScene(Engine& e) {
     });
   };
 
-  auto done = makePopup(e, &pc, "Msg_LevelCompleted", {920, 820});
+  auto done = makePopup(e, &pc, "Msg_LevelCompleted", {920, 900});
   gc.Msg_LevelCompleted = done.root;
   auto& title = ui::image(e, "LevelCompleteTitle", done.card, {{0.5f, 0}, {0, -40}, {980, 240}, {0.5f, 0}}, "");
   gc.LevelCompleteTitle = &title.gameObject();
-  ui::image(e, "CompletedKids", done.card, {{0.5f, 0}, {0, 230}, {300, 260}, {0.5f, 0}}, "TitleLogo");
-  auto& cont = ui::button(e, "ContinueButton", done.card, {{0.5f, 1}, {0, -250}, {520, 150}, {0.5f, 1}},
+  ui::image(e, "CompletedKids", done.card, {{0.5f, 0}, {0, 215}, {300, 220}, {0.5f, 0}}, "TitleLogo");
+  auto& cont = ui::button(e, "ContinueButton", done.card, {{0.5f, 1}, {0, -230}, {520, 150}, {0.5f, 1}},
                           "ButtonGreen", withClick(gc, [&gc] { gc.NextLevelCompleted(); }));
   ui::image(e, "ContinueIcon", &cont.gameObject(), {{0.5f, 0.5f}, {0, 0}, {100, 100}}, "IconNext");
-  ui::button(e, "ReplayButton", done.card, {{0.5f, 1}, {-140, -60}, {150, 150}, {0.5f, 1}}, "IconRestart",
+  ui::button(e, "ReplayButton", done.card, {{0.5f, 1}, {-140, -50}, {150, 150}, {0.5f, 1}}, "IconRestart",
              withClick(gc, [&gc] { gc.Restart(); }));
-  ui::button(e, "MenuButton", done.card, {{0.5f, 1}, {140, -60}, {150, 150}, {0.5f, 1}}, "IconBack",
+  ui::button(e, "MenuButton", done.card, {{0.5f, 1}, {140, -50}, {150, 150}, {0.5f, 1}}, "IconBack",
              withClick(gc, [&gc] { gc.Back(); }));
 
   auto leftover = makePopup(e, &pc, "LevelCompleted", {10, 10});
