@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
+#include <iterator>
 
 #include "content/checker.h"
 #include "content/packs.h"
@@ -171,13 +171,13 @@ int checkLevels(const std::vector<std::string>& args) {
   int levels = 0;
   for (const std::string& file : files) {
     std::ifstream in(file, std::ios::binary);
-    std::ostringstream contents;
-    if (!in || !(contents << in.rdbuf())) {
+    if (!in.is_open() || std::filesystem::is_directory(file)) {
       std::cout << file << ": cannot be read\n";
       status = 1;
       continue;
     }
-    const TextCheck check = checkLevelText(contents.str());
+    const std::string contents{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const TextCheck check = checkLevelText(contents);
     for (const LineProblem& problem : check.problems)
       std::cout << file << ":" << problem.line << ": " << problem.reason << "\n";
     if (check.levels == 0) std::cout << file << ": no levels\n";

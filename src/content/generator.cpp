@@ -14,9 +14,9 @@ namespace content {
 namespace {
 
 // Boards whose backward search finds more covering paths than this are dropped: too open to be unique.
-constexpr int kPathCap = 3000;
+constexpr int kPathCap = 1000;
 // Attempts run in fixed batches so that which attempt's result is taken never depends on timing.
-constexpr int kBatch = 64;
+constexpr int kBatch = 1024;
 
 int randomCellOf(CellMask mask, Rng& rng) {
   int pick = rng.below(popcount(mask));

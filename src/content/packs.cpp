@@ -10,10 +10,10 @@ namespace content {
 const std::array<PackSpec, kPackCount>& packSpecs() {
   static const std::array<PackSpec, kPackCount> specs = {{
       {1, "Practice", {{3, 40, 0.0, 1.0}, {4, 0, 0.0, 0.55}}},
-      {2, "Entrance", {{4, 150, 0.6, 1.0}, {5, 0, 0.0, 0.25}}},
-      {3, "Easy", {{5, 0, 0.25, 0.7}}},
-      {4, "Medium", {{5, 150, 0.7, 1.0}, {6, 0, 0.05, 0.45}}},
-      {5, "Hard", {{6, 0, 0.5, 0.93}}},
+      {2, "Entrance", {{4, 150, 0.58, 1.0}, {5, 0, 0.0, 0.3}}},
+      {3, "Easy", {{5, 0, 0.32, 0.75}}},
+      {4, "Medium", {{5, 150, 0.77, 1.0}, {6, 0, 0.0, 0.4}}},
+      {5, "Hard", {{6, 0, 0.42, 0.92}}},
       {6, "Extreme", {{6, 0, 0.95, 1.0}}},
   }};
   return specs;
