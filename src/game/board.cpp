@@ -45,15 +45,19 @@ int startColorFrom(float v) {
   return 7;
 }
 
+// Bounds are written out as float literals so that a value of exactly 0.85 or 0.9 lands above them.
 int cellPictureFrom(float v) {
-  for (int k = 1; k < 20; ++k)
-    if (v < 0.05f * k) return k;
+  static const float bounds[] = {0.05f, 0.1f, 0.15f, 0.2f, 0.25f, 0.3f, 0.35f, 0.4f, 0.45f, 0.5f,
+                                 0.55f, 0.6f, 0.65f, 0.7f, 0.75f, 0.8f, 0.85f, 0.9f, 0.95f};
+  for (int k = 0; k < 19; ++k)
+    if (v < bounds[k]) return k + 1;
   return 20;
 }
 
 int fireworkFrom(float v) {
-  for (int k = 1; k < 10; ++k)
-    if (v < 0.1f * k) return k;
+  static const float bounds[] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f};
+  for (int k = 0; k < 9; ++k)
+    if (v < bounds[k]) return k + 1;
   return 10;
 }
 

@@ -200,6 +200,15 @@ void Engine::flushDestroyed() {
 
 void Engine::step() {
   awakePending();
+  // A background load advances first, so this frame's components see its progress; the switch
+  // itself happens at the end of the frame.
+  if (async_ && !async_->isDone) {
+    async_->progress = std::min(1.0f, async_->progress + static_cast<float>(deltaTime / asyncLoadSeconds));
+    if (async_->progress >= 1.0f) {
+      async_->isDone = true;
+      pendingScene_ = async_->scene;
+    }
+  }
   processUIPointer();
   std::size_t n = objects_.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -221,13 +230,6 @@ void Engine::step() {
     }
   }
   stepCoroutines();
-  if (async_ && !async_->isDone) {
-    async_->progress = std::min(1.0f, async_->progress + static_cast<float>(deltaTime / asyncLoadSeconds));
-    if (async_->progress >= 1.0f) {
-      async_->isDone = true;
-      pendingScene_ = async_->scene;
-    }
-  }
   flushDestroyed();
   if (pendingScene_) switchScene(*pendingScene_);
   time += deltaTime;

@@ -21,11 +21,12 @@ struct Vec3 {
   float length() const { return std::sqrt(x * x + y * y + z * z); }
 };
 
-// Moves `from` towards `to` by at most `maxStep`, landing exactly on `to` when closer than that.
+// Moves `from` towards `to` by at most `maxStep`, landing exactly on `to` when closer than that
+// (within float rounding, so whole steps do not leave a sliver for one more frame).
 inline Vec3 moveTowards(Vec3 from, Vec3 to, float maxStep) {
   Vec3 d = to - from;
   float dist = d.length();
-  if (dist <= maxStep || dist == 0.0f) return to;
+  if (dist <= maxStep * 1.0001f || dist == 0.0f) return to;
   return from + d * (maxStep / dist);
 }
 
