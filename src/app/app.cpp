@@ -105,6 +105,9 @@ int play(const Options& o) {
     auto eq = s.find('=');
     if (eq == std::string::npos) return fail("--set needs FIELD=VALUE: '" + s + "'");
     sets.emplace_back(s.substr(0, eq), s.substr(eq + 1));
+    Settings probe;  // checks the field and value before anything starts
+    if (std::string err = probe.setField(sets.back().first, sets.back().second); !err.empty())
+      return fail("--set: " + err);
   }
   std::optional<ScriptRunner> runner;
   if (!o.input.empty()) {
@@ -144,8 +147,7 @@ int play(const Options& o) {
 
   createPersistentObjects(engine);
   engine.awakePending();
-  for (auto& [field, value] : sets)
-    if (std::string err = Settings::control->setField(field, value); !err.empty()) return fail("--set: " + err);
+  for (auto& [field, value] : sets) Settings::control->setField(field, value);
   engine.openScene(o.scene);
 
   long frames = o.frames.value_or(-1);

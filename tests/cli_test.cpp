@@ -1,0 +1,200 @@
+// The program from outside: a level played to the end by script, the save file, bad options and scripts.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <thread>
+
+#include "cli_helpers.h"
+#include "game/board.h"
+#include "settings/save_record.h"
+
+namespace fs = std::filesystem;
+
+namespace tw {
+namespace {
+
+using test::runTrottaway;
+
+std::string packLine(int pack, int level) {
+  auto lines = splitLines(test::readText(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/levels/" +
+                                         packResourceName(pack) + ".txt"));
+  return lines.at(level - 1);
+}
+
+// A drag from the bus through the solution, in screen pixels of a 540x1080 screen (90 pixels a unit).
+std::string solutionScript(const std::string& level, int firstFrame) {
+  int n = boardDimension(level);
+  std::string s;
+  int f = firstFrame;
+  auto cells = solutionCells(level.substr(0, n * n));
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    Vec3 w = cellCenter(cells[i], n);
+    s += "at " + std::to_string(f++) + " touch " + (i == 0 ? "began " : "moved ") + std::to_string(270 + w.x * 90) +
+         " " + std::to_string(540 - w.y * 90) + "\n";
+  }
+  return s + "at " + std::to_string(f) + " touch ended 0 0\n";
+}
+
+nlohmann::json saveShow(const std::string& dir) {
+  auto r = runTrottaway({"save", "show", "--data-dir", dir});
+  EXPECT_EQ(r.status, 0) << r.err;
+  return nlohmann::json::parse(r.out);
+}
+
+TEST(Cli, ScriptedSolutionCompletesTheFirstLevelOfEveryPack) {
+  for (int pack = 1; pack <= 6; ++pack) {
+    test::TempDir d;
+    std::string level = packLine(pack, 1);
+    std::ofstream(d.path() + "/drag.txt") << solutionScript(level, 5);
+    auto r = runTrottaway({"--headless", "--scene", "Game3D", "--set", "SelectedPack=" + std::to_string(pack), "--set",
+                           "SelectedLevel=1", "--data-dir", d.path(), "--input", d.path() + "/drag.txt", "--frames",
+                           "900", "--seed", "11"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto j = saveShow(d.path());
+    static const char* fields[] = {"LevelDataPractice", "LevelDataEntrance", "LevelDataEasy",
+                                   "LevelDataMedium",   "LevelDataHard",     "LevelDataExtreme"};
+    EXPECT_EQ(j[fields[pack - 1]][0], 1) << pack;
+    EXPECT_EQ(j[fields[pack - 1]][1], 0) << pack;
+    EXPECT_EQ(j["hints"], 3);
+    int cells = 0;
+    for (char c : level.substr(0, boardDimension(level) * boardDimension(level))) cells += c != '#';
+    EXPECT_EQ(j["pickups"], cells - 1) << pack;
+  }
+}
+
+TEST(Cli, ADragThatSkipsACellCompletesNothing) {
+  test::TempDir d;
+  std::string level = packLine(1, 1);
+  // Drop the second cell of the solution: every later step is then not a neighbour of the end.
+  std::string script = solutionScript(level, 5);
+  auto second = script.find('\n') + 1;
+  script.erase(second, script.find('\n', second) + 1 - second);
+  std::ofstream(d.path() + "/drag.txt") << script;
+  auto r = runTrottaway({"--headless", "--scene", "Game3D", "--data-dir", d.path(), "--input", d.path() + "/drag.txt",
+                         "--frames", "400", "--dump", d.path() + "/dump.json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto j = saveShow(d.path());
+  EXPECT_EQ(j["LevelDataPractice"][0], 0);
+  EXPECT_EQ(j["pickups"], 0);
+  auto dump = nlohmann::json::parse(test::readText(d.path() + "/dump.json"));
+  EXPECT_EQ(dump["scene"], "Game3D");
+  int lines = 0;
+  for (auto& o : dump["objects"])
+    if (o.contains("line")) {
+      ++lines;
+      EXPECT_LT(o["line"]["points"].size(), solutionCells(level).size());
+    }
+  EXPECT_EQ(lines, 1);
+}
+
+TEST(Cli, BadOptionsAndScriptsAreRefusedWithOneLineAndStatus2) {
+  test::TempDir d;
+  std::ofstream(d.path() + "/bad.txt") << "at 1 touch began 1 2\nat 2 touch sideways 3 4\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string mentions;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "bogus"},
+      {{"--size", "wide"}, "--size"},
+      {{"--frames", "-3"}, "frames"},
+      {{"--ads", "maybe"}, "ads"},
+      {{"--headless", "--set", "Colour=1"}, "Colour"},
+      {{"--headless", "--set", "SelectedPack=x"}, "SelectedPack"},
+      {{"--headless", "--set", "SelectedPack"}, "FIELD=VALUE"},
+      {{"--headless", "--scene", "Nowhere"}, "Nowhere"},
+      {{"--headless", "--input", d.path() + "/missing.txt"}, "missing.txt"},
+      {{"--headless", "--input", d.path() + "/bad.txt"}, "line 2"},
+      {{"tool", "no-such-tool"}, "no-such-tool"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--data-dir", d.path()});
+    if (c.args[0] == "tool") args = c.args;
+    auto r = runTrottaway(args);
+    EXPECT_EQ(r.status, 2) << c.args[0] << " " << r.err;
+    EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+TEST(Cli, HelpListsTheOptions) {
+  auto r = runTrottaway({"--help"});
+  EXPECT_EQ(r.status, 0);
+  for (const char* opt : {"--scene", "--data-dir", "--resources", "--lang", "--size", "--seed", "--set", "--headless",
+                          "--frames", "--input", "--screenshot", "--log", "--ads", "--dump"})
+    EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
+}
+
+TEST(Cli, CorruptSaveIsKeptAsideAndTheGameStartsFromDefaults) {
+  test::TempDir d;
+  std::ofstream(d.path() + "/TrottawayData.data") << "not a save record at all";
+  auto r = runTrottaway({"--headless", "--scene", "Game3D", "--data-dir", d.path(), "--frames", "3", "--log",
+                         d.path() + "/log.txt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  int bad = 0;
+  for (auto& e : fs::directory_iterator(d.path()))
+    if (e.path().filename().string().rfind("TrottawayData.data.bad.", 0) == 0) {
+      ++bad;
+      EXPECT_EQ(test::readText(e.path().string()), "not a save record at all");
+    }
+  EXPECT_EQ(bad, 1);
+  auto j = saveShow(d.path());
+  EXPECT_EQ(j["hints"], 3);
+  std::string log = test::readText(d.path() + "/log.txt");
+  EXPECT_NE(log.find("moved to"), std::string::npos) << log;
+}
+
+TEST(Cli, KillingTheProgramWhileItSavesNeverLeavesAnUnreadableSave) {
+  test::TempDir d;
+  std::string script;
+  for (int f = 1; f < 20000; ++f) script += "at " + std::to_string(f) + " call AddDiamond\n";
+  std::ofstream(d.path() + "/saves.txt") << script;
+  std::mt19937 rng(1234);
+  for (int round = 0; round < 8; ++round) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int devnull = open("/dev/null", O_WRONLY);
+      dup2(devnull, 2);
+      execl(TROTTAWAY_BINARY, TROTTAWAY_BINARY, "--headless", "--scene", "Game3D", "--data-dir", d.path().c_str(),
+            "--input", (d.path() + "/saves.txt").c_str(), "--frames", "20000", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(150 + rng() % 250));
+    kill(pid, SIGKILL);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    auto loaded = loadSaveFile(savePath(d.path()));
+    EXPECT_NE(loaded.status, SaveLoadStatus::Bad) << "round " << round << ": " << loaded.reason;
+  }
+  auto j = saveShow(d.path());
+  EXPECT_GE(j["hints"].get<int>(), 3);
+}
+
+TEST(Cli, ScreenshotOfABoardShowsItAcrossTheWidth) {
+  test::TempDir d;
+  // A 6x6 level fills the 6 world units the camera shows across a tall phone screen.
+  int pack = 5;
+  std::string level = packLine(pack, 1);
+  ASSERT_EQ(boardDimension(level), 6);
+  std::string shot = d.path() + "/board.png";
+  auto r = runTrottaway({"--headless", "--scene", "Game3D", "--set", "SelectedPack=5", "--data-dir", d.path(),
+                         "--frames", "60", "--screenshot", shot});
+  ASSERT_EQ(r.status, 0) << r.err;
+  SDL_Surface* s = IMG_Load(shot.c_str());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, 540);
+  EXPECT_EQ(s->h, 1080);
+  SDL_FreeSurface(s);
+}
+
+}  // namespace
+}  // namespace tw
