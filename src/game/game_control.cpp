@@ -2,6 +2,7 @@
 #include "game/game_control.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "ads/ad_control.h"
 #include "game/board.h"
@@ -93,6 +94,7 @@ void GameControl::CreateLineLevel() {
     return;
   }
   CurrentLevelData = leveldatabyline[index];
+  boardCells_.clear();
   Dimension = boardDimension(CurrentLevelData);
   int n = Dimension;
   currentLeveldatabyline.clear();
@@ -111,12 +113,14 @@ void GameControl::CreateLineLevel() {
         GameObject& o = engine().instantiate(Component_Start[randomColor - 1], p, rot);
         o.name = "Dot" + std::to_string(SquareCount);
         o.tag = "start";
+        boardCells_.push_back(o.id());
         ++CurrentLevelDots;
       } else if (ch != '#') {
         GameObject& o = engine().instantiate(Component_Dot, p, rot);
         o.name = "Dot" + std::to_string(SquareCount);
         int k = cellPictureFrom(engine().random.value());
         if (auto* sr = o.getComponent<SpriteRenderer>()) sr->sprite = blankDotImage[k - 1];
+        boardCells_.push_back(o.id());
         ++CurrentLevelDots;
       }
       ++SquareCount;
@@ -407,25 +411,80 @@ void GameControl::PlayClickSound() { playIfSoundOn(ClickSound); }
 void GameControl::PlayPuzzleMoveSound() { playIfSoundOn(PuzzleMoveSound); }
 
 void GameControl::AutoSolving() {
-  // A one-stroke board has no tiles to slide: the replay spends a hint and completes the level.
+  if (isStop) return;
+  isStop = true;
+  resetLevel();
+  startCoroutine(autoSolvingReplay());
+}
+
+Task GameControl::autoSolvingReplay() {
+  co_await waitSeconds(0.5);
   UseDiamond();
+  engine().log.write("AutoSolving Length" + std::to_string(AutoSolvingData.size()));
+  for (std::size_t k = AutoSolvingData.size(); k-- > 0;) {
+    const std::string& record = AutoSolvingData[k];
+    engine().log.write(record);
+    auto colon = record.find(':');
+    int from = std::atoi(record.substr(0, colon).c_str());
+    int to = colon == std::string::npos ? 0 : std::atoi(record.substr(colon + 1).c_str());
+    if (slideBack(from, to)) playIfSoundOn(PuzzleMoveSound);
+    moveHistory.push_back(std::to_string(to) + ":" + std::to_string(from));
+    showMoves();
+    co_await waitSeconds(1.0);
+  }
   checkLevelCompleted();
 }
 
+bool GameControl::slideBack(int from, int to) {
+  int n = std::max(1, Dimension);
+  int t = to - from;
+  Vec3 dir{-1, 0, 0};
+  if (t == -1) dir = {1, 0, 0};
+  else if (t == n) dir = {0, 0, 1};
+  else if (t == -n) dir = {0, 0, -1};
+  float x = StartPositionX + static_cast<float>(to % n), z = StartPositionZ - static_cast<float>(to / n);
+  auto hit = engine().linecast3D({x, 1, z}, {x, 0.5f, z});
+  engine().log.write(hit ? hit->object->name : "Null");
+  if (!hit) return false;
+  hit->object->position = hit->object->position + dir;
+  return true;
+}
+
+void GameControl::showMoves() { setText(Movestext, std::to_string(moveHistory.size())); }
+
 void GameControl::Undo() {
-  if (moveHistory.empty()) return;
+  if (isStop || moveHistory.empty()) return;
+  const std::string record = moveHistory.back();
+  auto colon = record.find(':');
+  int from = std::atoi(record.substr(0, colon).c_str());
+  int to = colon == std::string::npos ? 0 : std::atoi(record.substr(colon + 1).c_str());
+  slideBack(from, to);
   moveHistory.pop_back();
+  showMoves();
 }
 
 void GameControl::resetLevel() {
-  for (const char* tag : {"square", "middle", "end", "blank"})
+  for (const char* tag : {"middle", "start", "end", "fixedmiddle", "blank"})
     for (GameObject* o : engine().findAllWithTag(tag)) engine().destroy(o);
+  // The one-stroke cells carry no tag: remove them and the drawn path too, so the rebuilt board
+  // does not sit on top of the old one with the same names.
+  for (GameObject* o : engine().liveObjects())
+    if (std::find(boardCells_.begin(), boardCells_.end(), o->id()) != boardCells_.end()) engine().destroy(o);
+  engine().destroy(ObjectLine);
+  ObjectLine = nullptr;
+  linerender = nullptr;
+  pointsList.clear();
+  isMousePressed = false;
+  IsLineEnd = true;
   CreateLineLevel();
 }
 
 void GameControl::checkLevelCompleted() {
-  if (isStop) return;
-  levelCompleted();
+  Settings& s = settings();
+  if (std::vector<int32_t>* progress = s.progressOf(s.SelectedPack);
+      progress && s.SelectedLevel >= 1 && s.SelectedLevel <= static_cast<int>(progress->size()))
+    (*progress)[s.SelectedLevel - 1] = 1;
+  s.Save();
 }
 
 }  // namespace tw

@@ -60,6 +60,8 @@ class GameControl : public Component {
   int randomColor = 1;
   Camera* cam = nullptr;
   std::vector<std::string> moveHistory;
+  std::vector<std::string> AutoSolvingData;  // move records "from:to" replayed by AutoSolving, oldest first
+  UIText* Movestext = nullptr;
 
   // Path state.
   std::vector<Vec3> pointsList;
@@ -117,11 +119,16 @@ class GameControl : public Component {
   Task CompleteAnim();
   Task LoadStartScene();
   Task showMessageFor(GameObject* popup, double seconds);
+  Task autoSolvingReplay();
+  // Slides the tile at cell `to` one step back towards `from`; true if a tile was there.
+  bool slideBack(int from, int to);
+  void showMoves();
   void refreshHintTexts();
   void playIfSoundOn(const std::string& sound);
   bool rewardedVideoReady() const;
   void showLevelMissing(const std::string& why);
   bool boardBuilt_ = false;
+  std::vector<std::uint64_t> boardCells_;  // ids of the cell objects of the current build
 };
 
 }  // namespace tw
