@@ -9,14 +9,26 @@
 
 namespace tw {
 
+// The three advert unit identifiers: defaults, each overridable by its environment variable
+// (TROTTAWAY_AD_BANNER_UNIT, TROTTAWAY_AD_INTERSTITIAL_UNIT, TROTTAWAY_AD_REWARDED_UNIT; empty means unset).
+struct AdUnitIds {
+  std::string banner = "vantor-banner-0001";
+  std::string interstitial = "vantor-interstitial-0001";
+  std::string rewardedVideo = "vantor-rewarded-0001";
+};
+AdUnitIds adUnitIdsFromEnvironment();
+
 class AdControl : public Component {
  public:
   static ControlSlot<AdControl> control;
 
+  // All three stay empty when adverts are off (engine option "ads" is "off"): check before use.
   std::shared_ptr<BannerView> bannerView;
   std::shared_ptr<InterstitialAd> interstitial;
   RewardBasedVideoAd* rewardBasedVideo = nullptr;
+  AdUnitIds unitIds;
 
+  // The first instance sets up the client (unless adverts are off); any later one destroys its object.
   void awake() override;
   void start() override;
   void update() override;  // pumps the client's events

@@ -1,0 +1,34 @@
+// Timings, texts and widget names of the simulated "Vantor Ads" network behind makeSimulatedAdsClient.
+#pragma once
+
+namespace tw::vantor {
+
+// Engine seconds from a load request to its answer.
+inline constexpr double kBannerLoadSeconds = 0.5;
+inline constexpr double kInterstitialLoadSeconds = 1.0;
+inline constexpr double kRewardedLoadSeconds = 1.5;
+// Length of the rewarded video: the reward is granted when it has run this long.
+inline constexpr double kVideoSeconds = 5.0;
+// How long the player "visits" the advertiser after tapping the banner, before its closed event.
+inline constexpr double kBannerVisitSeconds = 1.0;
+
+// The message of every failed load in Fail mode, and of a load with an empty unit identifier.
+inline constexpr const char* kNoFillMessage = "No fill: the simulated network refused the request";
+inline constexpr const char* kNoUnitMessage = "Invalid request: the ad unit identifier is empty";
+
+// The reward of a watched video.
+inline constexpr const char* kRewardType = "hint";
+inline constexpr double kRewardAmount = 1;
+
+// UI layer of every advert view: above every scene's canvases, so they are drawn last and take touches first.
+inline constexpr int kAdLayer = 100;
+
+// Names of the advert widgets (scripts `click` them).
+inline constexpr const char* kBannerView = "AdBannerView";
+inline constexpr const char* kInterstitialView = "AdInterstitialView";
+inline constexpr const char* kInterstitialClose = "AdInterstitialClose";
+inline constexpr const char* kVideoView = "AdVideoView";
+inline constexpr const char* kVideoCountdown = "AdVideoCountdown";
+inline constexpr const char* kVideoClose = "AdVideoClose";
+
+}  // namespace tw::vantor
