@@ -132,7 +132,8 @@ void buildGame3DScene(Engine& e) {
                           withClick(gc, [&gc] { gc.ClickAddHint(); }));
   gc.PlusHint = &plus.gameObject();
 
-  GameObject& bottomBar = ui::node(e, "BottomBar", &hud, {{0.5f, 1}, {0, -60}, {1000, 150}, {0.5f, 1}});
+  // The lowest 160 canvas units stay free for the advert banner, which keeps its state on this screen.
+  GameObject& bottomBar = ui::node(e, "BottomBar", &hud, {{0.5f, 1}, {0, -190}, {1000, 150}, {0.5f, 1}});
   struct Btn {
     const char* name;
     const char* icon;
@@ -163,7 +164,7 @@ void buildGame3DScene(Engine& e) {
   missing.gameObject().setActive(false);
   gc.LevelMissingText = &missing;
 
-  GameObject& statusBar = ui::node(e, "StatusBar", &hud, {{0.5f, 1}, {0, -250}, {845, 40}, {0.5f, 1}});
+  GameObject& statusBar = ui::node(e, "StatusBar", &hud, {{0.5f, 1}, {0, -380}, {845, 40}, {0.5f, 1}});
   statusBar.addComponent<UIImage>().sprite = "LoadingBarBack";
   GameObject& fill = ui::node(e, "StatusPrecess", &statusBar, {{0, 0.5f}, {0, 0}, {0, 40}, {0, 0.5f}});
   fill.addComponent<UIImage>().sprite = "LoadingBarFill";
