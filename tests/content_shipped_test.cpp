@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "content/checker.h"
+#include "content/generator.h"
 #include "content/packs.h"
 
 namespace content {
@@ -60,8 +61,11 @@ TEST(ContentShipped, DifficultyRisesWithinAndAcrossPacks) {
     EXPECT_GE(previous, previousTop) << packFileName(number);
     previousTop = previous;
   }
-  // Practice opens with a board where every wrong move shows at once; Extreme ends on the hardest.
-  EXPECT_EQ(checkLevelLine(lines(readFile(shippedPath(1))).front()).difficulty, 0);
+  // Practice opens with a small board where every wrong move shows at once; Extreme ends on the hardest.
+  const ParsedLevel first = parseLevel(lines(readFile(shippedPath(1))).front());
+  ASSERT_TRUE(first.level);
+  EXPECT_EQ(first.level->n, 3);
+  EXPECT_EQ(levelDifficulty(*first.level), popcount(first.level->cells));
   EXPECT_EQ(previousTop, highest);
 }
 

@@ -120,15 +120,20 @@ TEST(ContentDifficulty, SameUnderEverySymmetry) {
   }
 }
 
-TEST(ContentDifficulty, ForcedLevelsScoreZeroAndChoicesScoreMore) {
+TEST(ContentDifficulty, ForcedLevelsScoreTheirCellsAndChoicesScoreMore) {
   // A corridor: every move but the right one strands a cell at once.
   const ParsedLevel corridor = parseLevel("ABCD###EIHGFJ###");
   ASSERT_TRUE(corridor.level);
-  EXPECT_EQ(levelDifficulty(*corridor.level), 0);
-  // An open board with one dead end: wrong turns stay plausible for a while.
+  EXPECT_EQ(levelDifficulty(*corridor.level), 10);
+  // Nine cells; the wrong first move up from A passes the glance checks for four partial paths
+  // (up; up, up; up, up, left; and on to the top cell) before it gets stuck.
+  const ParsedLevel choice = parseLevel("#I###HG#DEF#CBA#");
+  ASSERT_TRUE(choice.level);
+  EXPECT_EQ(levelDifficulty(*choice.level), 9 + 4);
+  // An open board: wrong turns stay plausible for a long while.
   const ParsedLevel open = parseLevel("ABCDEJIHGFKLMNOTSRQPUVWXY");
   ASSERT_TRUE(open.level);
-  EXPECT_GT(levelDifficulty(*open.level), 0);
+  EXPECT_GT(levelDifficulty(*open.level), 100);
   EXPECT_EQ(levelDifficulty(Level{}), -1);
 }
 

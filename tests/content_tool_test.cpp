@@ -61,7 +61,7 @@ TEST_F(ContentTool, KnowsItsNames) {
 TEST_F(ContentTool, CheckCleanFilePrintsOneSummaryLine) {
   const std::string file = write("good.txt", "#E##DA#CB\nABCD###EIHGFJ###\n");
   EXPECT_EQ(run("check-levels", {file}), 0);
-  EXPECT_EQ(out_, file + ": 2 levels, each with one solution; boards 3x3 to 4x4; difficulty 0 to 0\n");
+  EXPECT_EQ(out_, file + ": 2 levels, each with one solution; boards 3x3 to 4x4; difficulty 5 to 10\n");
 }
 
 TEST_F(ContentTool, CheckReportsBadLinesByFileAndLine) {

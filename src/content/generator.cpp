@@ -39,13 +39,39 @@ bool spansBoard(int side, CellMask cells) {
   return allRows || allColumns;
 }
 
+// Starts with exactly one covering path. Every covering path has each dead end (a cell with one
+// neighbour) at one of its ends, so counting the paths that leave a dead end, by where they stop,
+// gives each start's solution count at once.
+CellMask uniqueStarts(int side, CellMask cells, int deadEnd) {
+  const EndCounts counts = countPathsByEnd(side, cells, deadEnd, kPathCap);
+  if (counts.total == 0 || counts.capped) return 0;
+  CellMask starts = 0;
+  for (int cell = 0; cell < side * side; ++cell) {
+    if (counts.byEnd[cell] == 1) starts |= bit(cell);
+  }
+  if (counts.total == 1) starts |= bit(deadEnd);
+  return starts;
+}
+
+std::optional<RatedLevel> rate(int side, CellMask cells, int start) {
+  SolveResult solved = solve(side, cells, start, 2);
+  assert(solved.solutions == 1);
+  if (solved.solutions != 1) return std::nullopt;
+  RatedLevel rated;
+  rated.level = Level{side, cells, std::move(solved.paths.front())};
+  rated.difficulty = levelDifficulty(rated.level);
+  if (rated.difficulty < 0) return std::nullopt;
+  rated.key = canonicalKey(rated.level);
+  return rated;
+}
+
 }  // namespace
 
 int levelDifficulty(const Level& level, std::uint64_t nodeBudget) {
   if (level.path.empty()) return -1;
   const std::uint64_t nodes = localSearchNodes(level.n, level.cells, level.path.front(), nodeBudget);
   if (nodes > nodeBudget) return -1;
-  return static_cast<int>(nodes) - popcount(level.cells);
+  return static_cast<int>(nodes);
 }
 
 std::optional<RatedLevel> tryMakeLevel(int side, int extraHoles, Rng& rng) {
@@ -61,28 +87,9 @@ std::optional<RatedLevel> tryMakeLevel(int side, int extraHoles, Rng& rng) {
     cells &= ~bit(randomCellOf(choices, rng));
   }
   if (!spansBoard(side, cells) || 2 * popcount(cells) <= side * side) return std::nullopt;
-
-  // Every covering path has the dead end at one of its ends, so counting the paths that leave the end,
-  // by where they stop, gives each start's solution count at once.
-  const EndCounts counts = countPathsByEnd(side, cells, end, kPathCap);
-  if (counts.total == 0 || counts.capped) return std::nullopt;
-  CellMask uniqueStarts = 0;
-  for (int cell = 0; cell < side * side; ++cell) {
-    if (counts.byEnd[cell] == 1) uniqueStarts |= bit(cell);
-  }
-  if (counts.total == 1) uniqueStarts |= bit(end);
-  if (uniqueStarts == 0) return std::nullopt;
-
-  const int start = randomCellOf(uniqueStarts, rng);
-  SolveResult solved = solve(side, cells, start, 2);
-  assert(solved.solutions == 1);
-  if (solved.solutions != 1) return std::nullopt;
-  RatedLevel rated;
-  rated.level = Level{side, cells, std::move(solved.paths.front())};
-  rated.difficulty = levelDifficulty(rated.level);
-  if (rated.difficulty < 0) return std::nullopt;
-  rated.key = canonicalKey(rated.level);
-  return rated;
+  const CellMask starts = uniqueStarts(side, cells, end);
+  if (starts == 0) return std::nullopt;
+  return rate(side, cells, randomCellOf(starts, rng));
 }
 
 std::vector<RatedLevel> generatePool(const PoolSpec& spec, std::uint64_t seed, int threads,
@@ -91,8 +98,7 @@ std::vector<RatedLevel> generatePool(const PoolSpec& spec, std::uint64_t seed, i
   std::vector<RatedLevel> pool;
   std::unordered_set<std::string> seen;
   std::vector<std::optional<RatedLevel>> batch(kBatch);
-  for (int first = 0; first < spec.maxAttempts && static_cast<int>(pool.size()) < spec.size;
-       first += kBatch) {
+  for (int first = 0; first < spec.maxAttempts && static_cast<int>(pool.size()) < spec.size; first += kBatch) {
     auto work = [&](int lane) {
       for (int i = lane; i < kBatch; i += threads) {
         Rng rng(mixSeed(seed, static_cast<std::uint64_t>(first + i)));

@@ -15,32 +15,32 @@ namespace content {
 struct RatedLevel {
   Level level;
   int difficulty = 0;
-  std::string key;  // canonicalKey(level): equal for a level and its rotations and reflections
+  std::string key;  // canonicalKey(level): equal for a level's rotations, reflections and shifted copies
 };
 
-// Wrong partial paths a player can draw from the start before a stranded cell or a second dead end
-// shows: the size of the search tree under those two local checks, less the solution's own cells.
-// It does not depend on the order moves are tried, nor on the board's orientation. -1 when the count
-// passes `nodeBudget`.
+// The search effort of a player-like depth-first solver: the partial paths from the start that pass the
+// checks a player sees at a glance (no stranded cell, at most one cell left with a single way in), over
+// the whole search tree. A level where every wrong move shows at once scores its cell count. It does not
+// depend on the order moves are tried, nor on the board's orientation. -1 past `nodeBudget`.
 int levelDifficulty(const Level& level, std::uint64_t nodeBudget = 50'000'000);
 
-// What one pool draws from: side n, extra holes beyond those that make the end a dead end.
+// What one pool draws from.
 struct PoolSpec {
   int side = 0;
-  int minExtraHoles = 0;
+  int minExtraHoles = 0;  // holes beyond those that make the end a dead end
   int maxExtraHoles = 0;
-  int size = 0;         // distinct levels wanted
-  int maxAttempts = 0;  // the pool may stay smaller when this many attempts do not find enough
+  int size = 0;           // distinct levels wanted
+  int maxAttempts = 0;    // the pool may stay smaller when this many attempts do not find enough
 };
 
 // One attempt: picks the end and makes it a dead end, adds `extraHoles` random holes, and keeps a start
-// from which exactly one path covers the board. The cells span the board's full width or
-// height and fill more than half of it.
+// from which exactly one path covers the board. Boards span their full width or height and more than
+// half of them are cells.
 std::optional<RatedLevel> tryMakeLevel(int side, int extraHoles, Rng& rng);
 
-// Distinct levels (also under rotation and reflection), sorted by rising difficulty. The result depends
-// only on the spec and the seed: attempts are numbered and their results taken in order, whatever the
-// number of threads. `progress(found)` is called from the calling thread.
+// Distinct levels (also under rotation, reflection and shift), sorted by rising difficulty. The result
+// depends only on the spec and the seed: attempts are numbered and their results taken in order,
+// whatever the number of threads. `progress(found)` is called from the calling thread.
 std::vector<RatedLevel> generatePool(const PoolSpec& spec, std::uint64_t seed, int threads,
                                      const std::function<void(int)>& progress = {});
 

@@ -13,8 +13,8 @@ const std::array<PackSpec, kPackCount>& packSpecs() {
       {2, "Entrance", {{4, 150, 0.58, 1.0}, {5, 0, 0.0, 0.3}}},
       {3, "Easy", {{5, 0, 0.32, 0.75}}},
       {4, "Medium", {{5, 150, 0.77, 1.0}, {6, 0, 0.0, 0.4}}},
-      {5, "Hard", {{6, 0, 0.42, 0.92}}},
-      {6, "Extreme", {{6, 0, 0.95, 1.0}}},
+      {5, "Hard", {{6, 0, 0.42, 0.96}}},
+      {6, "Extreme", {{6, 0, 0.97, 1.0}}},
   }};
   return specs;
 }
@@ -28,7 +28,7 @@ PoolSpec poolSpecFor(int side) {
     case 5:
       return {5, 0, 6, 3000, 400'000};
     case 6:
-      return {6, 1, 8, 6000, 800'000};
+      return {6, 1, 8, 10'000, 2'500'000};
     default:
       throw std::invalid_argument("no level pool for side " + std::to_string(side));
   }

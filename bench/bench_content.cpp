@@ -1,0 +1,72 @@
+// Level content speed: proving each shipped level unique, rating it, and generating whole packs.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "content/generator.h"
+#include "content/packs.h"
+#include "content/solver.h"
+
+namespace {
+
+std::vector<content::Level> shippedPack(int number) {
+  std::ifstream in(std::string(TROTTAWAY_SHIPPED_RESOURCES) + "/levels/" + content::packFileName(number));
+  std::vector<content::Level> levels;
+  for (std::string line; std::getline(in, line);) {
+    if (auto parsed = content::parseLevel(line); parsed.level) levels.push_back(std::move(*parsed.level));
+  }
+  return levels;
+}
+
+// One uniqueness proof (count up to two) per iteration, cycling through the pack.
+void BM_SolveLevel(benchmark::State& state) {
+  const std::vector<content::Level> levels = shippedPack(static_cast<int>(state.range(0)));
+  if (levels.empty()) {
+    state.SkipWithError("pack file missing");
+    return;
+  }
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(content::solve(levels[i], 2).solutions);
+    i = (i + 1) % levels.size();
+  }
+  state.SetLabel(content::packSpecs()[state.range(0) - 1].name);
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_SolveLevel)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);
+
+// The difficulty measure per level.
+void BM_RateLevel(benchmark::State& state) {
+  const std::vector<content::Level> levels = shippedPack(static_cast<int>(state.range(0)));
+  if (levels.empty()) {
+    state.SkipWithError("pack file missing");
+    return;
+  }
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(content::levelDifficulty(levels[i]));
+    i = (i + 1) % levels.size();
+  }
+  state.SetLabel(content::packSpecs()[state.range(0) - 1].name);
+}
+BENCHMARK(BM_RateLevel)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);
+
+// A whole pack from the shipped seed on two threads, its pools included.
+void BM_GeneratePack(benchmark::State& state) {
+  const int number = static_cast<int>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(content::makePacks({number}, content::kShippedSeed, 2));
+  state.SetLabel(content::packSpecs()[number - 1].name);
+}
+BENCHMARK(BM_GeneratePack)->DenseRange(1, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// All six packs, as make-levels writes them.
+void BM_GenerateAllPacks(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(content::makePacks({1, 2, 3, 4, 5, 6}, content::kShippedSeed, 2));
+}
+BENCHMARK(BM_GenerateAllPacks)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
