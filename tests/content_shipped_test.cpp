@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "content/checker.h"
+#include "content/content_tool.h"
 #include "content/generator.h"
 #include "content/packs.h"
 
@@ -79,6 +80,16 @@ TEST(ContentShipped, NoLevelTwiceAcrossPacksEvenTurned) {
       EXPECT_TRUE(keys.insert(canonicalKey(*parsed.level)).second) << packFileName(number) << ":" << i + 1;
     }
   }
+}
+
+TEST(ContentShipped, CheckLevelsToolPassesAllSix) {
+  std::vector<std::string> files;
+  for (int number = 1; number <= kPackCount; ++number) files.push_back(shippedPath(number));
+  ::testing::internal::CaptureStdout();
+  const int status = runContentTool("check-levels", files);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("1800 levels in 6 files, each with one solution"), std::string::npos) << out;
 }
 
 TEST(ContentShipped, PracticeIsWhatTheToolMakesFromTheShippedSeed) {

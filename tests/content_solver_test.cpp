@@ -94,17 +94,6 @@ TEST(ContentSolver, UniqueLevelGivesItsStoredPath) {
   EXPECT_EQ(solved.paths.front(), parsed.level->path);
 }
 
-TEST(ContentSolver, RandomPathCoversTheBoard) {
-  Rng rng(5);
-  const CellMask cells = Grid::of(6).all & ~bit(7) & ~bit(20);
-  for (int round = 0; round < 20; ++round) {
-    const std::vector<int> path = randomPath(6, cells, 0, rng, 1'000'000);
-    ASSERT_TRUE(isHamiltonianPath(6, cells, path));
-    EXPECT_EQ(path.front(), 0);
-  }
-  EXPECT_TRUE(randomPath(5, Grid::of(5).all, 1, rng, 1'000'000).empty());
-}
-
 TEST(ContentDifficulty, SameUnderEverySymmetry) {
   Rng rng(11);
   int checked = 0;

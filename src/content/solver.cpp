@@ -2,19 +2,16 @@
 // stranded cells, more than one forced end, a split remainder, and the two-colour parity of the grid.
 #include "content/solver.h"
 
-#include <algorithm>
-
 namespace content {
 
 namespace {
 
 // Walks the partial paths from a start; `visit(path, length)` is called for each covering path and
-// returns false to stop. `order(moves, count)` may reorder the moves tried at each step.
-template <class Visit, class Order>
+// returns false to stop.
+template <class Visit>
 class Search {
  public:
-  Search(int n, CellMask cells, Visit visit, Order order)
-      : g_(Grid::of(n)), cells_(cells), visit_(visit), order_(order) {}
+  Search(int n, CellMask cells, Visit visit) : g_(Grid::of(n)), cells_(cells), visit_(visit) {}
 
   // Only the checks a player sees at a glance: stranded cells and a second forced end.
   bool localOnly = false;
@@ -80,11 +77,10 @@ class Search {
     if (free == 0) {
       if (!visit_(path_, length_)) stopped_ = true;
     } else {
-      int moves[4];
-      int count = 0;
-      for (CellMask m = g_.neighbours[cur] & free; m; m &= m - 1) moves[count++] = lowestCell(m);
-      order_(moves, count);
-      for (int i = 0; i < count && !stopped_; ++i) step(moves[i], free & ~bit(moves[i]));
+      for (CellMask m = g_.neighbours[cur] & free; m && !stopped_; m &= m - 1) {
+        const int next = lowestCell(m);
+        step(next, free & ~bit(next));
+      }
     }
     --length_;
   }
@@ -92,14 +88,9 @@ class Search {
   const Grid& g_;
   CellMask cells_;
   Visit visit_;
-  Order order_;
   bool stopped_ = false;
   int path_[64] = {};
   int length_ = 0;
-};
-
-struct KeepOrder {
-  void operator()(int*, int) const {}
 };
 
 }  // namespace
@@ -110,7 +101,7 @@ SolveResult solve(int n, CellMask cells, int start, int limit) {
     result.paths.emplace_back(path, path + length);
     return ++result.solutions < limit;
   };
-  Search search(n, cells, visit, KeepOrder{});
+  Search search(n, cells, visit);
   if (limit > 0) search.run(start);
   result.nodes = search.nodes;
   return result;
@@ -130,29 +121,14 @@ EndCounts countPathsByEnd(int n, CellMask cells, int from, int cap) {
     }
     return true;
   };
-  Search search(n, cells, visit, KeepOrder{});
+  Search search(n, cells, visit);
   search.run(from);
   return counts;
 }
 
-std::vector<int> randomPath(int n, CellMask cells, int start, Rng& rng, std::uint64_t nodeBudget) {
-  std::vector<int> found;
-  auto visit = [&](const int* path, int length) {
-    found.assign(path, path + length);
-    return false;
-  };
-  auto shuffle = [&](int* moves, int count) {
-    for (int i = count - 1; i > 0; --i) std::swap(moves[i], moves[rng.below(i + 1)]);
-  };
-  Search search(n, cells, visit, shuffle);
-  search.nodeBudget = nodeBudget;
-  search.run(start);
-  return found;
-}
-
 std::uint64_t localSearchNodes(int n, CellMask cells, int start, std::uint64_t nodeBudget) {
   auto visit = [](const int*, int) { return true; };
-  Search search(n, cells, visit, KeepOrder{});
+  Search search(n, cells, visit);
   search.localOnly = true;
   search.nodeBudget = nodeBudget;
   search.run(start);

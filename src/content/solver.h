@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "content/level.h"
-#include "content/rng.h"
 
 namespace content {
 
@@ -28,10 +27,6 @@ struct EndCounts {
   bool capped = false;
 };
 EndCounts countPathsByEnd(int n, CellMask cells, int from, int cap);
-
-// One covering path from `start`, trying moves in random order; empty when there is none or the search
-// passes `nodeBudget` partial paths.
-std::vector<int> randomPath(int n, CellMask cells, int start, Rng& rng, std::uint64_t nodeBudget);
 
 // The number of partial paths from `start` that pass only the checks a player sees at a glance (no
 // stranded cell, at most one cell with a single way in), over the whole search tree; stops at `nodeBudget`.
