@@ -237,8 +237,11 @@ Task GameControl::BusPickUpAnim() {
   GameObject* bus = engine().findWithTag("start");
   std::size_t i = 0;
   auto moveStep = [&] {
-    if (bus && !bus->destroyed && i < pointsList.size())
-      bus->position = moveTowards(bus->position, pointsList[i], 5.0f * static_cast<float>(engine().deltaTime));
+    if (!bus || bus->destroyed || i >= pointsList.size()) return;
+    // The bus picture faces right; mirror it while it drives left.
+    if (auto* sr = bus->getComponent<SpriteRenderer>(); sr && pointsList[i].x != bus->position.x)
+      sr->flipX = pointsList[i].x < bus->position.x;
+    bus->position = moveTowards(bus->position, pointsList[i], 5.0f * static_cast<float>(engine().deltaTime));
   };
   moveStep();
   co_await nextFrame();

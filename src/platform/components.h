@@ -25,6 +25,7 @@ class SpriteRenderer : public Component {
   Color color;
   Vec2 size{1, 1};
   int sortingOrder = 0;
+  bool flipX = false;  // mirrored left to right
   void dump(nlohmann::json& j) const override;
 };
 

@@ -197,7 +197,8 @@ void SceneDrawer::drawWorld(const Engine& engine) {
       if (SDL_Texture* t = picture(engine, s->sprite, static_cast<int>(std::max(w, h)))) {
         SDL_FRect dst{center->x - w / 2, center->y - h / 2, w, h};
         tint(t, s->color);
-        SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -o.rotation.z, nullptr, SDL_FLIP_NONE);
+        SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -o.rotation.z, nullptr,
+                          s->flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
       }
     }
   }
