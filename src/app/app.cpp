@@ -47,18 +47,27 @@ std::optional<std::string> readFile(const std::string& path) {
   return ss.str();
 }
 
-int saveShow(int argc, char** argv) {
-  CLI::App app{"Print the save record as JSON", "trottaway save show"};
-  std::string dataDir = defaultDataDir();
-  app.add_option("--data-dir", dataDir, "the app's private data folder");
+// Parses the options; an exit status when the program should stop here (help shown, or a bad option
+// refused with one line).
+std::optional<int> parseCommandLine(CLI::App& app, int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
     return 0;
   } catch (const CLI::ParseError& e) {
-    return fail(e.what());
+    std::string msg = e.what();
+    if (auto nl = msg.find('\n'); nl != std::string::npos) msg = msg.substr(0, nl);
+    return fail(msg);
   }
+  return std::nullopt;
+}
+
+int saveShow(int argc, char** argv) {
+  CLI::App app{"Print the save record as JSON", "trottaway save show"};
+  std::string dataDir = defaultDataDir();
+  app.add_option("--data-dir", dataDir, "the app's private data folder");
+  if (auto status = parseCommandLine(app, argc, argv)) return *status;
   std::string path = savePath(dataDir);
   if (!fs::exists(path)) return fail("no save file in " + dataDir, 1);
   auto bytes = readFile(path);
@@ -195,16 +204,7 @@ int runApp(int argc, char** argv) {
   app.add_option("--ads", o.ads, "advertising client: sim (default), fail or off")
       ->check(CLI::IsMember({"sim", "fail", "off"}));
   app.add_option("--dump", o.dump, "at exit, write the live scene as JSON");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    std::cout << app.help();
-    return 0;
-  } catch (const CLI::ParseError& e) {
-    std::string msg = e.what();
-    if (auto nl = msg.find('\n'); nl != std::string::npos) msg = msg.substr(0, nl);
-    return fail(msg);
-  }
+  if (auto status = parseCommandLine(app, argc, argv)) return *status;
   return play(o);
 }
 
