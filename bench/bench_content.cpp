@@ -63,7 +63,8 @@ BENCHMARK(BM_GeneratePack)->DenseRange(1, 6)->Iterations(1)->Unit(benchmark::kMi
 
 // All six packs, as make-levels writes them.
 void BM_GenerateAllPacks(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(content::makePacks({1, 2, 3, 4, 5, 6}, content::kShippedSeed, 2));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(content::makePacks({1, 2, 3, 4, 5, 6}, content::kShippedSeed, 2));
 }
 BENCHMARK(BM_GenerateAllPacks)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -40,7 +40,8 @@ TEST(ContentShipped, EveryPackPassesTheChecker) {
     EXPECT_EQ(text.find('\r'), std::string::npos) << path;
     const TextCheck check = checkLevelText(text);
     EXPECT_EQ(check.levels, kLevelsPerPack) << path;
-    for (const LineProblem& problem : check.problems) ADD_FAILURE() << path << ":" << problem.line << ": " << problem.reason;
+    for (const LineProblem& problem : check.problems)
+      ADD_FAILURE() << path << ":" << problem.line << ": " << problem.reason;
     EXPECT_LE(check.maxSide, 6) << path;
   }
 }

@@ -9,7 +9,8 @@ namespace content {
 namespace {
 
 // Every covering path from `cur`, with no pruning at all.
-void naiveWalk(const Grid& g, CellMask cells, int cur, CellMask seen, std::array<int, 64>& byEnd, int& total) {
+void naiveWalk(const Grid& g, CellMask cells, int cur, CellMask seen, std::array<int, 64>& byEnd,
+               int& total) {
   if (seen == cells) {
     ++byEnd[cur];
     ++total;
@@ -103,7 +104,8 @@ TEST(ContentDifficulty, SameUnderEverySymmetry) {
     ++checked;
     for (int symmetry = 0; symmetry < 8; ++symmetry) {
       const Level turned = transformLevel(rated->level, symmetry);
-      EXPECT_EQ(levelDifficulty(turned), rated->difficulty) << formatLevel(rated->level) << " symmetry " << symmetry;
+      EXPECT_EQ(levelDifficulty(turned), rated->difficulty)
+          << formatLevel(rated->level) << " symmetry " << symmetry;
       EXPECT_EQ(solve(turned, 2).solutions, 1) << formatLevel(turned);
     }
   }

@@ -1,11 +1,12 @@
 // The make-levels and check-levels commands: exit statuses, reports and written files.
+#include "content/content_tool.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "content/content_tool.h"
 #include "content/packs.h"
 #include "platform/progress_bar.h"
 
@@ -17,8 +18,9 @@ namespace fs = std::filesystem;
 class ContentTool : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("content_tool_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("content_tool_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

@@ -65,9 +65,9 @@ std::string summaryLine(std::string_view file, const TextCheck& check) {
   auto size = [](int side) { return std::to_string(side) + "x" + std::to_string(side); };
   std::string line(file);
   line += ": " + std::to_string(check.levels) +
-          (check.levels == 1 ? " level, with one solution" : " levels, each with one solution") + "; boards " + size(check.minSide) + " to " + size(check.maxSide) +
-          "; difficulty " + std::to_string(check.minDifficulty) + " to " +
-          std::to_string(check.maxDifficulty);
+          (check.levels == 1 ? " level, with one solution" : " levels, each with one solution") +
+          "; boards " + size(check.minSide) + " to " + size(check.maxSide) + "; difficulty " +
+          std::to_string(check.minDifficulty) + " to " + std::to_string(check.maxDifficulty);
   return line;
 }
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <optional>
 #include <iterator>
+#include <optional>
 
 #include "content/checker.h"
 #include "content/packs.h"

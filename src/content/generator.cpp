@@ -98,7 +98,8 @@ std::vector<RatedLevel> generatePool(const PoolSpec& spec, std::uint64_t seed, i
   std::vector<RatedLevel> pool;
   std::unordered_set<std::string> seen;
   std::vector<std::optional<RatedLevel>> batch(kBatch);
-  for (int first = 0; first < spec.maxAttempts && static_cast<int>(pool.size()) < spec.size; first += kBatch) {
+  for (int first = 0; first < spec.maxAttempts && static_cast<int>(pool.size()) < spec.size;
+       first += kBatch) {
     auto work = [&](int lane) {
       for (int i = lane; i < kBatch; i += threads) {
         Rng rng(mixSeed(seed, static_cast<std::uint64_t>(first + i)));

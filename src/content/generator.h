@@ -29,8 +29,8 @@ struct PoolSpec {
   int side = 0;
   int minExtraHoles = 0;  // holes beyond those that make the end a dead end
   int maxExtraHoles = 0;
-  int size = 0;           // distinct levels wanted
-  int maxAttempts = 0;    // the pool may stay smaller when this many attempts do not find enough
+  int size = 0;         // distinct levels wanted
+  int maxAttempts = 0;  // the pool may stay smaller when this many attempts do not find enough
 };
 
 // One attempt: picks the end and makes it a dead end, adds `extraHoles` random holes, and keeps a start
@@ -39,7 +39,7 @@ struct PoolSpec {
 std::optional<RatedLevel> tryMakeLevel(int side, int extraHoles, Rng& rng);
 
 // Distinct levels (also under rotation, reflection and shift), sorted by rising difficulty. The result
-// depends only on the spec and the seed: attempts are numbered and their results taken in order,
+// depends only on the pool settings and the seed: attempts are numbered and their results taken in order,
 // whatever the number of threads. `progress(found)` is called from the calling thread.
 std::vector<RatedLevel> generatePool(const PoolSpec& spec, std::uint64_t seed, int threads,
                                      const std::function<void(int)>& progress = {});
