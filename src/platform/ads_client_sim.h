@@ -1,4 +1,14 @@
 // Timings, texts and widget names of the simulated "Vantor Ads" network behind makeSimulatedAdsClient.
+//
+// How the simulation behaves:
+// - Every request logs "Vantor Ads: <kind> request for <unit>"; a request while one of the same advert is in
+//   flight is answered by that one. The answer (and every other event) waits in a queue for pump().
+// - The banner shows once its advert has loaded, unless Hide() was called; a tap on it raises opening and
+//   leaving the application, and closed kBannerVisitSeconds later (the player comes back).
+// - An interstitial shows once per load; its card's close button raises closed, a tap on the card raises
+//   leaving the application. An advert object that its owner has dropped raises nothing more.
+// - The rewarded video counts down kVideoSeconds; when it runs out the card closes itself and raises
+//   rewarded ("hint", 1) and then closed. The close button ends it early with closed only.
 #pragma once
 
 namespace tw::vantor {
