@@ -32,9 +32,11 @@ void swipDetect::update() {
   const Input& in = engine().input;
   if (in.touchCount() == 0) return;
   const Touch& t = in.touches[0];
-  if (t.phase == TouchPhase::Began) startPos = t.position;
+  // Measured with y from the bottom of the screen, so a finger moving up the screen swipes "Up".
+  Vec2 p{t.position.x, engine().screenHeight - t.position.y};
+  if (t.phase == TouchPhase::Began) startPos = p;
   if (t.phase != TouchPhase::Ended) return;
-  float dy = t.position.y - startPos.y, dx = t.position.x - startPos.x;
+  float dy = p.y - startPos.y, dx = p.x - startPos.x;
   if (std::fabs(dy) > minSwipeDistY && Log1) Log1->text = dy > 0 ? "Up" : "Down";
   if (std::fabs(dx) > minSwipeDistX && Log2) Log2->text = dx > 0 ? "Right" : "Left";
 }

@@ -35,7 +35,7 @@ class UVMapping : public Component {
 class swipDetect : public Component {
  public:
   float minSwipeDistY = 50, minSwipeDistX = 50;  // screen pixels
-  Vec2 startPos;
+  Vec2 startPos;  // screen pixels, y measured from the bottom
   UIText* Log1 = nullptr;  // vertical: "Up" or "Down"
   UIText* Log2 = nullptr;  // horizontal: "Right" or "Left"
   void update() override;

@@ -1,15 +1,257 @@
-// Scene "Start": the start screen with the pack and level panels.
-#include "scenes/scenes.h"
+// Scene "Start": the start screen with the pack and level panels, the sound switch and the firework shower.
+#include <algorithm>
+#include <cstdlib>
 
-#include "platform/engine.h"
+#include "game/effects.h"
+#include "menus/set_level_number.h"
+#include "menus/start_control.h"
+#include "scenes/scenes.h"
+#include "scenes/ui_build.h"
 
 namespace tw {
 
+namespace {
+
+constexpr Color kInk{0.16f, 0.2f, 0.32f, 1};
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kCard{1, 1, 1, 0.92f};
+constexpr Color kSky{0.44f, 0.82f, 1, 1};
+
+constexpr int kLevels = 300;
+constexpr int kColumns = 5, kRows = 6;  // one page of the level grid
+constexpr float kCell = 184, kButton = 168;
+
+struct PackLook {
+  const char* key;  // Practice, Entrance, ...: names its faces
+  Color ink;        // the pack's colour, for its counter
+};
+constexpr PackLook kPacks[6] = {{"Practice", {0.16f, 0.6f, 0.3f, 1}}, {"Entrance", {0.1f, 0.58f, 0.54f, 1}},
+                                {"Easy", {0.16f, 0.4f, 0.85f, 1}},    {"Medium", {0.85f, 0.45f, 0.0f, 1}},
+                                {"Hard", {0.85f, 0.2f, 0.32f, 1}},    {"Extreme", {0.45f, 0.26f, 0.85f, 1}}};
+
+// Every button of the scene also plays the click sound.
+std::function<void()> withClick(StartControl& sc, std::function<void()> f) {
+  return [&sc, f] {
+    sc.PlayClickSound();
+    f();
+  };
+}
+
+UIText& heading(Engine& e, const std::string& name, GameObject* parent) {
+  auto& t = ui::text(e, name, parent, {{0.5f, 0}, {0, 55}, {680, 130}, {0.5f, 0}}, "", 84, kWhite);
+  t.outline = true;
+  return t;
+}
+
+void backButton(Engine& e, StartControl& sc, const std::string& name, GameObject* parent, std::function<void()> op) {
+  ui::button(e, name, parent, {{0, 0}, {40, 55}, {130, 130}, {0, 0}}, "IconBack", withClick(sc, std::move(op)));
+}
+
+void buildBackdrop(Engine& e) {
+  GameObject& camObj = e.createObject("Main Camera");
+  camObj.position = {0, 0, -10};
+  auto& cam = camObj.addComponent<Camera>();
+  cam.orthographic = true;
+  cam.background = kSky;
+
+  // The picture is twice as high as wide; it covers the view of either screen shape.
+  auto& bg = e.createObject("MenuBackground").addComponent<SpriteRenderer>();
+  float viewHeight = 2 * cam.orthographicSize;
+  float viewWidth = viewHeight * e.screenWidth / std::max(1, e.screenHeight);
+  float w = std::max(viewWidth, viewHeight / 2);
+  bg.sprite = "MenuBackground";
+  bg.size = {w, 2 * w};
+  bg.sortingOrder = -100;
+
+  GameObject& fw = e.createObject("Firework");
+  fw.position = {0, cam.orthographicSize + 0.5f, 0};
+  fw.addComponent<ParticleRenderer>().sortingOrder = 20;
+  fw.addComponent<FireworkEffect>().duration = 4;
+}
+
+void buildStartPanel(Engine& e, StartControl& sc, GameObject* canvas) {
+  GameObject& panel = ui::stretchNode(e, "StartUI", canvas);
+  sc.StartUI = &panel;
+
+  auto& badge = ui::panel(e, "PickupsBadge", &panel, {{0, 0}, {40, 55}, {330, 120}, {0, 0}}, kCard, 60);
+  ui::image(e, "IconChild", &badge.gameObject(), {{0, 0.5f}, {14, 0}, {100, 100}, {0, 0.5f}}, "IconChild");
+  sc.Pickups = &ui::text(e, "Pickups", &badge.gameObject(), {{0, 0.5f}, {130, 0}, {180, 90}, {0, 0.5f}}, "0", 62, kInk);
+  sc.Pickups->align = TextAlign::Left;
+
+  GameObject& middle = ui::node(e, "StartMiddle", &panel, {{0.5f, 0.5f}, {0, -60}, {1080, 1300}});
+  ui::image(e, "TitleLogo", &middle, {{0.5f, 0}, {0, 0}, {900, 576}, {0.5f, 0}}, "TitleLogo");
+  sc.CorvaleTitleText =
+      &ui::text(e, "CorvaleTitleText", &middle, {{0.5f, 0}, {0, 590}, {1000, 190}, {0.5f, 0}}, "", 160, kWhite);
+  sc.CorvaleTitleText->outline = true;
+  auto& go = ui::button(e, "StartButton", &middle, {{0.5f, 1}, {0, -120}, {620, 220}, {0.5f, 1}}, "ButtonGreen",
+                        withClick(sc, [&sc] { sc.ShowSelectPackUI(); }));
+  sc.startText = &ui::text(e, "startText", &go.gameObject(), {{0.5f, 0.5f}, {0, -10}, {520, 150}}, "", 92, kWhite);
+  sc.startText->outline = true;
+
+  sc.Language = &ui::text(e, "Language", &panel, {{0.5f, 1}, {0, -70}, {700, 90}, {0.5f, 1}}, "", 52, kWhite);
+  sc.Language->outline = true;
+}
+
+void buildPackPanel(Engine& e, StartControl& sc, GameObject* canvas) {
+  GameObject& panel = ui::stretchNode(e, "SelectPackUI", canvas);
+  sc.SelectPackUI = &panel;
+  sc.SelectChallengeTitle = &heading(e, "SelectChallengeTitle", &panel);
+  backButton(e, sc, "PackBackButton", &panel, [&sc] { sc.ShowStartUI(); });
+
+  UIText** counters[6] = {&sc.CountPracticeText, &sc.CountEntranceText, &sc.CountEasyText,
+                          &sc.CountMediumText,   &sc.CountHardText,     &sc.CountExtremeText};
+  constexpr float kHeight = 200, kGap = 24;
+  GameObject& list = ui::node(e, "PackList", &panel, {{0.5f, 0.5f}, {0, -20}, {680, 6 * kHeight + 5 * kGap}});
+  for (int k = 1; k <= 6; ++k) {
+    const PackLook& look = kPacks[k - 1];
+    std::string n = std::to_string(k);
+    auto& b = ui::button(e, "PackButton" + n, &list, {{0.5f, 0}, {0, (k - 1) * (kHeight + kGap)}, {680, kHeight}, {0.5f, 0}},
+                         "", withClick(sc, [&sc, k] { sc.GoToSelectLevel(k); }));
+    auto* card = b.gameObject().getComponent<UIImage>();
+    card->color = kCard;
+    card->cornerRadius = 50;
+    GameObject* o = &b.gameObject();
+    ui::image(e, "PackIcon" + n, o, {{0, 0.5f}, {30, 0}, {150, 150}, {0, 0.5f}},
+              std::string(look.key) + "DoneBackground");
+    sc.Pack[k - 1] = &ui::text(e, "Pack" + n, o, {{0, 0}, {210, 22}, {440, 96}, {0, 0}}, "", 68, kInk);
+    sc.Pack[k - 1]->align = TextAlign::Left;
+    UIText& count = ui::text(e, std::string("Count") + look.key + "Text", o, {{0, 1}, {210, -22}, {440, 70}, {0, 1}},
+                             "0/300", 52, look.ink);
+    count.align = TextAlign::Left;
+    *counters[k - 1] = &count;
+  }
+}
+
+void buildLevelButton(Engine& e, StartControl& sc, GameObject* page, int n, int slot, GameObject* bar,
+                      GameObject* fill) {
+  int col = slot % kColumns, row = slot / kColumns;
+  ui::Place place{{0, 0}, {col * kCell + kCell / 2, row * kCell + kCell / 2}, {kButton, kButton}};
+  auto& b = ui::button(e, "Level (" + std::to_string(n) + ")", page, place, sc.LockBackground, {});
+  GameObject& o = b.gameObject();
+  auto& launcher = o.addComponent<setLevelNumber>();
+  launcher.StatusBar = bar;
+  launcher.StatusPrecess = fill;
+  setLevelNumber* l = &launcher;
+  b.onClick.push_back(withClick(sc, [l] { l->startLevel(); }));
+  auto& number = ui::text(e, "number", &o, {{0.5f, 0.5f}, {0, -8}, {140, 90}}, std::to_string(n), 64, kWhite);
+  number.outline = true;
+  auto& lock = ui::image(e, "Lock", &o, {{1, 1}, {-4, -6}, {70, 70}, {1, 1}}, "IconLock");
+  lock.gameObject().setActive(true);
+}
+
+void buildLevelPanel(Engine& e, StartControl& sc, GameObject* canvas) {
+  GameObject& panel = ui::stretchNode(e, "SelectLevelUI", canvas);
+  sc.SelectLevelUI = &panel;
+  sc.SelectLevelTitle = &heading(e, "SelectLevelTitle", &panel);
+  backButton(e, sc, "LevelBackButton", &panel, [&sc] { sc.ShowSelectPackUI(); });
+
+  sc.PackNameText = &ui::text(e, "PackNameText", &panel, {{0.5f, 0}, {-10, 200}, {480, 90}, {1, 0}}, "", 64, kInk);
+  sc.PackNameText->align = TextAlign::Right;
+  sc.LevelCount = &ui::text(e, "LevelCount", &panel, {{0.5f, 0}, {10, 200}, {480, 90}, {0, 0}}, "(0/300)", 60, kInk);
+  sc.LevelCount->align = TextAlign::Left;
+
+  // The grid, the page arrows and the loading bar, centred between the header and the banner.
+  constexpr float kGridW = kColumns * kCell, kGridH = kRows * kCell;
+  GameObject& area = ui::node(e, "LevelArea", &panel, {{0.5f, 0.5f}, {0, 20}, {kGridW, kGridH + 260}});
+  GameObject& grid = ui::node(e, "LevelGrid", &area, {{0.5f, 0}, {0, 0}, {kGridW, kGridH}, {0.5f, 0}});
+  GameObject& strip = ui::node(e, "LevelStrip", &grid, {{0, 0}, {0, 0}, {kGridW, kGridH}, {0, 0}});
+
+  GameObject& bar = ui::node(e, "StatusBar", &area, {{0.5f, 1}, {0, 0}, {845, 44}, {0.5f, 1}});
+  bar.addComponent<UIImage>().sprite = "LoadingBarBack";
+  GameObject& fill = ui::node(e, "StatusPrecess", &bar, {{0, 0.5f}, {0, 0}, {0, 44}, {0, 0.5f}});
+  fill.addComponent<UIImage>().sprite = "LoadingBarFill";
+  bar.setActive(false);
+
+  auto& pager = panel.addComponent<LevelPager>();
+  pager.Strip = &strip;
+  pager.levelsPerPage = kColumns * kRows;
+  int pages = (kLevels + pager.levelsPerPage - 1) / pager.levelsPerPage;
+  for (int p = 1; p <= pages; ++p) {
+    GameObject& page = ui::node(e, "LevelPage" + std::to_string(p), &strip, {{0, 0}, {0, 0}, {kGridW, kGridH}, {0, 0}});
+    pager.Pages.push_back(&page);
+    for (int slot = 0; slot < pager.levelsPerPage; ++slot) {
+      int n = (p - 1) * pager.levelsPerPage + slot + 1;
+      if (n <= kLevels) buildLevelButton(e, sc, &page, n, slot, &bar, &fill);
+    }
+  }
+  LevelPager* pg = &pager;
+  auto& navCard = ui::panel(e, "PageNav", &area, {{0.5f, 0}, {0, kGridH + 24}, {600, 140}, {0.5f, 0}}, kCard, 70);
+  GameObject& nav = navCard.gameObject();
+  pager.PageLeft =
+      &ui::button(e, "PageLeft", &nav, {{0, 0.5f}, {30, 0}, {120, 120}, {0, 0.5f}}, "IconPrevious",
+                  withClick(sc, [pg] { pg->PreviousPage(); }))
+           .gameObject();
+  pager.PageRight =
+      &ui::button(e, "PageRight", &nav, {{1, 0.5f}, {-30, 0}, {120, 120}, {1, 0.5f}}, "IconNext",
+                  withClick(sc, [pg] { pg->NextPage(); }))
+           .gameObject();
+  pager.PageText = &ui::text(e, "PageText", &nav, {{0.5f, 0.5f}, {0, 0}, {300, 110}}, "1/10", 64, kInk);
+  sc.levelPager = &pager;
+}
+
+void buildSoundPanel(Engine& e, StartControl& sc, GameObject* canvas) {
+  GameObject& panel = ui::stretchNode(e, "SoundUI", canvas);
+  sc.SoundUI = &panel;
+  GameObject& sound = ui::node(e, "SoundSetting", &panel, {{1, 0}, {-40, 55}, {130, 130}, {1, 0}});
+  sound.addComponent<UIImage>().sprite = "IconSoundOn";
+  auto& toggle = sound.addComponent<UIToggle>();
+  toggle.onSprite = "IconSoundOn";
+  toggle.offSprite = "IconSoundOff";
+  toggle.onValueChanged.push_back([&sc](bool) {
+    sc.CheckSoundSetting();
+    sc.PlayClickSound();
+  });
+  sc.SoundSetting = &toggle;
+}
+
+void setFaces(StartControl& sc) {
+  sc.LockBackground = "LockBackground";
+  std::string* open[] = {&sc.PracticeBackground, &sc.EntranceBackground, &sc.EasyBackground,
+                         &sc.MediumBackground,   &sc.HardBackground,     &sc.ExtremeBackground};
+  std::string* done[] = {&sc.PracticeDoneBackground, &sc.EntranceDoneBackground, &sc.EasyDoneBackground,
+                         &sc.MediumDoneBackground,   &sc.HardDoneBackground,     &sc.ExtremeDoneBackground};
+  for (int k = 0; k < 6; ++k) {
+    *open[k] = std::string(kPacks[k].key) + "Background";
+    *done[k] = std::string(kPacks[k].key) + "DoneBackground";
+  }
+}
+
+void bindOperations(Engine& e, StartControl& sc) {
+  StartControl* s = &sc;
+  auto bind = [&e](const char* name, std::function<void()> f) {
+    e.bindOperation(name, [f](const std::string&) { f(); });
+  };
+  bind("ShowStartUI", [s] { s->ShowStartUI(); });
+  bind("ShowSelectPackUI", [s] { s->ShowSelectPackUI(); });
+  bind("ShowSelectLevelUI", [s] { s->ShowSelectLevelUI(); });
+  bind("changeSettingsOptionbyValue", [s] { s->changeSettingsOptionbyValue(); });
+  bind("CheckSoundSetting", [s] { s->CheckSoundSetting(); });
+  bind("PlayClickSound", [s] { s->PlayClickSound(); });
+  e.bindOperation("GoToSelectLevel", [s](const std::string& arg) { s->GoToSelectLevel(std::atoi(arg.c_str())); });
+  LevelPager* pg = s->levelPager;
+  bind("PreviousPage", [pg] { pg->PreviousPage(); });
+  bind("NextPage", [pg] { pg->NextPage(); });
+  e.bindOperation("ShowPage", [pg](const std::string& arg) { pg->showPage(std::atoi(arg.c_str())); });
+}
+
+}  // namespace
+
 void buildStartScene(Engine& engine) {
   createPersistentObjects(engine);
-  GameObject& camObj = engine.createObject("Main Camera");
-  camObj.position = {0, 0, -10};
-  camObj.addComponent<Camera>();
+  buildBackdrop(engine);
+
+  GameObject& sco = engine.createObject("StartControl");
+  auto& sc = sco.addComponent<StartControl>();
+  for (int k = 1; k <= 10; ++k) sc.firework[k - 1] = fireworkMaterial(k);
+  sc.ClickSound = "Click";
+  setFaces(sc);
+
+  GameObject& canvas = ui::canvas(engine, "Canvas");
+  buildStartPanel(engine, sc, &canvas);
+  buildPackPanel(engine, sc, &canvas);
+  buildLevelPanel(engine, sc, &canvas);
+  buildSoundPanel(engine, sc, &canvas);
+  bindOperations(engine, sc);
 }
 
 }  // namespace tw

@@ -1,0 +1,45 @@
+// Level buttons: the level number from the name, the lock check and the background load with its bar.
+#include "menus/set_level_number.h"
+
+#include <charconv>
+
+#include "settings/settings.h"
+
+namespace tw {
+
+std::optional<int> levelNumberFromName(std::string_view name) {
+  constexpr std::size_t kDigitsAt = 7;  // just after "Level ("
+  auto close = name.find(')', kDigitsAt);
+  if (name.size() <= kDigitsAt || close == std::string_view::npos) return std::nullopt;
+  int n = 0;
+  const char* first = name.data() + kDigitsAt;
+  const char* last = name.data() + close;
+  auto r = std::from_chars(first, last, n);
+  if (r.ec != std::errc() || r.ptr != last) return std::nullopt;
+  return n;
+}
+
+void setLevelNumber::startLevel() {
+  Settings* s = Settings::control.get();
+  auto n = levelNumberFromName(gameObject().name);
+  if (!s || !n) return;
+  const std::vector<int32_t>* progress = s->progressOf(s->SelectedPack);
+  if (!progress || *n < 1 || *n > static_cast<int>(progress->size())) return;
+  if ((*progress)[*n - 1] == -1) return;
+  s->SelectedLevel = *n;
+  if (StatusBar) StatusBar->setActive(true);
+  startCoroutine(LoadALevel());
+}
+
+Task setLevelNumber::LoadALevel() {
+  async = engine().loadSceneAsync("Game3D");
+  auto op = async;
+  co_await waitUntil([op] { return op->isDone; });
+}
+
+void setLevelNumber::update() {
+  if (!async || !StatusPrecess) return;
+  if (auto* r = StatusPrecess->getComponent<UIRect>()) r->size.x = async->progress * kBarWidth;
+}
+
+}  // namespace tw

@@ -1,0 +1,111 @@
+// The start screen's controller: title, pack panel with completed counts, level grid faces, sound switch,
+// banner per panel; and the pager that shows the level grid one page at a time.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/components.h"
+
+namespace tw {
+
+class LevelPager;
+
+class StartControl : public Component {
+ public:
+  std::array<ParticleMaterial, 10> firework;  // firework1 ... firework10
+  UIText* CorvaleTitleText = nullptr;
+  GameObject* StartUI = nullptr;
+  GameObject* SelectPackUI = nullptr;
+  GameObject* SelectLevelUI = nullptr;
+  GameObject* SoundUI = nullptr;
+  int32_t CountPractice = 0, CountEntrance = 0, CountEasy = 0, CountMedium = 0, CountHard = 0, CountExtreme = 0;
+  UIText* CountPracticeText = nullptr;
+  UIText* CountEntranceText = nullptr;
+  UIText* CountEasyText = nullptr;
+  UIText* CountMediumText = nullptr;
+  UIText* CountHardText = nullptr;
+  UIText* CountExtremeText = nullptr;
+  UIText* PackNameText = nullptr;
+  UIText* LevelCount = nullptr;
+  UIText* Pickups = nullptr;
+  std::string LockBackground;
+  std::string PracticeBackground, EntranceBackground, EasyBackground, MediumBackground, HardBackground,
+      ExtremeBackground;
+  std::string PracticeDoneBackground, EntranceDoneBackground, EasyDoneBackground, MediumDoneBackground,
+      HardDoneBackground, ExtremeDoneBackground;
+  UIText* startText = nullptr;
+  UIText* Language = nullptr;
+  UIText* SelectChallengeTitle = nullptr;
+  UIText* SelectLevelTitle = nullptr;
+  std::array<UIText*, 6> Pack{};  // Pack1 ... Pack6
+  UIToggle* SoundSetting = nullptr;
+  std::string ClickSound;  // sound resource name
+  // The level grid's pager; when set, opening the level panel turns to the page worth seeing.
+  LevelPager* levelPager = nullptr;
+
+  void start() override;
+
+  void ShowStartUI();
+  void ShowSelectPackUI();
+  void GoToSelectLevel(int pack);
+  void ShowSelectLevelUI();
+  void changeSettingsOptionbyValue();
+  void CheckSoundSetting();
+  void PlayClickSound();
+  void showLevels();
+
+  // The firework look for a uniform value r in [0, 1].
+  const ParticleMaterial& fireworkFor(float r) const;
+  // Counter, counter text, open face and completed face of pack 1 to 6.
+  int32_t& counterOf(int pack);
+  UIText* counterTextOf(int pack) const;
+  const std::string& openFaceOf(int pack) const;
+  const std::string& doneFaceOf(int pack) const;
+
+ private:
+  void showPanels(bool start, bool pack, bool level);
+};
+
+// The first level of a progress array that is open and not completed; 1 when there is none.
+int firstOpenLevel(const std::vector<int32_t>& progress);
+
+// Shows the level grid one page at a time: the pages sit side by side on a strip that slides so the current
+// page fills the grid area, while the other pages stay active but off screen. Arrows or a horizontal swipe
+// turn the page.
+class LevelPager : public Component {
+ public:
+  GameObject* Strip = nullptr;      // UI node that holds the pages
+  std::vector<GameObject*> Pages;   // page k (from 1) holds levels levelsPerPage * (k - 1) + 1 onwards
+  GameObject* PageLeft = nullptr;   // arrow to the previous page, hidden on the first
+  GameObject* PageRight = nullptr;  // arrow to the next page, hidden on the last
+  UIText* PageText = nullptr;       // "page/pages"
+  int levelsPerPage = 30;
+  float minSwipeDist = 200;   // canvas units a finger must travel sideways to turn the page
+  float slideRate = 12;       // per second: how fast the strip closes on its target
+  int currentPage = 1;
+
+  void awake() override;
+  void update() override;
+
+  int pageCount() const { return static_cast<int>(Pages.size()); }
+  int pageOf(int level) const;
+  // Turns to `page` (clamped to the pages there are); `slide` false jumps there at once.
+  void showPage(int page, bool slide = true);
+  void showPageOf(int level) { showPage(pageOf(level), false); }
+  void NextPage() { showPage(currentPage + 1); }
+  void PreviousPage() { showPage(currentPage - 1); }
+  // Current horizontal offset of the strip, canvas units.
+  float stripOffset() const { return stripX_; }
+
+ private:
+  float pageSpacing() const;
+  void placePages();
+  void readSwipe();
+  float stripX_ = 0;
+  std::optional<Vec2> swipeStart_;  // screen pixels
+};
+
+}  // namespace tw
