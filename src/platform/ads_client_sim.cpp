@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <utility>
 
 #include "platform/ads_client.h"
 #include "platform/engine.h"
@@ -83,8 +84,6 @@ GameObject& buildCard(Engine& e, const char* name, const char* picture, const ch
   e.dontDestroyOnLoad(root);
   return root;
 }
-
-class SimNetwork;
 
 // One advert's load state. A request in flight answers once, after its delay; a second request while
 // one is in flight is answered by the first.
