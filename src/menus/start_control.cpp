@@ -13,8 +13,6 @@ namespace tw {
 
 namespace {
 
-constexpr int kLevelsPerPack = 300;
-
 void setText(UIText* t, const std::string& s) {
   if (t) t->text = s;
 }
