@@ -14,7 +14,7 @@ namespace {
 
 constexpr Color kInk{0.16f, 0.2f, 0.32f, 1};
 constexpr Color kWhite{1, 1, 1, 1};
-constexpr Color kCard{1, 1, 1, 0.92f};
+constexpr Color kCard{1, 1, 1, 0.96f};
 constexpr Color kSky{0.44f, 0.82f, 1, 1};
 
 constexpr int kLevels = 300;
@@ -38,7 +38,7 @@ std::function<void()> withClick(StartControl& sc, std::function<void()> f) {
 }
 
 UIText& heading(Engine& e, const std::string& name, GameObject* parent) {
-  auto& t = ui::text(e, name, parent, {{0.5f, 0}, {0, 55}, {680, 130}, {0.5f, 0}}, "", 84, kWhite);
+  auto& t = ui::text(e, name, parent, {{0.5f, 0}, {0, 55}, {640, 130}, {0.5f, 0}}, "", 84, kWhite);
   t.outline = true;
   return t;
 }
