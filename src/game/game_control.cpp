@@ -6,6 +6,7 @@
 
 #include "ads/ad_control.h"
 #include "game/board.h"
+#include "menus/loading_bar.h"
 #include "menus/popups.h"
 #include "settings/settings.h"
 
@@ -167,9 +168,7 @@ std::optional<std::pair<GameObject*, Vec3>> GameControl::pointerHit() const {
 }
 
 void GameControl::update() {
-  if (async && StatusPrecess) {
-    if (auto* r = StatusPrecess->getComponent<UIRect>()) r->size.x = async->progress * 845.0f;
-  }
+  showLoadProgress(StatusPrecess, async.get());
   if (isStop) return;
   if (ObjectLine && linerender && linerender->positionCount() == CurrentLevelDots) levelCompleted();
   const Input& in = engine().input;
@@ -392,13 +391,8 @@ void GameControl::Back() {
   if (AdControl::control) AdControl::control->showVantorAd();
   settings().isFromGame = true;
   if (StatusBar) StatusBar->setActive(true);
-  startCoroutine(LoadStartScene());
-}
-
-Task GameControl::LoadStartScene() {
   async = engine().loadSceneAsync("Start");
-  auto op = async;
-  co_await waitUntil([op] { return op->isDone; });
+  startCoroutine(waitForLoad(async));
 }
 
 void GameControl::CheckSoundSetting() {

@@ -117,7 +117,6 @@ class GameControl : public Component {
   void levelCompleted();
   Task BusPickUpAnim();
   Task CompleteAnim();
-  Task LoadStartScene();
   Task showMessageFor(GameObject* popup, double seconds);
   Task autoSolvingReplay();
   // Slides the tile at cell `to` one step back towards `from`; true if a tile was there.

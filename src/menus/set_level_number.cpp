@@ -1,6 +1,8 @@
 // Level buttons: the level number from the name, the lock check and the background load with its bar.
 #include "menus/set_level_number.h"
 
+#include "menus/loading_bar.h"
+
 #include <charconv>
 
 #include "settings/settings.h"
@@ -33,13 +35,12 @@ void setLevelNumber::startLevel() {
 
 Task setLevelNumber::LoadALevel() {
   async = engine().loadSceneAsync("Game3D");
-  auto op = async;
-  co_await waitUntil([op] { return op->isDone; });
+  auto load = async;
+  co_await waitUntil([load] { return load->isDone; });
 }
 
 void setLevelNumber::update() {
-  if (!async || !StatusPrecess) return;
-  if (auto* r = StatusPrecess->getComponent<UIRect>()) r->size.x = async->progress * kBarWidth;
+  showLoadProgress(StatusPrecess, async.get());
 }
 
 }  // namespace tw

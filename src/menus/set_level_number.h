@@ -18,7 +18,6 @@ class setLevelNumber : public Component {
   void startLevel();
   void update() override;
 
-  static constexpr float kBarWidth = 845;  // canvas units of a full bar
 
  private:
   Task LoadALevel();

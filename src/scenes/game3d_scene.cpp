@@ -149,12 +149,7 @@ void buildGame3DScene(Engine& e) {
     ui::button(e, b.name, &bottomBar, {{0.5f, 0.5f}, {x, 0}, {140, 140}}, b.icon, withClick(gc, b.op));
     x += 170;
   }
-  GameObject& sound = ui::node(e, "SoundSetting", &bottomBar, {{0.5f, 0.5f}, {x, 0}, {140, 140}});
-  sound.addComponent<UIImage>().sprite = "IconSoundOn";
-  auto& toggle = sound.addComponent<UIToggle>();
-  toggle.onSprite = "IconSoundOn";
-  toggle.offSprite = "IconSoundOff";
-  toggle.onValueChanged.push_back([&gc](bool) {
+  auto& toggle = ui::soundToggle(e, &bottomBar, {{0.5f, 0.5f}, {x, 0}, {140, 140}}, [&gc] {
     gc.CheckSoundSetting();
     gc.PlayClickSound();
   });

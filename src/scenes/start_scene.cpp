@@ -192,12 +192,7 @@ void buildLevelPanel(Engine& e, StartControl& sc, GameObject* canvas) {
 void buildSoundPanel(Engine& e, StartControl& sc, GameObject* canvas) {
   GameObject& panel = ui::stretchNode(e, "SoundUI", canvas);
   sc.SoundUI = &panel;
-  GameObject& sound = ui::node(e, "SoundSetting", &panel, {{1, 0}, {-40, 55}, {130, 130}, {1, 0}});
-  sound.addComponent<UIImage>().sprite = "IconSoundOn";
-  auto& toggle = sound.addComponent<UIToggle>();
-  toggle.onSprite = "IconSoundOn";
-  toggle.offSprite = "IconSoundOff";
-  toggle.onValueChanged.push_back([&sc](bool) {
+  auto& toggle = ui::soundToggle(e, &panel, {{1, 0}, {-40, 55}, {130, 130}, {1, 0}}, [&sc] {
     sc.CheckSoundSetting();
     sc.PlayClickSound();
   });

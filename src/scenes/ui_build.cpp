@@ -62,6 +62,16 @@ UIButton& button(Engine& e, const std::string& name, GameObject* parent, const P
   return b;
 }
 
+UIToggle& soundToggle(Engine& e, GameObject* parent, const Place& p, std::function<void()> onChange) {
+  GameObject& o = node(e, "SoundSetting", parent, p);
+  o.addComponent<UIImage>().sprite = "IconSoundOn";
+  auto& toggle = o.addComponent<UIToggle>();
+  toggle.onSprite = "IconSoundOn";
+  toggle.offSprite = "IconSoundOff";
+  toggle.onValueChanged.push_back([onChange](bool) { onChange(); });
+  return toggle;
+}
+
 GameObject& popup(Engine& e, const std::string& name, GameObject* parent, Vec2 cardSize, GameObject** card) {
   GameObject& root = stretchNode(e, name, parent);
   auto& dim = root.addComponent<UIImage>();

@@ -25,6 +25,8 @@ UIText& text(Engine& e, const std::string& name, GameObject* parent, const Place
              float fontSize, Color color = {0.18f, 0.2f, 0.3f, 1});
 UIButton& button(Engine& e, const std::string& name, GameObject* parent, const Place& p, const std::string& sprite,
                  std::function<void()> onClick);
+// The sound switch "SoundSetting": a toggle showing the sound-on or sound-off icon.
+UIToggle& soundToggle(Engine& e, GameObject* parent, const Place& p, std::function<void()> onChange);
 // A dimmed full-screen layer that swallows touches, with a rounded card in the middle; returns the root.
 GameObject& popup(Engine& e, const std::string& name, GameObject* parent, Vec2 cardSize, GameObject** card);
 

@@ -1,0 +1,22 @@
+// The loading bar shared by the level grid and the play screen: a fill that grows with a background load.
+#pragma once
+#include <memory>
+
+#include "platform/engine.h"
+
+namespace tw {
+
+inline constexpr float kLoadingBarWidth = 845;  // canvas units of a full bar
+
+// Sets the fill's width to the load's progress times the full bar; nothing without a load or a fill.
+inline void showLoadProgress(GameObject* fill, const AsyncLoad* load) {
+  if (!fill || !load) return;
+  if (auto* r = fill->getComponent<UIRect>()) r->size.x = load->progress * kLoadingBarWidth;
+}
+
+// A timed sequence that waits until the load has finished; the engine then switches scenes.
+inline Task waitForLoad(std::shared_ptr<AsyncLoad> load) {
+  co_await waitUntil([load] { return load->isDone; });
+}
+
+}  // namespace tw
