@@ -20,8 +20,9 @@ std::vector<content::Level> shippedPack(int number) {
   return levels;
 }
 
-// One uniqueness proof (count up to two) per iteration, cycling through the pack.
-void BM_SolveLevel(benchmark::State& state) {
+// Runs `work` on one level per iteration, cycling through the shipped pack of the benchmark's argument.
+template <class Work>
+void cycleThroughPack(benchmark::State& state, Work work) {
   const std::vector<content::Level> levels = shippedPack(static_cast<int>(state.range(0)));
   if (levels.empty()) {
     state.SkipWithError("pack file missing");
@@ -29,27 +30,22 @@ void BM_SolveLevel(benchmark::State& state) {
   }
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(content::solve(levels[i], 2).solutions);
+    work(levels[i]);
     i = (i + 1) % levels.size();
   }
   state.SetLabel(content::packSpecs()[state.range(0) - 1].name);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
+
+// One uniqueness proof (count up to two) per iteration.
+void BM_SolveLevel(benchmark::State& state) {
+  cycleThroughPack(state, [](const content::Level& l) { benchmark::DoNotOptimize(content::solve(l, 2).solutions); });
+}
 BENCHMARK(BM_SolveLevel)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);
 
 // The difficulty measure per level.
 void BM_RateLevel(benchmark::State& state) {
-  const std::vector<content::Level> levels = shippedPack(static_cast<int>(state.range(0)));
-  if (levels.empty()) {
-    state.SkipWithError("pack file missing");
-    return;
-  }
-  std::size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(content::levelDifficulty(levels[i]));
-    i = (i + 1) % levels.size();
-  }
-  state.SetLabel(content::packSpecs()[state.range(0) - 1].name);
+  cycleThroughPack(state, [](const content::Level& l) { benchmark::DoNotOptimize(content::levelDifficulty(l)); });
 }
 BENCHMARK(BM_RateLevel)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);
 

@@ -155,6 +155,10 @@ void Engine::switchScene(const std::string& name) {
 
 void Engine::bindOperation(const std::string& name, Operation op) { operations_[name] = std::move(op); }
 
+void Engine::bindOperation(const std::string& name, std::function<void()> action) {
+  operations_[name] = [action = std::move(action)](const std::string&) { action(); };
+}
+
 bool Engine::callOperation(const std::string& name, const std::string& arg) {
   auto it = operations_.find(name);
   if (it == operations_.end()) return false;

@@ -92,6 +92,8 @@ class Engine {
 
   // Operations that the current scene binds to its controls; `call` in input scripts uses them.
   void bindOperation(const std::string& name, Operation op);
+  // Binds an operation that takes no argument (any argument given is ignored).
+  void bindOperation(const std::string& name, std::function<void()> action);
   bool callOperation(const std::string& name, const std::string& arg = "");
   bool hasOperation(const std::string& name) const { return operations_.count(name) > 0; }
 

@@ -242,31 +242,28 @@ void buildGame3DScene(Engine& e) {
 
   // Operations by name, for scripts and tests.
   GameControl* g = &gc;
-  auto bind = [&e](const char* name, std::function<void()> f) {
-    e.bindOperation(name, [f](const std::string&) { f(); });
-  };
-  bind("Restart", [g] { g->Restart(); });
-  bind("NextLevel", [g] { g->NextLevel(); });
-  bind("PreviousLevel", [g] { g->PreviousLevel(); });
-  bind("NextLevelCompleted", [g] { g->NextLevelCompleted(); });
-  bind("Back", [g] { g->Back(); });
-  bind("StopControl", [g] { g->StopControl(); });
-  bind("StartControl", [g] { g->StartControl(); });
-  bind("CheckSoundSetting", [g] { g->CheckSoundSetting(); });
-  bind("changeSettingsOptionbyValue", [g] { g->changeSettingsOptionbyValue(); });
-  bind("PlayClickSound", [g] { g->PlayClickSound(); });
-  bind("PlayPuzzleMoveSound", [g] { g->PlayPuzzleMoveSound(); });
-  bind("ShowHintCheck", [g] { g->ShowHintCheck(); });
-  bind("UseLineHint", [g] { g->UseLineHint(); });
-  bind("UseDiamond", [g] { g->UseDiamond(); });
-  bind("AddDiamond", [g] { g->AddDiamond(); });
-  bind("ShowEarnedDiamondMessage", [g] { g->ShowEarnedDiamondMessage(); });
-  bind("ClickAddHint", [g] { g->ClickAddHint(); });
-  bind("ShowVantorRewardedAd", [g] { g->ShowVantorRewardedAd(); });
-  bind("AutoSolvingCheck", [g] { g->AutoSolvingCheck(); });
-  bind("AutoSolving", [g] { g->AutoSolving(); });
-  bind("Undo", [g] { g->Undo(); });
-  bind("resetLevel", [g] { g->resetLevel(); });
+  e.bindOperation("Restart", [g] { g->Restart(); });
+  e.bindOperation("NextLevel", [g] { g->NextLevel(); });
+  e.bindOperation("PreviousLevel", [g] { g->PreviousLevel(); });
+  e.bindOperation("NextLevelCompleted", [g] { g->NextLevelCompleted(); });
+  e.bindOperation("Back", [g] { g->Back(); });
+  e.bindOperation("StopControl", [g] { g->StopControl(); });
+  e.bindOperation("StartControl", [g] { g->StartControl(); });
+  e.bindOperation("CheckSoundSetting", [g] { g->CheckSoundSetting(); });
+  e.bindOperation("changeSettingsOptionbyValue", [g] { g->changeSettingsOptionbyValue(); });
+  e.bindOperation("PlayClickSound", [g] { g->PlayClickSound(); });
+  e.bindOperation("PlayPuzzleMoveSound", [g] { g->PlayPuzzleMoveSound(); });
+  e.bindOperation("ShowHintCheck", [g] { g->ShowHintCheck(); });
+  e.bindOperation("UseLineHint", [g] { g->UseLineHint(); });
+  e.bindOperation("UseDiamond", [g] { g->UseDiamond(); });
+  e.bindOperation("AddDiamond", [g] { g->AddDiamond(); });
+  e.bindOperation("ShowEarnedDiamondMessage", [g] { g->ShowEarnedDiamondMessage(); });
+  e.bindOperation("ClickAddHint", [g] { g->ClickAddHint(); });
+  e.bindOperation("ShowVantorRewardedAd", [g] { g->ShowVantorRewardedAd(); });
+  e.bindOperation("AutoSolvingCheck", [g] { g->AutoSolvingCheck(); });
+  e.bindOperation("AutoSolving", [g] { g->AutoSolving(); });
+  e.bindOperation("Undo", [g] { g->Undo(); });
+  e.bindOperation("resetLevel", [g] { g->resetLevel(); });
 }
 
 }  // namespace tw

@@ -213,19 +213,16 @@ void setFaces(StartControl& sc) {
 
 void bindOperations(Engine& e, StartControl& sc) {
   StartControl* s = &sc;
-  auto bind = [&e](const char* name, std::function<void()> f) {
-    e.bindOperation(name, [f](const std::string&) { f(); });
-  };
-  bind("ShowStartUI", [s] { s->ShowStartUI(); });
-  bind("ShowSelectPackUI", [s] { s->ShowSelectPackUI(); });
-  bind("ShowSelectLevelUI", [s] { s->ShowSelectLevelUI(); });
-  bind("changeSettingsOptionbyValue", [s] { s->changeSettingsOptionbyValue(); });
-  bind("CheckSoundSetting", [s] { s->CheckSoundSetting(); });
-  bind("PlayClickSound", [s] { s->PlayClickSound(); });
+  e.bindOperation("ShowStartUI", [s] { s->ShowStartUI(); });
+  e.bindOperation("ShowSelectPackUI", [s] { s->ShowSelectPackUI(); });
+  e.bindOperation("ShowSelectLevelUI", [s] { s->ShowSelectLevelUI(); });
+  e.bindOperation("changeSettingsOptionbyValue", [s] { s->changeSettingsOptionbyValue(); });
+  e.bindOperation("CheckSoundSetting", [s] { s->CheckSoundSetting(); });
+  e.bindOperation("PlayClickSound", [s] { s->PlayClickSound(); });
   e.bindOperation("GoToSelectLevel", [s](const std::string& arg) { s->GoToSelectLevel(std::atoi(arg.c_str())); });
   LevelPager* pg = s->levelPager;
-  bind("PreviousPage", [pg] { pg->PreviousPage(); });
-  bind("NextPage", [pg] { pg->NextPage(); });
+  e.bindOperation("PreviousPage", [pg] { pg->PreviousPage(); });
+  e.bindOperation("NextPage", [pg] { pg->NextPage(); });
   e.bindOperation("ShowPage", [pg](const std::string& arg) { pg->showPage(std::atoi(arg.c_str())); });
 }
 
