@@ -88,8 +88,8 @@ TTF_Font* SceneDrawer::font(const std::string& file, int px) {
 }
 
 SDL_Texture* SceneDrawer::textTexture(const std::string& fontFile, const std::string& text, int px, bool outline,
-                                      int& w, int& h) {
-  TextKey key{fontFile, text, px, outline};
+                                      int wrap, int& w, int& h) {
+  TextKey key{fontFile, text, px, outline, wrap};
   if (auto it = texts_.find(key); it != texts_.end()) {
     w = it->second.w;
     h = it->second.h;
@@ -105,7 +105,11 @@ SDL_Texture* SceneDrawer::textTexture(const std::string& fontFile, const std::st
   w = h = 0;
   if (f && !text.empty()) {
     TTF_SetFontOutline(f, outline ? std::max(1, px / 12) : 0);
-    if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+    TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrap))
+                              : TTF_RenderUTF8_Blended(f, text.c_str(), white);
+    if (s) {
       tex = SDL_CreateTextureFromSurface(renderer_, s);
       w = s->w;
       h = s->h;
@@ -312,8 +316,15 @@ void SceneDrawer::drawText(const Engine& engine, const GameObject& o, const SDL_
   if (!f) return;
   int w = 0, h = 0;
   TTF_SizeUTF8(f, t->text.c_str(), &w, &h);
-  if (w > r.w && r.w > 0) px = std::max(6, static_cast<int>(px * r.w / w));
-  SDL_Texture* tex = textTexture(fontFile, t->text, px, false, w, h);
+  // Too wide for one line: wrap it when the box has room for two lines, else shrink it to fit.
+  int wrap = 0;
+  if (w > r.w && r.w > 0) {
+    if (r.h >= 2.2f * TTF_FontLineSkip(f))
+      wrap = static_cast<int>(r.w);
+    else
+      px = std::max(6, static_cast<int>(px * r.w / w));
+  }
+  SDL_Texture* tex = textTexture(fontFile, t->text, px, false, wrap, w, h);
   if (!tex) return;
   float x = r.x + (r.w - w) / 2;
   if (t->align == TextAlign::Left) x = r.x;
@@ -321,7 +332,7 @@ void SceneDrawer::drawText(const Engine& engine, const GameObject& o, const SDL_
   float y = r.y + (r.h - h) / 2;
   if (t->outline) {
     int ow = 0, oh = 0;
-    if (SDL_Texture* out = textTexture(fontFile, t->text, px, true, ow, oh)) {
+    if (SDL_Texture* out = textTexture(fontFile, t->text, px, true, wrap, ow, oh)) {
       SDL_FRect od{x - (ow - w) / 2.0f, y - (oh - h) / 2.0f, static_cast<float>(ow), static_cast<float>(oh)};
       tint(out, Color{0.1f, 0.1f, 0.2f, t->color.a * 0.85f});
       SDL_RenderCopyF(renderer_, out, nullptr, &od);

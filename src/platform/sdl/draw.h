@@ -23,7 +23,9 @@ class SceneDrawer {
 
  private:
   SDL_Texture* picture(const Engine& engine, const std::string& name, int wantPixels);
-  SDL_Texture* textTexture(const std::string& fontFile, const std::string& text, int px, bool outline, int& w, int& h);
+  // `wrap` > 0 breaks the text into lines of at most that many pixels.
+  SDL_Texture* textTexture(const std::string& fontFile, const std::string& text, int px, bool outline, int wrap,
+                           int& w, int& h);
   TTF_Font* font(const std::string& file, int px);
   void drawWorld(const Engine& engine);
   void drawLine(const Engine& engine, const GameObject& o);
@@ -40,6 +42,7 @@ class SceneDrawer {
     std::string font, text;
     int px;
     bool outline;
+    int wrap;
     auto operator<=>(const TextKey&) const = default;
   };
   struct TextTex {
