@@ -198,3 +198,31 @@ TEST(Cli, ScreenshotOfABoardShowsItAcrossTheWidth) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST(Cli, TheWindowTakesAMouseDragUnderAVirtualDisplay) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  test::TempDir d;
+  // The solution drag again, with the mouse: down on the bus, moves, up at the end.
+  std::string mouse, script = solutionScript(packLine(1, 1), 30);
+  std::istringstream in(script);
+  for (std::string line; std::getline(in, line);) {
+    for (auto [from, to] : {std::pair{"touch began", "mouse down"}, {"touch moved", "mouse move"},
+                            {"touch ended", "mouse up"}})
+      if (auto p = line.find(from); p != std::string::npos) line.replace(p, std::string(from).size(), to);
+    mouse += line + "\n";
+  }
+  std::ofstream(d.path() + "/mouse.txt") << mouse;
+  std::string cmd = "xvfb-run -a -s '-screen 0 600x1200x24' " + test::quoteArg(TROTTAWAY_BINARY) +
+                    " --size 540x1080 --ads off --scene Game3D --frames 200 --data-dir " + test::quoteArg(d.path()) +
+                    " --input " + test::quoteArg(d.path() + "/mouse.txt") + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  auto j = saveShow(d.path());
+  EXPECT_EQ(j["LevelDataPractice"][0], 1);
+  EXPECT_EQ(j["LevelDataPractice"][1], 0);
+}
+
+}  // namespace
+}  // namespace tw
