@@ -329,9 +329,8 @@ std::optional<RayHit> Engine::raycast2D(Vec2 origin, Vec2 direction, float maxDi
     if (o.destroyed || !o.activeInHierarchy()) continue;
     auto* col = o.getComponent<BoxCollider2D>();
     if (!col) continue;
-    float cx = o.position.x + col->offset.x, cy = o.position.y + col->offset.y;
-    float hw = col->size.x * o.scale.x / 2, hh = col->size.y * o.scale.y / 2;
-    float lo[2] = {cx - hw, cy - hh}, hi[2] = {cx + hw, cy + hh};
+    auto [blo, bhi] = col->bounds();
+    float lo[2] = {blo.x, blo.y}, hi[2] = {bhi.x, bhi.y};
     if (auto t = segmentBox(a, d, lo, hi, 2); t && (!best || *t * maxDistance < best->distance))
       best = RayHit{&o, {a[0] + d[0] * *t, a[1] + d[1] * *t, 0}, *t * maxDistance};
   }
