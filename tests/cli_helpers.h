@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/board.h"
 #include "harness.h"
 
 namespace tw::test {
@@ -42,6 +43,28 @@ inline RunResult runTrottaway(const std::vector<std::string>& args) {
   r.out = readText(tmp.path() + "/out");
   r.err = readText(tmp.path() + "/err");
   return r;
+}
+
+// Line `level` (from 1) of the shipped text of `pack`.
+inline std::string packLine(int pack, int level) {
+  auto lines =
+      splitLines(readText(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/levels/" + packResourceName(pack) + ".txt"));
+  return lines.at(level - 1);
+}
+
+// Input-script lines of a drag from the bus through the level's solution, one cell a frame from
+// `firstFrame`, in screen pixels of a 540x1080 screen (90 pixels a world unit, origin at the centre).
+inline std::string solutionScript(const std::string& level, int firstFrame) {
+  int n = boardDimension(level);
+  std::string s;
+  int f = firstFrame;
+  auto cells = solutionCells(level.substr(0, n * n));
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    Vec3 w = cellCenter(cells[i], n);
+    s += "at " + std::to_string(f++) + " touch " + (i == 0 ? "began " : "moved ") + std::to_string(270 + w.x * 90) +
+         " " + std::to_string(540 - w.y * 90) + "\n";
+  }
+  return s + "at " + std::to_string(f) + " touch ended 0 0\n";
 }
 
 }  // namespace tw::test

@@ -22,25 +22,8 @@ namespace {
 
 using test::runTrottaway;
 
-std::string packLine(int pack, int level) {
-  auto lines = splitLines(test::readText(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/levels/" +
-                                         packResourceName(pack) + ".txt"));
-  return lines.at(level - 1);
-}
-
-// A drag from the bus through the solution, in screen pixels of a 540x1080 screen (90 pixels a unit).
-std::string solutionScript(const std::string& level, int firstFrame) {
-  int n = boardDimension(level);
-  std::string s;
-  int f = firstFrame;
-  auto cells = solutionCells(level.substr(0, n * n));
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    Vec3 w = cellCenter(cells[i], n);
-    s += "at " + std::to_string(f++) + " touch " + (i == 0 ? "began " : "moved ") + std::to_string(270 + w.x * 90) +
-         " " + std::to_string(540 - w.y * 90) + "\n";
-  }
-  return s + "at " + std::to_string(f) + " touch ended 0 0\n";
-}
+using test::packLine;
+using test::solutionScript;
 
 nlohmann::json saveShow(const std::string& dir) {
   auto r = runTrottaway({"save", "show", "--data-dir", dir});

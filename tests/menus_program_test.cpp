@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "cli_helpers.h"
-#include "game/board.h"
 
 namespace tw {
 namespace {
@@ -78,19 +77,8 @@ TEST_F(MenusProgram, ATapOnLevelOneOfThePracticePackOpensItsPlayScreen) {
 }
 
 TEST_F(MenusProgram, ASolvedLevelShowsCompletedInTheGridAfterBack) {
-  std::string level = splitLines(test::readText(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/levels/" +
-                                                packResourceName(1) + ".txt"))
-                          .at(0);
   std::string s = at(3, "call ShowSelectPackUI") + at(4, "call GoToSelectLevel 1") + at(6, "click Level (1)");
-  // The solution drag on the play screen, 90 pixels a world unit on a 540 x 1080 screen.
-  int n = boardDimension(level), f = 80;
-  auto cells = solutionCells(level.substr(0, n * n));
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    Vec3 w = cellCenter(cells[i], n);
-    s += at(f++, std::string("touch ") + (i == 0 ? "began " : "moved ") + std::to_string(270 + w.x * 90) + " " +
-                     std::to_string(540 - w.y * 90));
-  }
-  s += at(f, "touch ended 0 0");
+  s += test::solutionScript(test::packLine(1, 1), 80);  // the solution drag on the play screen
   s += at(600, "call NextLevelCompleted") + dumpAt(610, "next") + at(620, "call Back") + dumpAt(700, "back");
   run(s, 710, {"--ads", "off"});
 
