@@ -1,0 +1,55 @@
+// Whole-file reads that never block on a FIFO, appends of whole lines, and atomic rewrites. No engine, no SDL.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tw {
+
+// What stopped a file operation; None when it worked.
+enum class FileProblem { None, NotFound, NotRegular, TooLarge, Io };
+
+// The outcome of a write or append: error is one line naming the file when !ok.
+struct FileResult {
+  bool ok = true;
+  FileProblem problem = FileProblem::None;
+  std::string error;
+  explicit operator bool() const { return ok; }
+};
+
+// The whole content, or why not: problem and a one-line error naming the file and what was found there.
+struct ReadResult {
+  std::optional<std::string> text;
+  FileProblem problem = FileProblem::None;
+  std::string error;
+};
+
+// "a directory", "a FIFO", "a socket", "a character device", "a block device", "a regular file", or
+// "no file" for what is at path, without opening it.
+std::string describeFileAt(const std::string& path);
+
+// Reads a regular file whole (bytes, unchanged). Anything else is refused without being opened for a blocking
+// read; a file larger than maxBytes is refused too.
+ReadResult readWholeFile(const std::string& path, std::optional<std::size_t> maxBytes = std::nullopt);
+
+// Appends each line followed by a line feed in one write, creating the file when missing, and closes it at once.
+// Refuses a path that holds something other than a regular file. Does not create missing folders.
+FileResult appendLines(const std::string& path, std::span<const std::string> lines);
+
+// Replaces path with bytes so that a reader sees either the old content or the new, never a mix: writes a
+// uniquely named temporary beside it (path + ".tmp-" + 6 characters), syncs it, renames it over path and syncs
+// the folder. The temporary is locked while it exists, so removeStaleTemporaries never takes a live one.
+// An existing file keeps its permission bits; a new one gets 0666 less the umask. Refuses a path that holds
+// something other than a regular file. Does not create missing folders.
+FileResult writeFileAtomic(const std::string& path, std::string_view bytes);
+
+// Removes temporaries of writeFileAtomic for path (and the ".tmp." names older builds left) that are older
+// than minAge and not locked by a live writer. Returns how many were removed.
+int removeStaleTemporaries(const std::string& path,
+                           std::chrono::seconds minAge = std::chrono::minutes(10));
+
+}  // namespace tw

@@ -1,0 +1,321 @@
+// Tests of whole-file reads, line appends, atomic rewrites and the removal of stale temporaries.
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contentOf(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void put(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+// Runs check in a child that is killed after two seconds, so a blocking open or read fails the test instead
+// of hanging it. True when check returned true in time.
+bool finishesInTime(const std::function<bool()>& check) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(2);
+    ::_exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+class FilesFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::path(::testing::TempDir()) / "files_test_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  std::vector<std::string> entries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string at(const std::string& name) const { return (dir / name).string(); }
+  fs::path dir;
+};
+
+// Things that are not regular files, each made at a path by its case, as the errors name them.
+struct SpecialCase {
+  const char* found;
+  std::function<void(const std::string&)> make;
+};
+
+std::vector<SpecialCase> specialCases() {
+  return {
+      {"a directory", [](const std::string& p) { fs::create_directory(p); }},
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"a socket",
+       [](const std::string& p) {
+         int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un addr{};
+         addr.sun_family = AF_UNIX;
+         ASSERT_LT(p.size(), sizeof addr.sun_path);
+         std::copy(p.begin(), p.end(), addr.sun_path);
+         ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+         ::close(s);
+       }},
+  };
+}
+
+TEST_F(FilesFolder, ReadGivesTheBytesUnchanged) {
+  const std::string bytes = std::string("line one\r\nno final break\0\xff", 26);
+  put(at("a.txt"), bytes);
+  put(at("empty.txt"), "");
+  EXPECT_EQ(readWholeFile(at("a.txt")).text, bytes);
+  EXPECT_EQ(readWholeFile(at("a.txt"), bytes.size()).text, bytes) << "a file exactly at the cap is read";
+  ReadResult empty = readWholeFile(at("empty.txt"), 0);
+  ASSERT_TRUE(empty.text) << empty.error;
+  EXPECT_EQ(*empty.text, "");
+}
+
+TEST_F(FilesFolder, ReadRefusesWhatIsNotAReadableRegularFileNamingIt) {
+  put(at("big.txt"), std::string(101, 'x'));
+  ReadResult big = readWholeFile(at("big.txt"), 100);
+  EXPECT_FALSE(big.text);
+  EXPECT_EQ(big.problem, FileProblem::TooLarge);
+  EXPECT_NE(big.error.find("too large"), std::string::npos) << big.error;
+
+  for (const std::string& missing : {at("none.txt"), at("no/folder.txt")}) {
+    ReadResult r = readWholeFile(missing);
+    EXPECT_EQ(r.problem, FileProblem::NotFound) << missing;
+    EXPECT_NE(r.error.find(missing), std::string::npos) << r.error;
+  }
+
+  for (const auto& c : specialCases()) {
+    SCOPED_TRACE(c.found);
+    const std::string p = at("special");
+    c.make(p);
+    EXPECT_EQ(describeFileAt(p), c.found);
+    EXPECT_TRUE(finishesInTime([&] {
+      ReadResult r = readWholeFile(p, 1000);
+      bool named = !r.text && r.problem == FileProblem::NotRegular && r.error.find(c.found) != std::string::npos &&
+                   r.error.find(p) != std::string::npos;
+      if (!named) std::fprintf(stderr, "error was: %s\n", r.error.c_str());
+      return named;
+    })) << "blocked, or the error does not name " << c.found;
+    fs::remove_all(p);
+  }
+}
+
+TEST_F(FilesFolder, AppendCreatesTheFileAndAddsWholeLinesAfterWhatItHeld) {
+  const std::string p = at("out.data");
+  const std::vector<std::string> first = {"", "Level 1", "AB##", ""};
+  ASSERT_TRUE(appendLines(p, first));
+  const std::vector<std::string> second = {"Solution 1"};
+  FileResult r = appendLines(p, second);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(contentOf(p), "\nLevel 1\nAB##\n\nSolution 1\n");
+  EXPECT_TRUE(appendLines(p, {}));
+  EXPECT_EQ(contentOf(p), "\nLevel 1\nAB##\n\nSolution 1\n");
+}
+
+TEST_F(FilesFolder, AppendRefusesWhatItCannotWriteWithAnErrorNamingIt) {
+  const std::vector<std::string> lines = {"x"};
+  FileResult noFolder = appendLines(at("missing/out.data"), lines);
+  EXPECT_FALSE(noFolder.ok);
+  EXPECT_EQ(noFolder.problem, FileProblem::NotFound);
+  EXPECT_NE(noFolder.error.find("missing/out.data"), std::string::npos) << noFolder.error;
+
+  for (const auto& c : specialCases()) {
+    SCOPED_TRACE(c.found);
+    const std::string p = at("special");
+    c.make(p);
+    EXPECT_TRUE(finishesInTime([&] {
+      FileResult r = appendLines(p, lines);
+      return !r.ok && r.problem == FileProblem::NotRegular && r.error.find(c.found) != std::string::npos;
+    })) << "blocked, or the error does not name " << c.found;
+    fs::remove_all(p);
+  }
+}
+
+// Writers in several processes append four-line records at once; each record must come out whole.
+TEST_F(FilesFolder, AppendsFromSeveralProcessesNeverInterleave) {
+  const std::string p = at("shared.data");
+  constexpr int kWriters = 4, kRecords = 200;
+  std::vector<pid_t> children;
+  for (int w = 0; w < kWriters; ++w) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int n = 0; n < kRecords; ++n) {
+        const std::string id = std::to_string(w) + ":" + std::to_string(n);
+        const std::vector<std::string> record = {"", "Level " + id, std::string(200, static_cast<char>('a' + w)), id};
+        if (!appendLines(p, record)) ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::istringstream in(contentOf(p));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(4 * kWriters * kRecords));
+  std::map<std::string, int> seen;
+  for (std::size_t i = 0; i < lines.size(); i += 4) {
+    ASSERT_EQ(lines[i], "") << "line " << i + 1;
+    ASSERT_EQ(lines[i + 1].rfind("Level ", 0), 0u) << "line " << i + 2;
+    const std::string id = lines[i + 1].substr(6);
+    ASSERT_EQ(lines[i + 2], std::string(200, static_cast<char>('a' + (id[0] - '0')))) << "line " << i + 3;
+    ASSERT_EQ(lines[i + 3], id) << "line " << i + 4;
+    ++seen[id];
+  }
+  EXPECT_EQ(seen.size(), static_cast<std::size_t>(kWriters * kRecords));
+}
+
+TEST_F(FilesFolder, AtomicWriteReplacesTheWholeFileAndLeavesNothingElse) {
+  const std::string p = at("levels.txt");
+  ASSERT_TRUE(writeFileAtomic(p, "first version, quite a bit longer\n"));
+  FileResult r = writeFileAtomic(p, "second\n");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(contentOf(p), "second\n");
+  EXPECT_TRUE(writeFileAtomic(p, ""));
+  EXPECT_EQ(contentOf(p), "");
+  EXPECT_EQ(entries(), std::vector<std::string>{"levels.txt"});
+}
+
+TEST_F(FilesFolder, AtomicWriteKeepsTheModeOfTheFileItReplacesAndHonoursTheUmask) {
+  const std::string kept = at("kept.txt");
+  put(kept, "old");
+  fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_TRUE(writeFileAtomic(kept, "new"));
+  EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  mode_t previous = ::umask(022);
+  FileResult r = writeFileAtomic(at("fresh.txt"), "new");
+  ::umask(previous);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(fs::status(at("fresh.txt")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+}
+
+TEST_F(FilesFolder, AtomicWriteRefusesWhatItCannotReplaceAndLeavesNoTemporary) {
+  FileResult noFolder = writeFileAtomic(at("missing/x.txt"), "x");
+  EXPECT_FALSE(noFolder.ok);
+  EXPECT_EQ(noFolder.problem, FileProblem::NotFound);
+  for (const auto& c : specialCases()) {
+    SCOPED_TRACE(c.found);
+    const std::string p = at("special");
+    c.make(p);
+    FileResult r = writeFileAtomic(p, "x");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find(c.found), std::string::npos) << r.error;
+    EXPECT_EQ(entries(), std::vector<std::string>{"special"});
+    EXPECT_EQ(describeFileAt(p), c.found);
+    fs::remove_all(p);
+  }
+}
+
+// Processes rewriting one file at once, while another keeps removing temporaries it may take: every write
+// succeeds and the file always holds one writer's whole text.
+TEST_F(FilesFolder, ConcurrentAtomicWritesAllSucceedAndNeverMix) {
+  const std::string p = at("shared.txt");
+  ASSERT_TRUE(writeFileAtomic(p, std::string(5000, '-')));
+  constexpr int kWriters = 3, kRounds = 150;
+  std::vector<pid_t> children;
+  for (int w = 0; w < kWriters; ++w) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::alarm(120);
+      int failures = 0;
+      for (int n = 0; n < kRounds; ++n) {
+        removeStaleTemporaries(p, std::chrono::seconds(1));
+        if (!writeFileAtomic(p, std::string(5000, static_cast<char>('a' + w)))) ++failures;
+        ReadResult read = readWholeFile(p);
+        const std::string& t = read.text.value_or("");
+        if (t.size() != 5000 || std::count(t.begin(), t.end(), t[0]) != 5000) ++failures;
+      }
+      ::_exit(failures == 0 ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed or a read saw a mix";
+  }
+  EXPECT_EQ(entries(), std::vector<std::string>{"shared.txt"});
+}
+
+TEST_F(FilesFolder, OnlyStaleUnlockedTemporariesOfThatFileAreRemoved) {
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const std::string p = at("save.data");
+  put(p, "the file itself");
+  fs::last_write_time(p, longAgo);
+  struct Case {
+    const char* name;
+    bool old;
+    bool removed;
+  };
+  const std::vector<Case> cases = {
+      {"save.data.tmp-Ab12Cd", true, true},      // this build's name
+      {"save.data.tmp.xY98zW", true, true},      // older builds' name
+      {"save.data.tmp-Young1", false, false},    // may be a writer between creating and locking it
+      {"save.data.tmp-mine", true, false},       // not a temporary name
+      {"save.data.tmp-1234567", true, false},    // suffix too long
+      {"other.data.tmp-Ab12Cd", true, false},    // another file's temporary
+      {"save.data.bad.20240101-000000", true, false},
+  };
+  for (const auto& c : cases) {
+    put(at(c.name), "x");
+    if (c.old) fs::last_write_time(at(c.name), longAgo);
+  }
+  const std::string locked = at("save.data.tmp-Locked");
+  put(locked, "a writer is still at work");
+  fs::last_write_time(locked, longAgo);
+  int lockFd = ::open(locked.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);
+
+  EXPECT_EQ(removeStaleTemporaries(p, std::chrono::minutes(10)), 2);
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(at(c.name)), !c.removed) << c.name;
+  EXPECT_TRUE(fs::exists(p));
+  EXPECT_TRUE(fs::exists(locked)) << "a locked temporary belongs to a live writer";
+
+  ::close(lockFd);  // the writer is gone
+  EXPECT_EQ(removeStaleTemporaries(p, std::chrono::minutes(10)), 1);
+  EXPECT_FALSE(fs::exists(locked));
+}
+
+}  // namespace
+}  // namespace tw
