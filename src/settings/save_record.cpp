@@ -1,9 +1,8 @@
-// The save record CorvaleData: CBOR encoding and checked decoding, atomic save, and loading that keeps bad files aside.
+// The save record CorvaleData: CBOR encoding and checked decoding, atomic save, loading that keeps bad files
+// aside, and the checked read behind save show.
 #include "settings/save_record.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -15,6 +14,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/files.h"
+
 namespace {
 
 using nlohmann::json;
@@ -23,8 +24,6 @@ using nlohmann::ordered_json;
 constexpr const char* kClassName = "CorvaleData";
 constexpr const char* kHints = "hints";
 constexpr const char* kPickups = "pickups";
-// A valid record is under 10 KiB; anything far larger is not one and is not read whole.
-constexpr off_t kMaxSaveBytes = 1 << 20;
 
 struct ProgressMember {
   const char* name;
@@ -137,62 +136,15 @@ std::string moveAside(const std::string& path, std::string& error) {
   return target;
 }
 
-void removeLeftoverTemps(const std::string& path) {
-  namespace fs = std::filesystem;
-  fs::path target(path);
-  fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  const std::string prefix = target.filename().string() + ".tmp.";
-  std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.compare(0, prefix.size(), prefix) == 0) fs::remove(it->path(), ec);
+// The file's bytes, or why they cannot be read; a FIFO or device at path is never opened for a blocking read.
+std::optional<std::vector<uint8_t>> readSaveBytes(const std::string& path, std::string& error) {
+  tw::ReadResult r = tw::readWholeFile(path, kMaxSaveFileBytes);
+  if (!r.text) {
+    error = r.error;
+    return std::nullopt;
   }
+  return std::vector<uint8_t>(r.text->begin(), r.text->end());
 }
-
-// Reads the whole file; "" in error when it worked.
-std::vector<uint8_t> readWholeFile(const std::string& path, std::string& error) {
-  std::vector<uint8_t> bytes;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = "cannot open: " + errnoText();
-    return bytes;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    error = "cannot stat: " + errnoText();
-  } else if (!S_ISREG(st.st_mode)) {
-    error = "not a regular file";
-  } else if (st.st_size > kMaxSaveBytes) {
-    error = "file is too large (" + std::to_string(st.st_size) + " bytes)";
-  } else {
-    uint8_t buffer[4096];
-    for (;;) {
-      ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        error = "cannot read: " + errnoText();
-        break;
-      }
-      if (n == 0) break;
-      bytes.insert(bytes.end(), buffer, buffer + n);
-    }
-  }
-  ::close(fd);
-  return bytes;
-}
-
-bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-SaveWriteResult writeFailure(std::string error) { return {false, std::move(error)}; }
 
 }  // namespace
 
@@ -251,52 +203,25 @@ SaveDecodeResult decodeSave(const std::vector<uint8_t>& bytes) {
 std::string savePath(const std::string& dataDir) { return dataDir + "/TrottawayData.data"; }
 
 SaveWriteResult writeSaveFile(const std::string& path, const CorvaleData& data) {
-  namespace fs = std::filesystem;
   const std::vector<uint8_t> bytes = encodeSave(data);
-  fs::path dir = fs::path(path).parent_path();
-  if (dir.empty()) dir = ".";
+  std::filesystem::path dir = std::filesystem::path(path).parent_path();
   std::error_code ec;
-  fs::create_directories(dir, ec);  // a failure shows up below as the temporary file not being created
-
-  std::string temp = path + ".tmp.XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return writeFailure("cannot create a temporary file beside " + path + ": " + errnoText());
-  if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
-    std::string error = "cannot write " + temp + ": " + errnoText();
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return writeFailure(error);
-  }
-  if (::close(fd) != 0) {
-    std::string error = "cannot close " + temp + ": " + errnoText();
-    ::unlink(temp.c_str());
-    return writeFailure(error);
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::string error = "cannot replace " + path + ": " + errnoText();
-    ::unlink(temp.c_str());
-    return writeFailure(error);
-  }
-  // The rename is only durable once the folder entry is on disk.
-  int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) return writeFailure("saved, but cannot open folder " + dir.string() + ": " + errnoText());
-  bool synced = ::fsync(dirFd) == 0 || errno == EINVAL;  // some file systems cannot sync folders
-  std::string error = synced ? "" : "saved, but cannot sync folder " + dir.string() + ": " + errnoText();
-  ::close(dirFd);
-  return {synced, error};
+  if (!dir.empty()) std::filesystem::create_directories(dir, ec);  // a failure shows up in the write below
+  tw::FileResult r =
+      tw::writeFileAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return {r.ok, r.error};
 }
 
 SaveLoadResult loadSaveFile(const std::string& path) {
-  removeLeftoverTemps(path);
+  tw::removeStaleTemporaries(path);
   SaveLoadResult result;
   result.record = defaultSaveData();
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return result;
+  if (::lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return result;
 
   std::string error;
-  std::vector<uint8_t> bytes = readWholeFile(path, error);
-  if (error.empty()) {
-    SaveDecodeResult decoded = decodeSave(bytes);
+  if (auto bytes = readSaveBytes(path, error)) {
+    SaveDecodeResult decoded = decodeSave(*bytes);
     if (decoded.record) {
       result.status = SaveLoadStatus::Loaded;
       result.record = std::move(*decoded.record);
@@ -310,6 +235,18 @@ SaveLoadResult loadSaveFile(const std::string& path) {
   result.movedTo = moveAside(path, moveError);
   if (result.movedTo.empty()) result.reason += "; " + moveError;
   return result;
+}
+
+SaveShowResult showSaveFile(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
+    return {std::nullopt, "no save file at " + path};
+  std::string error;
+  auto bytes = readSaveBytes(path, error);
+  if (!bytes) return {std::nullopt, error};
+  SaveDecodeResult decoded = decodeSave(*bytes);
+  if (!decoded.record) return {std::nullopt, path + " is not a save record: " + decoded.error};
+  return {saveRecordToJson(*decoded.record), ""};
 }
 
 std::string saveRecordToJson(const CorvaleData& data) {

@@ -1,14 +1,17 @@
 // The save record CorvaleData: defaults, its CBOR form, and crash-safe writing and loading of the save file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "content/basics.h"
+
 // Progress arrays hold one value per level: -1 locked, 0 open, 1 completed.
-inline constexpr int kLevelsPerPack = 300;
-inline constexpr int kPackCount = 6;
+using tw::kLevelsPerPack;
+using tw::kPackCount;
 
 // Members in the order they are stored; the names are stable ids in the save file.
 struct CorvaleData {
@@ -44,12 +47,16 @@ SaveDecodeResult decodeSave(const std::vector<uint8_t>& bytes);
 // dataDir + "/TrottawayData.data".
 std::string savePath(const std::string& dataDir);
 
+// A valid record is under 10 KiB; a save file larger than this is not one and is never read whole.
+inline constexpr std::size_t kMaxSaveFileBytes = 1 << 20;
+
 struct SaveWriteResult {
   bool ok = false;
   std::string error;  // one line when !ok
 };
 // Writes a temporary file beside path, syncs it, renames it over path and syncs the folder, so the
-// previous save survives a crash or a full disk. Creates the folder when it is missing.
+// previous save survives a crash or a full disk, and two instances saving at once each leave a whole record.
+// Creates the folder when it is missing.
 SaveWriteResult writeSaveFile(const std::string& path, const CorvaleData& data);
 
 enum class SaveLoadStatus { NoFile, Loaded, Bad };
@@ -59,10 +66,18 @@ struct SaveLoadResult {
   std::string movedTo;  // Bad: where the file now is; empty if it could not be moved (reason says why)
   std::string reason;   // Bad: one line on what is wrong with the file
 };
-// Reads the save file. A file that cannot be read or holds no valid record is renamed to
-// path + ".bad." + local time (YYYYMMDD-HHMMSS, "-N" added if taken), never deleted.
-// Leftover temporary files of an interrupted save are removed.
+// Reads the save file, never opening anything but a regular file. A file that cannot be read or holds no valid
+// record (a folder, a FIFO, bad bytes) is renamed to path + ".bad." + local time (YYYYMMDD-HHMMSS, "-N" added if
+// taken), never deleted. Temporary files of a save interrupted long ago are removed; a live writer's never.
 SaveLoadResult loadSaveFile(const std::string& path);
+
+// What `save show` prints: the record as saveRecordToJson gives it, or one line naming the path and what was
+// found there (no save file, a directory, a FIFO, too large, or not a save record and why). Changes nothing.
+struct SaveShowResult {
+  std::optional<std::string> json;
+  std::string error;  // set when json is not
+};
+SaveShowResult showSaveFile(const std::string& path);
 
 // The eight members in order as JSON, 2-space indent, each array on one line.
 std::string saveRecordToJson(const CorvaleData& data);

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -206,15 +208,71 @@ TEST_F(SaveFolder, WritingCreatesAMissingDataFolder) {
   EXPECT_EQ(loadSaveFile(nested).record, numbered(3));
 }
 
-TEST_F(SaveFolder, LeftoverTemporaryFilesAreIgnoredAndRemoved) {
-  writeBytes(path + ".tmp.abc123", {0xA1, 0x6B, 'C'});  // a torn temporary file
+// Temporaries of an interrupted save: ignored by the loader, and removed once old enough that no live writer
+// can own them.
+TEST_F(SaveFolder, LeftoverTemporaryFilesAreIgnoredAndStaleOnesRemoved) {
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  for (const char* suffix : {".tmp.abc123", ".tmp-Def456"}) {
+    writeBytes(path + suffix, {0xA1, 0x6B, 'C'});  // torn temporaries of older and current builds
+    fs::last_write_time(path + suffix, longAgo);
+  }
   EXPECT_EQ(loadSaveFile(path).status, SaveLoadStatus::NoFile);
+  EXPECT_TRUE(entries().empty());
 
   ASSERT_TRUE(writeSaveFile(path, numbered(5)).ok);
-  writeBytes(path + ".tmp.XyZ789", cborOf(validMembers()));
+  writeBytes(path + ".tmp-XyZ789", cborOf(validMembers()));  // young: may belong to a writer still at work
   SaveLoadResult loaded = loadSaveFile(path);
   ASSERT_EQ(loaded.status, SaveLoadStatus::Loaded) << loaded.reason;
   EXPECT_EQ(loaded.record, numbered(5));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"TrottawayData.data", "TrottawayData.data.tmp-XyZ789"}));
+}
+
+// Many instances starting at once: each loads (which tidies temporaries) and saves, over and over. Every save
+// must succeed and the file must always hold one whole record of one of them.
+TEST_F(SaveFolder, InstancesSavingAtTheSameMomentNeverLoseASave) {
+  constexpr int kWriters = 4;
+  constexpr int kRounds = 150;
+  std::vector<pid_t> children;
+  for (int w = 0; w < kWriters; ++w) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::alarm(120);
+      int failures = 0;
+      for (int n = 0; n < kRounds; ++n) {
+        SaveLoadResult loaded = loadSaveFile(path);
+        if (loaded.status == SaveLoadStatus::Bad ||
+            (loaded.status == SaveLoadStatus::Loaded && !isNumbered(loaded.record)))
+          ++failures;
+        if (!writeSaveFile(path, numbered((w + 1) * 1000 + n)).ok) ++failures;
+      }
+      ::_exit(failures == 0 ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer lost a save or read a bad one";
+  }
+  SaveLoadResult loaded = loadSaveFile(path);
+  ASSERT_EQ(loaded.status, SaveLoadStatus::Loaded) << loaded.reason;
+  EXPECT_TRUE(isNumbered(loaded.record));
+  EXPECT_EQ(entries(), std::vector<std::string>{"TrottawayData.data"});
+}
+
+// Threads of one process saving at once get distinct temporaries too.
+TEST_F(SaveFolder, ThreadsSavingAtOnceAllSucceed) {
+  std::vector<std::thread> threads;
+  std::atomic<int> failures{0};
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int n = 0; n < 100; ++n)
+        if (!writeSaveFile(path, numbered(t * 1000 + n)).ok) ++failures;
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_TRUE(isNumbered(loadSaveFile(path).record));
   EXPECT_EQ(entries(), std::vector<std::string>{"TrottawayData.data"});
 }
 
@@ -291,12 +349,79 @@ TEST_F(SaveFolder, SeveralBadFilesAreAllKept) {
   EXPECT_EQ(entries().size(), 3u);
 }
 
-TEST_F(SaveFolder, SaveThatIsAFolderIsMovedAside) {
-  fs::create_directory(path);
-  SaveLoadResult loaded = loadSaveFile(path);
-  EXPECT_EQ(loaded.status, SaveLoadStatus::Bad);
-  EXPECT_TRUE(fs::is_directory(loaded.movedTo)) << loaded.movedTo << ": " << loaded.reason;
-  EXPECT_FALSE(fs::exists(path));
+// Things at the save path that are not regular files, each made by its case.
+struct NotAFileCase {
+  const char* found;  // as the error names it
+  std::function<void(const std::string&)> make;
+};
+
+std::vector<NotAFileCase> notAFileCases() {
+  return {
+      {"a directory", [](const std::string& p) { fs::create_directory(p); }},
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+  };
+}
+
+// Runs check in a child process that is killed after two seconds, so a blocking open or read fails the test
+// instead of hanging it. True when check returned true in time.
+bool finishesInTime(const std::function<bool()>& check) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(2);
+    ::_exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(SaveFolder, SaveThatIsNotAFileIsMovedAsideWithoutBeingRead) {
+  for (const auto& c : notAFileCases()) {
+    SCOPED_TRACE(c.found);
+    c.make(path);
+    EXPECT_TRUE(finishesInTime([&] {
+      SaveLoadResult loaded = loadSaveFile(path);
+      return loaded.status == SaveLoadStatus::Bad && loaded.reason.find(c.found) != std::string::npos &&
+             !fs::exists(fs::symlink_status(path)) && fs::exists(fs::symlink_status(loaded.movedTo));
+    })) << "blocked, or not moved aside naming " << c.found;
+    fs::remove_all(dir);
+    fs::create_directory(dir);
+  }
+}
+
+TEST_F(SaveFolder, ShowGivesTheJsonOrOneLineNamingWhatItFound) {
+  ASSERT_TRUE(writeSaveFile(path, numbered(8)).ok);
+  SaveShowResult shown = showSaveFile(path);
+  ASSERT_TRUE(shown.json) << shown.error;
+  EXPECT_EQ(*shown.json, saveRecordToJson(numbered(8)));
+
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    const char* found;
+  };
+  const std::vector<Case> cases = {
+      {"no file", [] {}, "no save file"},
+      {"directory", [&] { fs::create_directory(path); }, "a directory"},
+      {"FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "a FIFO"},
+      {"garbage", [&] { writeBytes(path, {0xDE, 0xAD}); }, "not a save record: not a CBOR record"},
+      {"wrong shape", [&] { writeBytes(path, cborOf(validMembers(), "Other")); }, "not a save record: record class"},
+      {"larger than the cap", [&] { writeBytes(path, std::vector<uint8_t>(kMaxSaveFileBytes + 1, 0)); }, "too large"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(path);
+    c.prepare();
+    const std::vector<std::string> before = entries();
+    EXPECT_TRUE(finishesInTime([&] {
+      SaveShowResult r = showSaveFile(path);
+      bool named = !r.json && r.error.find(c.found) != std::string::npos && r.error.find(path) != std::string::npos &&
+                   r.error.find('\n') == std::string::npos;
+      if (!named) std::fprintf(stderr, "error was: %s\n", r.error.c_str());
+      return named;
+    })) << "blocked, or the error does not name the path and " << c.found;
+    EXPECT_EQ(entries(), before) << "show changed the folder";
+  }
 }
 
 TEST_F(SaveFolder, UnreadableSaveIsMovedAside) {
@@ -337,7 +462,7 @@ TEST_F(SaveFolder, UnwritablePlacesGiveAnErrorAndKeepTheOldSave) {
     EXPECT_EQ(readBytes(target), before);
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(fs::path(target).parent_path(), ec))
-      EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << e.path();
+      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
   }
 }
 
@@ -368,6 +493,11 @@ TEST_F(SaveFolder, KillingASaveAtAnyMomentLeavesAGoodSave) {
     lastHints = loaded.record.hints;
   }
   EXPECT_GT(roundsWithNewRecord, 0) << "no save finished in any round; the test proved nothing";
+  // A killed writer may leave its temporary behind; once stale, the next load removes it.
+  for (const std::string& name : entries())
+    if (name != "TrottawayData.data")
+      fs::last_write_time(dir / name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  EXPECT_EQ(loadSaveFile(path).status, SaveLoadStatus::Loaded);
   EXPECT_EQ(entries(), std::vector<std::string>{"TrottawayData.data"});
 }
 
