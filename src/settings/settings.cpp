@@ -1,7 +1,9 @@
 // The settings object and its save file.
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "platform/engine.h"
 #include "settings/wording.h"
@@ -45,8 +47,9 @@ void Settings::Load() {
   LevelDataMedium = r.record.LevelDataMedium;
   LevelDataHard = r.record.LevelDataHard;
   LevelDataExtreme = r.record.LevelDataExtreme;
-  hints = r.record.hints;
-  pickups = r.record.pickups;
+  // A negative count means nothing to the game; it starts from zero instead.
+  hints = std::max(0, r.record.hints);
+  pickups = std::max(0, r.record.pickups);
   // A bad file that could not be moved aside is left alone rather than overwritten with defaults.
   bool keptInPlace = r.status == SaveLoadStatus::Bad && r.movedTo.empty();
   if (r.status != SaveLoadStatus::Loaded && !keptInPlace) Save();
@@ -61,6 +64,19 @@ void Settings::Save() {
   SaveWriteResult r = writeSaveFile(savePath(engine().dataPath), record());
   if (!r.ok) engine().log.write("Cannot write save file: " + r.error);
 }
+
+namespace {
+
+int32_t saturatingAdd(int32_t value, int n) {
+  int64_t sum = static_cast<int64_t>(value) + n;
+  return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+void Settings::addHints(int n) { hints = saturatingAdd(hints, n); }
+
+void Settings::addPickups(int n) { pickups = saturatingAdd(pickups, n); }
 
 std::string Settings::getWording(int index) const {
   return wording(languageFromLocale(engine().systemLanguage), index);
@@ -79,16 +95,20 @@ std::vector<int32_t>* Settings::progressOf(int pack) {
 }
 
 std::string Settings::setField(const std::string& field, const std::string& value) {
-  auto parseInt = [&](int32_t& out) {
+  auto parseInt = [&](int32_t& out, int32_t lo, int32_t hi) {
     int32_t v = 0;
     auto r = std::from_chars(value.data(), value.data() + value.size(), v);
+    if (r.ec == std::errc::result_out_of_range || (r.ec == std::errc() && r.ptr == value.data() + value.size() &&
+                                                   (v < lo || v > hi)))
+      return "value '" + value + "' for " + field + " is out of range (" + std::to_string(lo) + " to " +
+             std::to_string(hi) + ")";
     if (r.ec != std::errc() || r.ptr != value.data() + value.size()) return "bad value '" + value + "' for " + field;
     out = v;
     return std::string();
   };
-  if (field == "SelectedPack") return parseInt(SelectedPack);
-  if (field == "SelectedLevel") return parseInt(SelectedLevel);
-  if (field == "PipeLevel") return parseInt(PipeLevel);
+  if (field == "SelectedPack") return parseInt(SelectedPack, 1, kPackCount);
+  if (field == "SelectedLevel") return parseInt(SelectedLevel, 1, kLevelsPerPack);
+  if (field == "PipeLevel") return parseInt(PipeLevel, 0, kMaxPipeLevel);
   if (field == "IsSoundEnable") {
     if (value == "true" || value == "True" || value == "1") IsSoundEnable = true;
     else if (value == "false" || value == "False" || value == "0") IsSoundEnable = false;

@@ -31,9 +31,14 @@ class Settings : public Component {
   // Progress array of pack 1 to 6; nullptr for any other number.
   std::vector<int32_t>* progressOf(int pack);
 
-  // Sets a field by its name from text (SelectedPack, SelectedLevel, PipeLevel, IsSoundEnable);
-  // returns an error text, empty on success.
+  // Add n (may be negative) to the counter, keeping it within 0 to the int32 maximum; the caller saves.
+  void addHints(int n);
+  void addPickups(int n);
+
+  // Sets a field by its name from text (SelectedPack 1 to 6, SelectedLevel 1 to 300, PipeLevel 0 to
+  // kMaxPipeLevel, IsSoundEnable); returns an error text, empty on success, leaving the field as it was.
   std::string setField(const std::string& field, const std::string& value);
+  static constexpr int32_t kMaxPipeLevel = 1'000'000'000;
 
  private:
   CorvaleData record() const;

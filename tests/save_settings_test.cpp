@@ -1,0 +1,114 @@
+// Settings: counters that saturate, counts from a save brought into range, and checked --set values.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "cli_helpers.h"
+#include "harness.h"
+#include "settings/save_record.h"
+#include "settings/settings.h"
+
+namespace tw {
+namespace {
+
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+constexpr int kIntMin = std::numeric_limits<int>::min();
+constexpr int kIntMax = std::numeric_limits<int>::max();
+
+TEST(SettingsCounters, AddingHintsOrPickupsStaysWithinZeroAndTheInt32Limit) {
+  struct Case {
+    int32_t start;
+    int n;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {3, 1, 4},        {3, -1, 2},   {0, -1, 0},       {kMax, 1, kMax},   {kMax - 1, 5, kMax},
+      {kMax, kIntMax, kMax}, {5, kIntMin, 0}, {kMax, kIntMin, 0}, {7, 0, 7},
+  };
+  for (const Case& c : cases) {
+    Settings s;
+    s.hints = s.pickups = c.start;
+    s.addHints(c.n);
+    s.addPickups(c.n);
+    EXPECT_EQ(s.hints, c.expected) << c.start << " + " << c.n;
+    EXPECT_EQ(s.pickups, c.expected) << c.start << " + " << c.n;
+  }
+}
+
+TEST(SettingsFields, SetFieldAcceptsTheRangeAndRefusesWhatIsOutsideLeavingTheField) {
+  struct Case {
+    const char* field;
+    const char* value;
+    int32_t Settings::*member;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"SelectedLevel", "1", &Settings::SelectedLevel, true},
+      {"SelectedLevel", "300", &Settings::SelectedLevel, true},
+      {"SelectedLevel", "0", &Settings::SelectedLevel, false},
+      {"SelectedLevel", "301", &Settings::SelectedLevel, false},
+      {"SelectedLevel", "-2147483648", &Settings::SelectedLevel, false},
+      {"SelectedLevel", "2147483647", &Settings::SelectedLevel, false},
+      {"SelectedLevel", "99999999999999", &Settings::SelectedLevel, false},
+      {"SelectedPack", "1", &Settings::SelectedPack, true},
+      {"SelectedPack", "6", &Settings::SelectedPack, true},
+      {"SelectedPack", "0", &Settings::SelectedPack, false},
+      {"SelectedPack", "7", &Settings::SelectedPack, false},
+      {"PipeLevel", "0", &Settings::PipeLevel, true},
+      {"PipeLevel", "1000000000", &Settings::PipeLevel, true},
+      {"PipeLevel", "-1", &Settings::PipeLevel, false},
+      {"PipeLevel", "1000000001", &Settings::PipeLevel, false},
+      {"PipeLevel", "2147483647", &Settings::PipeLevel, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + "=" + c.value);
+    Settings s;
+    s.SelectedLevel = 2;
+    s.SelectedPack = 2;
+    s.PipeLevel = 2;
+    std::string error = s.setField(c.field, c.value);
+    if (c.accepted) {
+      EXPECT_EQ(error, "");
+      EXPECT_EQ(std::to_string(s.*c.member), c.value);
+    } else {
+      EXPECT_NE(error.find(c.field), std::string::npos) << error;
+      EXPECT_NE(error.find("out of range"), std::string::npos) << error;
+      EXPECT_EQ(s.*c.member, 2);
+    }
+  }
+}
+
+// Counts in a save at the int32 limit load as they are and can still grow; negative counts start from zero.
+TEST(SettingsCounters, CountsFromASaveEnterInRange) {
+  struct Case {
+    int32_t saved;
+    int32_t loaded;
+  };
+  for (const Case c : {Case{kMax, kMax}, Case{-5, 0}, Case{std::numeric_limits<int32_t>::min(), 0}, Case{9, 9}}) {
+    test::EngineHarness h;
+    CorvaleData data = defaultSaveData();
+    data.hints = data.pickups = c.saved;
+    ASSERT_TRUE(writeSaveFile(savePath(h.data.path()), data).ok);
+    h.open("Start");
+    EXPECT_EQ(h.settings().hints, c.loaded) << c.saved;
+    EXPECT_EQ(h.settings().pickups, c.loaded) << c.saved;
+    h.settings().addHints(1);
+    h.settings().addPickups(3);
+    EXPECT_EQ(h.settings().hints, std::min<int64_t>(int64_t{c.loaded} + 1, kMax)) << c.saved;
+    EXPECT_EQ(h.settings().pickups, std::min<int64_t>(int64_t{c.loaded} + 3, kMax)) << c.saved;
+  }
+}
+
+TEST(SettingsFields, OutOfRangeSetOnTheCommandLineIsRefusedWithStatus2) {
+  test::TempDir d;
+  for (const char* set : {"SelectedLevel=301", "SelectedLevel=-2147483648", "SelectedPack=7", "PipeLevel=-1"}) {
+    auto r = test::runTrottaway({"--headless", "--frames", "1", "--data-dir", d.path(), "--set", set});
+    EXPECT_EQ(r.status, 2) << set << ": " << r.err;
+    EXPECT_NE(r.err.find("out of range"), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace tw
