@@ -8,9 +8,28 @@ namespace tw {
 
 namespace {
 
-bool parseLong(const std::string& s, long& out) {
+// A frame number from 0 to kMaxScriptFrame; the error text otherwise.
+std::string parseFrame(const std::string& s, long& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= 0;
+  bool digitsOnly = r.ptr == s.data() + s.size() && !s.empty() && s[0] != '-';
+  if (digitsOnly && (r.ec == std::errc::result_out_of_range || (r.ec == std::errc() && out > kMaxScriptFrame)))
+    return "frame number " + s + " is too large (at most " + std::to_string(kMaxScriptFrame) + ")";
+  if (r.ec != std::errc() || !digitsOnly || out < 0) return "bad frame number '" + s + "'";
+  return {};
+}
+
+// Each backslash-n becomes a line break and each double backslash one backslash; other text is kept.
+std::string unescapeText(const std::string& s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\\' && i + 1 < s.size() && (s[i + 1] == 'n' || s[i + 1] == '\\')) {
+      out += s[i + 1] == 'n' ? '\n' : '\\';
+      ++i;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
 }
 
 bool parseFloat(const std::string& s, float& out) {
@@ -38,7 +57,7 @@ std::string parseLine(const std::string& line, ScriptCommand& c) {
   std::vector<std::string> w;
   for (std::string s; in >> s;) w.push_back(s);
   if (w.size() < 3 || w[0] != "at") return "expected 'at FRAME COMMAND ...'";
-  if (!parseLong(w[1], c.frame)) return "bad frame number '" + w[1] + "'";
+  if (std::string err = parseFrame(w[1], c.frame); !err.empty()) return err;
   const std::string& cmd = w[2];
   if (cmd == "touch" || cmd == "mouse") {
     if (w.size() != 6) return cmd + " needs an action and X Y";
@@ -71,6 +90,13 @@ std::string parseLine(const std::string& line, ScriptCommand& c) {
     if (w.size() == 5) c.arg = w[4];
     return {};
   }
+  if (cmd == "type") {
+    if (w.size() < 4) return "type needs a text field name and the text";
+    c.kind = ScriptCommand::Kind::Type;
+    c.name = w[3];
+    c.arg = unescapeText(restAfter(line, 4));
+    return {};
+  }
   if (cmd == "click" || cmd == "screenshot" || cmd == "dump") {
     std::string rest = restAfter(line, 3);
     if (rest.empty()) return cmd + " needs a name";
@@ -97,6 +123,9 @@ std::variant<std::vector<ScriptCommand>, ScriptError> parseInputScript(const std
     ScriptCommand c;
     c.line = n;
     if (std::string err = parseLine(line, c); !err.empty()) return ScriptError{n, err};
+    if (!out.empty() && c.frame < out.back().frame)
+      return ScriptError{n, "frame " + std::to_string(c.frame) + " is earlier than frame " +
+                                std::to_string(out.back().frame) + " on line " + std::to_string(out.back().line)};
     out.push_back(std::move(c));
   }
   return out;

@@ -9,7 +9,7 @@
 namespace tw {
 
 struct ScriptCommand {
-  enum class Kind { Touch, Mouse, Call, Click, Screenshot, Dump };
+  enum class Kind { Touch, Mouse, Call, Click, Type, Screenshot, Dump };
   enum class MouseAction { Down, Up, Move };
   long frame = 0;
   int line = 0;  // 1-based line in the script
@@ -17,16 +17,20 @@ struct ScriptCommand {
   TouchPhase phase = TouchPhase::Began;
   MouseAction mouse = MouseAction::Move;
   float x = 0, y = 0;
-  std::string name;  // operation, object name or file
-  std::string arg;   // operation argument, may be empty
+  std::string name;  // operation, object name (Click, Type) or file
+  std::string arg;   // operation argument, or the text of Type with each \n turned into a line break; may be empty
 };
+
+// Frames beyond this are refused: a run that long would never end in practice.
+inline constexpr long kMaxScriptFrame = 1'000'000'000;
 
 struct ScriptError {
   int line = 0;
   std::string message;
 };
 
-// Parses a whole script; blank lines and lines starting with '#' are skipped.
+// Parses a whole script; blank lines and lines starting with '#' are skipped. Frames must not go down from one
+// command to the next; the first bad line is the error.
 std::variant<std::vector<ScriptCommand>, ScriptError> parseInputScript(const std::string& text);
 
 }  // namespace tw

@@ -1,0 +1,96 @@
+// Input scripts: frames that go back or cannot be counted to are errors naming the line; the type command.
+#include <fstream>
+#include <variant>
+
+#include <gtest/gtest.h>
+
+#include "cli_helpers.h"
+#include "platform/headless/input_script.h"
+
+namespace tw {
+namespace {
+
+// The commands of a script that must parse; none, with a failure naming the error, otherwise.
+std::vector<ScriptCommand> commandsOf(const std::string& text) {
+  auto r = parseInputScript(text);
+  auto* cmds = std::get_if<std::vector<ScriptCommand>>(&r);
+  EXPECT_TRUE(cmds) << "line " << std::get<ScriptError>(r).line << ": " << std::get<ScriptError>(r).message;
+  return cmds ? *cmds : std::vector<ScriptCommand>{};
+}
+
+TEST(InputScriptFrames, FramesMayStayOrGrowAndGoUpToTheCap) {
+  auto cmds = commandsOf(
+      "at 0 call Go\n"
+      "at 0 dump a.json\n"
+      "# a comment does not count as a frame\n"
+      "at 7 call Go\n"
+      "at 1000000000 dump z.json\n");
+  ASSERT_EQ(cmds.size(), 4u);
+  EXPECT_EQ(cmds[3].frame, kMaxScriptFrame);
+}
+
+TEST(InputScriptFrames, FrameGoingBackOrTooLargeIsAnErrorNamingTheLine) {
+  struct Case {
+    const char* text;
+    int line;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {"at 5 dump a.json\nat 2 dump b.json\n", 2, "earlier than frame 5"},
+      {"at 5 call Go\n\n# later\nat 6 call Go\nat 4 call Go\n", 5, "earlier than frame 6 on line 4"},
+      {"at 1000000001 call Go\n", 1, "too large"},
+      {"at 9223372036854775807 call Go\n", 1, "too large"},
+      {"at 99999999999999999999999 call Go\n", 1, "too large"},
+      {"at 1 call Go\nat -99999999999999999999999 call Go\n", 2, "bad frame number"},
+      {"at +3 call Go\n", 1, "bad frame number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto r = parseInputScript(c.text);
+    auto* err = std::get_if<ScriptError>(&r);
+    ASSERT_TRUE(err);
+    EXPECT_EQ(err->line, c.line);
+    EXPECT_NE(err->message.find(c.mentions), std::string::npos) << err->message;
+  }
+}
+
+TEST(InputScriptType, TypeTakesTheNameAndTheRestOfTheLineWithLineBreaks) {
+  struct Case {
+    const char* line;
+    const char* name;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"at 3 type LevelText 17", "LevelText", "17"},
+      {"at 3 type LevelText  two  words here \r", "LevelText", "two  words here"},
+      {"at 3 type Board AB##\\nCD##", "Board", "AB##\nCD##"},
+      {"at 3 type Board a\\\\nb \\t\\", "Board", "a\\nb \\t\\"},
+      {"at 3 type LevelText", "LevelText", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    auto cmds = commandsOf(c.line);
+    ASSERT_EQ(cmds.size(), 1u);
+    EXPECT_EQ(cmds[0].kind, ScriptCommand::Kind::Type);
+    EXPECT_EQ(cmds[0].frame, 3);
+    EXPECT_EQ(cmds[0].name, c.name);
+    EXPECT_EQ(cmds[0].arg, c.text);
+  }
+  auto r = parseInputScript("at 1 call Go\nat 2 type\n");
+  auto* err = std::get_if<ScriptError>(&r);
+  ASSERT_TRUE(err);
+  EXPECT_EQ(err->line, 2);
+}
+
+TEST(InputScriptFrames, TheProgramExitsWithStatus2NamingTheLine) {
+  test::TempDir d;
+  const std::string script = d.path() + "/back.txt";
+  std::ofstream(script) << "at 5 dump " << d.path() << "/a.json\nat 2 dump " << d.path() << "/b.json\n";
+  auto r = test::runTrottaway({"--headless", "--data-dir", d.path(), "--frames", "10", "--input", script});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(d.path() + "/a.json")) << "the run started despite the bad script";
+}
+
+}  // namespace
+}  // namespace tw
