@@ -142,14 +142,6 @@ TEST(BoardRules, RandomTablesPickByTheirBounds) {
   EXPECT_EQ(lineColor(5), (Color{0.0f, 0.478f, 1.0f, 0.6f}));
 }
 
-TEST(BoardRules, NeighboursAreExactlyOneStepAlongOneAxis) {
-  EXPECT_TRUE(isDotConnected({0.5f, 1.5f, 0}, {1.5f, 1.5f, 0}));
-  EXPECT_TRUE(isDotConnected({0.5f, 1.5f, 3}, {0.5f, 0.5f, -1}));  // z ignored
-  EXPECT_FALSE(isDotConnected({0.5f, 1.5f, 0}, {1.5f, 0.5f, 0}));  // diagonal
-  EXPECT_FALSE(isDotConnected({0.5f, 1.5f, 0}, {0.5f, 1.5f, 0}));  // itself
-  EXPECT_FALSE(isDotConnected({0.5f, 1.5f, 0}, {2.5f, 1.5f, 0}));  // two away
-}
-
 TEST_F(GameFixture, PressingAnOrdinaryCellFirstDrawsNothing) {
   openLevel({"ABCFEDGHI"}, 1);
   press(4);

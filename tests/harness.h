@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/frame_runner.h"
 #include "scenes/scenes.h"
 #include "settings/settings.h"
 
@@ -58,24 +60,22 @@ class EngineHarness {
   void open(const std::string& scene) {
     open(scene, [](Settings&) {});
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      engine->input.beginFrame();
-      engine->step();
-    }
+  // Frames through the program's own frame loop, with `input` applied after each frame's reset.
+  void frames(int n, std::function<void()> input = {}) {
+    FrameLoop loop;
+    loop.maxFrames = engine->frameCount + n;
+    loop.stepSeconds = 0;
+    loop.beforeStep = std::move(input);
+    runFrames(*engine, loop);
   }
   // One frame with touch 0 in `phase` at a world position (converted through the main camera).
   void touchWorld(TouchPhase phase, Vec3 world) {
-    engine->input.beginFrame();
     auto px = engine->worldToScreen(world);
     ASSERT_TRUE(px.has_value());
-    engine->input.touches = {{0, *px, phase}};
-    engine->step();
+    touchPixel(phase, *px);
   }
   void touchPixel(TouchPhase phase, Vec2 px) {
-    engine->input.beginFrame();
-    engine->input.touches = {{0, px, phase}};
-    engine->step();
+    frames(1, [&] { engine->input.touches = {{0, px, phase}}; });
   }
   Settings& settings() { return *Settings::control; }
 

@@ -472,7 +472,7 @@ TEST_F(LevelPages, EachPageFitsBothScreenShapesWithTheOthersOffScreen) {
 TEST_F(LevelPages, ASidewaysSwipeTurnsThePageAndShortOrUpwardDragsDoNot) {
   open();
   e().callOperation("GoToSelectLevel", "1");
-  auto* pager = sc->levelPager;
+  LevelPager* pager = sc->levelPager;
   // 540 pixels wide: half a canvas unit a pixel, so 100 pixels are the 200 units a swipe must exceed.
   struct Case {
     Vec2 from, to;

@@ -12,12 +12,17 @@
 #include "content/content_tool.h"
 #include "platform/dump.h"
 #include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/frame_runner.h"
+#include "platform/tool_table.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/sdl/sdl_backend.h"
 #include "scenes/scenes.h"
 #include "settings/save_record.h"
 #include "settings/settings.h"
 #include "settings/wording.h"
+#include "tools/link/link_tool.h"
+#include "tools/road/road_tool.h"
 
 namespace fs = std::filesystem;
 
@@ -36,15 +41,6 @@ std::string defaultDataDir() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/trottaway";
   if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/trottaway";
   return ".trottaway";
-}
-
-std::optional<std::string> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
 }
 
 // Parses the options; an exit status when the program should stop here (help shown, or a bad option
@@ -68,22 +64,84 @@ int saveShow(int argc, char** argv) {
   std::string dataDir = defaultDataDir();
   app.add_option("--data-dir", dataDir, "the app's private data folder");
   if (auto status = parseCommandLine(app, argc, argv)) return *status;
-  std::string path = savePath(dataDir);
-  if (!fs::exists(path)) return fail("no save file in " + dataDir, 1);
-  auto bytes = readFile(path);
-  if (!bytes) return fail("cannot read " + path, 1);
-  SaveDecodeResult r = decodeSave(std::vector<uint8_t>(bytes->begin(), bytes->end()));
-  if (!r.record) return fail(path + " is not a save record: " + r.error, 1);
-  std::cout << saveRecordToJson(*r.record) << '\n';
+  SaveShowResult shown = showSaveFile(savePath(dataDir));
+  if (!shown.json) return fail(shown.error, 1);
+  std::cout << *shown.json << '\n';
   return 0;
 }
 
+// What every run sets up before its first frame, from the command line or a tool's common options.
+struct EngineSetup {
+  std::string dataDir;
+  std::vector<std::string> resources;
+  std::string lang;
+  std::optional<std::uint64_t> seed;
+  std::string log;
+  bool logAppend = false;
+  std::string ads = "sim";
+};
+
+// Applies the setup and registers every scene; an error line when the log file cannot be opened.
+std::optional<std::string> prepareEngine(Engine& engine, const EngineSetup& o) {
+  engine.dataPath = o.dataDir;
+  std::error_code ec;
+  fs::create_directories(o.dataDir, ec);
+  engine.systemLanguage = o.lang.empty() ? localeFromEnvironment() : o.lang;
+  engine.random.setSeed(o.seed ? *o.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  engine.options["ads"] = o.ads;
+  for (auto& r : o.resources) engine.resources.addFolder(r);
+  engine.resources.addFolder(shippedResourceFolder());
+  if (!o.log.empty() && !engine.log.openFile(o.log, o.logAppend)) return "cannot write log file " + o.log;
+  registerScenes(engine);
+  return std::nullopt;
+}
+
+// A tool's headless engine, made when the tool first asks for it; advertising is off.
+class AppToolContext : public ToolContext {
+ public:
+  AppToolContext(const ToolOptions& o, std::unique_ptr<Engine> engine) : ToolContext(o), engine_(std::move(engine)) {}
+  Engine* engine() override { return engine_.get(); }
+  Engine* openScene(const std::string& name) override {
+    if (!engine_->hasScene(name)) return nullptr;
+    if (!scenePrepared_) {
+      createPersistentObjects(*engine_);
+      engine_->awakePending();
+      scenePrepared_ = true;
+    }
+    engine_->openScene(name);
+    return engine_.get();
+  }
+  bool runUntil(const std::function<bool()>& done, long maxFrames) override {
+    FrameLoop loop;
+    loop.until = done;
+    loop.maxFrames = engine_->frameCount + maxFrames;
+    runFrames(*engine_, loop);
+    return done();
+  }
+
+ private:
+  std::unique_ptr<Engine> engine_;
+  bool scenePrepared_ = false;
+};
+
+std::vector<Tool> allTools() {
+  std::vector<Tool> tools = content::contentTools();
+  for (auto part : {road::roadTools(), link::linkTools()}) tools.insert(tools.end(), part.begin(), part.end());
+  return tools;
+}
+
 int runTool(int argc, char** argv) {
-  if (argc < 3) return fail("tool needs a name (make-levels, check-levels)");
-  std::string name = argv[2];
-  std::vector<std::string> args(argv + 3, argv + argc);
-  if (content::isContentTool(name)) return content::runContentTool(name, args);
-  return fail("unknown tool '" + name + "'");
+  std::vector<std::string> args(argv + 2, argv + argc);
+  auto makeContext = [](const ToolOptions& o) -> std::unique_ptr<ToolContext> {
+    auto engine = std::make_unique<Engine>();
+    EngineSetup setup{o.dataDir, o.resources, "", o.seed, o.log, o.logAppend, "off"};
+    if (auto error = prepareEngine(*engine, setup)) {
+      std::cerr << "trottaway tool: " << *error << '\n';
+      return nullptr;
+    }
+    return std::make_unique<AppToolContext>(o, std::move(engine));
+  };
+  return runToolCommand(allTools(), args, makeContext, defaultDataDir());
 }
 
 struct Options {
@@ -97,13 +155,22 @@ struct Options {
   bool headless = false;
   std::optional<long> frames;
   std::string input, screenshot, log, dump;
+  bool logAppend = false;
   std::string ads = "sim";
 };
 
+// Digits only, 1 to 8192.
+bool parseSide(std::string_view s, int& out) {
+  if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  out = std::stoi(std::string(s));
+  return out > 0 && out <= 8192;
+}
+
+// Exactly WIDTHxHEIGHT with two positive whole numbers.
 bool parseSize(const std::string& s, int& w, int& h) {
-  char x = 0, extra = 0;
-  std::istringstream in(s);
-  return (in >> w >> x >> h) && x == 'x' && !(in >> extra) && w > 0 && h > 0 && w <= 8192 && h <= 8192;
+  auto x = s.find('x');
+  return x != std::string::npos && parseSide(std::string_view(s).substr(0, x), w) &&
+         parseSide(std::string_view(s).substr(x + 1), h);
 }
 
 int play(const Options& o) {
@@ -120,9 +187,9 @@ int play(const Options& o) {
   }
   std::optional<ScriptRunner> runner;
   if (!o.input.empty()) {
-    auto text = readFile(o.input);
-    if (!text) return fail("cannot read input script " + o.input);
-    auto parsed = parseInputScript(*text);
+    ReadResult text = readWholeFile(o.input, std::size_t{16} << 20);
+    if (!text.text) return fail("cannot read input script: " + text.error);
+    auto parsed = parseInputScript(*text.text);
     if (auto* err = std::get_if<ScriptError>(&parsed))
       return fail(o.input + " line " + std::to_string(err->line) + ": " + err->message);
     runner.emplace(std::get<std::vector<ScriptCommand>>(std::move(parsed)));
@@ -131,16 +198,8 @@ int play(const Options& o) {
   Engine engine;
   engine.screenWidth = w;
   engine.screenHeight = h;
-  engine.dataPath = o.dataDir;
-  std::error_code ec;
-  fs::create_directories(o.dataDir, ec);
-  engine.systemLanguage = o.lang.empty() ? localeFromEnvironment() : o.lang;
-  engine.random.setSeed(o.seed ? *o.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  engine.options["ads"] = o.ads;
-  for (auto& r : o.resources) engine.resources.addFolder(r);
-  engine.resources.addFolder(shippedResourceFolder());
-  if (!o.log.empty() && !engine.log.openFile(o.log)) return fail("cannot write log file " + o.log);
-  registerScenes(engine);
+  EngineSetup setup{o.dataDir, o.resources, o.lang, o.seed, o.log, o.logAppend, o.ads};
+  if (auto error = prepareEngine(engine, setup)) return fail(*error);
   if (!engine.hasScene(o.scene)) {
     std::string known;
     for (auto& n : engine.sceneNames()) known += (known.empty() ? "" : ", ") + n;
@@ -159,15 +218,13 @@ int play(const Options& o) {
   for (auto& [field, value] : sets) Settings::control->setField(field, value);
   engine.openScene(o.scene);
 
-  long frames = o.frames.value_or(-1);
-  if (o.headless && frames < 0) frames = runner ? runner->lastFrame() + 1 : 1;
-  while (!engine.quitRequested && (frames < 0 || engine.frameCount < frames)) {
-    backend->pollEvents(engine);
-    if (runner) runner->apply(engine, *backend);
-    engine.deltaTime = o.headless ? 1.0 / 60.0 : backend->frameTime();
-    engine.step();
-    backend->present(engine);
-  }
+  FrameLoop loop;
+  loop.backend = backend.get();
+  loop.fixedStep = o.headless;
+  loop.maxFrames = o.frames.value_or(-1);
+  if (o.headless && loop.maxFrames < 0) loop.maxFrames = runner ? runner->lastFrame() + 1 : 1;
+  if (runner) loop.beforeStep = [&] { runner->apply(engine, *backend); };
+  runFrames(engine, loop);
   int status = 0;
   if (!o.screenshot.empty() && !backend->screenshot(engine, o.screenshot)) status = 1;
   if (!o.dump.empty() && !writeSceneDump(engine, o.dump)) status = 1;
@@ -184,7 +241,7 @@ int runApp(int argc, char** argv) {
   }
   Options o;
   CLI::App app{"Trottaway: a one-stroke puzzle game and its level tools.\n"
-               "  trottaway tool NAME [options]          run a batch tool (make-levels, check-levels)\n"
+               "  trottaway tool NAME [options]          run a batch tool (trottaway tool --help lists them)\n"
                "  trottaway save show [--data-dir DIR]   print the save record as JSON",
                "trottaway"};
   app.add_option("--scene", o.scene, "open this scene (default Start)");
@@ -200,7 +257,8 @@ int runApp(int argc, char** argv) {
       ->check(CLI::NonNegativeNumber);
   app.add_option("--input", o.input, "input script, one command a line");
   app.add_option("--screenshot", o.screenshot, "write a PNG of the last frame");
-  app.add_option("--log", o.log, "copy the debug log to FILE");
+  app.add_option("--log", o.log, "copy the debug log to FILE (a new file)");
+  app.add_flag("--log-append", o.logAppend, "append to the --log file instead of starting a new one");
   app.add_option("--ads", o.ads, "advertising client: sim (default), fail or off")
       ->check(CLI::IsMember({"sim", "fail", "off"}));
   app.add_option("--dump", o.dump, "at exit, write the live scene as JSON");

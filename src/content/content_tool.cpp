@@ -12,31 +12,13 @@
 #include "content/checker.h"
 #include "content/packs.h"
 #include "platform/progress_bar.h"
+#include "platform/tool_table.h"
 
 namespace content {
 
 namespace {
 
 constexpr int kThreads = 2;
-
-constexpr std::string_view kMakeUsage =
-    "usage: trottaway tool make-levels [--seed N] [--pack N] [--out DIR]\n"
-    "  Generates the level packs and writes them as Corvale_Levels_<Pack>.txt, 300 levels each.\n"
-    "  --seed N   seed of the generator (default: the seed of the shipped packs)\n"
-    "  --pack N   only pack N: 1 Practice, 2 Entrance, 3 Easy, 4 Medium, 5 Hard, 6 Extreme (number or name)\n"
-    "  --out DIR  folder to write to, created if missing (default: resources/levels under the current "
-    "folder)\n";
-
-constexpr std::string_view kCheckUsage =
-    "usage: trottaway tool check-levels FILE...\n"
-    "  Checks every line of each level file: a square length, one start \"A\", consecutive codes from \"A\"\n"
-    "  with each next cell an orthogonal neighbour, no other characters, and exactly one solution.\n"
-    "  Prints FILE:LINE: reason for each bad line (exit status 1), or a summary for a clean file.\n";
-
-int usageError(std::string_view tool, const std::string& message) {
-  std::cerr << tool << ": " << message << " (see --help)\n";
-  return 2;
-}
 
 bool iequals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -63,21 +45,6 @@ std::optional<int> parsePack(std::string_view text) {
   return std::nullopt;
 }
 
-// Splits "--name=value" and "--name value" forms; returns false when the value is missing.
-bool takeValue(const std::vector<std::string>& args, std::size_t& i, std::string_view& name,
-               std::string& value) {
-  const std::string& word = args[i];
-  if (const auto eq = word.find('='); eq != std::string::npos) {
-    name = std::string_view(word).substr(0, eq);
-    value = word.substr(eq + 1);
-    return true;
-  }
-  name = word;
-  if (i + 1 >= args.size()) return false;
-  value = args[++i];
-  return true;
-}
-
 bool writeWholeFile(const std::filesystem::path& path, const std::string& text) {
   const std::filesystem::path temporary = path.string() + ".tmp";
   {
@@ -89,44 +56,28 @@ bool writeWholeFile(const std::filesystem::path& path, const std::string& text) 
   return !error;
 }
 
-int makeLevels(const std::vector<std::string>& args) {
-  constexpr std::string_view tool = "make-levels";
-  std::uint64_t seed = kShippedSeed;
-  std::vector<int> packs;
+struct MakeOptions {
+  std::string pack;
   std::filesystem::path out = std::filesystem::path("resources") / "levels";
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--help" || args[i] == "-h") {
-      std::cout << kMakeUsage;
-      return 0;
-    }
-    std::string_view name;
-    std::string value;
-    if (!args[i].starts_with("--")) return usageError(tool, "unexpected argument '" + args[i] + "'");
-    if (!takeValue(args, i, name, value)) return usageError(tool, "option " + args[i] + " needs a value");
-    if (name == "--seed") {
-      const auto parsed = parseNumber<std::uint64_t>(value);
-      if (!parsed) return usageError(tool, "--seed needs a whole number, not '" + value + "'");
-      seed = *parsed;
-    } else if (name == "--pack") {
-      const auto parsed = parsePack(value);
-      if (!parsed) return usageError(tool, "--pack needs 1 to 6 or a pack name, not '" + value + "'");
-      packs = {*parsed};
-    } else if (name == "--out") {
-      if (value.empty()) return usageError(tool, "--out needs a folder");
-      out = value;
-    } else {
-      return usageError(tool, "unknown option '" + std::string(name) + "'");
-    }
-  }
-  if (packs.empty()) {
+};
+
+int makeLevels(const MakeOptions& options, const tw::ToolContext& context) {
+  constexpr std::string_view tool = "make-levels";
+  const std::uint64_t seed = context.options.seed.value_or(kShippedSeed);
+  std::vector<int> packs;
+  if (!options.pack.empty()) {
+    const auto parsed = parsePack(options.pack);
+    if (!parsed) return tw::toolError(tool, "--pack needs 1 to 6 or a pack name, not '" + options.pack + "'", 2);
+    packs = {*parsed};
+  } else {
     for (const PackSpec& spec : packSpecs()) packs.push_back(spec.number);
   }
+  const std::filesystem::path& out = options.out;
 
   std::error_code error;
   std::filesystem::create_directories(out, error);
   if (error) {
-    std::cerr << tool << ": cannot create " << out.string() << ": " << error.message() << "\n";
-    return 1;
+    return tw::toolError(tool, "cannot create " + out.string() + ": " + error.message());
   }
 
   std::map<int, std::vector<RatedLevel>> made;
@@ -140,12 +91,11 @@ int makeLevels(const std::vector<std::string>& args) {
     for (const RatedLevel& rated : levels) text += formatLevel(rated.level) + "\n";
     const std::filesystem::path file = out / packFileName(number);
     if (static_cast<int>(levels.size()) != kLevelsPerPack) {
-      std::cerr << tool << ": pack " << number << " has only " << levels.size() << " levels\n";
-      status = 1;
+      status = tw::toolError(tool, "pack " + std::to_string(number) + " has only " + std::to_string(levels.size()) +
+                                       " levels");
     }
     if (!writeWholeFile(file, text)) {
-      std::cerr << tool << ": cannot write " << file.string() << "\n";
-      status = 1;
+      status = tw::toolError(tool, "cannot write " + file.string());
       continue;
     }
     std::cout << "wrote " << file.string() << ": " << levels.size() << " levels, difficulty "
@@ -154,19 +104,7 @@ int makeLevels(const std::vector<std::string>& args) {
   return status;
 }
 
-int checkLevels(const std::vector<std::string>& args) {
-  constexpr std::string_view tool = "check-levels";
-  std::vector<std::string> files;
-  for (const std::string& word : args) {
-    if (word == "--help" || word == "-h") {
-      std::cout << kCheckUsage;
-      return 0;
-    }
-    if (word.starts_with("-") && word != "-") return usageError(tool, "unknown option '" + word + "'");
-    files.push_back(word);
-  }
-  if (files.empty()) return usageError(tool, "no level files given");
-
+int checkLevels(const std::vector<std::string>& files, bool requireUnique) {
   int status = 0;
   int levels = 0;
   for (const std::string& file : files) {
@@ -177,7 +115,7 @@ int checkLevels(const std::vector<std::string>& args) {
       continue;
     }
     const std::string contents{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const TextCheck check = checkLevelText(contents);
+    const TextCheck check = checkLevelText(contents, requireUnique);
     for (const LineProblem& problem : check.problems)
       std::cout << file << ":" << problem.line << ": " << problem.reason << "\n";
     if (check.levels == 0) std::cout << file << ": no levels\n";
@@ -189,22 +127,49 @@ int checkLevels(const std::vector<std::string>& args) {
     levels += check.levels;
   }
   if (status == 0 && files.size() > 1) {
-    std::cout << levels << " levels in " << files.size() << " files, each with one solution\n";
+    std::cout << levels << " levels in " << files.size() << " files" << (requireUnique ? ", each with one solution" : "")
+              << "\n";
   }
   return status;
 }
 
 }  // namespace
 
+std::vector<tw::Tool> contentTools() {
+  tw::Tool make{"make-levels", "Generates the level packs as Corvale_Levels_<Pack>.txt, 300 levels each", nullptr};
+  make.define = [](CLI::App& app) -> tw::ToolAction {
+    auto options = std::make_shared<MakeOptions>();
+    app.add_option("--pack", options->pack,
+                   "only this pack: 1 Practice, 2 Entrance, 3 Easy, 4 Medium, 5 Hard, 6 Extreme (number or name)");
+    app.add_option("--out", options->out, "folder to write to, created if missing (default: resources/levels)")
+        ->check([](const std::string& v) { return v.empty() ? std::string("--out needs a folder") : std::string(); });
+    app.footer("--seed defaults to the seed of the shipped packs.");
+    return [options](tw::ToolContext& context) { return makeLevels(*options, context); };
+  };
+  tw::Tool check{"check-levels",
+                 "Checks every line of level files: square, one start \"A\", consecutive neighbouring codes; "
+                 "counts solutions",
+                 nullptr};
+  check.define = [](CLI::App& app) -> tw::ToolAction {
+    auto files = std::make_shared<std::vector<std::string>>();
+    auto unique = std::make_shared<bool>(false);
+    app.add_option("files", *files, "level files; each bad line is printed as FILE:LINE: reason")->required();
+    app.add_flag("--unique", *unique, "a level with more than one solution is a bad line (as the shipped packs need)");
+    return [files, unique](tw::ToolContext&) { return checkLevels(*files, *unique); };
+  };
+  return {make, check};
+}
+
 bool isContentTool(std::string_view name) {
-  return name == "make-levels" || name == "check-levels";
+  for (const tw::Tool& t : contentTools())
+    if (t.name == name) return true;
+  return false;
 }
 
 int runContentTool(std::string_view name, const std::vector<std::string>& args) {
-  if (name == "make-levels") return makeLevels(args);
-  if (name == "check-levels") return checkLevels(args);
-  std::cerr << "unknown content tool '" << name << "'\n";
-  return 2;
+  std::vector<std::string> words{std::string(name)};
+  words.insert(words.end(), args.begin(), args.end());
+  return tw::runToolCommand(contentTools(), words, nullptr);
 }
 
 }  // namespace content

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "content/basics.h"
+
 namespace content {
 
 namespace {
@@ -21,10 +23,6 @@ Grid makeGrid(int n) {
   }
   for (int cell = 0; cell < n * n; ++cell) g.neighbours[cell] = g.touching(bit(cell), g.all);
   return g;
-}
-
-bool adjacent(int n, int a, int b) {
-  return std::abs(a / n - b / n) + std::abs(a % n - b % n) == 1;
 }
 
 std::string describeChar(char c) {
@@ -93,7 +91,8 @@ ParsedLevel parseLevel(std::string_view line) {
   for (int i = 0; i < length; ++i) {
     if (line[i] == '#') continue;
     level.cells |= bit(i);
-    int& slot = level.path[line[i] - 'A'];
+    // Codes run past 0x7F on large boards: index by the unsigned code.
+    int& slot = level.path[static_cast<unsigned char>(line[i]) - 'A'];
     if (slot >= 0) {
       return {std::nullopt, describeChar(line[i]) + " appears twice (at " + describeCell(n, slot) + " and " +
                                 describeCell(n, i) + ")"};
@@ -101,7 +100,7 @@ ParsedLevel parseLevel(std::string_view line) {
     slot = i;
   }
   for (int k = 1; k < cellCount; ++k) {
-    if (!adjacent(n, level.path[k - 1], level.path[k])) {
+    if (!tw::areNeighbours(level.path[k - 1], level.path[k], n)) {
       return {std::nullopt, "broken path: " + describeChar(static_cast<char>('A' + k)) + " at " +
                                 describeCell(n, level.path[k]) + " does not touch " +
                                 describeChar(static_cast<char>('A' + k - 1)) + " at " +
@@ -154,7 +153,7 @@ bool isHamiltonianPath(int n, CellMask cells, const std::vector<int>& path) {
   for (std::size_t k = 0; k < path.size(); ++k) {
     const int cell = path[k];
     if (cell < 0 || cell >= n * n || !(cells & bit(cell)) || (seen & bit(cell))) return false;
-    if (k > 0 && !adjacent(n, path[k - 1], cell)) return false;
+    if (k > 0 && !tw::areNeighbours(path[k - 1], cell, n)) return false;
     seen |= bit(cell);
   }
   return seen == cells;

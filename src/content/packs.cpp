@@ -9,12 +9,12 @@ namespace content {
 
 const std::array<PackSpec, kPackCount>& packSpecs() {
   static const std::array<PackSpec, kPackCount> specs = {{
-      {1, "Practice", {{3, 40, 0.0, 1.0}, {4, 0, 0.0, 0.55}}},
-      {2, "Entrance", {{4, 150, 0.58, 1.0}, {5, 0, 0.0, 0.3}}},
-      {3, "Easy", {{5, 0, 0.32, 0.75}}},
-      {4, "Medium", {{5, 150, 0.77, 1.0}, {6, 0, 0.0, 0.4}}},
-      {5, "Hard", {{6, 0, 0.42, 0.96}}},
-      {6, "Extreme", {{6, 0, 0.97, 1.0}}},
+      {1, std::string(tw::kPacks[0].name), {{3, 40, 0.0, 1.0}, {4, 0, 0.0, 0.55}}},
+      {2, std::string(tw::kPacks[1].name), {{4, 150, 0.58, 1.0}, {5, 0, 0.0, 0.3}}},
+      {3, std::string(tw::kPacks[2].name), {{5, 0, 0.32, 0.75}}},
+      {4, std::string(tw::kPacks[3].name), {{5, 150, 0.77, 1.0}, {6, 0, 0.0, 0.4}}},
+      {5, std::string(tw::kPacks[4].name), {{6, 0, 0.42, 0.96}}},
+      {6, std::string(tw::kPacks[5].name), {{6, 0, 0.97, 1.0}}},
   }};
   return specs;
 }
@@ -35,7 +35,8 @@ PoolSpec poolSpecFor(int side) {
 }
 
 std::string packFileName(int number) {
-  return "Corvale_Levels_" + packSpecs().at(number - 1).name + ".txt";
+  const tw::PackInfo* info = tw::packInfo(number);
+  return info ? std::string(info->resource) + ".txt" : std::string();
 }
 
 std::vector<RatedLevel> assemblePack(const PackSpec& spec,

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "content/basics.h"
 #include "content/generator.h"
 
 namespace content {
 
-constexpr int kPackCount = 6;
-constexpr int kLevelsPerPack = 300;
+using tw::kLevelsPerPack;
+using tw::kPackCount;
 constexpr std::uint64_t kShippedSeed = 20240611;
 
 // `count` levels spread evenly over the slice [from, to) of a pool sorted by difficulty (0 = easiest,

@@ -6,21 +6,8 @@
 namespace tw {
 
 std::string packResourceName(int pack) {
-  static const char* names[] = {"Corvale_Levels_Practice", "Corvale_Levels_Entrance", "Corvale_Levels_Easy",
-                                "Corvale_Levels_Medium",   "Corvale_Levels_Hard",     "Corvale_Levels_Extreme"};
-  return pack >= 1 && pack <= 6 ? names[pack - 1] : "";
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t nl = text.find('\n', start);
-    out.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-    if (nl == std::string::npos) break;
-    start = nl + 1;
-  }
-  return out;
+  const PackInfo* info = packInfo(pack);
+  return info ? std::string(info->resource) : std::string();
 }
 
 int boardDimension(std::string_view level) { return static_cast<int>(std::sqrt(static_cast<double>(level.size()))); }
@@ -32,10 +19,6 @@ Vec3 cellCenter(int index, int n) {
 int cellIndexAt(Vec3 p, int dimension) {
   float d = static_cast<float>(dimension);
   return static_cast<int>((p.x - (0.5f - d * 0.5f)) + ((d * 0.5f - 0.5f) - p.y) * d);
-}
-
-bool isDotConnected(Vec3 a, Vec3 b) {
-  return (a.x == b.x && std::fabs(a.y - b.y) == 1.0f) || (a.y == b.y && std::fabs(a.x - b.x) == 1.0f);
 }
 
 int startColorFrom(float v) {
@@ -79,7 +62,7 @@ std::vector<int> solutionCells(std::string_view level) {
   std::vector<int> out;
   for (int k = 0;; ++k) {
     auto pos = level.find(static_cast<char>(65 + k));
-    if (pos == std::string_view::npos || 65 + k > 126) break;
+    if (pos == std::string_view::npos || 65 + k > 255) break;
     out.push_back(static_cast<int>(pos));
   }
   return out;

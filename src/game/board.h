@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/basics.h"
 #include "platform/types.h"
 
 namespace tw {
@@ -12,8 +13,6 @@ namespace tw {
 // Text resource of pack 1 to 6; empty for any other number.
 std::string packResourceName(int pack);
 
-// Splits a pack text at every newline character.
-std::vector<std::string> splitLines(const std::string& text);
 
 // N: the integer part of the square root of the line's length.
 int boardDimension(std::string_view level);
@@ -24,8 +23,6 @@ Vec3 cellCenter(int index, int dimension);
 // Cell index at a world position (z ignored), truncated toward zero.
 int cellIndexAt(Vec3 position, int dimension);
 
-// True when the two positions are exactly one unit apart along exactly one of x and y.
-bool isDotConnected(Vec3 a, Vec3 b);
 
 // Start colour 1 to 7 from a uniform value in [0, 1].
 int startColorFrom(float v);

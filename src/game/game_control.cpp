@@ -156,42 +156,53 @@ Task GameControl::createAnim() {
 
 int GameControl::GetNumberByposition(Vec3 position) const { return cellIndexAt(position, Dimension); }
 
-bool GameControl::IsDotConnected(Vec3 pos1, Vec3 pos2) const { return isDotConnected(pos1, pos2); }
+bool GameControl::IsDotConnected(Vec3 pos1, Vec3 pos2) const {
+  return areNeighbours(cellIndexAt(pos1, Dimension), cellIndexAt(pos2, Dimension), Dimension);
+}
 
-std::optional<std::pair<GameObject*, Vec3>> GameControl::pointerHit() const {
+std::optional<std::pair<int, bool>> GameControl::pointerCell() const {
   const Input& in = engine().input;
   Vec2 screen = in.touchCount() > 0 ? in.touches[0].position : in.mousePosition;
   Vec3 w = engine().screenToWorld(screen);
-  auto hit = engine().raycast2D({w.x, w.y}, {0, 0});
-  if (!hit) return std::nullopt;
-  return std::make_pair(hit->object, hit->object->position);
+  GameObject* hit = engine().overlapPoint2D({w.x, w.y});
+  if (!hit || Dimension <= 0) return std::nullopt;
+  int cell = cellIndexAt(hit->position, Dimension);
+  if (cell < 0 || cell >= Dimension * Dimension) return std::nullopt;
+  return std::make_pair(cell, hit->tag == "start");
+}
+
+void GameControl::showPath() {
+  pointsList.clear();
+  for (int cell : pathCells) pointsList.push_back(cellCenter(cell, Dimension));
+  LineRenderer* line = linerender;
+  if (!line) return;
+  line->points = pointsList;
+  line->startColor = line->endColor = lineColor(randomColor);
 }
 
 void GameControl::update() {
   showLoadProgress(StatusPrecess, async.get());
   if (isStop) return;
-  if (ObjectLine && linerender && linerender->positionCount() == CurrentLevelDots) levelCompleted();
+  if (!completed_ && ObjectLine && play::coversBoard(pathCells, CurrentLevelDots)) {
+    levelCompleted();
+    return;
+  }
   const Input& in = engine().input;
   bool touching = in.touchCount() > 0;
   TouchPhase phase = touching ? in.touches[0].phase : TouchPhase::Stationary;
   if ((touching && (phase == TouchPhase::Began || phase == TouchPhase::Moved)) || in.mouseDown[0]) {
-    if (auto hit = pointerHit()) {
-      hitPos = hit->second;
+    if (auto hit = pointerCell()) {
+      hitPos = cellCenter(hit->first, Dimension);
       if (IsLineEnd) {
-        if (hit->first->tag == "start" && !ObjectLine) {
-          ObjectLine = &engine().instantiate(Line, gameObject().position, gameObject().rotation);
-          linerender = ObjectLine->getComponent<LineRenderer>();
-          linerender->setPositionCount(0);
-          pointsList.clear();
-          linerender->startColor = linerender->endColor = lineColor(randomColor);
+        if (hit->second && !ObjectLine) {
+          GameObject& line = engine().instantiate(Line, gameObject().position, gameObject().rotation);
+          ObjectLine = &line;
+          linerender = line.getComponent<LineRenderer>();
+          pathCells.clear();
         } else if (ObjectLine) {
-          auto it = std::find(pointsList.begin(), pointsList.end(), hitPos);
-          if (it != pointsList.end()) {
-            pointsList.erase(it, pointsList.end());
-            linerender = ObjectLine->getComponent<LineRenderer>();
-            linerender->setPositionCount(0);
-          }
+          play::cutAt(pathCells, hit->first);
         }
+        showPath();
         isMousePressed = true;
         IsLineEnd = false;
       }
@@ -201,54 +212,41 @@ void GameControl::update() {
     isMousePressed = false;
     IsLineEnd = true;
   } else if (isMousePressed && ObjectLine) {
-    auto hit = pointerHit();
+    auto hit = pointerCell();
     if (!hit) return;
-    hitPos = hit->second;
-    if (!pointsList.empty() && !IsDotConnected(hitPos, pointsList.back())) return;
-    auto it = std::find(pointsList.begin(), pointsList.end(), hitPos);
-    if (it != pointsList.end()) pointsList.erase(it, pointsList.end());
-    pointsList.push_back(hitPos);
-    linerender->setPositionCount(static_cast<int>(pointsList.size()));
-    for (std::size_t i = 0; i < pointsList.size(); ++i) linerender->setPosition(static_cast<int>(i), pointsList[i]);
-    linerender->startColor = linerender->endColor = lineColor(randomColor);
+    hitPos = cellCenter(hit->first, Dimension);
+    if (!play::dragOnto(pathCells, hit->first, Dimension)) return;
+    showPath();
     engine().instantiate(Anim[randomColor - 1], pointsList.back(), gameObject().rotation);
   }
 }
 
 void GameControl::levelCompleted() {
+  completed_ = true;
   isStop = true;
   startCoroutine(BusPickUpAnim());
   Settings& s = settings();
-  std::vector<int32_t>* progress = s.progressOf(s.SelectedPack);
-  if (!progress) {
-    s.Save();
-    return;
-  }
-  int level = s.SelectedLevel;
-  if (level >= 1 && level <= static_cast<int>(progress->size())) (*progress)[level - 1] = 1;
-  if (level != 300 && level >= 1 && level < static_cast<int>(progress->size()) && (*progress)[level] == -1)
-    (*progress)[level] = 0;
+  if (std::vector<int32_t>* progress = s.progressOf(s.SelectedPack)) play::completeLevel(*progress, s.SelectedLevel);
   s.Save();
 }
 
 Task GameControl::BusPickUpAnim() {
   playIfSoundOn(LevelCompleteSound);
-  GameObject* bus = engine().findWithTag("start");
+  GameObject* found = engine().findWithTag("start");
+  Ref<GameObject> busRef(found);
   std::size_t i = 0;
-  auto moveStep = [&] {
-    if (!bus || bus->destroyed || i >= pointsList.size()) return;
+  auto moveStep = [this, &i](GameObject& bus) {
+    if (i >= pointsList.size()) return;
     // The bus picture faces right; mirror it while it drives left.
-    if (auto* sr = bus->getComponent<SpriteRenderer>(); sr && pointsList[i].x != bus->position.x)
-      sr->flipX = pointsList[i].x < bus->position.x;
-    bus->position = moveTowards(bus->position, pointsList[i], 5.0f * static_cast<float>(engine().deltaTime));
+    if (auto* sr = bus.getComponent<SpriteRenderer>(); sr && pointsList[i].x != bus.position.x)
+      sr->flipX = pointsList[i].x < bus.position.x;
+    bus.position = moveTowards(bus.position, pointsList[i], 5.0f * static_cast<float>(engine().deltaTime));
   };
-  moveStep();
+  if (GameObject* bus = busRef) moveStep(*bus);
   co_await nextFrame();
-  while (true) {
-    if (!bus || bus->destroyed) break;
+  while (GameObject* bus = busRef) {
     if (i < pointsList.size() && bus->position == pointsList[i]) {
-      int n = GetNumberByposition(pointsList[i]);
-      GameObject* dot = engine().find("Dot" + std::to_string(n));
+      GameObject* dot = engine().find("Dot" + std::to_string(pathCells[i]));
       if (dot && dot->tag != "start") {
         engine().destroy(dot);
         ++settings().pickups;
@@ -257,7 +255,7 @@ Task GameControl::BusPickUpAnim() {
       ++i;
       if (i >= pointsList.size()) break;
     }
-    moveStep();
+    moveStep(*bus);
     co_await nextFrame();
   }
   settings().Save();
@@ -267,7 +265,7 @@ Task GameControl::BusPickUpAnim() {
 Task GameControl::CompleteAnim() {
   if (GameObject* o = engine().find("Main Camera")) {
     cam = o->getComponent<Camera>();
-    if (cam) cam->orthographic = false;
+    if (Camera* c = cam) c->orthographic = false;
   }
   GameObject& fw = engine().instantiate(Firework, {0, 5, -5}, {90, 0, 0});
   if (auto* pr = fw.getComponent<ParticleRenderer>()) pr->material = firework[fireworkFrom(engine().random.value()) - 1];
@@ -276,7 +274,7 @@ Task GameControl::CompleteAnim() {
   for (GameObject* d : engine().findAllWithTag("dot")) engine().destroy(d);
   engine().destroy(engine().find("ObjectHintLine"));
   engine().destroy(engine().findWithTag("start"));
-  engine().destroy(ObjectLine);
+  engine().destroy(ObjectLine.id());
   co_await waitSeconds(0.3);
   openPopup(Msg_LevelCompleted);
 }
@@ -307,13 +305,8 @@ void GameControl::UseLineHint() {
   GameObject& o = engine().instantiate(Line, gameObject().position, gameObject().rotation);
   o.name = "ObjectHintLine";
   auto* lr = o.getComponent<LineRenderer>();
-  lr->setPositionCount(CurrentLevelDots);
-  for (int i = 0; i < CurrentLevelDots; ++i) {
-    auto a = CurrentLevelData.find(static_cast<char>(65 + i));
-    if (a == std::string::npos) continue;
-    int ai = static_cast<int>(a);
-    lr->setPosition(i, {StartPositionX + (ai % Dimension), StartPositionZ - (ai / Dimension), 0});
-  }
+  lr->points.clear();
+  for (int cell : solutionCells(CurrentLevelData)) lr->points.push_back(cellCenter(cell, Dimension));
   lr->startColor = lr->endColor = Color{0.5f, 0.5f, 0.5f, 0.3f};
   lr->sortingOrder = 4;
   UseDiamond();
@@ -333,7 +326,7 @@ void GameControl::AddDiamond() {
   refreshHintTexts();
 }
 
-Task GameControl::showMessageFor(GameObject* popup, double seconds) {
+Task GameControl::showMessageFor(Ref<GameObject> popup, double seconds) {
   openPopup(popup);
   co_await waitSeconds(seconds);
   closePopup(popup);
@@ -419,13 +412,15 @@ Task GameControl::autoSolvingReplay() {
   UseDiamond();
   engine().log.write("AutoSolving Length" + std::to_string(AutoSolvingData.size()));
   for (std::size_t k = AutoSolvingData.size(); k-- > 0;) {
-    const std::string& record = AutoSolvingData[k];
+    const std::string record = AutoSolvingData[k];
     engine().log.write(record);
-    auto colon = record.find(':');
-    int from = std::atoi(record.substr(0, colon).c_str());
-    int to = colon == std::string::npos ? 0 : std::atoi(record.substr(colon + 1).c_str());
-    if (slideBack(from, to)) playIfSoundOn(PuzzleMoveSound);
-    moveHistory.push_back(std::to_string(to) + ":" + std::to_string(from));
+    auto move = play::parseMoveRecord(record);
+    if (!move) {
+      engine().log.write("Not a move record: '" + record + "'");
+      continue;
+    }
+    if (slideBack(move->from, move->to)) playIfSoundOn(PuzzleMoveSound);
+    moveHistory.push_back(play::formatMoveRecord({move->to, move->from}));
     showMoves();
     co_await waitSeconds(1.0);
   }
@@ -452,11 +447,9 @@ void GameControl::showMoves() { setText(Movestext, std::to_string(moveHistory.si
 void GameControl::Undo() {
   if (isStop || moveHistory.empty()) return;
   const std::string record = moveHistory.back();
-  auto colon = record.find(':');
-  int from = std::atoi(record.substr(0, colon).c_str());
-  int to = colon == std::string::npos ? 0 : std::atoi(record.substr(colon + 1).c_str());
-  slideBack(from, to);
   moveHistory.pop_back();
+  if (auto move = play::parseMoveRecord(record)) slideBack(move->from, move->to);
+  else engine().log.write("Not a move record: '" + record + "'");
   showMoves();
 }
 
@@ -467,10 +460,11 @@ void GameControl::resetLevel() {
   // does not sit on top of the old one with the same names.
   for (GameObject* o : engine().liveObjects())
     if (std::find(boardCells_.begin(), boardCells_.end(), o->id()) != boardCells_.end()) engine().destroy(o);
-  engine().destroy(ObjectLine);
+  engine().destroy(ObjectLine.id());
   ObjectLine = nullptr;
   linerender = nullptr;
   pointsList.clear();
+  pathCells.clear();
   isMousePressed = false;
   IsLineEnd = true;
   CreateLineLevel();
@@ -480,7 +474,7 @@ void GameControl::checkLevelCompleted() {
   Settings& s = settings();
   if (std::vector<int32_t>* progress = s.progressOf(s.SelectedPack);
       progress && s.SelectedLevel >= 1 && s.SelectedLevel <= static_cast<int>(progress->size()))
-    (*progress)[s.SelectedLevel - 1] = 1;
+    (*progress)[s.SelectedLevel - 1] = 1;  // the replay marks the level only; it opens nothing
   s.Save();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/play_rules.h"
 #include "platform/engine.h"
 
 namespace tw {
@@ -22,31 +23,31 @@ class GameControl : public Component {
   Prefab Line;
   Prefab Firework;
   std::array<ParticleMaterial, 10> firework;  // firework1 ... firework10
-  UIText* Pickups = nullptr;
-  UIText* Titletext = nullptr;
-  UIText* DiamondCount = nullptr;
-  UIText* Dimensiontext = nullptr;
-  UIText* UseAllPuzzleText = nullptr;
-  UIText* NeedText = nullptr;
-  UIText* WatchVideoText = nullptr;
-  UIText* UseText1 = nullptr;
-  UIText* UseText2 = nullptr;
-  UIText* ShowPathText = nullptr;
-  UIText* Hintstext = nullptr;
-  UIText* LevelMissingText = nullptr;  // shown instead of a board when the level does not exist
-  GameObject* LevelCompleteTitle = nullptr;
-  GameObject* AutoSolvingImage = nullptr;
-  GameObject* PlusHint = nullptr;
-  UIToggle* SoundSetting = nullptr;
-  GameObject* LevelCompleted = nullptr;
-  GameObject* Msg_LevelCompleted = nullptr;
-  GameObject* Msg_UseHints = nullptr;
-  GameObject* Msg_WatchVideo = nullptr;
-  GameObject* Msg_VideoCompleted = nullptr;
-  GameObject* Msg_NoDiamond = nullptr;
-  GameObject* Msg_AutoSolving = nullptr;
-  GameObject* StatusBar = nullptr;
-  GameObject* StatusPrecess = nullptr;
+  Ref<UIText> Pickups;
+  Ref<UIText> Titletext;
+  Ref<UIText> DiamondCount;
+  Ref<UIText> Dimensiontext;
+  Ref<UIText> UseAllPuzzleText;
+  Ref<UIText> NeedText;
+  Ref<UIText> WatchVideoText;
+  Ref<UIText> UseText1;
+  Ref<UIText> UseText2;
+  Ref<UIText> ShowPathText;
+  Ref<UIText> Hintstext;
+  Ref<UIText> LevelMissingText;  // shown instead of a board when the level does not exist
+  Ref<GameObject> LevelCompleteTitle;
+  Ref<GameObject> AutoSolvingImage;
+  Ref<GameObject> PlusHint;
+  Ref<UIToggle> SoundSetting;
+  Ref<GameObject> LevelCompleted;
+  Ref<GameObject> Msg_LevelCompleted;
+  Ref<GameObject> Msg_UseHints;
+  Ref<GameObject> Msg_WatchVideo;
+  Ref<GameObject> Msg_VideoCompleted;
+  Ref<GameObject> Msg_NoDiamond;
+  Ref<GameObject> Msg_AutoSolving;
+  Ref<GameObject> StatusBar;
+  Ref<GameObject> StatusPrecess;
   std::string LevelCompleteSound, ClickSound, PuzzleMoveSound, EnterLevelSound;
 
   // Board state.
@@ -58,19 +59,20 @@ class GameControl : public Component {
   int SquareCount = 0;
   int CurrentLevelDots = 0;
   int randomColor = 1;
-  Camera* cam = nullptr;
+  Ref<Camera> cam;
   std::vector<std::string> moveHistory;
   std::vector<std::string> AutoSolvingData;  // move records "from:to" replayed by AutoSolving, oldest first
-  UIText* Movestext = nullptr;
+  Ref<UIText> Movestext;
 
   // Path state.
-  std::vector<Vec3> pointsList;
-  GameObject* ObjectLine = nullptr;
-  LineRenderer* linerender = nullptr;
+  std::vector<Vec3> pointsList;  // centres of the path's cells, kept in step with pathCells
+  Ref<GameObject> ObjectLine;
+  Ref<LineRenderer> linerender;
   Vec3 hitPos;
   bool isMousePressed = false;
   bool IsLineEnd = true;
   bool isStop = false;
+  std::vector<int> pathCells;  // the drawn path as cell indices, from the bus
   std::shared_ptr<AsyncLoad> async;
 
   void awake() override;
@@ -113,11 +115,13 @@ class GameControl : public Component {
  private:
   void setupCamera();
   Task createAnim();
-  std::optional<std::pair<GameObject*, Vec3>> pointerHit() const;
+  // The cell under the pointer and whether it holds the bus; none off the board.
+  std::optional<std::pair<int, bool>> pointerCell() const;
+  void showPath();
   void levelCompleted();
   Task BusPickUpAnim();
   Task CompleteAnim();
-  Task showMessageFor(GameObject* popup, double seconds);
+  Task showMessageFor(Ref<GameObject> popup, double seconds);
   Task autoSolvingReplay();
   // Slides the tile at cell `to` one step back towards `from`; true if a tile was there.
   bool slideBack(int from, int to);
@@ -127,6 +131,7 @@ class GameControl : public Component {
   bool rewardedVideoReady() const;
   void showLevelMissing(const std::string& why);
   bool boardBuilt_ = false;
+  bool completed_ = false;  // completion runs once per level, whatever is tapped meanwhile
   std::vector<std::uint64_t> boardCells_;  // ids of the cell objects of the current build
 };
 

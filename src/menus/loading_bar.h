@@ -15,8 +15,11 @@ inline void showLoadProgress(GameObject* fill, const AsyncLoad* load) {
 }
 
 // A timed sequence that waits until the load has finished; the engine then switches scenes.
+// The awaitable is named before the co_await: GCC 12 destroys a temporary with a destructor written inside a
+// co_await expression twice, which here frees the load the engine still uses.
 inline Task waitForLoad(std::shared_ptr<AsyncLoad> load) {
-  co_await waitUntil([load] { return load->isDone; });
+  WaitUntil loaded{[load] { return load->isDone; }};
+  co_await loaded;
 }
 
 }  // namespace tw

@@ -2,6 +2,7 @@
 // detection, gliding towards a target, a marker component and a toggle-group query.
 #pragma once
 #include "platform/components.h"
+#include "platform/engine.h"
 
 namespace tw {
 
@@ -36,15 +37,15 @@ class swipDetect : public Component {
  public:
   float minSwipeDistY = 50, minSwipeDistX = 50;  // screen pixels
   Vec2 startPos;  // screen pixels, y measured from the bottom
-  UIText* Log1 = nullptr;  // vertical: "Up" or "Down"
-  UIText* Log2 = nullptr;  // horizontal: "Right" or "Left"
+  Ref<UIText> Log1;  // vertical: "Up" or "Down"
+  Ref<UIText> Log2;  // horizontal: "Right" or "Left"
   void update() override;
 };
 
 // Glides towards `meter`, slowing down as it comes closer.
 class FlyToMeter : public Component {
  public:
-  GameObject* meter = nullptr;
+  Ref<GameObject> meter;
   void update() override;
 };
 

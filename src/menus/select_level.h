@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/object.h"
+#include "platform/engine.h"
 
 namespace tw {
 
@@ -12,8 +12,8 @@ class SelectLevel : public Component {
   int32_t currentStartLevel = 1;  // level number of the page's first slot
   int32_t currentPage = 1;        // from 1
   int32_t totalPages = 4;
-  GameObject* LevelLeft = nullptr;   // arrow to the previous page
-  GameObject* LevelRight = nullptr;  // arrow to the next page
+  Ref<GameObject> LevelLeft;   // arrow to the previous page
+  Ref<GameObject> LevelRight;  // arrow to the next page
 
   static constexpr int kSlots = 30;
 

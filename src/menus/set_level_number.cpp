@@ -36,7 +36,8 @@ void setLevelNumber::startLevel() {
 Task setLevelNumber::LoadALevel() {
   async = engine().loadSceneAsync("Game3D");
   auto load = async;
-  co_await waitUntil([load] { return load->isDone; });
+  WaitUntil loaded{[load] { return load->isDone; }};  // named: see waitForLoad
+  co_await loaded;
 }
 
 void setLevelNumber::update() {

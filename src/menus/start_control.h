@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/components.h"
+#include "platform/engine.h"
 
 namespace tw {
 
@@ -16,35 +17,35 @@ class LevelPager;
 class StartControl : public Component {
  public:
   std::array<ParticleMaterial, 10> firework;  // firework1 ... firework10
-  UIText* CorvaleTitleText = nullptr;
-  GameObject* StartUI = nullptr;
-  GameObject* SelectPackUI = nullptr;
-  GameObject* SelectLevelUI = nullptr;
-  GameObject* SoundUI = nullptr;
+  Ref<UIText> CorvaleTitleText;
+  Ref<GameObject> StartUI;
+  Ref<GameObject> SelectPackUI;
+  Ref<GameObject> SelectLevelUI;
+  Ref<GameObject> SoundUI;
   int32_t CountPractice = 0, CountEntrance = 0, CountEasy = 0, CountMedium = 0, CountHard = 0, CountExtreme = 0;
-  UIText* CountPracticeText = nullptr;
-  UIText* CountEntranceText = nullptr;
-  UIText* CountEasyText = nullptr;
-  UIText* CountMediumText = nullptr;
-  UIText* CountHardText = nullptr;
-  UIText* CountExtremeText = nullptr;
-  UIText* PackNameText = nullptr;
-  UIText* LevelCount = nullptr;
-  UIText* Pickups = nullptr;
+  Ref<UIText> CountPracticeText;
+  Ref<UIText> CountEntranceText;
+  Ref<UIText> CountEasyText;
+  Ref<UIText> CountMediumText;
+  Ref<UIText> CountHardText;
+  Ref<UIText> CountExtremeText;
+  Ref<UIText> PackNameText;
+  Ref<UIText> LevelCount;
+  Ref<UIText> Pickups;
   std::string LockBackground;
   std::string PracticeBackground, EntranceBackground, EasyBackground, MediumBackground, HardBackground,
       ExtremeBackground;
   std::string PracticeDoneBackground, EntranceDoneBackground, EasyDoneBackground, MediumDoneBackground,
       HardDoneBackground, ExtremeDoneBackground;
-  UIText* startText = nullptr;
-  UIText* Language = nullptr;
-  UIText* SelectChallengeTitle = nullptr;
-  UIText* SelectLevelTitle = nullptr;
-  std::array<UIText*, 6> Pack{};  // Pack1 ... Pack6
-  UIToggle* SoundSetting = nullptr;
+  Ref<UIText> startText;
+  Ref<UIText> Language;
+  Ref<UIText> SelectChallengeTitle;
+  Ref<UIText> SelectLevelTitle;
+  std::array<Ref<UIText>, 6> Pack{};  // Pack1 ... Pack6
+  Ref<UIToggle> SoundSetting;
   std::string ClickSound;  // sound resource name
   // The level grid's pager; when set, opening the level panel turns to the page worth seeing.
-  LevelPager* levelPager = nullptr;
+  Ref<LevelPager> levelPager;
 
   void start() override;
 
@@ -77,11 +78,11 @@ int firstOpenLevel(const std::vector<int32_t>& progress);
 // turn the page.
 class LevelPager : public Component {
  public:
-  GameObject* Strip = nullptr;      // UI node that holds the pages
-  std::vector<GameObject*> Pages;   // page k (from 1) holds levels levelsPerPage * (k - 1) + 1 onwards
-  GameObject* PageLeft = nullptr;   // arrow to the previous page, hidden on the first
-  GameObject* PageRight = nullptr;  // arrow to the next page, hidden on the last
-  UIText* PageText = nullptr;       // "page/pages"
+  Ref<GameObject> Strip;      // UI node that holds the pages
+  std::vector<Ref<GameObject>> Pages;   // page k (from 1) holds levels levelsPerPage * (k - 1) + 1 onwards
+  Ref<GameObject> PageLeft;   // arrow to the previous page, hidden on the first
+  Ref<GameObject> PageRight;  // arrow to the next page, hidden on the last
+  Ref<UIText> PageText;       // "page/pages"
   int levelsPerPage = 30;
   float minSwipeDist = 200;   // canvas units a finger must travel sideways to turn the page
   float slideRate = 12;       // per second: how fast the strip closes on its target

@@ -99,6 +99,47 @@ void Input::beginFrame() {
   for (auto& t : touches)
     if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved) t.phase = TouchPhase::Stationary;
   for (int i = 0; i < 3; ++i) mouseDown[i] = mouseUp[i] = false;
+  textTyped.clear();
+  keysPressed.clear();
 }
+
+void UIButton::click() const {
+  if (!operation.empty()) engine().callOperation(operation);
+  for (auto& f : onClick) f();
+}
+
+void UITextField::setText(const std::string& value) {
+  UIText* t = gameObject().getComponent<UIText>();
+  if (!t || t->text == value) return;
+  t->text = value;
+  for (auto& f : onChanged) f(value);
+}
+
+std::string UITextField::text() const {
+  UIText* t = gameObject().getComponent<UIText>();
+  return t ? t->text : std::string();
+}
+
+void UITextField::applyInput(const Input& in) {
+  std::string value = text();
+  bool leave = false;
+  value += in.textTyped;
+  for (Key k : in.keysPressed) {
+    if (k == Key::Backspace) {
+      // Drops the last UTF-8 character: its continuation bytes, then its lead byte.
+      while (!value.empty() && (static_cast<unsigned char>(value.back()) & 0xC0) == 0x80) value.pop_back();
+      if (!value.empty()) value.pop_back();
+    } else if (k == Key::Return && multiline) {
+      value += '\n';
+    } else if (k == Key::Escape || k == Key::Return || k == Key::Tab) {
+      leave = true;
+    }
+  }
+  if (maxLength > 0 && value.size() > static_cast<std::size_t>(maxLength)) value.resize(maxLength);
+  setText(value);
+  if (leave) focused = false;
+}
+
+void UITextField::dump(nlohmann::json& j) const { j["focused"] = focused; }
 
 }  // namespace tw

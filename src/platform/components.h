@@ -127,11 +127,28 @@ class UIImage : public Component {
 
 class UIButton : public Component {
  public:
-  std::vector<std::function<void()>> onClick;
+  // The scene operation a click runs, so a click and a scripted `call` run the same code.
+  std::string operation;
+  std::vector<std::function<void()>> onClick;  // run after the operation
   bool interactable = true;
-  void click() const {
-    for (auto& f : onClick) f();
-  }
+  void click() const;
+};
+
+struct Input;
+
+// Makes the UIText on the same object editable: a click focuses it, typing and backspace edit it.
+class UITextField : public Component {
+ public:
+  bool focused = false;
+  bool multiline = true;  // Return adds a line break; otherwise it leaves the field
+  int maxLength = 0;      // bytes; 0 for no limit
+  std::vector<std::function<void(const std::string&)>> onChanged;
+  std::string text() const;
+  // Replaces the text and tells the listeners when it changes.
+  void setText(const std::string& value);
+  // Applies one frame of typed text and editing keys.
+  void applyInput(const Input& in);
+  void dump(nlohmann::json& j) const override;
 };
 
 class UIToggleGroup;

@@ -25,12 +25,14 @@ Engine::Engine() = default;
 
 Engine::~Engine() {
   tasks_.clear();
+  byId_.clear();
   objects_.clear();
 }
 
 GameObject& Engine::createObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, nextId_++, std::move(name)));
   GameObject& o = *objects_.back();
+  byId_[o.id()] = &o;
   if (parent) {
     o.setParent(parent);
     o.persistent = parent->persistent;
@@ -69,8 +71,17 @@ void Engine::awakePending() {
   }
 }
 
+void Engine::destroy(ObjectId id) {
+  if (GameObject* o = get(id)) markDestroyed(*o);
+}
+
 void Engine::destroy(GameObject* object) {
-  if (object) markDestroyed(*object);
+  if (object) destroy(object->handle());
+}
+
+GameObject* Engine::get(ObjectId id) const {
+  auto it = byId_.find(id.value);
+  return it == byId_.end() || it->second->destroyed ? nullptr : it->second;
 }
 
 void Engine::dontDestroyOnLoad(GameObject& object) { markPersistent(object); }
@@ -199,6 +210,8 @@ void Engine::flushDestroyed() {
   });
   for (auto& o : objects_)
     if (o->destroyed && o->parent() && !o->parent()->destroyed) o->setParent(nullptr);
+  for (auto& o : objects_)
+    if (o->destroyed) byId_.erase(o->id());
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
 }
 
@@ -214,6 +227,7 @@ void Engine::step() {
     }
   }
   processUIPointer();
+  processTextInput();
   std::size_t n = objects_.size();
   for (std::size_t i = 0; i < n; ++i) {
     GameObject* o = objects_[i].get();
@@ -286,13 +300,26 @@ std::optional<Vec2> Engine::worldToScreen(Vec3 p) const {
   return Vec2{screenWidth / 2.0f + (p.x - v.eye.x) * ppu, screenHeight / 2.0f - (p.y - v.eye.y) * ppu};
 }
 
-GameObject* Engine::overlapPoint2D(Vec2 p) const {
-  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
-    GameObject& o = **it;
-    if (o.destroyed || !o.activeInHierarchy()) continue;
-    if (auto* col = o.getComponent<BoxCollider2D>(); col && col->contains(p)) return &o;
+namespace {
+// The order of every 2D query: nearer the camera (lower z) first, then the newer object.
+bool drawnAbove(const GameObject& a, const GameObject& b) {
+  if (a.position.z != b.position.z) return a.position.z < b.position.z;
+  return a.id() > b.id();
+}
+
+bool queryable(const GameObject& o, std::string_view tag) {
+  return !o.destroyed && o.activeInHierarchy() && (tag.empty() || o.tag == tag) && o.getComponent<BoxCollider2D>();
+}
+}  // namespace
+
+GameObject* Engine::overlapPoint2D(Vec2 p, std::string_view tag) const {
+  GameObject* best = nullptr;
+  for (auto& op : objects_) {
+    GameObject& o = *op;
+    if (!queryable(o, tag) || !o.getComponent<BoxCollider2D>()->contains(p)) continue;
+    if (!best || drawnAbove(o, *best)) best = &o;
   }
-  return nullptr;
+  return best;
 }
 
 namespace {
@@ -314,25 +341,28 @@ std::optional<float> segmentBox(const float* a, const float* d, const float* lo,
 }
 }  // namespace
 
-std::optional<RayHit> Engine::raycast2D(Vec2 origin, Vec2 direction, float maxDistance) const {
+std::optional<RayHit> Engine::raycast2D(Vec2 origin, Vec2 direction, float maxDistance, std::string_view tag) const {
   float len = std::sqrt(direction.x * direction.x + direction.y * direction.y);
   if (len < 1e-9f) {
-    GameObject* o = overlapPoint2D(origin);
+    GameObject* o = overlapPoint2D(origin, tag);
     if (!o) return std::nullopt;
     return RayHit{o, {origin.x, origin.y, 0}, 0};
   }
   float a[2] = {origin.x, origin.y};
   float d[2] = {direction.x / len * maxDistance, direction.y / len * maxDistance};
+  constexpr float kTie = 1e-5f;  // hits this close along the ray count as one distance
   std::optional<RayHit> best;
   for (auto& op : objects_) {
     GameObject& o = *op;
-    if (o.destroyed || !o.activeInHierarchy()) continue;
-    auto* col = o.getComponent<BoxCollider2D>();
-    if (!col) continue;
-    auto [blo, bhi] = col->bounds();
+    if (!queryable(o, tag)) continue;
+    auto [blo, bhi] = o.getComponent<BoxCollider2D>()->bounds();
     float lo[2] = {blo.x, blo.y}, hi[2] = {bhi.x, bhi.y};
-    if (auto t = segmentBox(a, d, lo, hi, 2); t && (!best || *t * maxDistance < best->distance))
-      best = RayHit{&o, {a[0] + d[0] * *t, a[1] + d[1] * *t, 0}, *t * maxDistance};
+    auto t = segmentBox(a, d, lo, hi, 2);
+    if (!t) continue;
+    float dist = *t * maxDistance;
+    bool nearer = !best || dist < best->distance - kTie;
+    bool tie = best && std::fabs(dist - best->distance) <= kTie && drawnAbove(o, *best->object);
+    if (nearer || tie) best = RayHit{&o, {a[0] + d[0] * *t, a[1] + d[1] * *t, 0}, dist};
   }
   return best;
 }
@@ -408,7 +438,8 @@ GameObject* Engine::uiTargetAt(Vec2 px) const {
     auto* button = o->getComponent<UIButton>();
     auto* toggle = o->getComponent<UIToggle>();
     auto* image = o->getComponent<UIImage>();
-    bool takes = (button && button->interactable) || toggle || (image && image->raycastTarget);
+    bool field = o->getComponent<UITextField>() != nullptr;
+    bool takes = (button && button->interactable) || toggle || field || (image && image->raycastTarget);
     if (takes && screenRectOf(*o).contains(px)) return o;
   }
   return nullptr;
@@ -417,6 +448,10 @@ GameObject* Engine::uiTargetAt(Vec2 px) const {
 namespace {
 bool activate(GameObject* target) {
   if (!target) return false;
+  if (auto* f = target->getComponent<UITextField>()) {
+    f->focused = true;
+    return true;
+  }
   if (auto* b = target->getComponent<UIButton>(); b && b->interactable) {
     b->click();
     return true;
@@ -439,12 +474,27 @@ void Engine::processUIPointer() {
   if (press) {
     GameObject* t = uiTargetAt(pos);
     pressedTargetId_ = t ? t->id() : 0;
+    // A press anywhere but on the focused field leaves it.
+    if (UITextField* f = focusedTextField(); f && &f->gameObject() != t) f->focused = false;
   }
   if (release) {
     GameObject* t = uiTargetAt(pos);
     std::uint64_t pressed = std::exchange(pressedTargetId_, 0);
     if (t && t->id() == pressed) activate(t);
   }
+}
+
+UITextField* Engine::focusedTextField() const {
+  for (auto& o : objects_) {
+    if (o->destroyed || !o->activeInHierarchy()) continue;
+    if (auto* f = o->getComponent<UITextField>(); f && f->focused) return f;
+  }
+  return nullptr;
+}
+
+void Engine::processTextInput() {
+  UITextField* f = focusedTextField();
+  if (f && (!input.textTyped.empty() || !input.keysPressed.empty())) f->applyInput(input);
 }
 
 void Engine::playSound(const std::string& name) {

@@ -7,6 +7,9 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/components.h"
@@ -71,7 +74,11 @@ class Engine {
   // Objects.
   GameObject& createObject(std::string name, GameObject* parent = nullptr);
   GameObject& instantiate(const Prefab& prefab, Vec3 position, Vec3 rotation);
+  // Queues the object and its children for destruction at the end of the frame; gone objects are skipped.
+  void destroy(ObjectId id);
   void destroy(GameObject* object);
+  // The live object with this handle; null once it is queued for destruction or gone.
+  GameObject* get(ObjectId id) const;
   void dontDestroyOnLoad(GameObject& object);
   GameObject* find(const std::string& name) const;     // active objects only
   GameObject* findAny(const std::string& name) const;  // active or not
@@ -108,8 +115,12 @@ class Engine {
   Vec3 screenToWorld(Vec2 pixel) const;  // onto the plane z = 0
   std::optional<Vec2> worldToScreen(Vec3 p) const;
   float pixelsPerUnitAt(Vec3 p) const;
-  GameObject* overlapPoint2D(Vec2 worldPoint) const;
-  std::optional<RayHit> raycast2D(Vec2 origin, Vec2 direction, float maxDistance = 1e9f) const;
+  // 2D queries: a ray cast returns the collider nearest along the ray, ties broken by the topmost z
+  // (nearest the camera, so the lowest), then the newest; a point query the topmost, then the newest.
+  // A non-empty tag limits either to objects with that tag.
+  GameObject* overlapPoint2D(Vec2 worldPoint, std::string_view tag = {}) const;
+  std::optional<RayHit> raycast2D(Vec2 origin, Vec2 direction, float maxDistance = 1e9f,
+                                  std::string_view tag = {}) const;
   std::optional<RayHit> linecast3D(Vec3 from, Vec3 to) const;
 
   // UI canvas: a reference of 1080 x 1920 units, scaled to fit the screen's shorter fit.
@@ -123,6 +134,8 @@ class Engine {
   GameObject* uiTargetAt(Vec2 pixel) const;
   // Clicks whatever widget is topmost at the pixel; true if a button or toggle took it.
   bool uiClickAt(Vec2 pixel);
+  // The text field that takes typing, if any; the window backend turns text input on while there is one.
+  UITextField* focusedTextField() const;
   // UI objects in drawing order (parents before children, earlier roots first).
   std::vector<GameObject*> uiDrawOrder() const;
 
@@ -133,6 +146,7 @@ class Engine {
 
  private:
   void processUIPointer();
+  void processTextInput();
   void stepCoroutines();
   void flushDestroyed();
   void switchScene(const std::string& name);
@@ -145,6 +159,7 @@ class Engine {
     long startFrame = 0;  // a sequence is first stepped in the frame after it started
   };
   std::vector<std::unique_ptr<GameObject>> objects_;
+  std::unordered_map<std::uint64_t, GameObject*> byId_;
   std::uint64_t nextId_ = 1;
   std::map<std::string, SceneBuilder> scenes_;
   std::map<std::string, Operation> operations_;
@@ -153,6 +168,37 @@ class Engine {
   std::shared_ptr<AsyncLoad> async_;
   std::vector<std::unique_ptr<Running>> tasks_;
   std::uint64_t pressedTargetId_ = 0;
+};
+
+// A reference a component keeps across frames: the object's handle, asked of the engine on each use,
+// so it reads as null once the object is gone. T is GameObject or a component type.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* target) {  // NOLINT: set from the widget or object a scene builds
+    if (!target) return;
+    if constexpr (std::is_same_v<T, GameObject>) {
+      engine_ = &target->engine();
+      id_ = target->handle();
+    } else {
+      engine_ = &target->engine();
+      id_ = target->gameObject().handle();
+    }
+  }
+  T* get() const {
+    GameObject* o = engine_ ? engine_->get(id_) : nullptr;
+    if constexpr (std::is_same_v<T, GameObject>) return o;
+    else return o ? o->template getComponent<T>() : nullptr;
+  }
+  operator T*() const { return get(); }  // NOLINT: reads like the pointer it replaces
+  T* operator->() const { return get(); }
+  ObjectId id() const { return id_; }
+
+ private:
+  Engine* engine_ = nullptr;
+  ObjectId id_;
 };
 
 }  // namespace tw

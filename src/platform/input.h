@@ -1,5 +1,6 @@
-// Pointer input of one frame: touches with phases, and mouse buttons.
+// Input of one frame: touches with phases, mouse buttons, keys and typed text.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/types.h"
@@ -14,15 +15,20 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
+// Keys that edit text or leave a field; typed characters arrive as text.
+enum class Key { Backspace, Return, Escape, Tab };
+
 struct Input {
   std::vector<Touch> touches;
   Vec2 mousePosition;
   bool mouseHeld[3] = {false, false, false};
   bool mouseDown[3] = {false, false, false};  // went down in this frame
   bool mouseUp[3] = {false, false, false};    // went up in this frame
+  std::string textTyped;                      // UTF-8 text typed in this frame
+  std::vector<Key> keysPressed;               // in the order pressed, this frame
 
   int touchCount() const { return static_cast<int>(touches.size()); }
-  // Clears the one-frame flags and drops touches that ended, ready for the next frame's events.
+  // Clears the one-frame flags, keys and text, and drops touches that ended, ready for the next frame's events.
   void beginFrame();
 };
 

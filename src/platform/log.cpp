@@ -12,8 +12,8 @@ void Log::write(const std::string& line) {
   if (file_.is_open()) file_ << line << '\n' << std::flush;
 }
 
-bool Log::openFile(const std::string& path) {
-  file_.open(path, std::ios::app);
+bool Log::openFile(const std::string& path, bool append) {
+  file_.open(path, append ? std::ios::app : std::ios::trunc);
   return file_.is_open();
 }
 

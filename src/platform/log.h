@@ -9,7 +9,8 @@ namespace tw {
 class Log {
  public:
   void write(const std::string& line);
-  bool openFile(const std::string& path);
+  // Copies every later line to the file: a new file, or appended to what it holds.
+  bool openFile(const std::string& path, bool append = false);
   void setEcho(bool on) { echo_ = on; }
   const std::vector<std::string>& lines() const { return lines_; }
   bool contains(const std::string& line) const;

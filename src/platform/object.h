@@ -14,6 +14,13 @@ namespace tw {
 class Engine;
 class GameObject;
 
+// A scene object's handle: stays valid as a value after the object is gone, when the engine reads it as null.
+struct ObjectId {
+  std::uint64_t value = 0;
+  explicit operator bool() const { return value != 0; }
+  friend bool operator==(ObjectId, ObjectId) = default;
+};
+
 class Component : public std::enable_shared_from_this<Component> {
  public:
   virtual ~Component() = default;
@@ -47,6 +54,7 @@ class GameObject {
   ~GameObject();
 
   std::uint64_t id() const { return id_; }
+  ObjectId handle() const { return {id_}; }
   Engine& engine() const { return engine_; }
 
   std::string name;

@@ -80,6 +80,8 @@ struct NextFrame {
   void await_resume() const noexcept {}
 };
 
+// Name a WaitUntil (and any other awaitable or argument with a destructor) before the co_await: GCC 12
+// destroys such a temporary written inside the co_await expression twice.
 struct WaitUntil {
   std::function<bool()> condition;
   bool await_ready() const { return condition(); }
@@ -89,6 +91,5 @@ struct WaitUntil {
 
 inline WaitSeconds waitSeconds(double s) { return {s}; }
 inline NextFrame nextFrame() { return {}; }
-inline WaitUntil waitUntil(std::function<bool()> c) { return {std::move(c)}; }
 
 }  // namespace tw

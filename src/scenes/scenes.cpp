@@ -10,6 +10,8 @@ namespace tw {
 void registerScenes(Engine& engine) {
   engine.registerScene("Start", buildStartScene);
   engine.registerScene("Game3D", buildGame3DScene);
+  registerRoadScenes(engine);
+  registerLinkScenes(engine);
 }
 
 void createPersistentObjects(Engine& engine) {

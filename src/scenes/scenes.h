@@ -9,6 +9,10 @@ void registerScenes(Engine& engine);
 // The settings object and the advertising controller, as the first scene creates them.
 void createPersistentObjects(Engine& engine);
 
+// The tool scenes, each file registering its own.
+void registerRoadScenes(Engine& engine);
+void registerLinkScenes(Engine& engine);
+
 void buildGame3DScene(Engine& engine);
 void buildStartScene(Engine& engine);
 

@@ -98,7 +98,7 @@ void buildPackPanel(Engine& e, StartControl& sc, GameObject* canvas) {
   sc.SelectChallengeTitle = &heading(e, "SelectChallengeTitle", &panel);
   backButton(e, sc, "PackBackButton", &panel, [&sc] { sc.ShowStartUI(); });
 
-  UIText** counters[6] = {&sc.CountPracticeText, &sc.CountEntranceText, &sc.CountEasyText,
+  Ref<UIText>* counters[6] = {&sc.CountPracticeText, &sc.CountEntranceText, &sc.CountEasyText,
                           &sc.CountMediumText,   &sc.CountHardText,     &sc.CountExtremeText};
   constexpr float kHeight = 200, kGap = 24;
   GameObject& list = ui::node(e, "PackList", &panel, {{0.5f, 0.5f}, {0, -20}, {680, 6 * kHeight + 5 * kGap}});

@@ -84,7 +84,7 @@ TEST(ContentShipped, NoLevelTwiceAcrossPacksEvenTurned) {
 }
 
 TEST(ContentShipped, CheckLevelsToolPassesAllSix) {
-  std::vector<std::string> files;
+  std::vector<std::string> files{"--unique"};
   for (int number = 1; number <= kPackCount; ++number) files.push_back(shippedPath(number));
   ::testing::internal::CaptureStdout();
   const int status = runContentTool("check-levels", files);

@@ -77,6 +77,20 @@ TEST_F(ContentTool, CheckReportsBadLinesByFileAndLine) {
   EXPECT_EQ(out_.find(bad + ":3:"), std::string::npos) << out_;
 }
 
+// A full 8x8 board has codes up to 0x80 and many solutions: valid, and bad only when uniqueness is asked for.
+TEST_F(ContentTool, CheckAcceptsAFullEightByEightBoardAndCountsItsSolutions) {
+  std::string line(64, '#');
+  for (int k = 0; k < 64; ++k) {
+    const int row = k / 8, col = row % 2 == 0 ? k % 8 : 7 - k % 8;
+    line[row * 8 + col] = static_cast<char>(65 + k);
+  }
+  const std::string file = write("full8.txt", line + "\n");
+  EXPECT_EQ(run("check-levels", {file}), 0) << out_ << err_;
+  EXPECT_NE(out_.find("1 level, 1 with more than one solution; boards 8x8"), std::string::npos) << out_;
+  EXPECT_EQ(run("check-levels", {"--unique", file}), 1);
+  EXPECT_NE(out_.find(file + ":1: more than one solution"), std::string::npos) << out_;
+}
+
 TEST_F(ContentTool, CheckMissingOrEmptyFileFails) {
   EXPECT_EQ(run("check-levels", {(dir_ / "none.txt").string()}), 1);
   EXPECT_NE(out_.find("cannot be read"), std::string::npos);

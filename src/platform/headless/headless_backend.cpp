@@ -118,6 +118,16 @@ void ScriptRunner::run(const ScriptCommand& c, Engine& engine, Backend& backend)
       }
       break;
     }
+    case K::Type: {
+      GameObject* o = engine.find(c.name);
+      UITextField* field = o ? o->getComponent<UITextField>() : nullptr;
+      if (!field) {
+        engine.log.write("Input script line " + std::to_string(c.line) + ": no text field " + c.name);
+        break;
+      }
+      field->setText(c.arg);
+      break;
+    }
     case K::Screenshot: backend.screenshot(engine, c.name); break;
     case K::Dump: writeSceneDump(engine, c.name); break;
   }

@@ -310,7 +310,12 @@ void SceneDrawer::drawUI(const Engine& engine) {
 
 void SceneDrawer::drawText(const Engine& engine, const GameObject& o, const SDL_FRect& r) {
   auto* t = o.getComponent<UIText>();
-  if (t->text.empty()) return;
+  auto* field = o.getComponent<UITextField>();
+  bool caret = field && field->focused && (engine.frameCount / 30) % 2 == 0;
+  if (t->text.empty()) {
+    if (caret) drawCaret(t->color, r.x + (t->align == TextAlign::Left ? 0 : r.w / 2), r.y + r.h * 0.2f, r.h * 0.6f);
+    return;
+  }
   std::string fontFile = engine.resources.fontPath(kFontFile);
   int px = std::max(6, static_cast<int>(t->fontSize * engine.canvasScale()));
   TTF_Font* f = font(fontFile, px);
@@ -319,7 +324,8 @@ void SceneDrawer::drawText(const Engine& engine, const GameObject& o, const SDL_
   TTF_SizeUTF8(f, t->text.c_str(), &w, &h);
   // Too wide for one line: wrap it when the box has room for two lines, else shrink it to fit.
   int wrap = 0;
-  if (w > r.w && r.w > 0) {
+  if (t->text.find('\n') != std::string::npos) wrap = static_cast<int>(std::max(1.0f, r.w));
+  else if (w > r.w && r.w > 0) {
     if (r.h >= 2.2f * TTF_FontLineSkip(f))
       wrap = static_cast<int>(r.w);
     else
@@ -342,6 +348,17 @@ void SceneDrawer::drawText(const Engine& engine, const GameObject& o, const SDL_
   SDL_FRect d{x, y, static_cast<float>(w), static_cast<float>(h)};
   tint(tex, t->color);
   SDL_RenderCopyF(renderer_, tex, nullptr, &d);
+  if (caret) {
+    float line = static_cast<float>(TTF_FontLineSkip(f));
+    drawCaret(t->color, std::min(x + w + 2, r.x + r.w - 2), y + h - line, line);
+  }
+}
+
+void SceneDrawer::drawCaret(Color c, float x, float y, float height) {
+  SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
+                         static_cast<Uint8>(c.b * 255), 255);
+  SDL_FRect bar{x, y, 3, height};
+  SDL_RenderFillRectF(renderer_, &bar);
 }
 
 }  // namespace tw

@@ -31,6 +31,7 @@ class SceneDrawer {
   void drawLine(const Engine& engine, const GameObject& o);
   void drawParticles(const Engine& engine, const GameObject& o);
   void drawUI(const Engine& engine);
+  void drawCaret(Color c, float x, float y, float height);
   void drawText(const Engine& engine, const GameObject& o, const SDL_FRect& r);
   void fillRoundRect(const SDL_FRect& r, float radius, const Color& c);
   void fillCircle(float cx, float cy, float radius, SDL_Color c);

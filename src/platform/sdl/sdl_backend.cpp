@@ -81,12 +81,24 @@ class SdlBackend : public Backend {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: fingerEvent(in, e.tfinger, e.type, w, h); break;
+        case SDL_TEXTINPUT: in.textTyped += e.text.text; break;
+        case SDL_KEYDOWN: keyEvent(in, e.key.keysym.sym); break;
         default: break;
       }
     }
   }
 
+  // Text input (and the on-screen keyboard on phones) is on while a text field has the focus.
+  void syncTextInput(const Engine& engine) {
+    bool want = engine.focusedTextField() != nullptr;
+    if (want == textInput_) return;
+    textInput_ = want;
+    if (want) SDL_StartTextInput();
+    else SDL_StopTextInput();
+  }
+
   void present(Engine& engine) override {
+    syncTextInput(engine);
     drawer_->draw(engine);
     SDL_RenderPresent(renderer_);
   }
@@ -125,6 +137,17 @@ class SdlBackend : public Backend {
     }
   }
 
+  static void keyEvent(Input& in, SDL_Keycode key) {
+    switch (key) {
+      case SDLK_BACKSPACE: in.keysPressed.push_back(Key::Backspace); break;
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER: in.keysPressed.push_back(Key::Return); break;
+      case SDLK_ESCAPE: in.keysPressed.push_back(Key::Escape); break;
+      case SDLK_TAB: in.keysPressed.push_back(Key::Tab); break;
+      default: break;
+    }
+  }
+
   void play(const std::string& file) {
     Mix_Chunk*& c = chunks_[file];
     if (!c) c = Mix_LoadWAV(file.c_str());
@@ -136,6 +159,7 @@ class SdlBackend : public Backend {
   std::unique_ptr<SceneDrawer> drawer_;
   std::map<std::string, Mix_Chunk*> chunks_;
   bool audio_ = false;
+  bool textInput_ = true;  // SDL starts with text input on; the first frame turns it off
   Uint64 last_ = 0;
 };
 

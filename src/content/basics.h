@@ -1,0 +1,52 @@
+// Pieces every level reader shares: the table of packs, the one neighbour test, the line splitter and the
+// "Level n" record lookup.
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tw {
+
+inline constexpr int kPackCount = 6;
+inline constexpr int kLevelsPerPack = 300;
+
+struct PackInfo {
+  int number;                 // 1 Practice ... 6 Extreme
+  std::string_view name;      // "Practice"
+  std::string_view resource;  // text resource of the pack's levels
+};
+
+inline constexpr std::array<PackInfo, kPackCount> kPacks{{
+    {1, "Practice", "Corvale_Levels_Practice"},
+    {2, "Entrance", "Corvale_Levels_Entrance"},
+    {3, "Easy", "Corvale_Levels_Easy"},
+    {4, "Medium", "Corvale_Levels_Medium"},
+    {5, "Hard", "Corvale_Levels_Hard"},
+    {6, "Extreme", "Corvale_Levels_Extreme"},
+}};
+
+// The pack with this number; null outside 1 to 6.
+inline const PackInfo* packInfo(int number) {
+  return number >= 1 && number <= kPackCount ? &kPacks[number - 1] : nullptr;
+}
+
+// True when cells a and b of an n x n board are one step apart along one axis.
+inline bool areNeighbours(int a, int b, int n) {
+  if (n <= 0 || a < 0 || b < 0 || a >= n * n || b >= n * n) return false;
+  int dr = a / n - b / n, dc = a % n - b % n;
+  return (dr == 0 && (dc == 1 || dc == -1)) || (dc == 0 && (dr == 1 || dr == -1));
+}
+
+// Splits a text at every line feed; the pieces keep any carriage return, and a text ending in a line feed
+// gives an empty last piece.
+std::vector<std::string> splitLines(std::string_view text);
+
+// The line without a trailing carriage return.
+std::string_view withoutLineEnd(std::string_view line);
+
+// Index of the line that reads "Level n" (a carriage return or blanks at its end allowed); none when absent.
+std::optional<std::size_t> findLevelRecord(const std::vector<std::string>& lines, int n);
+
+}  // namespace tw

@@ -1,0 +1,23 @@
+// The one frame loop: the window, headless runs, tests and batch tools all step frames through runFrames.
+#pragma once
+#include <functional>
+
+namespace tw {
+
+class Engine;
+class Backend;
+
+struct FrameLoop {
+  Backend* backend = nullptr;        // window or headless backend; null: the input is left to `beforeStep`
+  std::function<void()> beforeStep;  // after the backend's events: an input script's commands, a test's touches
+  long maxFrames = -1;               // stop once the engine's frame count reaches this; -1 for no limit
+  bool fixedStep = true;             // frames of `stepSeconds`; otherwise the backend's measured frame time
+  double stepSeconds = 1.0 / 60.0;   // 0 keeps the engine's deltaTime as it stands (tests set their own)
+  std::function<bool()> until;       // stop as soon as this holds, checked before each frame
+};
+
+// Steps frames until the engine is asked to quit, the frame limit is reached or `until` holds.
+// Returns the number of frames stepped.
+long runFrames(Engine& engine, const FrameLoop& loop);
+
+}  // namespace tw

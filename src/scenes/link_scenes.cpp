@@ -1,0 +1,9 @@
+// Registration of the link tools' scenes.
+#include "platform/engine.h"
+#include "scenes/scenes.h"
+
+namespace tw {
+
+void registerLinkScenes(Engine&) {}
+
+}  // namespace tw

@@ -1,0 +1,9 @@
+// Registration of the road tools' scenes.
+#include "platform/engine.h"
+#include "scenes/scenes.h"
+
+namespace tw {
+
+void registerRoadScenes(Engine&) {}
+
+}  // namespace tw

@@ -1,0 +1,117 @@
+// The play screen's rules over cell indices: neighbours, drag steps, cuts, unlocks, move records, shared readers.
+#include "game/play_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "content/basics.h"
+#include "content/level.h"
+#include "game/board.h"
+
+namespace tw::play {
+namespace {
+
+TEST(PlayRules, NeighboursAreOneStepAlongOneAxisWithoutWrapping) {
+  struct Case {
+    int a, b, n;
+    bool expected;
+  } cases[] = {
+      {0, 1, 3, true},  {0, 3, 3, true},  {4, 1, 3, true},   {2, 3, 3, false},  // 2 ends row 0, 3 starts row 1
+      {0, 4, 3, false}, {4, 4, 3, false}, {0, 2, 3, false},  {8, 9, 3, false},  // off the board
+      {-1, 0, 3, false}, {63, 62, 8, true}, {56, 63, 8, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(areNeighbours(c.a, c.b, c.n), c.expected) << c.a << "," << c.b << " n=" << c.n;
+}
+
+TEST(PlayRules, DragStepsExtendCutAndRefuseJumps) {
+  struct Case {
+    const char* what;
+    std::vector<int> path;
+    int cell;
+    bool appended;
+    std::vector<int> after;
+  } cases[] = {
+      {"first cell", {}, 4, true, {4}},
+      {"neighbour of the end", {0, 1}, 2, true, {0, 1, 2}},
+      {"the end itself", {0, 1}, 1, false, {0, 1}},
+      {"diagonal", {0, 1}, 5, false, {0, 1}},
+      {"row wrap", {1, 2}, 3, false, {1, 2}},
+      {"back onto the path", {0, 1, 2, 5, 4}, 1, true, {0, 1}},
+      {"back one step", {0, 1, 2}, 1, true, {0, 1}},
+  };
+  for (Case& c : cases) {
+    EXPECT_EQ(dragOnto(c.path, c.cell, 3), c.appended) << c.what;
+    EXPECT_EQ(c.path, c.after) << c.what;
+  }
+}
+
+TEST(PlayRules, APressOnThePathCutsBeforeTheCellAndTheDragAddsItBack) {
+  std::vector<int> path{0, 1, 2, 5, 8};
+  cutAt(path, 2);
+  EXPECT_EQ(path, (std::vector<int>{0, 1}));
+  EXPECT_TRUE(dragOnto(path, 2, 3));
+  EXPECT_EQ(path, (std::vector<int>{0, 1, 2}));
+  cutAt(path, 7);  // not on the path
+  EXPECT_EQ(path, (std::vector<int>{0, 1, 2}));
+  EXPECT_TRUE(coversBoard({0, 1, 2}, 3));
+  EXPECT_FALSE(coversBoard({}, 0));
+}
+
+TEST(PlayRules, CompletingALevelOpensOnlyALockedNextLevel) {
+  struct Case {
+    const char* what;
+    std::vector<std::int32_t> before;
+    int level;
+    std::vector<std::int32_t> after;
+  } cases[] = {
+      {"opens the next", {0, -1, -1}, 1, {1, 0, -1}},
+      {"keeps a completed next", {0, 1, -1}, 1, {1, 1, -1}},
+      {"last in the array", {1, 1, 0}, 3, {1, 1, 1}},
+      {"outside", {0, -1}, 3, {0, -1}},
+      {"zero", {0, -1}, 0, {0, -1}},
+  };
+  for (Case& c : cases) {
+    completeLevel(c.before, c.level);
+    EXPECT_EQ(c.before, c.after) << c.what;
+  }
+  std::vector<std::int32_t> pack(kLevelsPerPack + 1, -1);
+  completeLevel(pack, kLevelsPerPack);
+  EXPECT_EQ(pack[kLevelsPerPack], -1) << "the last level of a pack opens nothing";
+}
+
+TEST(PlayRules, MoveRecordsAreTwoIndicesAroundAColon) {
+  EXPECT_EQ(parseMoveRecord("12:7"), (MoveRecord{12, 7}));
+  EXPECT_EQ(parseMoveRecord("0:5\r"), (MoveRecord{0, 5}));
+  for (const char* bad : {"", ":", "12", "12:", ":7", "a:b", "1:2:3", "-1:2", "1 :2", "99999999999:1"})
+    EXPECT_FALSE(parseMoveRecord(bad).has_value()) << bad;
+  EXPECT_EQ(formatMoveRecord({3, 8}), "3:8");
+}
+
+TEST(SharedReaders, LinesPacksAndLevelRecords) {
+  EXPECT_EQ(splitLines("a\nb\r\n"), (std::vector<std::string>{"a", "b\r", ""}));
+  EXPECT_EQ(splitLines(""), (std::vector<std::string>{""}));
+  EXPECT_EQ(withoutLineEnd("ab\r"), "ab");
+  std::vector<std::string> lines{"Level 1", "AB", "Level 12\r", "CD", "Level 2 "};
+  EXPECT_EQ(findLevelRecord(lines, 12), 2u);
+  EXPECT_EQ(findLevelRecord(lines, 2), 4u);
+  EXPECT_FALSE(findLevelRecord(lines, 3).has_value());
+  ASSERT_NE(packInfo(6), nullptr);
+  EXPECT_EQ(packInfo(6)->resource, "Corvale_Levels_Extreme");
+  EXPECT_EQ(packInfo(0), nullptr);
+  EXPECT_EQ(packResourceName(7), "");
+}
+
+// A full 8x8 board has codes up to 0x80: the reader and the hint must index them unsigned.
+TEST(SharedReaders, AnEightByEightLevelWithoutHolesReadsWhole) {
+  std::string line(64, '#');
+  for (int k = 0; k < 64; ++k) {
+    int row = k / 8, col = row % 2 == 0 ? k % 8 : 7 - k % 8;  // a snake through every row
+    line[row * 8 + col] = static_cast<char>(65 + k);
+  }
+  content::ParsedLevel parsed = content::parseLevel(line);
+  ASSERT_TRUE(parsed.level.has_value()) << parsed.error;
+  EXPECT_EQ(parsed.level->path.size(), 64u);
+  EXPECT_EQ(solutionCells(line).size(), 64u);
+}
+
+}  // namespace
+}  // namespace tw::play
