@@ -48,7 +48,7 @@ CorvaleData numbered(int32_t n) {
   CorvaleData data = defaultSaveData();
   for (int pack = 1; pack <= kPackCount; ++pack) {
     auto& progress = *progressOf(data, pack);
-    for (int k = 0; k < kLevelsPerPack; ++k) progress[k] = (n + k + pack) % 3 - 1;
+    for (int k = 0; k < kLevelsPerPack; ++k) progress[k] = static_cast<int32_t>((int64_t{n} + k + pack) % 3) - 1;
   }
   data.hints = n;
   data.pickups = -n;
