@@ -1,0 +1,87 @@
+// Road tools speed: the plain list-based batch shuffle beside the hash-set one on the same 2,000 raw 6x6
+// paths and seed (outputs must be identical), then the raw path generator and a whole 6x6 batch run.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/road/batch.h"
+#include "tools/road/literal_batch.h"
+#include "tools/road/raw_paths.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// 2,000 raw paths spread over the 36 start cells: every 178th road of each cell's file.
+std::vector<std::string> samplePaths(const tw::road::RawPathRun& raw) {
+  std::vector<std::string> paths;
+  for (int k = 0; paths.size() < 2000; ++k) {
+    const std::string& text = raw.files[k % 36].text;
+    paths.push_back(text.substr(static_cast<std::size_t>(k / 36) * 178 * 37, 36));
+  }
+  return paths;
+}
+
+template <class Convert>
+std::vector<tw::road::LevelResult> convertAll(const std::vector<std::string>& paths, Convert convert, double& seconds) {
+  const tw::road::LevelRules rules = tw::road::convert6x6Rules();
+  tw::Random random(7);
+  std::vector<tw::road::LevelResult> results;
+  results.reserve(paths.size());
+  const auto start = Clock::now();
+  for (const std::string& path : paths) results.push_back(convert(path, rules, random));
+  seconds = secondsSince(start);
+  return results;
+}
+
+bool same(const tw::road::LevelResult& a, const tw::road::LevelResult& b) {
+  return a.verdict == b.verdict && tw::road::batchRecordText(a.record) == tw::road::batchRecordText(b.record);
+}
+
+}  // namespace
+
+int main() {
+  auto start = Clock::now();
+  const tw::road::RawPathRun raw = tw::road::generateRawPaths(6);
+  const double generateSeconds = secondsSince(start);
+
+  const std::vector<std::string> paths = samplePaths(raw);
+  double literalSeconds = 0, fastSeconds = 0;
+  const auto literal = convertAll(paths, tw::road::literalConvertLevel, literalSeconds);
+  const auto fast = convertAll(paths, tw::road::convertLevel, fastSeconds);
+  int mismatches = 0, kept = 0;
+  long slides = 0;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (!same(literal[i], fast[i]) && ++mismatches == 1) std::printf("first difference: %s\n", paths[i].c_str());
+    kept += fast[i].verdict == tw::road::LevelVerdict::Kept;
+    slides += fast[i].record.moves;
+  }
+  std::printf("6x6 batch shuffle, %zu raw paths, seed 7: %d kept, %.1f slides a level\n", paths.size(), kept,
+              static_cast<double>(slides) / paths.size());
+  std::printf("  plain lists: %8.1f ms\n  hash sets:   %8.1f ms\n  ratio:       %8.1f\n", literalSeconds * 1e3,
+              fastSeconds * 1e3, literalSeconds / fastSeconds);
+  std::printf("  outputs %s\n", mismatches ? "DIFFER" : "identical");
+
+  std::printf("raw path generator, 36 files of 10,000 roads: %.1f ms\n", generateSeconds * 1e3);
+
+  auto load = [&](const std::string& name) -> std::optional<std::string> {
+    for (int s = 0; s < 36; ++s)
+      if (name == tw::road::rawResourceName(6, s)) return raw.files[s].text;
+    return std::nullopt;
+  };
+  for (int threads : {1, 2}) {
+    start = Clock::now();
+    tw::road::Convert6x6Options options;
+    options.seed = 7;
+    options.threads = threads;
+    const tw::road::BatchOutput out = tw::road::runConvert6x6(load, options);
+    std::printf("whole 6x6 batch over those 360,000 paths on %d thread%s: %.2f s, %d levels written\n", threads,
+                threads > 1 ? "s" : "", secondsSince(start), out.levels);
+  }
+  return mismatches ? 1 : 0;
+}
