@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <optional>
 
-#include "game/game_control.h"
 #include "platform/engine.h"
 
 namespace tw {
@@ -177,11 +176,8 @@ void AdControl::HandleRewardBasedVideoClosed(const void*, const AdEventArgs&) {
 void AdControl::HandleRewardBasedVideoRewarded(const void*, const AdEventArgs& args) {
   engine().log.write("HandleRewardBasedVideoRewarded event received for " + generalDecimal(args.amount) + " " +
                      args.type);
-  // One hint, whatever the amount and type; rewarded videos are only shown from the play screen.
-  if (GameControl* gc = GameControl::control.get()) {
-    gc->AddDiamond();
-    gc->ShowEarnedDiamondMessage();
-  }
+  // One reward, whatever the amount and type; the screen that shows rewarded videos binds what it is.
+  if (onVideoReward) onVideoReward();
 }
 
 void AdControl::HandleRewardBasedVideoLeftApplication(const void*, const AdEventArgs&) {

@@ -1,6 +1,7 @@
 // The advertising controller: keeps a banner, an interstitial and a rewarded video, logs every advert
-// event and turns a watched video into one hint on the play screen.
+// event and hands a watched video's reward to the screen that bound it.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,8 @@ class AdControl : public Component {
   std::shared_ptr<InterstitialAd> interstitial;
   RewardBasedVideoAd* rewardBasedVideo = nullptr;
   AdUnitIds unitIds;
+  // Called once for each watched rewarded video; the play screen binds it to its hint reward.
+  std::function<void()> onVideoReward;
 
   // The first instance sets up the client (unless adverts are off); any later one destroys its object.
   void awake() override;

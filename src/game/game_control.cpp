@@ -6,8 +6,8 @@
 
 #include "ads/ad_control.h"
 #include "game/board.h"
-#include "menus/loading_bar.h"
-#include "menus/popups.h"
+#include "ui/loading_bar.h"
+#include "ui/popups.h"
 #include "settings/settings.h"
 
 namespace tw {
@@ -68,6 +68,15 @@ void GameControl::start() {
   closePopup(LevelCompleted);
   refreshHintTexts();
   if (PlusHint) PlusHint->setActive(rewardedVideoReady());
+  // A watched rewarded video is one hint and its message, while a play screen is open.
+  if (AdControl* ads = AdControl::control.get()) {
+    ads->onVideoReward = [] {
+      if (GameControl* gc = control.get()) {
+        gc->AddDiamond();
+        gc->ShowEarnedDiamondMessage();
+      }
+    };
+  }
   playIfSoundOn(EnterLevelSound);
   CreateLineLevel();
   setText(Pickups, std::to_string(s.pickups));

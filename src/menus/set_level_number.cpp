@@ -1,7 +1,7 @@
 // Level buttons: the level number from the name, the lock check and the background load with its bar.
 #include "menus/set_level_number.h"
 
-#include "menus/loading_bar.h"
+#include "ui/loading_bar.h"
 
 #include <charconv>
 

@@ -104,7 +104,8 @@ void Input::beginFrame() {
 }
 
 void UIButton::click() const {
-  if (!operation.empty()) engine().callOperation(operation);
+  if (!operation.empty() && !engine().callOperation(operation, operationArg))
+    engine().log.write("Button " + gameObject().name + ": no operation " + operation);
   for (auto& f : onClick) f();
 }
 

@@ -129,6 +129,7 @@ class UIButton : public Component {
  public:
   // The scene operation a click runs, so a click and a scripted `call` run the same code.
   std::string operation;
+  std::string operationArg;                    // the operation's argument, e.g. a pack number
   std::vector<std::function<void()>> onClick;  // run after the operation
   bool interactable = true;
   void click() const;

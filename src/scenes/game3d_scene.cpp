@@ -3,12 +3,14 @@
 
 #include "game/effects.h"
 #include "game/game_control.h"
-#include "menus/popups.h"
+#include "ui/popups.h"
 #include "scenes/scenes.h"
-#include "scenes/ui_build.h"
+#include "ui/widgets.h"
 #include "settings/settings.h"
 
 namespace tw {
+
+using ui::bindClickOperation;
 
 namespace {
 
@@ -60,14 +62,6 @@ GameObject& fireworkObject(Engine& e) {
   o.addComponent<ParticleRenderer>();
   o.addComponent<FireworkEffect>();
   return o;
-}
-
-// Every button of the scene also plays the click sound.
-std::function<void()> withClick(GameControl& gc, std::function<void()> f) {
-  return [&gc, f] {
-    gc.PlayClickSound();
-    f();
-  };
 }
 
 struct PopupParts {
@@ -125,11 +119,9 @@ void buildGame3DScene(Engine& e) {
   ui::image(e, "PickupsIcon", &topBar, {{0, 0}, {40, 80}, {100, 100}, {0, 0}}, "IconChild");
   gc.Pickups = &ui::text(e, "Pickups", &topBar, {{0, 0}, {150, 85}, {220, 90}, {0, 0}}, "0", 56, kInk);
   gc.Pickups->align = TextAlign::Left;
-  ui::button(e, "HintButton", &topBar, {{1, 0}, {-150, 70}, {130, 130}, {0.5f, 0}}, "IconHint",
-             withClick(gc, [&gc] { gc.ShowHintCheck(); }));
+  ui::opButton(e, "HintButton", &topBar, {{1, 0}, {-150, 70}, {130, 130}, {0.5f, 0}}, "IconHint", "ShowHintCheck");
   gc.Hintstext = &ui::text(e, "Hintstext", &topBar, {{1, 0}, {-150, 205}, {160, 60}, {0.5f, 0}}, "", 46, kInk);
-  auto& plus = ui::button(e, "PlusHint", &topBar, {{1, 0}, {-55, 75}, {70, 70}, {0.5f, 0}}, "IconPlus",
-                          withClick(gc, [&gc] { gc.ClickAddHint(); }));
+  auto& plus = ui::opButton(e, "PlusHint", &topBar, {{1, 0}, {-55, 75}, {70, 70}, {0.5f, 0}}, "IconPlus", "ClickAddHint");
   gc.PlusHint = &plus.gameObject();
 
   // The lowest 160 canvas units stay free for the advert banner, which keeps its state on this screen.
@@ -137,16 +129,16 @@ void buildGame3DScene(Engine& e) {
   struct Btn {
     const char* name;
     const char* icon;
-    std::function<void()> op;
+    const char* operation;
   };
-  Btn buttons[] = {{"BackButton", "IconBack", [&gc] { gc.Back(); }},
-                   {"PreviousButton", "IconPrevious", [&gc] { gc.PreviousLevel(); }},
-                   {"RestartButton", "IconRestart", [&gc] { gc.Restart(); }},
-                   {"NextButton", "IconNext", [&gc] { gc.NextLevel(); }},
-                   {"AutoSolvingButton", "IconStar", [&gc] { gc.AutoSolvingCheck(); }}};
+  Btn buttons[] = {{"BackButton", "IconBack", "Back"},
+                   {"PreviousButton", "IconPrevious", "PreviousLevel"},
+                   {"RestartButton", "IconRestart", "Restart"},
+                   {"NextButton", "IconNext", "NextLevel"},
+                   {"AutoSolvingButton", "IconStar", "AutoSolvingCheck"}};
   float x = -400;
   for (auto& b : buttons) {
-    ui::button(e, b.name, &bottomBar, {{0.5f, 0.5f}, {x, 0}, {140, 140}}, b.icon, withClick(gc, b.op));
+    ui::opButton(e, b.name, &bottomBar, {{0.5f, 0.5f}, {x, 0}, {140, 140}}, b.icon, b.operation);
     x += 170;
   }
   auto& toggle = ui::soundToggle(e, &bottomBar, {{0.5f, 0.5f}, {x, 0}, {140, 140}}, [&gc] {
@@ -169,12 +161,15 @@ void buildGame3DScene(Engine& e) {
 
   // Popups, above the HUD.
   GameObject& pc = ui::canvas(e, "PopupCanvas", 1);
-  auto closeAnd = [&gc](GameObject* root, std::function<void()> then) {
-    return withClick(gc, [&gc, root, then] {
-      root->getComponent<SettingsPopup>()->Close();
+  // A popup button closes its popup, gives the board back, then does its part; bound under the button's name.
+  auto closeAnd = [&e, &gc](const std::string& button, GameObject* root, std::function<void()> then) {
+    Ref<GameObject> popup(root);
+    bindClickOperation(e, button, [&gc] { gc.PlayClickSound(); }, [&gc, popup, then] {
+      if (GameObject* p = popup) p->getComponent<SettingsPopup>()->Close();
       gc.StartControl();
       if (then) then();
     });
+    return button;
   };
 
   auto done = makePopup(e, &pc, "Msg_LevelCompleted", {920, 900});
@@ -182,13 +177,12 @@ void buildGame3DScene(Engine& e) {
   auto& title = ui::image(e, "LevelCompleteTitle", done.card, {{0.5f, 0}, {0, -40}, {980, 240}, {0.5f, 0}}, "");
   gc.LevelCompleteTitle = &title.gameObject();
   ui::image(e, "CompletedKids", done.card, {{0.5f, 0}, {0, 215}, {300, 220}, {0.5f, 0}}, "TitleLogo");
-  auto& cont = ui::button(e, "ContinueButton", done.card, {{0.5f, 1}, {0, -230}, {520, 150}, {0.5f, 1}},
-                          "ButtonGreen", withClick(gc, [&gc] { gc.NextLevelCompleted(); }));
+  auto& cont = ui::opButton(e, "ContinueButton", done.card, {{0.5f, 1}, {0, -230}, {520, 150}, {0.5f, 1}},
+                            "ButtonGreen", "NextLevelCompleted");
   ui::image(e, "ContinueIcon", &cont.gameObject(), {{0.5f, 0.5f}, {0, 0}, {100, 100}}, "IconNext");
-  ui::button(e, "ReplayButton", done.card, {{0.5f, 1}, {-140, -50}, {150, 150}, {0.5f, 1}}, "IconRestart",
-             withClick(gc, [&gc] { gc.Restart(); }));
-  ui::button(e, "MenuButton", done.card, {{0.5f, 1}, {140, -50}, {150, 150}, {0.5f, 1}}, "IconBack",
-             withClick(gc, [&gc] { gc.Back(); }));
+  ui::opButton(e, "ReplayButton", done.card, {{0.5f, 1}, {-140, -50}, {150, 150}, {0.5f, 1}}, "IconRestart",
+               "Restart");
+  ui::opButton(e, "MenuButton", done.card, {{0.5f, 1}, {140, -50}, {150, 150}, {0.5f, 1}}, "IconBack", "Back");
 
   auto leftover = makePopup(e, &pc, "LevelCompleted", {10, 10});
   leftover.root->setActive(true);  // the play screen closes it when it starts
@@ -199,21 +193,22 @@ void buildGame3DScene(Engine& e) {
   gc.ShowPathText = &ui::text(e, "ShowPathText", use.card, {{0.5f, 0}, {0, 70}, {760, 110}, {0.5f, 0}}, "", 70, kInk);
   ui::image(e, "UseHintsIcon", use.card, {{0.5f, 0}, {-90, 210}, {120, 120}, {0.5f, 0}}, "IconHint");
   gc.DiamondCount = &ui::text(e, "DiamondCount", use.card, {{0.5f, 0}, {60, 225}, {160, 90}, {0.5f, 0}}, "", 64, kInk);
-  auto& yes = ui::button(e, "UseHintButton", use.card, {{0.5f, 1}, {0, -70}, {520, 150}, {0.5f, 1}}, "ButtonGreen",
-                         closeAnd(use.root, [&gc] { gc.UseLineHint(); }));
+  auto& yes = ui::opButton(e, "UseHintButton", use.card, {{0.5f, 1}, {0, -70}, {520, 150}, {0.5f, 1}}, "ButtonGreen",
+                           closeAnd("UseHintButton", use.root, [&gc] { gc.UseLineHint(); }));
   gc.UseText1 = &ui::text(e, "UseText1", &yes.gameObject(), {{0.5f, 0.5f}, {-40, -4}, {330, 100}}, "", 58, kWhite);
   ui::text(e, "UseHintCost", &yes.gameObject(), {{0.5f, 0.5f}, {170, -4}, {80, 100}}, "1", 58, kWhite);
-  ui::button(e, "UseHintsClose", use.card, {{1, 0}, {-20, 20}, {100, 100}, {1, 0}}, "IconClose", closeAnd(use.root, {}));
+  ui::opButton(e, "UseHintsClose", use.card, {{1, 0}, {-20, 20}, {100, 100}, {1, 0}}, "IconClose",
+               closeAnd("UseHintsClose", use.root, {}));
 
   auto watch = makePopup(e, &pc, "Msg_WatchVideo", {860, 640});
   gc.Msg_WatchVideo = watch.root;
   gc.WatchVideoText =
       &ui::text(e, "WatchVideoText", watch.card, {{0.5f, 0}, {0, 90}, {760, 200}, {0.5f, 0}}, "", 56, kInk);
-  auto& watchYes = ui::button(e, "WatchVideoButton", watch.card, {{0.5f, 1}, {0, -70}, {520, 150}, {0.5f, 1}},
-                              "ButtonOrange", closeAnd(watch.root, [&gc] { gc.ShowVantorRewardedAd(); }));
+  auto& watchYes = ui::opButton(e, "WatchVideoButton", watch.card, {{0.5f, 1}, {0, -70}, {520, 150}, {0.5f, 1}},
+                                "ButtonOrange", closeAnd("WatchVideoButton", watch.root, [&gc] { gc.ShowVantorRewardedAd(); }));
   ui::image(e, "WatchVideoIcon", &watchYes.gameObject(), {{0.5f, 0.5f}, {0, 0}, {110, 110}}, "IconVideo");
-  ui::button(e, "WatchVideoClose", watch.card, {{1, 0}, {-20, 20}, {100, 100}, {1, 0}}, "IconClose",
-             closeAnd(watch.root, {}));
+  ui::opButton(e, "WatchVideoClose", watch.card, {{1, 0}, {-20, 20}, {100, 100}, {1, 0}}, "IconClose",
+               closeAnd("WatchVideoClose", watch.root, {}));
 
   auto earned = makePopup(e, &pc, "Msg_VideoCompleted", {600, 420});
   gc.Msg_VideoCompleted = earned.root;
@@ -234,33 +229,35 @@ void buildGame3DScene(Engine& e) {
       &ui::text(e, "UseAllPuzzleText", autoSolve.card, {{0.5f, 0}, {0, 570}, {800, 90}, {0.5f, 0}}, "", 40, kInk);
   gc.NeedText = &ui::text(e, "NeedText", autoSolve.card, {{0.5f, 0}, {-60, 670}, {300, 90}, {0.5f, 0}}, "", 52, kInk);
   ui::image(e, "NeedIcon", autoSolve.card, {{0.5f, 0}, {130, 665}, {90, 90}, {0.5f, 0}}, "IconHint");
-  auto& solveYes = ui::button(e, "AutoSolvingButtonYes", autoSolve.card, {{0.5f, 1}, {0, -50}, {520, 150}, {0.5f, 1}},
-                              "ButtonGreen", closeAnd(autoSolve.root, [&gc] { gc.AutoSolving(); }));
+  auto& solveYes = ui::opButton(e, "AutoSolvingButtonYes", autoSolve.card, {{0.5f, 1}, {0, -50}, {520, 150}, {0.5f, 1}},
+                                "ButtonGreen", closeAnd("AutoSolvingButtonYes", autoSolve.root, [&gc] { gc.AutoSolving(); }));
   gc.UseText2 = &ui::text(e, "UseText2", &solveYes.gameObject(), {{0.5f, 0.5f}, {0, -4}, {420, 100}}, "", 58, kWhite);
-  ui::button(e, "AutoSolvingClose", autoSolve.card, {{1, 0}, {-20, 20}, {100, 100}, {1, 0}}, "IconClose",
-             closeAnd(autoSolve.root, {}));
+  ui::opButton(e, "AutoSolvingClose", autoSolve.card, {{1, 0}, {-20, 20}, {100, 100}, {1, 0}}, "IconClose",
+               closeAnd("AutoSolvingClose", autoSolve.root, {}));
 
   // Operations by name, for scripts and tests.
+  // The operations the buttons run play the click sound first, so a click and `call` do the same.
   GameControl* g = &gc;
-  e.bindOperation("Restart", [g] { g->Restart(); });
-  e.bindOperation("NextLevel", [g] { g->NextLevel(); });
-  e.bindOperation("PreviousLevel", [g] { g->PreviousLevel(); });
-  e.bindOperation("NextLevelCompleted", [g] { g->NextLevelCompleted(); });
-  e.bindOperation("Back", [g] { g->Back(); });
+  std::function<void()> click = [g] { g->PlayClickSound(); };
+  bindClickOperation(e, "Restart", click, [g] { g->Restart(); });
+  bindClickOperation(e, "NextLevel", click, [g] { g->NextLevel(); });
+  bindClickOperation(e, "PreviousLevel", click, [g] { g->PreviousLevel(); });
+  bindClickOperation(e, "NextLevelCompleted", click, [g] { g->NextLevelCompleted(); });
+  bindClickOperation(e, "Back", click, [g] { g->Back(); });
   e.bindOperation("StopControl", [g] { g->StopControl(); });
   e.bindOperation("StartControl", [g] { g->StartControl(); });
   e.bindOperation("CheckSoundSetting", [g] { g->CheckSoundSetting(); });
   e.bindOperation("changeSettingsOptionbyValue", [g] { g->changeSettingsOptionbyValue(); });
   e.bindOperation("PlayClickSound", [g] { g->PlayClickSound(); });
   e.bindOperation("PlayPuzzleMoveSound", [g] { g->PlayPuzzleMoveSound(); });
-  e.bindOperation("ShowHintCheck", [g] { g->ShowHintCheck(); });
+  bindClickOperation(e, "ShowHintCheck", click, [g] { g->ShowHintCheck(); });
   e.bindOperation("UseLineHint", [g] { g->UseLineHint(); });
   e.bindOperation("UseDiamond", [g] { g->UseDiamond(); });
   e.bindOperation("AddDiamond", [g] { g->AddDiamond(); });
   e.bindOperation("ShowEarnedDiamondMessage", [g] { g->ShowEarnedDiamondMessage(); });
-  e.bindOperation("ClickAddHint", [g] { g->ClickAddHint(); });
+  bindClickOperation(e, "ClickAddHint", click, [g] { g->ClickAddHint(); });
   e.bindOperation("ShowVantorRewardedAd", [g] { g->ShowVantorRewardedAd(); });
-  e.bindOperation("AutoSolvingCheck", [g] { g->AutoSolvingCheck(); });
+  bindClickOperation(e, "AutoSolvingCheck", click, [g] { g->AutoSolvingCheck(); });
   e.bindOperation("AutoSolving", [g] { g->AutoSolving(); });
   e.bindOperation("Undo", [g] { g->Undo(); });
   e.bindOperation("resetLevel", [g] { g->resetLevel(); });

@@ -6,7 +6,7 @@
 #include "menus/set_level_number.h"
 #include "menus/start_control.h"
 #include "scenes/scenes.h"
-#include "scenes/ui_build.h"
+#include "ui/widgets.h"
 
 namespace tw {
 
@@ -30,21 +30,14 @@ constexpr PackLook kPacks[6] = {{"Practice", {0.16f, 0.6f, 0.3f, 1}}, {"Entrance
                                 {"Hard", {0.85f, 0.2f, 0.32f, 1}},    {"Extreme", {0.45f, 0.26f, 0.85f, 1}}};
 
 // Every button of the scene also plays the click sound.
-std::function<void()> withClick(StartControl& sc, std::function<void()> f) {
-  return [&sc, f] {
-    sc.PlayClickSound();
-    f();
-  };
-}
-
 UIText& heading(Engine& e, const std::string& name, GameObject* parent) {
   auto& t = ui::text(e, name, parent, {{0.5f, 0}, {0, 55}, {640, 130}, {0.5f, 0}}, "", 84, kWhite);
   t.outline = true;
   return t;
 }
 
-void backButton(Engine& e, StartControl& sc, const std::string& name, GameObject* parent, std::function<void()> op) {
-  ui::button(e, name, parent, {{0, 0}, {40, 55}, {130, 130}, {0, 0}}, "IconBack", withClick(sc, std::move(op)));
+void backButton(Engine& e, const std::string& name, GameObject* parent, const std::string& operation) {
+  ui::opButton(e, name, parent, {{0, 0}, {40, 55}, {130, 130}, {0, 0}}, "IconBack", operation);
 }
 
 void buildBackdrop(Engine& e) {
@@ -83,8 +76,8 @@ void buildStartPanel(Engine& e, StartControl& sc, GameObject* canvas) {
   sc.CorvaleTitleText =
       &ui::text(e, "CorvaleTitleText", &middle, {{0.5f, 0}, {0, 590}, {1000, 190}, {0.5f, 0}}, "", 160, kWhite);
   sc.CorvaleTitleText->outline = true;
-  auto& go = ui::button(e, "StartButton", &middle, {{0.5f, 1}, {0, -120}, {620, 220}, {0.5f, 1}}, "ButtonGreen",
-                        withClick(sc, [&sc] { sc.ShowSelectPackUI(); }));
+  auto& go = ui::opButton(e, "StartButton", &middle, {{0.5f, 1}, {0, -120}, {620, 220}, {0.5f, 1}}, "ButtonGreen",
+                          "ShowSelectPackUI");
   sc.startText = &ui::text(e, "startText", &go.gameObject(), {{0.5f, 0.5f}, {0, -10}, {520, 150}}, "", 92, kWhite);
   sc.startText->outline = true;
 
@@ -96,7 +89,7 @@ void buildPackPanel(Engine& e, StartControl& sc, GameObject* canvas) {
   GameObject& panel = ui::stretchNode(e, "SelectPackUI", canvas);
   sc.SelectPackUI = &panel;
   sc.SelectChallengeTitle = &heading(e, "SelectChallengeTitle", &panel);
-  backButton(e, sc, "PackBackButton", &panel, [&sc] { sc.ShowStartUI(); });
+  backButton(e, "PackBackButton", &panel, "ShowStartUI");
 
   Ref<UIText>* counters[6] = {&sc.CountPracticeText, &sc.CountEntranceText, &sc.CountEasyText,
                           &sc.CountMediumText,   &sc.CountHardText,     &sc.CountExtremeText};
@@ -105,8 +98,9 @@ void buildPackPanel(Engine& e, StartControl& sc, GameObject* canvas) {
   for (int k = 1; k <= 6; ++k) {
     const PackLook& look = kPacks[k - 1];
     std::string n = std::to_string(k);
-    auto& b = ui::button(e, "PackButton" + n, &list, {{0.5f, 0}, {0, (k - 1) * (kHeight + kGap)}, {680, kHeight}, {0.5f, 0}},
-                         "", withClick(sc, [&sc, k] { sc.GoToSelectLevel(k); }));
+    auto& b = ui::opButton(e, "PackButton" + n, &list,
+                           {{0.5f, 0}, {0, (k - 1) * (kHeight + kGap)}, {680, kHeight}, {0.5f, 0}}, "",
+                           "GoToSelectLevel", n);
     auto* card = b.gameObject().getComponent<UIImage>();
     card->color = kCard;
     card->cornerRadius = 50;
@@ -126,13 +120,12 @@ void buildLevelButton(Engine& e, StartControl& sc, GameObject* page, int n, int 
                       GameObject* fill) {
   int col = slot % kColumns, row = slot / kColumns;
   ui::Place place{{0, 0}, {col * kCell + kCell / 2, row * kCell + kCell / 2}, {kButton, kButton}};
-  auto& b = ui::button(e, "Level (" + std::to_string(n) + ")", page, place, sc.LockBackground, {});
+  auto& b = ui::opButton(e, "Level (" + std::to_string(n) + ")", page, place, sc.LockBackground, "startLevel",
+                         std::to_string(n));
   GameObject& o = b.gameObject();
   auto& launcher = o.addComponent<setLevelNumber>();
   launcher.StatusBar = bar;
   launcher.StatusPrecess = fill;
-  setLevelNumber* l = &launcher;
-  b.onClick.push_back(withClick(sc, [l] { l->startLevel(); }));
   auto& number = ui::text(e, "number", &o, {{0.5f, 0.5f}, {0, -8}, {140, 90}}, std::to_string(n), 64, kWhite);
   number.outline = true;
   auto& lock = ui::image(e, "Lock", &o, {{1, 1}, {-4, -6}, {70, 70}, {1, 1}}, "IconLock");
@@ -143,7 +136,7 @@ void buildLevelPanel(Engine& e, StartControl& sc, GameObject* canvas) {
   GameObject& panel = ui::stretchNode(e, "SelectLevelUI", canvas);
   sc.SelectLevelUI = &panel;
   sc.SelectLevelTitle = &heading(e, "SelectLevelTitle", &panel);
-  backButton(e, sc, "LevelBackButton", &panel, [&sc] { sc.ShowSelectPackUI(); });
+  backButton(e, "LevelBackButton", &panel, "ShowSelectPackUI");
 
   sc.PackNameText = &ui::text(e, "PackNameText", &panel, {{0.5f, 0}, {-10, 200}, {480, 90}, {1, 0}}, "", 64, kInk);
   sc.PackNameText->align = TextAlign::Right;
@@ -174,16 +167,13 @@ void buildLevelPanel(Engine& e, StartControl& sc, GameObject* canvas) {
       if (n <= kLevels) buildLevelButton(e, sc, &page, n, slot, &bar, &fill);
     }
   }
-  LevelPager* pg = &pager;
   auto& navCard = ui::panel(e, "PageNav", &area, {{0.5f, 0}, {0, kGridH + 24}, {600, 140}, {0.5f, 0}}, kCard, 70);
   GameObject& nav = navCard.gameObject();
   pager.PageLeft =
-      &ui::button(e, "PageLeft", &nav, {{0, 0.5f}, {30, 0}, {120, 120}, {0, 0.5f}}, "IconPrevious",
-                  withClick(sc, [pg] { pg->PreviousPage(); }))
+      &ui::opButton(e, "PageLeft", &nav, {{0, 0.5f}, {30, 0}, {120, 120}, {0, 0.5f}}, "IconPrevious", "PreviousPage")
            .gameObject();
   pager.PageRight =
-      &ui::button(e, "PageRight", &nav, {{1, 0.5f}, {-30, 0}, {120, 120}, {1, 0.5f}}, "IconNext",
-                  withClick(sc, [pg] { pg->NextPage(); }))
+      &ui::opButton(e, "PageRight", &nav, {{1, 0.5f}, {-30, 0}, {120, 120}, {1, 0.5f}}, "IconNext", "NextPage")
            .gameObject();
   pager.PageText = &ui::text(e, "PageText", &nav, {{0.5f, 0.5f}, {0, 0}, {300, 110}}, "1/10", 64, kInk);
   sc.levelPager = &pager;
@@ -211,18 +201,26 @@ void setFaces(StartControl& sc) {
   }
 }
 
+// The operations the buttons run play the click sound first, so a click and `call` do the same.
 void bindOperations(Engine& e, StartControl& sc) {
   StartControl* s = &sc;
-  e.bindOperation("ShowStartUI", [s] { s->ShowStartUI(); });
-  e.bindOperation("ShowSelectPackUI", [s] { s->ShowSelectPackUI(); });
+  std::function<void()> click = [s] { s->PlayClickSound(); };
+  ui::bindClickOperation(e, "ShowStartUI", click, [s] { s->ShowStartUI(); });
+  ui::bindClickOperation(e, "ShowSelectPackUI", click, [s] { s->ShowSelectPackUI(); });
   e.bindOperation("ShowSelectLevelUI", [s] { s->ShowSelectLevelUI(); });
   e.bindOperation("changeSettingsOptionbyValue", [s] { s->changeSettingsOptionbyValue(); });
   e.bindOperation("CheckSoundSetting", [s] { s->CheckSoundSetting(); });
   e.bindOperation("PlayClickSound", [s] { s->PlayClickSound(); });
-  e.bindOperation("GoToSelectLevel", [s](const std::string& arg) { s->GoToSelectLevel(std::atoi(arg.c_str())); });
+  ui::bindClickOperation(e, "GoToSelectLevel", click,
+                         [s](const std::string& arg) { s->GoToSelectLevel(std::atoi(arg.c_str())); });
+  // A level button's launch: the button "Level (n)" starts its level (locked ones do nothing).
+  ui::bindClickOperation(e, "startLevel", click, [&e](const std::string& arg) {
+    GameObject* button = e.find("Level (" + arg + ")");
+    if (auto* launcher = button ? button->getComponent<setLevelNumber>() : nullptr) launcher->startLevel();
+  });
   LevelPager* pg = s->levelPager;
-  e.bindOperation("PreviousPage", [pg] { pg->PreviousPage(); });
-  e.bindOperation("NextPage", [pg] { pg->NextPage(); });
+  ui::bindClickOperation(e, "PreviousPage", click, [pg] { pg->PreviousPage(); });
+  ui::bindClickOperation(e, "NextPage", click, [pg] { pg->NextPage(); });
   e.bindOperation("ShowPage", [pg](const std::string& arg) { pg->showPage(std::atoi(arg.c_str())); });
 }
 

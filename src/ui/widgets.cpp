@@ -1,5 +1,5 @@
 // UI assembly helpers.
-#include "scenes/ui_build.h"
+#include "ui/widgets.h"
 
 namespace tw::ui {
 
@@ -60,6 +60,30 @@ UIButton& button(Engine& e, const std::string& name, GameObject* parent, const P
   auto& b = o.addComponent<UIButton>();
   if (onClick) b.onClick.push_back(std::move(onClick));
   return b;
+}
+
+UIButton& opButton(Engine& e, const std::string& name, GameObject* parent, const Place& p, const std::string& sprite,
+                   const std::string& operation, const std::string& arg) {
+  UIButton& b = button(e, name, parent, p, sprite, {});
+  b.operation = operation;
+  b.operationArg = arg;
+  return b;
+}
+
+void bindClickOperation(Engine& e, const std::string& name, std::function<void()> clickSound,
+                        std::function<void()> action) {
+  e.bindOperation(name, [clickSound, action] {
+    if (clickSound) clickSound();
+    action();
+  });
+}
+
+void bindClickOperation(Engine& e, const std::string& name, std::function<void()> clickSound,
+                        std::function<void(const std::string&)> action) {
+  e.bindOperation(name, Operation([clickSound, action](const std::string& arg) {
+    if (clickSound) clickSound();
+    action(arg);
+  }));
 }
 
 UIToggle& soundToggle(Engine& e, GameObject* parent, const Place& p, std::function<void()> onChange) {

@@ -1,4 +1,4 @@
-// Helpers that scene files use to assemble UI widgets in a few lines each.
+// Widget builders that the game's and the tools' scene files use to assemble UI in a few lines each.
 #pragma once
 #include <functional>
 #include <string>
@@ -25,6 +25,14 @@ UIText& text(Engine& e, const std::string& name, GameObject* parent, const Place
              float fontSize, Color color = {0.18f, 0.2f, 0.3f, 1});
 UIButton& button(Engine& e, const std::string& name, GameObject* parent, const Place& p, const std::string& sprite,
                  std::function<void()> onClick);
+// A button that runs the scene operation `operation` (with `arg`), the same code `call` runs.
+UIButton& opButton(Engine& e, const std::string& name, GameObject* parent, const Place& p, const std::string& sprite,
+                   const std::string& operation, const std::string& arg = "");
+// Binds `name` to the click sound and then `action`: what a button with that operation does.
+void bindClickOperation(Engine& e, const std::string& name, std::function<void()> clickSound,
+                        std::function<void()> action);
+void bindClickOperation(Engine& e, const std::string& name, std::function<void()> clickSound,
+                        std::function<void(const std::string&)> action);
 // The sound switch "SoundSetting": a toggle showing the sound-on or sound-off icon.
 UIToggle& soundToggle(Engine& e, GameObject* parent, const Place& p, std::function<void()> onChange);
 // A dimmed full-screen layer that swallows touches, with a rounded card in the middle; returns the root.

@@ -1,5 +1,5 @@
 // Small per-object behaviours.
-#include "menus/popups.h"
+#include "ui/popups.h"
 
 #include <algorithm>
 #include <cmath>
