@@ -95,7 +95,14 @@ TEST(Cli, BadOptionsAndScriptsAreRefusedWithOneLineAndStatus2) {
       {{"--headless", "--scene", "Nowhere"}, "Nowhere"},
       {{"--headless", "--input", d.path() + "/missing.txt"}, "missing.txt"},
       {{"--headless", "--input", d.path() + "/bad.txt"}, "line 2"},
+      {{"--size", "540x0"}, "--size"},
+      {{"--size", "+540x1080"}, "--size"},
+      {{"--size", "540x1080x2"}, "--size"},
+      {{"--size", " 540x1080"}, "--size"},
       {{"tool", "no-such-tool"}, "no-such-tool"},
+      {{"tool", "make-levels", "--bogus"}, "trottaway tool make-levels: "},
+      {{"tool", "check-levels"}, "trottaway tool check-levels: "},
+      {{"tool"}, "trottaway tool: "},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
@@ -106,6 +113,35 @@ TEST(Cli, BadOptionsAndScriptsAreRefusedWithOneLineAndStatus2) {
     EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   }
+}
+
+TEST(Cli, ToolHelpListsTheToolsAndEachToolItsOptions) {
+  auto list = runTrottaway({"tool", "--help"});
+  EXPECT_EQ(list.status, 0);
+  for (const char* tool : {"make-levels", "check-levels"}) EXPECT_NE(list.out.find(tool), std::string::npos) << tool;
+  auto one = runTrottaway({"tool", "make-levels", "--help"});
+  EXPECT_EQ(one.status, 0);
+  for (const char* opt : {"--data-dir", "--resources", "--seed", "--log", "--pack", "--out"})
+    EXPECT_NE(one.out.find(opt), std::string::npos) << opt;
+}
+
+TEST(Cli, LogStartsANewFileUnlessAppending) {
+  test::TempDir d;
+  std::string log = d.path() + "/log.txt";
+  std::ofstream(log) << "old line\n";
+  std::vector<std::string> base{"--headless", "--scene", "Game3D", "--data-dir", d.path(), "--ads", "off"};
+  auto fresh = base;
+  fresh.insert(fresh.end(), {"--log", log});
+  ASSERT_EQ(runTrottaway(fresh).status, 0);
+  std::string first = test::readText(log);
+  EXPECT_EQ(first.find("old line"), std::string::npos);
+  EXPECT_FALSE(first.empty());
+  auto appended = fresh;
+  appended.push_back("--log-append");
+  ASSERT_EQ(runTrottaway(appended).status, 0);
+  std::string both = test::readText(log);
+  EXPECT_TRUE(both.starts_with(first)) << both;
+  EXPECT_GT(both.size(), first.size()) << both;
 }
 
 TEST(Cli, HelpListsTheOptions) {
