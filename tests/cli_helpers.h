@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/board.h"
+#include "content/board.h"
 #include "harness.h"
 
 namespace tw::test {

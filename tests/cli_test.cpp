@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "cli_helpers.h"
-#include "game/board.h"
+#include "content/board.h"
 #include "settings/save_record.h"
 
 namespace fs = std::filesystem;

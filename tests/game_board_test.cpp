@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "game/board.h"
+#include "content/board.h"
 #include "game/game_control.h"
 #include "harness.h"
 

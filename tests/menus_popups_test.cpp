@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
-#include "menus/popups.h"
+#include "ui/popups.h"
 #include "menus/select_level.h"
 
 namespace tw {

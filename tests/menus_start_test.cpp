@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "ads/ad_control.h"
-#include "game/board.h"
+#include "content/board.h"
 #include "harness.h"
 #include "menus/set_level_number.h"
 #include "menus/start_control.h"

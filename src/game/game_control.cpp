@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "ads/ad_control.h"
-#include "game/board.h"
+#include "content/board.h"
 #include "ui/loading_bar.h"
 #include "ui/popups.h"
 #include "settings/settings.h"

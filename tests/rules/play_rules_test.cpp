@@ -5,7 +5,7 @@
 
 #include "content/basics.h"
 #include "content/level.h"
-#include "game/board.h"
+#include "content/board.h"
 
 namespace tw::play {
 namespace {

@@ -1,5 +1,5 @@
 // Rules of the one-stroke board.
-#include "game/board.h"
+#include "content/board.h"
 
 #include <cmath>
 
