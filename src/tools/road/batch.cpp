@@ -80,11 +80,8 @@ LevelRules convert4x4Rules() { return {4, 1, 1, true, 2, false}; }
 
 LevelResult convertLevel(std::string_view raw, const LevelRules& rules, Random& random) {
   const Geometry g = Geometry::square(rules.dimension);
-  std::string answer = convertRaw(raw, g);
-  const int length = roadLength(answer);
-  const int empties = rules.emptyCells > 0 ? rules.emptyCells : emptyCellsForHoles(g.cells - length);
-  const std::vector<int> picks = pickEmptyCells(emptyCellCandidates(answer, g), empties, random);
-  SlidePuzzle puzzle(g, answer, placeBlanks(answer, picks));
+  PreparedLevel prepared = prepareLevel(raw, g, rules.emptyCells, random);
+  SlidePuzzle puzzle(g, prepared.answer, std::move(prepared.original));
   while (puzzle.randomMove(random, rules.slack)) {
   }
   LevelResult out;
@@ -94,10 +91,10 @@ LevelResult convertLevel(std::string_view raw, const LevelRules& rules, Random& 
                                          : LevelVerdict::Kept;
   out.record = {0,
                 puzzle.moveCount(),
-                rules.countsInHeader ? length : -1,
+                rules.countsInHeader ? prepared.roadLength : -1,
                 rules.countsInHeader ? fixed : -1,
                 puzzle.levelData(),
-                std::move(answer),
+                std::move(prepared.answer),
                 puzzle.sliderLevelSolution(),
                 std::string(raw)};
   return out;

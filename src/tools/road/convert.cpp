@@ -153,6 +153,15 @@ int emptyCellsForHoles(int holes) {
   return 4;
 }
 
+PreparedLevel prepareLevel(std::string_view raw, Geometry g, int emptyCells, Random& random) {
+  PreparedLevel level;
+  level.answer = convertRaw(raw, g);
+  level.roadLength = roadLength(level.answer);
+  const int count = emptyCells > 0 ? emptyCells : emptyCellsForHoles(g.cells - level.roadLength);
+  level.original = placeBlanks(level.answer, pickEmptyCells(emptyCellCandidates(level.answer, g), count, random));
+  return level;
+}
+
 std::string rawLineProblem(std::string_view line, int n) {
   const int cells = n * n;
   if (static_cast<int>(line.size()) != cells)

@@ -51,6 +51,19 @@ std::string placeBlanks(std::string_view layout, std::span<const int> picks);
 // Empty cells of a batch level with `holes` cells off the road: 1 up to 2 holes, holes div 3 up to 14, then 4.
 int emptyCellsForHoles(int holes);
 
+// The interactive converter's board: rows 5 wide, 25 cells, four empty cells picked.
+inline constexpr Geometry kConverterGeometry{5, 25};
+inline constexpr int kConverterEmptyCells = 4;
+
+// A raw path made ready to shuffle: its answer layout, its road length, and the unshuffled layout with
+// `emptyCells` empty cells picked (0: as many as emptyCellsForHoles gives) and blanks on the other holes.
+struct PreparedLevel {
+  std::string answer;
+  std::string original;
+  int roadLength = 0;
+};
+PreparedLevel prepareLevel(std::string_view raw, Geometry g, int emptyCells, Random& random);
+
 // Why a raw line cannot be converted on an n x n board, or "" when it can: the length, a character outside
 // "#" and the road codes, or a road that is not one unbroken chain of codes "A", "B", ... on neighbouring cells.
 std::string rawLineProblem(std::string_view line, int n);
