@@ -1,0 +1,32 @@
+// The link solver: how many ways a puzzle can be filled (0, 1, or 2 for two or more) and the first one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tw::link {
+
+// A way to fill the board: every cell covered, each colour one path between its two dots. Paths may touch
+// themselves. Two solutions are different when some cell gets another colour.
+struct SolveResult {
+  int count = 0;            // 0, 1 or 2; 2 means two or more (the search stops at the second)
+  std::string solution;     // the first solution as a solved link board string; empty when count is 0
+  std::uint64_t nodes = 0;  // search effort: the states the search tried after its forced moves
+  bool capped = false;      // the node budget ran out first; count is then only a lower bound
+};
+
+struct SolveOptions {
+  bool stopAtFirst = false;
+  std::uint64_t nodeBudget = ~std::uint64_t{0};
+};
+
+// Solves a puzzle board ("#" empty, dots "A" to "P", each letter on exactly two cells, 4x4 to 15x15;
+// line cells of a solved board count as empty). A board that is no puzzle has count 0.
+SolveResult solveLinks(std::string_view board, bool stopAtFirst = false);
+SolveResult solveLinks(std::string_view board, const SolveOptions& options);
+
+// The solver tool's line for one level: "Level n: COUNT BOARD", BOARD "-" when there is no solution.
+std::string solveLine(int level, const SolveResult& result);
+
+}  // namespace tw::link
