@@ -7,7 +7,9 @@ namespace tw {
 class Random {
  public:
   explicit Random(std::uint64_t seed = 1) { setSeed(seed); }
-  void setSeed(std::uint64_t seed) { state_ = seed; }
+  void setSeed(std::uint64_t seed) { state_ = seed_ = seed; }
+  // The seed last set, so a run can start a fresh stream that repeats the one this source began with.
+  std::uint64_t seed() const { return seed_; }
   // Uniform in [0, 1).
   float value() { return static_cast<float>(next() >> 40) * (1.0f / 16777216.0f); }
   // Uniform in [lo, hi).
@@ -21,6 +23,7 @@ class Random {
     return z ^ (z >> 31);
   }
   std::uint64_t state_;
+  std::uint64_t seed_;
 };
 
 }  // namespace tw
