@@ -51,12 +51,14 @@ std::string Resources::soundPath(const std::string& name) const { return name.em
 std::string Resources::fontPath(const std::string& fileName) const { return find(fileName); }
 
 std::string shippedResourceFolder() {
-  // Next to an installed program first, else the source tree it was built from.
+  // Found from the program's own location first: a "resources" folder beside it, then the installed data
+  // folder (bin/trottaway reads share/trottaway); else the source tree it was built from.
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    fs::path beside = exe.parent_path() / "resources";
-    if (fs::is_directory(beside, ec)) return beside.string();
+    for (fs::path candidate : {exe.parent_path() / "resources", exe.parent_path() / TROTTAWAY_INSTALLED_RESOURCES}) {
+      if (fs::is_directory(candidate / "levels", ec)) return candidate.lexically_normal().string();
+    }
   }
   return TROTTAWAY_SHIPPED_RESOURCES;
 }
