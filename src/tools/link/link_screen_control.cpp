@@ -1,0 +1,330 @@
+// The link screens' board objects, touch handling, debug texts and layout.
+#include "tools/link/link_screen_control.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "ui/popups.h"
+
+namespace tw {
+
+std::string linkLogLine(const std::string& screen, const std::string& what) {
+  return screen + ": " + what;
+}
+
+link::LinkIo linkIo(Engine& e) {
+  link::LinkIo io;
+  io.readResource = [&e](const std::string& name) { return e.resources.text(name); };
+  io.log = [&e](const std::string& line) { e.log.write(line); };
+  io.dataDir = e.dataPath;
+  return io;
+}
+
+namespace {
+
+// The number after the first character of an object's name ("S12", "D12"); nothing when there is none.
+std::optional<int> cellOfName(const std::string& name) {
+  if (name.size() < 2) return std::nullopt;
+  int value = 0;
+  for (std::size_t i = 1; i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9' || value > 100000) return std::nullopt;
+    value = value * 10 + (name[i] - '0');
+  }
+  return value;
+}
+
+void setText(UIText* t, const std::string& s) {
+  if (t) t->text = s;
+}
+
+}  // namespace
+
+void LinkScreen::update() {
+  layout();
+  handleStroke();
+}
+
+void LinkScreen::Restart() {
+  engine().loadScene(engine().sceneName());
+}
+
+void LinkScreen::updateData() {
+  if (!board_) {
+    setText(gameDatatext, "");
+    setText(startObjecttext, "");
+    setText(endObjecttext, "");
+    return;
+  }
+  const link::LinkState& s = board_->state();
+  setText(gameDatatext, board_->gameDataText());
+  setText(startObjecttext, s.startObject ? "S" + std::to_string(*s.startObject) : "");
+  setText(endObjecttext, s.endObject ? "S" + std::to_string(*s.endObject) : "");
+}
+
+void LinkScreen::clearBoard() {
+  for (ObjectId id : boardObjects_) engine().destroy(id);
+  for (const LiveSegment& s : segments_) engine().destroy(s.id);
+  boardObjects_.clear();
+  segments_.clear();
+  cellPositions_.clear();
+  board_.reset();
+  SquareCount = 0;
+  Dimension = 0;
+}
+
+void LinkScreen::placeBoard(link::LinkBoard board, const std::vector<std::string>& rows) {
+  clearBoard();
+  board_ = std::move(board);
+  Dimension = board_->state().Dimension;
+  StartPositionX = 0.5f - Dimension * 0.5f;
+  StartPositionY = Dimension * 0.5f - 0.5f;
+  const Vec3 rot = gameObject().rotation;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t c = 0; c < rows[r].size(); ++c) {
+      const Vec3 p{StartPositionX + static_cast<float>(c), StartPositionY - static_cast<float>(r), -5};
+      if (Square) {
+        GameObject& sq = engine().instantiate(Square, p, rot);
+        sq.name = "S" + std::to_string(SquareCount);
+        sq.tag = "square";
+        boardObjects_.push_back(sq.handle());
+      }
+      const int colour = link::isUpper(rows[r][c]) ? link::colourIndex(rows[r][c]) : -1;
+      if (colour >= 0 && Dots[colour]) {
+        GameObject& dot = engine().instantiate(Dots[colour], p, rot);
+        dot.name = "D" + std::to_string(SquareCount);
+        boardObjects_.push_back(dot.handle());
+      }
+      cellPositions_.push_back(p);
+      ++SquareCount;
+    }
+  }
+  GameObject* camObject = engine().find("Main Camera");
+  cam = camObject ? camObject->getComponent<Camera>() : nullptr;
+  layout(true);
+}
+
+Vec3 LinkScreen::cellPosition(int k) const {
+  if (k >= 0 && k < static_cast<int>(cellPositions_.size())) return cellPositions_[k];
+  const Vec2 c = link::cellCentre(Dimension, k);
+  return {c.x, c.y, -5};
+}
+
+std::optional<int> LinkScreen::rayCell(Vec2 pixel, std::string_view tag) const {
+  if (!board_) return std::nullopt;
+  const Vec3 w = engine().screenToWorld(pixel);
+  auto hit = engine().raycast2D({w.x, w.y}, {0, -1}, 1e9f, tag);
+  if (!hit || !hit->object) return std::nullopt;
+  return cellOfName(hit->object->name);
+}
+
+std::optional<int> LinkScreen::pointCell(Vec2 pixel) const {
+  if (!board_) return std::nullopt;
+  const Vec3 w = engine().screenToWorld(pixel);
+  GameObject* hit = engine().overlapPoint2D({w.x, w.y});
+  if (!hit) return std::nullopt;
+  return cellOfName(hit->name);
+}
+
+std::optional<Touch> LinkScreen::pointer() {
+  const Input& in = engine().input;
+  const bool held = in.mouseHeld[0];
+  const Vec2 last = std::exchange(lastMouse_, in.mousePosition);
+  const bool wasHeld = std::exchange(mouseWasHeld_, held);
+  if (in.touchCount() > 0) return in.touches[0];
+  if (in.mouseDown[0]) return Touch{0, in.mousePosition, TouchPhase::Began};
+  if (in.mouseUp[0]) return Touch{0, in.mousePosition, TouchPhase::Ended};
+  if (held && wasHeld) {
+    const bool moved = !(last == in.mousePosition);
+    return Touch{0, in.mousePosition, moved ? TouchPhase::Moved : TouchPhase::Stationary};
+  }
+  return std::nullopt;
+}
+
+bool LinkScreen::pointerOnUI(const Touch& t) {
+  const bool ends = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  if (t.phase == TouchPhase::Began) {
+    touchOnUI_ = engine().uiTargetAt(t.position) != nullptr;
+    touchDown_ = true;
+  }
+  // A release that no press began (the press came before this screen) is left alone too.
+  const bool skip = touchOnUI_ || !touchDown_;
+  if (ends) touchOnUI_ = touchDown_ = false;
+  return skip;
+}
+
+void LinkScreen::handleStroke() {
+  const auto t = pointer();
+  if (!t || pointerOnUI(*t) || !board_) return;
+  switch (t->phase) {
+    case TouchPhase::Began:
+      if (auto cell = rayCell(t->position)) applyStep(board_->touchDown(*cell));
+      break;
+    case TouchPhase::Moved:
+      if (auto cell = rayCell(t->position)) applyStep(board_->touchMoved(*cell));
+      break;
+    case TouchPhase::Ended: {
+      const link::StepResult step = board_->release();
+      applyStep(step);
+      if (step.completed) onCompleted();
+      break;
+    }
+    case TouchPhase::Canceled:
+    case TouchPhase::Stationary: break;
+  }
+}
+
+void LinkScreen::applyStep(const link::StepResult& step) {
+  const Vec3 rot = gameObject().rotation;
+  for (const link::Segment& s : step.created) {
+    const int colour = link::colourIndex(s.letter);
+    if (colour < 0 || !Links[colour]) continue;
+    const Vec3 a = cellPosition(s.from), b = cellPosition(s.to);
+    const bool vertical = a.x == b.x;
+    GameObject& o = engine().instantiate(Links[colour], {(a.x + b.x) / 2, (a.y + b.y) / 2, 0},
+                                         vertical ? Vec3{0, 0, 90} : rot);
+    o.name = s.name();
+    segments_.push_back({s, o.handle()});
+  }
+  // Earlier segments come first, so a removed segment whose name a new one took is the old object.
+  for (const link::Segment& s : step.removed) {
+    auto it = std::find_if(segments_.begin(), segments_.end(),
+                           [&](const LiveSegment& l) { return l.segment == s; });
+    if (it == segments_.end()) continue;
+    engine().destroy(it->id);
+    segments_.erase(it);
+  }
+  showTexts();
+}
+
+void LinkScreen::showTexts() {
+  if (!board_) return;
+  const link::LinkState& s = board_->state();
+  if (s.Linestext) setText(Linestext, *s.Linestext);
+  if (s.checkCompltetdtext) setText(checkCompltetdtext, *s.checkCompltetdtext);
+}
+
+std::optional<link::LevelCheck> LinkScreen::checkLevelCompleted() {
+  if (!board_) return std::nullopt;
+  auto check = board_->checkLevelCompleted();
+  showTexts();
+  return check;
+}
+
+void LinkScreen::openLevelCompleted() {
+  GameObject* o = LevelCompleted;
+  if (!o) return;
+  if (auto* p = o->getComponent<SettingsPopup>()) p->Open();
+  else o->setActive(true);
+}
+
+void LinkScreen::layout(bool force) {
+  const std::pair<int, int> screen{engine().screenWidth, engine().screenHeight};
+  if (!force && screen == laidOutFor_ && laidOutDimension_ == Dimension) return;
+  laidOutFor_ = screen;
+  laidOutDimension_ = Dimension;
+  const Vec2 canvas = engine().canvasSize();
+  float depth = 0;
+  for (const LinkPanel& p : panels) depth = std::max(depth, p.minDepth);
+  const float tallBoard = std::min(canvas.x, canvas.y - 2 * depth);
+  const float wideBoard = std::min(canvas.y * 0.94f, canvas.x - 2 * depth);
+  const bool tall = tallBoard >= wideBoard;
+  const float boardCanvas = std::max(tall ? tallBoard : wideBoard, 100.0f);
+  for (std::size_t i = 0; i < panels.size(); ++i) {
+    GameObject* node = panels[i].node;
+    auto* rect = node ? node->getComponent<UIRect>() : nullptr;
+    if (!rect) continue;
+    rect->anchor = {0, 0};
+    rect->pivot = {0, 0};
+    if (tall) {
+      const float h = (canvas.y - boardCanvas) / 2;
+      rect->size = {canvas.x, h};
+      rect->offset = {0, i == 0 ? 0 : canvas.y - h};
+    } else {
+      const float w = (canvas.x - boardCanvas) / 2;
+      rect->size = {w, canvas.y};
+      rect->offset = {i == 0 ? 0 : canvas.x - w, 0};
+    }
+    flowPanel(*node);
+  }
+  // The board's columns span the screen width exactly when it fills it; otherwise its side is boardCanvas.
+  if (tall && boardCanvas == canvas.x) {
+    fitCamera(static_cast<float>(engine().screenWidth));
+  } else {
+    fitCamera(boardCanvas * engine().canvasScale());
+  }
+}
+
+void LinkScreen::fitCamera(float boardPixels) {
+  Camera* c = cam;
+  if (!c || Dimension <= 0 || boardPixels <= 0) return;
+  const int w = engine().screenWidth, h = engine().screenHeight;
+  if (boardPixels == static_cast<float>(w)) {
+    c->orthographicSize = static_cast<float>(Dimension * h) / static_cast<float>(2 * w);
+  } else {
+    c->orthographicSize = static_cast<float>(Dimension) * static_cast<float>(h) / (2 * boardPixels);
+  }
+}
+
+void LinkScreen::flowPanel(GameObject& panel) {
+  const Vec2 area = panel.getComponent<UIRect>()->size;
+  constexpr float kPad = 24, kGap = 14;
+  std::vector<std::pair<GameObject*, FlowItem*>> items;
+  for (GameObject* child : panel.children()) {
+    if (auto* item = child->getComponent<FlowItem>(); item && child->activeSelf()) items.push_back({child, item});
+  }
+  // Rows at scale f: each row's items and height.
+  struct Row {
+    std::vector<std::size_t> items;
+    float width = 0, height = 0;
+  };
+  auto rowsAt = [&](float f) {
+    std::vector<Row> rows;
+    const float inner = area.x - 2 * kPad;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const FlowItem& it = *items[i].second;
+      const float w = it.fullRow ? inner : it.size.x * f, h = it.size.y * f;
+      const bool wraps = !rows.empty() && !rows.back().items.empty() &&
+                         (rows.back().width + kGap * f + w > inner || items[rows.back().items.back()].second->fullRow);
+      if (rows.empty() || it.fullRow || wraps) {
+        rows.push_back({});
+      }
+      Row& row = rows.back();
+      row.width += (row.items.empty() ? 0 : kGap * f) + w;
+      row.height = std::max(row.height, h);
+      row.items.push_back(i);
+    }
+    return rows;
+  };
+  auto heightOf = [&](const std::vector<Row>& rows, float f) {
+    float total = 0;
+    for (const Row& r : rows) total += r.height;
+    return total + kGap * f * static_cast<float>(rows.empty() ? 0 : rows.size() - 1);
+  };
+  float f = 1;
+  std::vector<Row> rows = rowsAt(f);
+  for (int tries = 0; tries < 12 && heightOf(rows, f) > area.y - 2 * kPad; ++tries) {
+    f *= std::max(0.5f, std::min(0.95f, (area.y - 2 * kPad) / heightOf(rows, f)));
+    rows = rowsAt(f);
+  }
+  float y = (area.y - heightOf(rows, f)) / 2;
+  for (const Row& row : rows) {
+    float x = (area.x - row.width) / 2;
+    for (std::size_t i : row.items) {
+      auto [object, item] = items[i];
+      auto* rect = object->getComponent<UIRect>();
+      const float w = item->fullRow ? area.x - 2 * kPad : item->size.x * f, h = item->size.y * f;
+      rect->anchor = {0, 0};
+      rect->pivot = {0, 0};
+      rect->offset = {x, y + (row.height - h) / 2};
+      rect->size = {w, h};
+      for (auto& [text, size] : item->fonts) {
+        if (UIText* t = text) t->fontSize = size * f;
+      }
+      x += w + kGap * f;
+    }
+    y += row.height + kGap * f;
+  }
+}
+
+}  // namespace tw

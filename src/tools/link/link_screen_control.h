@@ -1,0 +1,116 @@
+// What the three link screens share on the engine side: the board's scene objects mirrored from a
+// LinkBoard, the hit test, the per-frame touch handling, the debug texts and the screen layout.
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine.h"
+#include "tools/link/link_board.h"
+#include "tools/link/link_lines.h"
+#include "tools/link/link_passes.h"
+
+namespace tw {
+
+// One widget of a link screen's panel, laid out in rows by its panel. Its size and the font sizes of the
+// texts on it and its children are the ones it has at full scale; a panel that is too small shrinks all.
+class FlowItem : public Component {
+ public:
+  Vec2 size{100, 100};
+  bool fullRow = false;  // takes a row of its own, as wide as the panel
+  std::vector<std::pair<Ref<UIText>, float>> fonts;  // texts it scales, with their full-scale sizes
+};
+
+// A UI panel beside the board: above and below it on tall screens, left and right on wide ones.
+struct LinkPanel {
+  Ref<GameObject> node;
+  float minDepth = 400;  // canvas units the panel needs across the board's edge
+};
+
+class LinkScreen : public Component {
+ public:
+  // Templates set by the scene: the cell square, the dots and the segments of the sixteen colours.
+  Prefab Square;
+  std::array<Prefab, link::kColourCount> Dots;   // DotA ... DotP
+  std::array<Prefab, link::kColourCount> Links;  // LinkA ... LinkP
+
+  Ref<UIText> Linestext;
+  Ref<UIText> checkCompltetdtext;
+  Ref<UIText> gameDatatext;
+  Ref<UIText> startObjecttext;
+  Ref<UIText> endObjecttext;
+  Ref<GameObject> LevelCompleted;
+  Ref<Camera> cam;
+
+  // Two panels: above and below the board, or left and right of it.
+  std::array<LinkPanel, 2> panels;
+
+  int Dimension = 0;
+  float StartPositionX = 0, StartPositionY = 0;
+  int SquareCount = 0;
+
+  void update() override;
+  void updateData();
+  void Restart();
+
+  // The live board; nothing before a board is built.
+  const link::LinkBoard* board() const { return board_ ? &*board_ : nullptr; }
+
+ protected:
+  // Builds the scene objects of a board from its rows (dots for "A" to "P"), replacing any board there.
+  void placeBoard(link::LinkBoard board, const std::vector<std::string>& rows);
+  void clearBoard();
+  // The cell under a screen pixel by a ray straight down; `tag` limits the hit to objects with it.
+  std::optional<int> rayCell(Vec2 pixel, std::string_view tag = {}) const;
+  // The cell under a screen pixel by a point test.
+  std::optional<int> pointCell(Vec2 pixel) const;
+  // Position of the cell square of cell k (the board placement's centre, z = -5).
+  Vec3 cellPosition(int k) const;
+  // This frame's first touch; without one, the primary mouse button read as a touch, so a window works
+  // with the mouse too. Nothing when neither is there.
+  std::optional<Touch> pointer();
+  // Follows the pointer across frames: true when this frame's pointer is a press that a UI widget took
+  // or a press that began on none of the board's screen (so a tap on a button is no board tap).
+  bool pointerOnUI(const Touch& t);
+  // Runs the line drawing for this frame's pointer.
+  void handleStroke();
+  // Mirrors a step's segments into scene objects and its texts into the widgets.
+  void applyStep(const link::StepResult& step);
+  void showTexts();
+  // Checks the board at once (the player's start); returns the counts.
+  std::optional<link::LevelCheck> checkLevelCompleted();
+  // What a release that left the board complete does: each screen's own reaction.
+  virtual void onCompleted() {}
+  void layout(bool force = false);
+  void openLevelCompleted();
+
+  std::optional<link::LinkBoard> board_;
+
+ private:
+  void fitCamera(float boardPixels);
+  void flowPanel(GameObject& panel);
+
+  struct LiveSegment {
+    link::Segment segment;
+    ObjectId id;
+  };
+  std::vector<LiveSegment> segments_;  // in creation order
+  std::vector<ObjectId> boardObjects_;  // squares and dots of the current board
+  std::vector<Vec3> cellPositions_;
+  bool touchOnUI_ = false;
+  bool touchDown_ = false;
+  Vec2 lastMouse_;
+  bool mouseWasHeld_ = false;
+  std::pair<int, int> laidOutFor_{0, 0};
+  int laidOutDimension_ = -1;
+};
+
+// The link screens write their messages with this prefix to the debug log.
+std::string linkLogLine(const std::string& screen, const std::string& what);
+
+// The engine's resources, debug log and data folder as the link rules read and write them.
+link::LinkIo linkIo(Engine& e);
+
+}  // namespace tw
