@@ -192,7 +192,11 @@ int play(const Options& o) {
     auto parsed = parseInputScript(*text.text);
     if (auto* err = std::get_if<ScriptError>(&parsed))
       return fail(o.input + " line " + std::to_string(err->line) + ": " + err->message);
-    runner.emplace(std::get<std::vector<ScriptCommand>>(std::move(parsed)));
+    auto& commands = std::get<std::vector<ScriptCommand>>(parsed);
+    // A scripted touch where no finger could be would let a check pass that a player cannot.
+    if (auto off = findPointOffScreen(commands, w, h))
+      return fail(o.input + " line " + std::to_string(off->line) + ": " + off->message);
+    runner.emplace(std::move(commands));
   }
 
   Engine engine;

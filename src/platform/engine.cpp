@@ -159,6 +159,7 @@ void Engine::switchScene(const std::string& name) {
   async_.reset();
   pendingScene_.reset();
   pressedTargetId_ = 0;
+  overlayGesture_ = false;
   sceneName_ = name;
   if (auto it = scenes_.find(name); it != scenes_.end()) it->second(*this);
   awakePending();
@@ -226,8 +227,16 @@ void Engine::step() {
       pendingScene_ = async_->scene;
     }
   }
-  processUIPointer();
+  bool hidePointer = processUIPointer();
   processTextInput();
+  // The components and sequences of the scene see no pointer during an overlay's gesture; the backend keeps
+  // tracking it, so the real input comes back after them.
+  std::optional<Input> held;
+  if (hidePointer) {
+    held = input;
+    input.touches.clear();
+    for (int b = 0; b < 3; ++b) input.mouseHeld[b] = input.mouseDown[b] = input.mouseUp[b] = false;
+  }
   std::size_t n = objects_.size();
   for (std::size_t i = 0; i < n; ++i) {
     GameObject* o = objects_[i].get();
@@ -248,6 +257,14 @@ void Engine::step() {
     }
   }
   stepCoroutines();
+  if (held) {
+    input.touches = held->touches;
+    for (int b = 0; b < 3; ++b) {
+      input.mouseHeld[b] = held->mouseHeld[b];
+      input.mouseDown[b] = held->mouseDown[b];
+      input.mouseUp[b] = held->mouseUp[b];
+    }
+  }
   flushDestroyed();
   if (pendingScene_) switchScene(*pendingScene_);
   time += deltaTime;
@@ -466,22 +483,38 @@ bool activate(GameObject* target) {
 
 bool Engine::uiClickAt(Vec2 px) { return activate(uiTargetAt(px)); }
 
-void Engine::processUIPointer() {
+bool Engine::processUIPointer() {
   bool touch = !input.touches.empty();
   Vec2 pos = touch ? input.touches[0].position : input.mousePosition;
   bool press = touch ? input.touches[0].phase == TouchPhase::Began : input.mouseDown[0];
-  bool release = touch ? input.touches[0].phase == TouchPhase::Ended : input.mouseUp[0];
+  bool release = touch ? input.touches[0].phase == TouchPhase::Ended || input.touches[0].phase == TouchPhase::Canceled
+                       : input.mouseUp[0];
   if (press) {
     GameObject* t = uiTargetAt(pos);
     pressedTargetId_ = t ? t->id() : 0;
+    pressedAt_ = pos;
+    overlayGesture_ = t && rootLayerOf(*t) >= kOverlayLayer;
     // A press anywhere but on the focused field leaves it.
     if (UITextField* f = focusedTextField(); f && &f->gameObject() != t) f->focused = false;
   }
+  bool hide = overlayGesture_;
   if (release) {
     GameObject* t = uiTargetAt(pos);
     std::uint64_t pressed = std::exchange(pressedTargetId_, 0);
-    if (t && t->id() == pressed) activate(t);
+    float dx = pos.x - pressedAt_.x, dy = pos.y - pressedAt_.y;
+    float slop = kClickSlop * canvasScale();
+    bool ended = touch ? input.touches[0].phase == TouchPhase::Ended : true;
+    if (ended && t && t->id() == pressed && dx * dx + dy * dy <= slop * slop) activate(t);
+    overlayGesture_ = false;
   }
+  return hide;
+}
+
+int Engine::rootLayerOf(const GameObject& o) const {
+  const GameObject* root = &o;
+  while (root->parent()) root = root->parent();
+  auto* r = root->getComponent<UIRect>();
+  return r ? r->layer : 0;
 }
 
 UITextField* Engine::focusedTextField() const {
@@ -516,10 +549,18 @@ nlohmann::json Engine::dumpScene() const {
     j["activeInHierarchy"] = o.activeInHierarchy();
     j["position"] = {o.position.x, o.position.y, o.position.z};
     if (o.parent()) j["parent"] = o.parent()->name;
+    if (isUI(o)) {
+      ScreenRect r = screenRectOf(o);
+      j["screenRect"] = {r.x, r.y, r.w, r.h};
+    }
     for (auto& c : o.components()) c->dump(j);
     objs.push_back(std::move(j));
   }
-  return {{"scene", sceneName_}, {"frame", frameCount}, {"objects", objs}, {"sounds", playedSounds}};
+  return {{"scene", sceneName_},
+          {"frame", frameCount},
+          {"screen", {screenWidth, screenHeight}},
+          {"objects", objs},
+          {"sounds", playedSounds}};
 }
 
 }  // namespace tw

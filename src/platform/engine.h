@@ -134,6 +134,16 @@ class Engine {
   GameObject* uiTargetAt(Vec2 pixel) const;
   // Clicks whatever widget is topmost at the pixel; true if a button or toggle took it.
   bool uiClickAt(Vec2 pixel);
+  // True from a press that began on a widget taking touches until its release: the board and swipe readers
+  // leave such a gesture to the UI.
+  bool pointerOnUI() const { return pressedTargetId_ != 0 || overlayGesture_; }
+  // Roots on this UI layer or above are overlays (advert views): a gesture that begins on one is theirs alone,
+  // and the scene's components see no pointer until it ends.
+  static constexpr int kOverlayLayer = 100;
+  // A press and its release are a click only when the pointer moved at most this far between them (canvas units).
+  static constexpr float kClickSlop = 30;
+  // A scene switch is queued or a background load is running.
+  bool sceneChangePending() const { return pendingScene_.has_value() || (async_ && !async_->isDone); }
   // The text field that takes typing, if any; the window backend turns text input on while there is one.
   UITextField* focusedTextField() const;
   // UI objects in drawing order (parents before children, earlier roots first).
@@ -145,13 +155,15 @@ class Engine {
   nlohmann::json dumpScene() const;
 
  private:
-  void processUIPointer();
+  // Routes this frame's press and release to the widgets; true when the scene must not see the pointer.
+  bool processUIPointer();
   void processTextInput();
   void stepCoroutines();
   void flushDestroyed();
   void switchScene(const std::string& name);
   void awakeObject(GameObject& o);
   ScreenRect rectOf(const GameObject& o) const;  // canvas units
+  int rootLayerOf(const GameObject& o) const;
 
   struct Running {
     std::weak_ptr<Component> owner;
@@ -168,6 +180,8 @@ class Engine {
   std::shared_ptr<AsyncLoad> async_;
   std::vector<std::unique_ptr<Running>> tasks_;
   std::uint64_t pressedTargetId_ = 0;
+  Vec2 pressedAt_;               // where the pressed widget's press began, pixels
+  bool overlayGesture_ = false;  // the current gesture began on an overlay
 };
 
 // A reference a component keeps across frames: the object's handle, asked of the engine on each use,

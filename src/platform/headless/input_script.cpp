@@ -2,6 +2,7 @@
 #include "platform/headless/input_script.h"
 
 #include <charconv>
+#include <cstdio>
 #include <sstream>
 
 namespace tw {
@@ -129,6 +130,17 @@ std::variant<std::vector<ScriptCommand>, ScriptError> parseInputScript(const std
     out.push_back(std::move(c));
   }
   return out;
+}
+
+std::optional<ScriptError> findPointOffScreen(const std::vector<ScriptCommand>& commands, int width, int height) {
+  for (const ScriptCommand& c : commands) {
+    if (c.kind != ScriptCommand::Kind::Touch && c.kind != ScriptCommand::Kind::Mouse) continue;
+    if (c.x >= 0 && c.y >= 0 && c.x < width && c.y < height) continue;
+    char text[160];
+    std::snprintf(text, sizeof text, "point %g %g is outside the %dx%d screen", c.x, c.y, width, height);
+    return ScriptError{c.line, text};
+  }
+  return std::nullopt;
 }
 
 }  // namespace tw

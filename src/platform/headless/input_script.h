@@ -1,5 +1,6 @@
 // Input scripts for headless runs: one command a line, each at a frame number.
 #pragma once
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -32,5 +33,9 @@ struct ScriptError {
 // Parses a whole script; blank lines and lines starting with '#' are skipped. Frames must not go down from one
 // command to the next; the first bad line is the error.
 std::variant<std::vector<ScriptCommand>, ScriptError> parseInputScript(const std::string& text);
+
+// The first touch or mouse command whose point lies outside a width x height screen (pixels 0 to width-1 and
+// 0 to height-1), as an error naming its line; none when every point is on the screen.
+std::optional<ScriptError> findPointOffScreen(const std::vector<ScriptCommand>& commands, int width, int height);
 
 }  // namespace tw
