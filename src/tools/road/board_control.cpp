@@ -1,0 +1,390 @@
+// The road converters' shared board: placing it, sliding its tiles, replaying, selecting and laying out.
+#include "tools/road/board_control.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/files.h"
+#include "tools/road/tiles.h"
+
+namespace tw::road {
+
+namespace {
+
+std::string portLetters(char code) {
+  std::string s;
+  for (unsigned p : {kUp, kDown, kLeft, kRight})
+    if (tilePorts(code) & p) s += portLetter(p);
+  return s;
+}
+
+// A float as the tools log it: no trailing zeros ("-2", "2.5").
+std::string number(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+
+bool isTileTag(const std::string& tag) {
+  return tag == "start" || tag == "end" || tag == "middle" || tag == "fixedmiddle" || tag == "blank" ||
+         tag == "fixedblank";
+}
+
+std::optional<int> parseInt(std::string_view s) {
+  int v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size() || s.empty()) return std::nullopt;
+  return v;
+}
+
+std::vector<std::string> splitRows(const std::string& layout, int n) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < n; ++i)
+    rows.push_back(static_cast<std::size_t>(i * n) < layout.size() ? layout.substr(i * n, n) : std::string());
+  return rows;
+}
+
+}  // namespace
+
+std::string tilePicture(char code) {
+  if (!placesTile(code) && code != 'b') return "";
+  std::string ports = portLetters(code);
+  return "road_" + std::string(tileTag(code)) + (ports.empty() ? "" : "_" + ports);
+}
+
+std::string hintPicture(char code) {
+  if (!placesHint(code)) return "";
+  return "road_hint_" + std::string(tileTag(code)) + "_" + portLetters(code);
+}
+
+Vec2 RoadBoardControl::cellCenter(int k) const {
+  const int n = std::max(1, Dimension);
+  return {StartPositionX + static_cast<float>(k % n), StartPositionY - static_cast<float>(k / n)};
+}
+
+GameObject* RoadBoardControl::tileAt(int k) const {
+  const Vec2 c = cellCenter(k);
+  auto hit = engine().raycast2D(c, {c.x + 0.1f, c.y});
+  if (!hit || !isTileTag(hit->object->tag)) return nullptr;
+  auto* box = hit->object->getComponent<BoxCollider2D>();
+  return box && box->contains(c) ? hit->object : nullptr;
+}
+
+bool RoadBoardControl::slideDisplayedTile(int from, int to) {
+  GameObject* tile = tileAt(from);
+  if (!tile) return false;
+  const Vec2 d = displayStep(from, to, stepWidth());
+  tile->position.x += d.x;
+  tile->position.y += d.y;
+  return true;
+}
+
+void RoadBoardControl::CreateLevel() {
+  // A new board replaces the one shown before, so no stale tile shows through its empty cells.
+  if (Dimension <= 0) {
+    engine().log.write("CreateLevel: no level to show yet");
+    return;
+  }
+  for (ObjectId id : placed_) engine().destroy(id);
+  placed_.clear();
+  const int n = Dimension;
+  currentLeveldatabyline = splitRows(LevelData, n);
+  StartPositionY = maxBoundaryY = n * 0.5f - 0.5f;
+  StartPositionX = minBoundaryX = 0.5f - n * 0.5f;
+  maxBoundaryX = StartPositionX + static_cast<float>(n - 1);
+  minBoundaryY = StartPositionY - static_cast<float>(n - 1);
+  SquareCount = 0;
+  engine().log.write("Start X:" + number(StartPositionX));
+  engine().log.write("Start Y:" + number(StartPositionY));
+  const Vec3 rotation = gameObject().rotation;
+  for (int i = 0; i < n; ++i) {
+    for (int c = 0; c < n; ++c) {
+      const float x = StartPositionX + static_cast<float>(c), y = StartPositionY - static_cast<float>(i);
+      if (Square) {
+        GameObject& sq = engine().instantiate(Square, {x, y, -1}, rotation);
+        sq.name = "S" + std::to_string(SquareCount);
+        placed_.push_back(sq.handle());
+      }
+      const std::string& row = currentLeveldatabyline[i];
+      const char code = c < static_cast<int>(row.size()) ? row[c] : '#';
+      auto t = Component.find(code);
+      if (placesTile(code) && t != Component.end() && t->second) {
+        GameObject& tile = engine().instantiate(t->second, {x, y, -3}, rotation);
+        tile.name = "Component" + std::to_string(SquareCount) + "_" + std::to_string(i) + "_" + std::to_string(c);
+        placed_.push_back(tile.handle());
+      }
+      ++SquareCount;
+    }
+  }
+  if (GameObject* camObj = engine().find("Main Camera")) {
+    if (auto* cam = camObj->getComponent<Camera>()) {
+      const int w = std::max(1, engine().screenWidth), h = engine().screenHeight;
+      cam->orthographicSize = static_cast<double>(h) / w >= 1.55 ? static_cast<float>(n * h) / (2.0f * w)
+                                                                  : static_cast<float>(n) * 0.95f;
+    }
+  }
+}
+
+void RoadBoardControl::UseLineHint() {
+  if (Dimension <= 0) {
+    engine().log.write("UseLineHint: no level to show yet");
+    return;
+  }
+  const int n = Dimension;
+  currentAnswerdatabyline = splitRows(AnswerData, n);
+  StartPositionY = maxBoundaryY = n * 0.5f - 0.5f;
+  StartPositionX = minBoundaryX = 0.5f - n * 0.5f;
+  maxBoundaryX = StartPositionX + static_cast<float>(n - 1);
+  minBoundaryY = StartPositionY - static_cast<float>(n - 1);
+  SquareCount = 0;
+  const Vec3 rotation = gameObject().rotation;
+  for (int i = 0; i < n; ++i) {
+    for (int c = 0; c < n; ++c) {
+      const std::string& row = currentAnswerdatabyline[i];
+      const char code = c < static_cast<int>(row.size()) ? row[c] : '#';
+      auto t = Hint.find(code);
+      if (placesHint(code) && t != Hint.end() && t->second) {
+        const float x = StartPositionX + static_cast<float>(c), y = StartPositionY - static_cast<float>(i);
+        GameObject& hint = engine().instantiate(t->second, {x, y, -3}, rotation);
+        hint.name = "Hint" + std::to_string(SquareCount) + "_" + std::to_string(i) + "_" + std::to_string(c);
+        placed_.push_back(hint.handle());
+      }
+      ++SquareCount;
+    }
+  }
+}
+
+void RoadBoardControl::AutoSolving() {
+  if (SliderLevelSolution.empty()) {
+    engine().log.write("AutoSolving: no slide made yet, nothing to replay");
+    return;
+  }
+  if (replayRunning_) {
+    engine().log.write("AutoSolving: a replay is already running");
+    return;
+  }
+  AutoSolvingData.clear();
+  std::string_view rest(SliderLevelSolution);
+  rest.remove_suffix(1);
+  while (true) {
+    auto comma = rest.find(',');
+    AutoSolvingData.emplace_back(rest.substr(0, comma));
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  replayRunning_ = true;
+  startCoroutine(replay(AutoSolvingData));
+}
+
+Task RoadBoardControl::replay(std::vector<std::string> records) {
+  co_await waitSeconds(0.2);
+  if (talkative()) engine().log.write("AutoSolving Length" + std::to_string(records.size()));
+  for (std::size_t k = records.size(); k-- > 0;) {
+    const std::string& record = records[k];
+    const auto colon = record.find(':');
+    const auto from = parseInt(std::string_view(record).substr(0, colon));
+    const auto to = colon == std::string::npos ? std::nullopt : parseInt(std::string_view(record).substr(colon + 1));
+    if (from && to) slideDisplayedTile(*to, *from);
+    else engine().log.write("AutoSolving: not a move record: '" + record + "'");
+    co_await waitSeconds(1.0);
+  }
+  replayRunning_ = false;
+}
+
+void RoadBoardControl::textChange() {
+  if (UIText* t = textManualSelectBlank) t->text = std::to_string(ManualSelectBlank);
+  if (UIText* t = textManualSelectItem) t->text = std::to_string(ManualSelectItem);
+  if (ManualSelectBlank != -1 && ManualSelectItem != -1) ManualMove();
+}
+
+void RoadBoardControl::ManualMove() {
+  if (ManualSelectBlank == -1 || ManualSelectItem == -1) return;
+  if (talkative()) engine().log.write("P1");
+  const int v = ManualSelectBlank, m = ManualSelectItem;
+  SlidePuzzle* p = puzzle();
+  if (p && p->manualMove(v, m)) {
+    if (talkative()) engine().log.write("P2");
+    takeFromPuzzle(*p);
+    slideDisplayedTile(m, v);
+    showMoveCount();
+  }
+  ManualSelectBlank = ManualSelectItem = -1;
+  if (UIText* t = textManualSelectBlank) t->text = "-1";
+  if (UIText* t = textManualSelectItem) t->text = "-1";
+}
+
+void RoadBoardControl::takeFromPuzzle(const SlidePuzzle& p) {
+  LevelData = p.levelData();
+  SliderLevelSolution = p.sliderLevelSolution();
+  moveCount = p.moveCount();
+}
+
+void RoadBoardControl::showMoveCount() {
+  if (UIText* t = textMoveCount) t->text = "Move: " + std::to_string(moveCount);
+}
+
+void RoadBoardControl::handleTap() {
+  const Input& in = engine().input;
+  std::optional<Vec2> pixel;
+  if (in.touchCount() > 0 && in.touches[0].phase == TouchPhase::Began) pixel = in.touches[0].position;
+  else if (in.mouseDown[0]) pixel = in.mousePosition;
+  if (!pixel || engine().uiTargetAt(*pixel)) return;  // a press on a button is not a tap on the board
+  const Vec3 w = engine().screenToWorld(*pixel);
+  GameObject* hit = engine().overlapPoint2D({w.x, w.y});
+  if (!hit) return;
+  const int n = std::max(1, Dimension);
+  const double k = (static_cast<double>(hit->position.x) - StartPositionX) +
+                   (static_cast<double>(StartPositionY) - hit->position.y) * n;
+  const int cell = static_cast<int>(std::trunc(k));
+  engine().log.write("Position:" + std::to_string(cell));
+  if (hit->tag == "square") ManualSelectBlank = cell;
+  else if (hit->tag == "middle" || hit->tag == "blank") ManualSelectItem = cell;
+  else return;
+  textChange();
+}
+
+// Layout. The board's square on screen is found through the camera; texts and buttons take the room
+// above and below it on tall screens and beside it on wide ones.
+
+void RoadToolLayout::update() {
+  const RoadBoardControl* b = board;
+  const int n = b && b->Dimension > 0 ? b->Dimension : defaultDimension;
+  if (engine().screenWidth != laidWidth_ || engine().screenHeight != laidHeight_ || n != laidDimension_) relayout();
+}
+
+void RoadToolLayout::relayout() {
+  Engine& e = engine();
+  const RoadBoardControl* b = board;
+  const int n = b && b->Dimension > 0 ? b->Dimension : defaultDimension;
+  laidWidth_ = e.screenWidth;
+  laidHeight_ = e.screenHeight;
+  laidDimension_ = n;
+  const int w = std::max(1, e.screenWidth), h = std::max(1, e.screenHeight);
+  const bool tall = static_cast<double>(h) / w >= 1.55;
+  if (GameObject* camObj = e.find("Main Camera"))
+    if (auto* cam = camObj->getComponent<Camera>())
+      cam->orthographicSize = tall ? static_cast<float>(n * h) / (2.0f * w) : static_cast<float>(n) * 0.95f;
+
+  // The board's rectangle in canvas units.
+  const float s = e.canvasScale();
+  const Vec2 canvas = e.canvasSize();
+  auto topLeft = e.worldToScreen({-n * 0.5f, n * 0.5f, 0});
+  auto bottomRight = e.worldToScreen({n * 0.5f, -n * 0.5f, 0});
+  if (!topLeft || !bottomRight) return;
+  const float bx0 = topLeft->x / s, by0 = topLeft->y / s, bx1 = bottomRight->x / s, by1 = bottomRight->y / s;
+  constexpr float kMargin = 24, kGap = 16;
+
+  GameObject* texts = TextPanel;
+  GameObject* buttons = ButtonPanel;
+  struct Area {
+    float x, y, w, h;
+  };
+  Area textArea{}, buttonArea{};
+  if (tall) {
+    textArea = {kMargin, kMargin, canvas.x - 2 * kMargin, by0 - 2 * kMargin};
+    buttonArea = {kMargin, by1 + kMargin, canvas.x - 2 * kMargin, canvas.y - by1 - 2 * kMargin};
+  } else {
+    textArea = {kMargin, kMargin, bx0 - 2 * kMargin, canvas.y - 2 * kMargin};
+    buttonArea = {bx1 + kMargin, kMargin, canvas.x - bx1 - 2 * kMargin, canvas.y - 2 * kMargin};
+  }
+  auto place = [](GameObject* o, const Area& a) {
+    auto* r = o->getComponent<UIRect>();
+    r->anchor = {0, 0};
+    r->pivot = {0, 0};
+    r->offset = {a.x, a.y};
+    r->size = {std::max(0.0f, a.w), std::max(0.0f, a.h)};
+  };
+
+  // Wide screens have room to spare beside the board: texts and labels grow with it, up to half again.
+  const float textScale = tall ? 1.0f : std::clamp(textArea.w / 700.0f, 1.0f, 1.5f);
+  auto scaleFonts = [&](GameObject* o, float f, auto&& self) -> void {
+    if (auto* t = o->getComponent<UIText>()) {
+      auto [it, fresh] = baseFontSize_.try_emplace(o->id(), t->fontSize);
+      t->fontSize = it->second * f;
+    }
+    for (GameObject* child : o->children()) self(child, f, self);
+  };
+
+  if (texts) {
+    place(texts, textArea);
+    const auto& rows = texts->children();
+    const float rh = rows.empty() ? 0 : std::min(rowHeight * textScale, textArea.h / static_cast<float>(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      place(rows[i], {0, rh * static_cast<float>(i), textArea.w, rh});
+      scaleFonts(rows[i], textScale, scaleFonts);
+      // A caption row keeps its caption and value side by side at the new size.
+      float x = 0;
+      for (GameObject* part : rows[i]->children()) {
+        auto* r = part->getComponent<UIRect>();
+        auto [it, fresh] = baseWidth_.try_emplace(part->id(), r->size.x);
+        r->size = {it->second * textScale, rh};
+        r->offset.x = x;
+        x += r->size.x;
+      }
+    }
+  }
+  if (buttons) {
+    place(buttons, buttonArea);
+    const auto& list = buttons->children();
+    const int count = static_cast<int>(list.size());
+    if (count == 0) return;
+    // Tall screens: a grid as wide as the screen, buttons at least 300 units wide. Wide screens: the fewest
+    // columns whose buttons, up to 600 units wide and growing with it, fit the height.
+    int columns = std::clamp(static_cast<int>((buttonArea.w + kGap) / (300 + kGap)), 1, std::min(3, count));
+    float bw = 0, labelScale = 1, bh = 0;
+    auto size = [&](int cols) {
+      const int rows = (count + cols - 1) / cols;
+      bw = (buttonArea.w - kGap * static_cast<float>(cols - 1)) / static_cast<float>(cols);
+      if (!tall) bw = std::min(bw, 600.0f);
+      labelScale = tall ? 1.0f : std::clamp(bw / 330.0f, 1.0f, 1.5f);
+      bh = 150.0f * labelScale;
+      return rows * (bh + kGap) - kGap <= buttonArea.h;
+    };
+    if (!tall) {
+      columns = 1;
+      while (!size(columns) && columns < std::min(3, count)) ++columns;
+    }
+    size(columns);
+    const int rows = (count + columns - 1) / columns;
+    bh = std::min(bh, (buttonArea.h - kGap * static_cast<float>(rows - 1)) / static_cast<float>(rows));
+    for (int i = 0; i < count; ++i) {
+      const int r = i / columns, c = i % columns;
+      place(list[i], {c * (bw + kGap), r * (bh + kGap), bw, bh});
+      for (GameObject* label : list[i]->children()) {
+        if (auto* lr = label->getComponent<UIRect>()) lr->size = {bw - 24, bh * 0.7f};
+        scaleFonts(label, labelScale, scaleFonts);
+      }
+    }
+  }
+}
+
+ResourceLoader engineResources(Engine& e) {
+  return [&e](const std::string& name) { return e.resources.text(name); };
+}
+
+FileResult appendDataFile(Engine& e, const std::string& name, std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    auto nl = text.find('\n', start);
+    if (nl == std::string_view::npos) nl = text.size();
+    lines.emplace_back(text.substr(start, nl - start));
+    start = nl + 1;
+  }
+  return appendLines(e.dataPath + "/" + name, lines);
+}
+
+std::string writeBatchOutput(Engine& e, const std::vector<FileAppend>& files, const std::vector<std::string>& log) {
+  std::string failure;
+  for (const FileAppend& f : files) {
+    FileResult r = appendDataFile(e, f.name, f.text);
+    if (!r && failure.empty()) failure = r.error;
+  }
+  for (const std::string& line : log) e.log.write(line);
+  if (!failure.empty()) e.log.write(failure);
+  return failure;
+}
+
+}  // namespace tw::road

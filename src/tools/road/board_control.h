@@ -1,0 +1,122 @@
+// The road board that every road converter scene shows: tile and hint pictures, placing the board, the
+// displayed slides, the solving replay, the manual selection, the screen layout, and the batch runs' files.
+#pragma once
+
+#include <map>
+#include <unordered_map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/files.h"
+#include "tools/road/batch.h"
+#include "tools/road/lines.h"
+#include "tools/road/shuffle.h"
+
+namespace tw::road {
+
+// Picture of a tile code, named after its tag and its ports in the order U, D, L, R ("road_middle_DR" for
+// "W", "road_start_R" for "r", "road_blank" for "B"); "" for codes that place nothing.
+std::string tilePicture(char code);
+// Picture of the hint tile laid over a road code ("road_hint_middle_DR"); "" where no hint is placed.
+std::string hintPicture(char code);
+inline constexpr const char* kSquarePicture = "road_square";
+
+// The board and its operations, shared by the interactive and the batch converters.
+class RoadBoardControl : public Component {
+ public:
+  // Templates set with the scene: one per code that places a tile (Component_u ... Component_Z), one hint
+  // per road code (Hint_u ... Hint_Z), and the background square.
+  std::map<char, Prefab> Component;
+  std::map<char, Prefab> Hint;
+  Prefab Square;
+
+  Ref<UIText> message, textMoveCount, textManualSelectBlank, textManualSelectItem;
+
+  std::string CurrentLevelData;
+  int Dimension = 0;
+  std::string LevelData, AnswerData, OriginalLevelData, SliderLevelSolution;
+  std::vector<std::string> currentLeveldatabyline, currentAnswerdatabyline, AutoSolvingData;
+  float StartPositionX = 0, StartPositionY = 0, minBoundaryX = 0, maxBoundaryX = 0, minBoundaryY = 0,
+        maxBoundaryY = 0;
+  int SquareCount = 0;
+  int ManualSelectBlank = -1, ManualSelectItem = -1;
+  int moveCount = 0;
+
+  // Places a square on every cell and a tile on every cell that holds one; sets the camera.
+  void CreateLevel();
+  // Lays the answer's road tiles over the board as hint tiles, which take no taps.
+  void UseLineHint();
+  // Replays the recorded slides backwards on the displayed tiles: 0.2 s, then one slide a second.
+  void AutoSolving();
+  // Shows both selections and applies the manual slide once both are set.
+  void textChange();
+  void ManualMove();
+
+  // Centre of cell k on the board.
+  Vec2 cellCenter(int k) const;
+  // The tile displayed on cell k (found by a 2D ray cast from its centre), or null for an empty cell.
+  GameObject* tileAt(int k) const;
+  // Moves the tile displayed on cell `from` one unit toward `to`; false when the cell shows none.
+  bool slideDisplayedTile(int from, int to);
+  bool replayRunning() const { return replayRunning_; }
+
+ protected:
+  // Row width for the displayed slides (5 in the interactive converter, N or 4 in the batch ones).
+  virtual int stepWidth() const { return Dimension; }
+  // The interactive converter logs the replay length and the manual move's steps; the batch ones do not.
+  virtual bool talkative() const { return false; }
+  // The puzzle the manual moves act on, when there is one.
+  virtual SlidePuzzle* puzzle() { return nullptr; }
+  // Copies the puzzle's layout and records into the fields after a slide.
+  void takeFromPuzzle(const SlidePuzzle& p);
+  void showMoveCount();
+  // The pointer pressed this frame on the board: selects an empty cell or a movable tile (tap input).
+  void handleTap();
+
+ private:
+  Task replay(std::vector<std::string> records);
+  bool replayRunning_ = false;
+  std::vector<ObjectId> placed_;  // squares, tiles and hints of the board shown
+};
+
+// Keeps a tool scene readable at any window shape: above and below the board on tall screens, beside it on
+// wide ones, buttons on a grid and texts in a column, none overlapping; re-laid when the window changes.
+class RoadToolLayout : public Component {
+ public:
+  Ref<RoadBoardControl> board;            // its Dimension sizes the board; 0 uses defaultDimension
+  int defaultDimension = 5;
+  Ref<GameObject> TextPanel, ButtonPanel;  // UI nodes; their children are laid out in order
+  float rowHeight = 96;                    // canvas units per text row
+  void start() override { relayout(); }
+  void update() override;
+  void relayout();
+
+ private:
+  int laidWidth_ = 0, laidHeight_ = 0, laidDimension_ = -1;
+  std::unordered_map<std::uint64_t, float> baseFontSize_, baseWidth_;  // as the scene built them, by object
+};
+
+// The engine's text resources as a batch run reads them.
+ResourceLoader engineResources(Engine& e);
+// Appends each file's text to the data folder and writes the run's log lines; "" or the first failure.
+std::string writeBatchOutput(Engine& e, const std::vector<FileAppend>& files, const std::vector<std::string>& log);
+// Appends `text` (whole lines, each ending in "\n") to the file `name` of the data folder.
+FileResult appendDataFile(Engine& e, const std::string& name, std::string_view text);
+
+}  // namespace tw::road
+
+namespace tw::road {
+
+// Port holders on the tile templates, set with the scene: the end tiles' port, the two-port tiles' ports.
+class EndItemValue : public Component {
+ public:
+  std::string OpenPortDirection1;
+};
+class MiddleItemValue : public Component {
+ public:
+  std::string OpenPortDirection1, OpenPortDirection2;
+};
+
+}  // namespace tw::road
