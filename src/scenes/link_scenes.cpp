@@ -279,6 +279,7 @@ void buildCreate(Engine& e) {
 
   // The label of the written records: a text field the designer clicks and types into.
   GameObject* top = editor.panels[0].node;
+  textItem(e, "LevelLabel", *top, {150, 70}, "label:", 40, false);
   GameObject& label = item(e, "LevelText", *top, {300, 96});
   auto& field = label.addComponent<UIImage>();
   field.color = {1, 0.98f, 0.94f, 1};

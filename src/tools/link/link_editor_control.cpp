@@ -50,8 +50,11 @@ void LinkEditor::setupTap(Vec2 pixel) {
       }
       break;
     case link::SetupTap::Placed: {
-      GameObject& o = engine().instantiate(*place, cellPosition(k), gameObject().rotation);
+      const Vec3 at = cellPosition(k);
+      GameObject& o = engine().instantiate(*place, at, gameObject().rotation);
       o.name = "D" + std::to_string(k);
+      // Parts of a template are built around the origin; they go along with it.
+      for (GameObject* part : o.children()) part->position = part->position + at;
       placed_[k] = o.handle();
       break;
     }

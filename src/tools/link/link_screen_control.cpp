@@ -301,10 +301,17 @@ void LinkScreen::flowPanel(GameObject& panel) {
     for (const Row& r : rows) total += r.height;
     return total + kGap * f * static_cast<float>(rows.empty() ? 0 : rows.size() - 1);
   };
-  float f = 1;
+  // The largest scale, up to half as large again, at which every item fits across and all rows fit.
+  auto fits = [&](const std::vector<Row>& rows, float f) {
+    for (const auto& [object, item] : items) {
+      if (!item->fullRow && item->size.x * f > area.x - 2 * kPad) return false;
+    }
+    return heightOf(rows, f) <= area.y - 2 * kPad;
+  };
+  float f = 1.5f;
   std::vector<Row> rows = rowsAt(f);
-  for (int tries = 0; tries < 12 && heightOf(rows, f) > area.y - 2 * kPad; ++tries) {
-    f *= std::max(0.5f, std::min(0.95f, (area.y - 2 * kPad) / heightOf(rows, f)));
+  while (f > 0.3f && !fits(rows, f)) {
+    f -= 0.05f;
     rows = rowsAt(f);
   }
   float y = (area.y - heightOf(rows, f)) / 2;
