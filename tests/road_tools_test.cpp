@@ -1,0 +1,283 @@
+// The road batch tools run as `trottaway tool NAME`: the files they append, their log lines, the same
+// output for one seed, and the one-line errors on bad resources.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "cli_helpers.h"
+#include "tools/road/batch.h"
+#include "tools/road/convert.h"
+#include "tools/road/lines.h"
+#include "tools/road/records.h"
+#include "tools/road/shuffle.h"
+
+namespace fs = std::filesystem;
+
+namespace tw {
+namespace {
+
+using test::readText;
+using test::runTrottaway;
+using test::TempDir;
+
+std::string shipped(const std::string& name) {
+  return readText(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/road/" + name + ".txt");
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::string_view line : road::resourceLines(text)) lines.emplace_back(line);
+  return lines;
+}
+
+void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// Every `stride`th line of a shipped raw resource, `count` of them.
+std::string sampleLines(const std::string& name, int count, int stride) {
+  const std::vector<std::string> lines = linesOf(shipped(name));
+  std::string out;
+  for (int k = 0; k < count; ++k) out += lines.at(static_cast<std::size_t>(k) * stride % lines.size()) + "\n";
+  return out;
+}
+
+std::map<std::string, std::string> filesIn(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir)) files[entry.path().filename().string()] = readText(entry.path());
+  return files;
+}
+
+int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST(RoadTools, GenerateRawWritesTheShippedFilesAndAppendsOnASecondRun) {
+  TempDir d;
+  const std::string log = d.path() + "/log.txt";
+  const auto r = runTrottaway({"tool", "generate-raw", "--data-dir", d.path() + "/data", "--log", log});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string s0 = readText(d.path() + "/data/RawLevels_6x6_S0.txt");
+  EXPECT_EQ(s0.substr(0, 3 * 37), "ABCDEFLKJIHGMNOPQR#####S############\n"
+                                  "ABCDEFLKJIHGMNOPQR####TS############\n"
+                                  "ABCDEFLKJIHGMNOPQR###UTS############\n");
+  for (int s = 0; s < 36; ++s) {
+    const std::string name = "RawLevels_6x6_S" + std::to_string(s);
+    const std::string text = readText(d.path() + "/data/" + name + ".txt");
+    EXPECT_EQ(lineCount(text), 10000) << name;
+    EXPECT_TRUE(text == shipped(name)) << name << " differs from the shipped file";
+  }
+  EXPECT_EQ(filesIn(d.path() + "/data").size(), 36u);
+  const std::vector<std::string> logged = linesOf(readText(log));
+  ASSERT_EQ(logged.size(), 37u);
+  EXPECT_EQ(logged[0], "Start Point:0,data=A" + std::string(35, '#'));
+  EXPECT_EQ(logged.back(), "Done");
+
+  ASSERT_EQ(runTrottaway({"tool", "generate-raw", "--data-dir", d.path() + "/data"}).status, 0);
+  EXPECT_TRUE(readText(d.path() + "/data/RawLevels_6x6_S0.txt") == s0 + s0) << "the second run appends";
+}
+
+TEST(RoadTools, OtherSizesAndThePipelineResourceMatchWhatShips) {
+  TempDir d;
+  ASSERT_EQ(runTrottaway({"tool", "generate-raw", "--dimension", "5", "--data-dir", d.path() + "/five"}).status, 0);
+  EXPECT_EQ(filesIn(d.path() + "/five").size(), 25u);
+  EXPECT_TRUE(readText(d.path() + "/five/RawLevels_5x5_S0.txt") == shipped("RawLevels_5x5_S0"));
+  ASSERT_EQ(
+      runTrottaway({"tool", "generate-raw", "--dimension", "4", "--pipeline", "--data-dir", d.path() + "/pipe"}).status,
+      0);
+  EXPECT_EQ(filesIn(d.path() + "/pipe").size(), 1u);
+  EXPECT_TRUE(readText(d.path() + "/pipe/PipeLineRawLevels.txt") == shipped("PipeLineRawLevels"));
+  const auto bad = runTrottaway({"tool", "generate-raw", "--dimension", "3", "--data-dir", d.path() + "/three"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("--dimension"), std::string::npos) << bad.err;
+}
+
+// Small raw resources in a folder of their own, for the converters.
+struct RoadConverters : ::testing::Test {
+  TempDir d;
+  std::string raw = d.path() + "/raw";
+  void SetUp() override { fs::create_directories(raw); }
+  test::RunResult run(const std::string& tool, const std::string& data, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{"tool", tool, "--resources", raw, "--data-dir", d.path() + "/" + data, "--log",
+                                  d.path() + "/" + data + ".log"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return runTrottaway(args);
+  }
+  void writeSixBySix() {
+    for (int s = 0; s < 36; ++s) {
+      const std::string name = "RawLevels_6x6_S" + std::to_string(s);
+      writeFile(raw + "/" + name + ".txt", sampleLines(name, 20, 499));
+    }
+  }
+};
+
+// Checks every record of a converter's output file; returns the header numbers.
+std::vector<int> checkConverterFile(const std::string& text, int maxFixed, bool fourByFour) {
+  const std::vector<std::string> lines = linesOf(text);
+  EXPECT_EQ(lines.size() % 6, 0u);
+  std::vector<int> numbers;
+  for (std::size_t at = 0; at + 6 <= lines.size(); at += 6) {
+    const std::string& rawLine = lines[at + 4];
+    const road::RecordCheck check = road::checkRecord(lines[at], lines[at + 1], lines[at + 2], lines[at + 3]);
+    EXPECT_EQ(check.error, "") << rawLine;
+    EXPECT_LE(check.fixed, maxFixed) << rawLine;
+    const road::LevelHeader header = road::parseLevelHeader(lines[at]);
+    EXPECT_EQ(header.length < 0, fourByFour) << lines[at];
+    const int n = fourByFour ? 4 : 6;
+    EXPECT_EQ(lines[at + 2], road::convertRaw(rawLine, road::Geometry::square(n))) << "answer of " << rawLine;
+    if (fourByFour) {
+      EXPECT_EQ(check.emptyCells, 1) << rawLine;
+    }
+    EXPECT_EQ(lines[at + 5], "");
+    numbers.push_back(header.number);
+  }
+  return numbers;
+}
+
+TEST_F(RoadConverters, SixBySixRecordsMatchTheirHeadersAndUndoToTheRoad) {
+  writeSixBySix();
+  const auto r = run("convert-6x6", "a", {"--seed", "7"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const auto files = filesIn(d.path() + "/a");
+  EXPECT_GT(files.size(), 30u) << "most resources keep a level";
+  int records = 0;
+  for (const auto& [name, text] : files) {
+    ASSERT_TRUE(name.starts_with("Levels_6x6_S") && name.ends_with(".txt")) << name;
+    const std::vector<int> numbers = checkConverterFile(text, 5, false);
+    for (std::size_t k = 0; k < numbers.size(); ++k) EXPECT_EQ(numbers[k], static_cast<int>(k) + 1) << name;
+    records += static_cast<int>(numbers.size());
+  }
+  EXPECT_GT(records, 100);
+  EXPECT_EQ(linesOf(readText(d.path() + "/a.log")), std::vector<std::string>{"Done!!"});
+}
+
+TEST_F(RoadConverters, SameSeedSameFilesWhateverTheThreads) {
+  writeSixBySix();
+  ASSERT_EQ(run("convert-6x6", "a", {"--seed", "7", "--threads", "1"}).status, 0);
+  ASSERT_EQ(run("convert-6x6", "b", {"--seed", "7", "--threads", "3"}).status, 0);
+  ASSERT_EQ(run("convert-6x6", "c", {"--seed", "8"}).status, 0);
+  EXPECT_EQ(filesIn(d.path() + "/a"), filesIn(d.path() + "/b"));
+  EXPECT_NE(filesIn(d.path() + "/a"), filesIn(d.path() + "/c"));
+}
+
+TEST_F(RoadConverters, FourByFourKeepsOneEmptyCellAndNumbersByRawLine) {
+  const std::string pipeline = sampleLines("PipeLineRawLevels", 130, 1);
+  writeFile(raw + "/PipeLineRawLevels.txt", pipeline);
+  ASSERT_EQ(run("convert-4x4", "a", {"--seed", "7"}).status, 0);
+  ASSERT_EQ(run("convert-4x4", "b", {"--seed", "7"}).status, 0);
+  const auto files = filesIn(d.path() + "/a");
+  ASSERT_EQ(files.size(), 1u);
+  const std::string& text = files.at("AutoGenSliderPuzzles_1Blank_ChangeFixed.txt");
+  const std::vector<int> numbers = checkConverterFile(text, 2, true);
+  ASSERT_GT(numbers.size(), 50u);
+  EXPECT_LE(numbers.back(), 100);
+  const std::vector<std::string> rawLines = linesOf(pipeline), lines = linesOf(text);
+  for (std::size_t k = 0; k < numbers.size(); ++k) EXPECT_EQ(lines[k * 6 + 4], rawLines.at(numbers[k] - 1));
+  EXPECT_NE(text.find('b'), std::string::npos) << "untouched blanks are fixed";
+  EXPECT_EQ(files, filesIn(d.path() + "/b"));
+  const std::vector<std::string> log = linesOf(readText(d.path() + "/a.log"));
+  ASSERT_EQ(log.size(), 101u);
+  EXPECT_EQ(log[99], "Level 100");
+  EXPECT_EQ(log[100], "Done!!");
+}
+
+TEST_F(RoadConverters, BadResourcesStopTheRunWithOneLineNamingThem) {
+  const std::string hundred = sampleLines("PipeLineRawLevels", 100, 1);
+  std::string gap = hundred;
+  gap.replace(41 * 17, 16, "");  // line 42 emptied
+  struct Case {
+    std::string tool;
+    std::map<std::string, std::string> files;
+    std::vector<std::string> extra;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"convert-4x4", {{"PipeLineRawLevels", sampleLines("PipeLineRawLevels", 99, 1)}}, {},
+       "trottaway tool convert-4x4: PipeLineRawLevels has 99 lines; the 4x4 converter needs 100\n"},
+      {"convert-4x4", {{"PipeLineRawLevels", gap}}, {},
+       "trottaway tool convert-4x4: PipeLineRawLevels line 42 is empty; the 4x4 converter needs 100 raw paths\n"},
+      {"convert-6x6", {}, {"--dimension", "7"}, "trottaway tool convert-6x6: raw resource RawLevels_7x7_S0 is missing\n"},
+      {"convert-6x6", {}, {"--dimension", "3", "--raw", "9"},
+       "trottaway tool convert-6x6: --raw 9 is past the last raw resource of a 3x3 board\n"},
+  };
+  int k = 0;
+  for (const Case& c : cases) {
+    fs::remove_all(raw);
+    fs::create_directories(raw);
+    for (const auto& [name, text] : c.files) writeFile(raw + "/" + name + ".txt", text);
+    const std::string data = "case" + std::to_string(k++);
+    const auto r = run(c.tool, data, c.extra);
+    EXPECT_EQ(r.status, 1) << c.message;
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_TRUE(!fs::exists(d.path() + "/" + data) || fs::is_empty(d.path() + "/" + data)) << "nothing written";
+  }
+}
+
+TEST_F(RoadConverters, BadRawLinesAreSkippedWithALogLineAndTheRunGoesOn) {
+  writeSixBySix();
+  std::string s3 = readText(raw + "/RawLevels_6x6_S3.txt");
+  s3.insert(37, "ABC\n" + std::string(35, '#') + "~\n");
+  writeFile(raw + "/RawLevels_6x6_S3.txt", s3);
+  const auto r = run("convert-6x6", "a", {"--seed", "7"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("2 raw lines or levels skipped"), std::string::npos) << r.out;
+  const std::vector<std::string> log = linesOf(readText(d.path() + "/a.log"));
+  const std::vector<std::string> expected = {
+      "RawLevels_6x6_S3 line 2: 3 characters, not 36; skipped",
+      "RawLevels_6x6_S3 line 3: character '~' at position 35 is not '#' or a road letter; skipped", "Done!!"};
+  EXPECT_EQ(log, expected);
+  EXPECT_TRUE(fs::exists(d.path() + "/a/Levels_6x6_S3.txt"));
+}
+
+// The lines the scan must log for one collection text: every cell of the first 80 layouts that is not "b".
+std::vector<std::string> expectedScan(const std::string& name, const std::string& text) {
+  const std::vector<std::string> lines = linesOf(text);
+  std::vector<std::string> out;
+  for (int r = 1; r <= 80 && static_cast<std::size_t>(5 * (r - 1) + 1) < lines.size(); ++r) {
+    const std::string& layout = lines[5 * (r - 1) + 1];
+    for (std::size_t k = 0; k < layout.size(); ++k)
+      if (layout[k] != 'b')
+        out.push_back("File:" + name + ",Level:" + std::to_string(r) + ",location:" + std::to_string(k) + "!=b");
+  }
+  return out;
+}
+
+TEST(RoadTools, ScanRecordsLogsExactlyTheCellsThatAreNotFixedBlanks) {
+  TempDir d;
+  const auto r = runTrottaway({"tool", "scan-records", "--data-dir", d.path(), "--log", d.path() + "/log.txt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> expected;
+  for (const std::string& name : road::levelCollectionNames()) {
+    const std::vector<std::string> lines = expectedScan(name, shipped(name));
+    expected.insert(expected.end(), lines.begin(), lines.end());
+    expected.push_back("Done!!");
+  }
+  const std::vector<std::string> log = linesOf(readText(d.path() + "/log.txt"));
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Done!!"), 18);
+  EXPECT_TRUE(log == expected) << log.size() << " lines logged, " << expected.size() << " expected";
+}
+
+TEST(RoadTools, ScanRecordsNamesAShortCollectionAndReadsNothingPastItsEnd) {
+  TempDir d;
+  const std::string folder = d.path() + "/res";
+  fs::create_directories(folder);
+  const std::string full = shipped("Levels_5x5_Hard");
+  const std::vector<std::string> lines = linesOf(full);
+  std::string text;
+  for (int k = 0; k < 200; ++k) text += lines.at(k) + "\n";
+  writeFile(folder + "/Levels_5x5_Hard.txt", text);
+  const auto r = runTrottaway({"tool", "scan-records", "--resources", folder, "--data-dir", d.path(), "--log",
+                               d.path() + "/log.txt"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "trottaway tool scan-records: Levels_5x5_Hard has 200 lines, fewer than 397: levels 41 to 80 could not be "
+            "read\n");
+  const std::vector<std::string> log = linesOf(readText(d.path() + "/log.txt"));
+  std::vector<std::string> hard;
+  for (const std::string& line : log)
+    if (line.starts_with("File:Levels_5x5_Hard,")) hard.push_back(line);
+  EXPECT_EQ(hard, expectedScan("Levels_5x5_Hard", text));
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Done!!"), 18) << "the other collections are still scanned";
+}
+
+}  // namespace
+}  // namespace tw
