@@ -6,13 +6,16 @@
 #include <thread>
 
 #include "settings/settings.h"
+#include "platform/files.h"
+#include "tools/road/batch_runs.h"
 #include "tools/road/records.h"
 
 namespace tw::road {
 
 namespace {
 
-// The last six-line record of a batch output text: header, layout, answer, solution, raw path, empty.
+// The last six-line record of a batch output file: header, layout, answer, solution, raw path (the empty
+// line dropped).
 std::vector<std::string> lastRecordLines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -26,6 +29,13 @@ std::vector<std::string> lastRecordLines(const std::string& text) {
   return {lines.end() - 6, lines.end() - 1};
 }
 
+RunSinks sinksOf(Engine& e) {
+  RunSinks sinks;
+  sinks.dataDir = e.dataPath;
+  sinks.log = [&e](const std::string& line) { e.log.write(line); };
+  return sinks;
+}
+
 }  // namespace
 
 void BatchConverterControl::Next() {
@@ -33,43 +43,44 @@ void BatchConverterControl::Next() {
   engine().loadScene("TransferRawToLevel");
 }
 
-void BatchConverterControl::finishRun(const BatchOutput& out, const std::string& files) {
-  if (!out.error.empty()) {
-    engine().log.write(out.error);
-    lastRunSummary = out.error;
+void BatchConverterControl::finishRun(const RunReport& report) {
+  if (!report.error.empty()) {
+    engine().log.write(report.error);
+    lastRunSummary = report.error;
   } else {
-    std::string failure = writeBatchOutput(engine(), out.files, out.log);
-    lastRunSummary = !failure.empty() ? failure
-                                      : "Done!! " + std::to_string(out.levels) + " levels written to " + files +
-                                            (out.problems.empty() ? "" : ", " + std::to_string(out.problems.size()) +
-                                                                             " skipped (see the log)");
-    if (!out.files.empty()) {
-      auto rec = lastRecordLines(out.files.back().text);
-      if (rec.size() == 5) {
-        LevelHeader header = parseLevelHeader(rec[0]);
-        moveCount = header.ok ? header.moves : 0;
-        LevelData = OriginalLevelData = rec[1];
-        AnswerData = rec[2];
-        SliderLevelSolution = rec[3];
-        CurrentLevelData = rec[4];
-        Dimension = static_cast<int>(std::sqrt(static_cast<double>(LevelData.size())));
-        showMoveCount();
-      }
-    }
+    lastRunSummary = "Done!! " + std::to_string(report.written) + " levels written to " +
+                     std::to_string(report.files.size()) + (report.files.size() == 1 ? " file" : " files");
+    if (!report.problems.empty()) lastRunSummary += ", " + std::to_string(report.problems.size()) + " skipped (see the log)";
+    if (!report.files.empty()) takeLastRecord(report.files.back());
   }
   if (UIText* t = message) t->text = lastRunSummary;
+}
+
+void BatchConverterControl::takeLastRecord(const std::string& file) {
+  ReadResult read = readWholeFile(engine().dataPath + "/" + file);
+  if (!read.text) return;
+  auto rec = lastRecordLines(*read.text);
+  if (rec.size() != 5) return;
+  LevelHeader header = parseLevelHeader(rec[0]);
+  moveCount = header.ok ? header.moves : 0;
+  LevelData = OriginalLevelData = rec[1];
+  AnswerData = rec[2];
+  SliderLevelSolution = rec[3];
+  CurrentLevelData = rec[4];
+  Dimension = static_cast<int>(std::sqrt(static_cast<double>(LevelData.size())));
+  showMoveCount();
 }
 
 void AutoTransferRawToLevel::Go() {
   Convert6x6Options options;
   options.seed = engine().random.seed();
   options.threads = threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  finishRun(runConvert6x6(engineResources(engine()), options), "Levels_6x6_S*.txt");
+  finishRun(convert6x6Run(engineResources(engine()), options, sinksOf(engine())));
 }
 
 void AutoTransferRawToLevel_ChangeFixed::Go() {
   Random random(engine().random.seed());
-  finishRun(runConvert4x4(engineResources(engine()), random), std::string(kConvert4x4File));
+  finishRun(convert4x4Run(engineResources(engine()), random, sinksOf(engine())));
 }
 
 void AutoTransferRawToLevel_ChangeFixed::CreateLevel() {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tools/road/batch_runs.h"
 #include "tools/road/board_control.h"
 
 namespace tw::road {
@@ -19,8 +20,9 @@ class BatchConverterControl : public RoadBoardControl {
   std::string lastRunSummary;
 
  protected:
-  // Writes the run's files and log, and keeps the last record written for the board buttons.
-  void finishRun(const BatchOutput& out, const std::string& files);
+  // Shows how the run ended and keeps the last record written for the board buttons.
+  void finishRun(const RunReport& report);
+  void takeLastRecord(const std::string& file);
 };
 
 // The 6x6 converter over "RawLevels_6x6_S0" ... "RawLevels_6x6_S35".

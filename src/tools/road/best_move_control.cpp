@@ -2,17 +2,20 @@
 #include "tools/road/best_move_control.h"
 
 #include "tools/road/board_control.h"
+#include "tools/road/batch_runs.h"
 #include "tools/road/records.h"
 
 namespace tw::road {
 
 void GenBestMoveData::start() {
-  ScanResult scan = scanRecords(engineResources(engine()));
   int cells = 0;
-  for (const std::string& line : scan.log) {
+  RunSinks sinks;
+  sinks.dataDir = engine().dataPath;
+  sinks.log = [this, &cells](const std::string& line) {
     engine().log.write(line);
     cells += line.ends_with("!=b");
-  }
+  };
+  RunReport scan = scanRecordsRun(engineResources(engine()), sinks);
   if (UIText* t = message) {
     t->text = "Scanned " + std::to_string(levelCollectionNames().size()) + " collections: " + std::to_string(cells) +
               " cells that are not fixed blanks";

@@ -376,15 +376,4 @@ FileResult appendDataFile(Engine& e, const std::string& name, std::string_view t
   return appendLines(e.dataPath + "/" + name, lines);
 }
 
-std::string writeBatchOutput(Engine& e, const std::vector<FileAppend>& files, const std::vector<std::string>& log) {
-  std::string failure;
-  for (const FileAppend& f : files) {
-    FileResult r = appendDataFile(e, f.name, f.text);
-    if (!r && failure.empty()) failure = r.error;
-  }
-  for (const std::string& line : log) e.log.write(line);
-  if (!failure.empty()) e.log.write(failure);
-  return failure;
-}
-
 }  // namespace tw::road

@@ -100,8 +100,6 @@ class RoadToolLayout : public Component {
 
 // The engine's text resources as a batch run reads them.
 ResourceLoader engineResources(Engine& e);
-// Appends each file's text to the data folder and writes the run's log lines; "" or the first failure.
-std::string writeBatchOutput(Engine& e, const std::vector<FileAppend>& files, const std::vector<std::string>& log);
 // Appends `text` (whole lines, each ending in "\n") to the file `name` of the data folder.
 FileResult appendDataFile(Engine& e, const std::string& name, std::string_view text);
 

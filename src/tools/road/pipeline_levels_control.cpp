@@ -1,7 +1,7 @@
 // The raw road-path generator's scene, writing what the generate-raw run writes, a start cell a frame.
 #include "tools/road/pipeline_levels_control.h"
 
-#include "tools/road/board_control.h"
+#include "tools/road/batch_runs.h"
 #include "tools/road/raw_paths.h"
 
 namespace tw::road {
@@ -18,9 +18,9 @@ Task AutoCreatePipeLineLevels::generate() {
     engine().log.write(startPointLogLine(n, j));
     if (UIText* t = message)
       t->text = "Start Point " + std::to_string(j) + " of " + std::to_string(cells - 1) + ": searching";
-    const std::string roads = rawPathsFrom(n, j);
-    for (char c : roads) fileLines += c == '\n';
-    if (FileResult r = appendDataFile(engine(), rawPathFileName(n, j), roads); !r) engine().log.write(r.error);
+    RunReport written = appendToDataDir({{rawPathFileName(n, j), rawPathsFrom(n, j)}}, engine().dataPath);
+    fileLines = written.written;
+    if (!written.error.empty()) engine().log.write(written.error);
     co_await nextFrame();
   }
   engine().log.write("Done");
