@@ -1,0 +1,426 @@
+// The link screens as scenes: the player's strokes and messages, the two editors' taps, records and
+// signs, a second size press, unwritable files, the two passes, and the layout at four screen sizes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "harness.h"
+#include "tools/link/link_editor_control.h"
+#include "tools/link/link_player_control.h"
+#include "tools/link/link_screen_control.h"
+#include "ui/popups.h"
+
+namespace tw::test {
+namespace {
+
+// The 4x4 example level in row form, and a 5x5 level 2 after it.
+constexpr const char* kExample =
+    "Level 1\n4x4\nA##B\n####\n#CC#\nA##B\n\nSolution\nAabB\naabb\naCCb\nAccB\n\n"
+    "Level 2\n5x5\nA###B\n#####\n##C##\n#####\nA#C#B\n\nSolution\nAaaaB\nabbbb\naaCcb\n#####\nA#C#B\n\n";
+
+void writeFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A folder of resources searched before the shipped ones.
+struct ResourceDir {
+  TempDir dir;
+  explicit ResourceDir(const std::string& linkLevels) {
+    if (!linkLevels.empty()) writeFile(dir.path() + "/LinkLevels.txt", linkLevels);
+  }
+};
+
+// Screen pixel of cell k on a 4x4 board at 540x1080: 135 pixels a cell, the board centred.
+Vec2 pixelOf4x4(int k) {
+  return {67.5f + 135.0f * static_cast<float>(k % 4), 270 + 67.5f + 135.0f * static_cast<float>(k / 4)};
+}
+
+class LinkScene {
+ public:
+  explicit LinkScene(const std::string& linkLevels = kExample, int width = 540, int height = 1080)
+      : res(linkLevels), h(width, height, "off", {res.dir.path()}) {}
+
+  void open(const std::string& scene, int level = 1) {
+    h.open(scene, [level](Settings& s) { s.SelectedLevel = level; });
+    h.frames(1);
+  }
+  Engine& e() { return *h.engine; }
+  GameObject* find(const std::string& name) { return e().find(name); }
+  std::string text(const std::string& name) {
+    GameObject* o = e().findAny(name);
+    UIText* t = o ? o->getComponent<UIText>() : nullptr;
+    return t ? t->text : "<no text " + name + ">";
+  }
+  bool active(const std::string& name) {
+    GameObject* o = e().findAny(name);
+    return o && o->activeInHierarchy();
+  }
+  void call(const std::string& op) {
+    ASSERT_TRUE(e().callOperation(op)) << op;
+    h.frames(1);
+  }
+  // A stroke as a finger draws it: down on the first cell, onto it, onto each next cell a frame apart, up.
+  void stroke(const std::vector<int>& cells, Vec2 (*pixel)(int) = pixelOf4x4) {
+    h.touchPixel(TouchPhase::Began, pixel(cells.front()));
+    for (int k : cells) h.touchPixel(TouchPhase::Moved, pixel(k));
+    h.touchPixel(TouchPhase::Ended, pixel(cells.back()));
+  }
+  void tap(int k) {
+    h.touchPixel(TouchPhase::Began, pixelOf4x4(k));
+    h.touchPixel(TouchPhase::Ended, pixelOf4x4(k));
+  }
+  void mouseClick(int k) {
+    const Vec2 p = pixelOf4x4(k);
+    h.frames(1, [&] {
+      e().input.mousePosition = p;
+      e().input.mouseDown[0] = e().input.mouseHeld[0] = true;
+    });
+    h.frames(1, [&] {
+      e().input.mouseUp[0] = true;
+      e().input.mouseHeld[0] = false;
+    });
+  }
+  void type(const std::string& field, const std::string& value) {
+    GameObject* o = find(field);
+    ASSERT_NE(o, nullptr);
+    ASSERT_NE(o->getComponent<UITextField>(), nullptr);
+    o->getComponent<UITextField>()->setText(value);
+  }
+  std::vector<std::string> segmentNames() {
+    std::vector<std::string> names;
+    for (GameObject* o : e().liveObjects()) {
+      if (o->name.rfind("Line", 0) == 0 && o->getComponent<SpriteRenderer>()) names.push_back(o->name);
+    }
+    return names;
+  }
+  int count(const std::string& tag) { return static_cast<int>(e().findAllWithTag(tag).size()); }
+  std::string dataFile(const std::string& name) { return readFile(e().dataPath + "/" + name); }
+  bool logged(const std::string& part) {
+    const auto& lines = e().log.lines();
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  }
+
+  ResourceDir res;
+  EngineHarness h;
+};
+
+TEST(LinkPlayer, TheExampleLevelIsSolvedByItsThreeStrokes) {
+  LinkScene s;
+  s.open("CreateLevels");
+  EXPECT_EQ(s.text("Titletext"), "Level 1");
+  EXPECT_EQ(s.text("Dimensiontext"), "4x4");
+  EXPECT_EQ(s.text("Linestext"), "lines:0/3     moves: 0");
+  EXPECT_FALSE(s.active("LevelCompleted"));
+
+  s.stroke({0, 1, 5, 4, 8, 12});
+  EXPECT_EQ(s.segmentNames(), (std::vector<std::string>{"Line0-1", "Line1-5", "Line5-4", "Line4-8", "Line8-12"}));
+  EXPECT_EQ(s.text("Linestext"), "lines:1/3     moves: 1");
+  EXPECT_EQ(s.text("checkCompltetdtext"), "1");
+  // Segments sit between their cells with the colour tag; steps within a column are turned.
+  GameObject* across = s.find("Line0-1");
+  GameObject* down = s.find("Line1-5");
+  ASSERT_TRUE(across && down);
+  EXPECT_EQ(across->tag, "blue");
+  EXPECT_EQ(across->position, (Vec3{-1, 1.5f, 0}));
+  EXPECT_EQ(across->rotation.z, 0);
+  EXPECT_EQ(down->position, (Vec3{-0.5f, 1, 0}));
+  EXPECT_EQ(down->rotation, (Vec3{0, 0, 90}));
+
+  s.stroke({3, 2, 6, 7, 11, 15});
+  s.stroke({9, 13, 14, 10});
+  EXPECT_TRUE(s.active("LevelCompleted"));
+  EXPECT_EQ(s.text("checkCompltetdtext"), "3");
+  EXPECT_EQ(s.text("Linestext"), "lines:2/3     moves: 2") << "the completing release leaves the status line";
+  EXPECT_EQ(s.segmentNames().size(), 13u);
+}
+
+TEST(LinkPlayer, StrokesEraseCutAndRetractTheirSceneObjects) {
+  LinkScene s;
+  s.open("CreateLevels");
+  s.stroke({0, 1, 5, 4, 8, 12});
+  // Down on a line cell keeps the line up to it.
+  s.h.touchPixel(TouchPhase::Began, pixelOf4x4(5));
+  s.h.touchPixel(TouchPhase::Ended, pixelOf4x4(5));
+  EXPECT_EQ(s.segmentNames(), (std::vector<std::string>{"Line0-1", "Line1-5"}));
+  // Back along the line removes the last segment.
+  s.stroke({5, 1});
+  EXPECT_EQ(s.segmentNames(), (std::vector<std::string>{"Line0-1"}));
+  // Down on a dot erases its colour.
+  s.tap(12);
+  EXPECT_TRUE(s.segmentNames().empty());
+  EXPECT_EQ(s.text("Linestext"), "lines:0/3     moves: 1");
+}
+
+TEST(LinkPlayer, AMissingOrCutShortRecordShowsAMessageAndNoBoard) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int level;
+  };
+  const Case cases[] = {
+      {"no record for the level", kExample, 7},
+      {"record cut short inside the board", "Level 1\n4x4\nA##B\n####", 1},
+      {"header on the last line", "Level 1", 1},
+      {"no resource at all", "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LinkScene s(c.text);
+    if (c.text.empty() && s.e().resources.text("LinkLevels")) continue;  // shipped content answers instead
+    s.open("CreateLevels", c.level);
+    s.stroke({0, 1, 5});
+    EXPECT_TRUE(s.active("LevelMissingText"));
+    EXPECT_NE(s.text("LevelMissingText"), "");
+    EXPECT_EQ(s.count("square"), 0);
+    EXPECT_TRUE(s.logged("LinkLevels")) << "one log line names the resource";
+    EXPECT_FALSE(s.active("LevelCompleted"));
+  }
+}
+
+TEST(LinkPlayer, NextAndPreviousStayWithinOneToFifty) {
+  struct Case {
+    int level;
+    const char* op;
+    int expected;
+  };
+  for (const Case& c : {Case{1, "PreviousLevel", 1}, Case{50, "NextLevel", 50}, Case{1, "NextLevel", 2},
+                        Case{2, "PreviousLevel", 1}}) {
+    SCOPED_TRACE(std::string(c.op) + " from " + std::to_string(c.level));
+    LinkScene s;
+    s.open("CreateLevels", c.level);
+    s.call(c.op);
+    s.h.frames(1);
+    EXPECT_EQ(s.h.settings().SelectedLevel, c.expected);
+    EXPECT_EQ(s.e().sceneName(), "CreateLevels");
+    if (c.expected == 2) {
+      EXPECT_EQ(s.text("Titletext"), "Level 2");
+      EXPECT_EQ(s.text("Dimensiontext"), "5x5");
+      EXPECT_EQ(s.count("square"), 25) << "the reloaded scene has one board";
+    }
+  }
+}
+
+// The example level's dots, placed in the link editor by taps.
+void placeExampleDots(LinkScene& s) {
+  s.call("create4x4");
+  for (auto [op, cells] : {std::pair{"CreateValueA", std::pair{0, 12}}, std::pair{"CreateValueB", std::pair{3, 15}},
+                           std::pair{"CreateValueC", std::pair{9, 10}}}) {
+    s.call(op);
+    s.tap(cells.first);
+    s.tap(cells.second);
+  }
+}
+
+TEST(LinkEditor, AutoWritesTheSolvedBoardAndOpensThePopup) {
+  LinkScene s;
+  s.open("Auto");
+  placeExampleDots(s);
+  ASSERT_NE(s.find("D12"), nullptr);
+  EXPECT_EQ(Auto::control->board()->state().GameData, "A##B#####CC#A##B");
+  s.call("switchMode");
+  EXPECT_EQ(s.text("ModeText"), "Play");
+  s.stroke({0, 1, 5, 4, 8, 12});
+  s.stroke({3, 2, 6, 7, 11, 15});
+  EXPECT_EQ(s.dataFile("LineLevelData.data"), "") << "nothing is written before the board is solved";
+  s.stroke({9, 13, 14, 10});
+  EXPECT_EQ(s.dataFile("LineLevelData.data"), "\nAabBaabbaCCbAccB\n\n");
+  EXPECT_TRUE(s.active("LevelCompleted"));
+  EXPECT_EQ(s.text("Linestext"), "lines:3/3     moves: 3") << "the editors write the status line every time";
+  s.call("switchMode");
+  EXPECT_EQ(s.text("ModeText"), "Setup");
+}
+
+TEST(LinkEditor, SetupTapsPlaceAndClearWhatTheSelectionAllows) {
+  struct Case {
+    const char* scene;
+    const char* select;
+    char expected;  // what the tapped cell holds; '#' when nothing is placed
+  };
+  const Case cases[] = {
+      {"Auto", "CreateValueC", 'C'}, {"Auto", "CreateValueK", 'K'},  {"Create", "CreateValue_W", 'W'},
+      {"Create", "CreateValue_z", 'z'}, {"Create", "CreateValueA", '#'}, {"Create", "CreateValueB", 'B'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " " + c.select);
+    LinkScene s;
+    s.open(c.scene);
+    s.call("create4x4");
+    s.call(c.select);
+    const bool road = std::string(c.scene) == "Create";
+    road ? s.mouseClick(6) : s.tap(6);
+    const link::LinkBoard* board =
+        road ? Create::control->board() : Auto::control->board();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->state().GameData[6], c.expected);
+    EXPECT_EQ(s.find("D6") != nullptr, c.expected != '#');
+    if (GameObject* d = s.find("D6")) {
+      EXPECT_EQ(d->position, (Vec3{0.5f, 0.5f, -5}));
+    }
+    // A second tap clears the cell whatever is selected.
+    s.call(road ? "CreateValue_H" : "CreateValueA");
+    road ? s.mouseClick(6) : s.tap(6);
+    EXPECT_EQ(board->state().GameData[6], c.expected == '#' ? 'H' : '#');
+    EXPECT_EQ(s.find("D6") != nullptr, c.expected == '#');
+  }
+}
+
+TEST(LinkEditor, CreateWritesLabelledRecordsAndShowsTheSignForHalfASecond) {
+  LinkScene s;
+  s.open("Create");
+  s.call("create4x4");
+  s.call("CreateValue_W");
+  s.mouseClick(12);
+  ASSERT_NE(s.find("D12"), nullptr);
+  ASSERT_EQ(s.find("D12")->tag, "middle");
+  s.type("LevelText", "12");
+  EXPECT_FALSE(s.active("CompletedSign"));
+  ASSERT_TRUE(s.e().callOperation("WriteFile2"));
+  EXPECT_TRUE(s.active("CompletedSign"));
+  EXPECT_EQ(s.dataFile("Fennick_Brisa.data"), "\nSolution 12\n############W###\n\n");
+  s.h.frames(29);
+  EXPECT_TRUE(s.active("CompletedSign"));
+  s.h.frames(2);
+  EXPECT_FALSE(s.active("CompletedSign"));
+
+  s.type("LevelText", "7\nLevel 99");
+  s.call("WriteFile");
+  EXPECT_EQ(s.dataFile("Fennick_Brisa.data"),
+            "\nSolution 12\n############W###\n\n\nLevel 7 Level 99\n############W###\n\n");
+}
+
+TEST(LinkEditor, ASecondSizePressRebuildsTheBoard) {
+  for (const char* scene : {"Auto", "Create"}) {
+    SCOPED_TRACE(scene);
+    LinkScene s;
+    s.open(scene);
+    s.call("create4x4");
+    s.call(std::string(scene) == "Auto" ? "CreateValueA" : "CreateValue_W");
+    std::string(scene) == "Auto" ? s.tap(5) : s.mouseClick(5);
+    ASSERT_NE(s.find("D5"), nullptr);
+    s.call("create5x5");
+    EXPECT_EQ(s.count("square"), 25);
+    EXPECT_NE(s.find("S24"), nullptr);
+    EXPECT_EQ(s.find("S25"), nullptr);
+    EXPECT_EQ(s.find("D5"), nullptr) << "what stood on the old board goes with it";
+    const link::LinkBoard* board =
+        std::string(scene) == "Auto" ? Auto::control->board() : Create::control->board();
+    EXPECT_EQ(board->state().GameData, std::string(25, '#'));
+    s.call("create5x5");
+    EXPECT_EQ(s.count("square"), 25);
+  }
+}
+
+TEST(LinkEditor, AnUnwritableFileLogsOneLineAndShowsNothing) {
+  LinkScene s;
+  s.open("Auto");
+  placeExampleDots(s);
+  std::filesystem::create_directory(s.e().dataPath + "/LineLevelData.data");
+  s.call("switchMode");
+  const auto before = s.e().log.lines().size();
+  for (const auto& cells : {std::vector<int>{0, 1, 5, 4, 8, 12}, {3, 2, 6, 7, 11, 15}, {9, 13, 14, 10}}) s.stroke(cells);
+  EXPECT_FALSE(s.active("LevelCompleted"));
+  EXPECT_EQ(s.e().log.lines().size(), before + 1);
+  EXPECT_TRUE(s.logged("LineLevelData.data"));
+
+  LinkScene c;
+  c.open("Create");
+  c.call("create4x4");
+  std::filesystem::create_directory(c.e().dataPath + "/Fennick_Brisa.data");
+  for (const char* op : {"WriteFile", "WriteFile2"}) {
+    c.call(op);
+    EXPECT_FALSE(c.active("CompletedSign")) << op;
+  }
+}
+
+TEST(LinkEditor, TapsOnButtonsAndTapsBeforeABoardChangeNothing) {
+  LinkScene s;
+  s.open("Auto");
+  s.tap(5);  // no board yet
+  s.call("switchMode");
+  s.stroke({0, 1});
+  EXPECT_EQ(s.dataFile("LineLevelData.data"), "") << "an empty screen is no solved board";
+  EXPECT_FALSE(s.active("LevelCompleted"));
+  s.call("switchMode");
+  s.call("create4x4");
+  // A button above the board: its ray straight down would meet the top row.
+  GameObject* button = s.find("WriteFileButton");
+  ASSERT_NE(button, nullptr);
+  const Vec2 at = s.e().screenRectOf(*button).center();
+  ASSERT_LT(at.y, 270);
+  s.h.touchPixel(TouchPhase::Began, at);
+  s.h.touchPixel(TouchPhase::Ended, at);
+  EXPECT_EQ(s.dataFile("LineLevelData.data"), "\n################\n\n") << "the button ran";
+  EXPECT_EQ(Auto::control->board()->state().GameData, std::string(16, '#')) << "and the tap placed no dot";
+}
+
+TEST(LinkPasses, TheScenesLogAndWriteLikeTheirTools) {
+  LinkScene s;
+  // One good 7x7 level (a row of A, then B snaking through the other six rows); the pass tests it 120 times.
+  writeFile(s.res.dir.path() + "/LinkLevels7x7.txt",
+            "Level 1\nAaaaaaABbbbbbb" + std::string(28, 'b') + "Bbbbbbb\n");
+  writeFile(s.res.dir.path() + "/DunmereLevels9x9.txt", "Level 1\nAB" + std::string(76, '#') + "AB#\n");
+  s.h.engine->resources.addFolder(s.res.dir.path());  // indexed again, with the two new files
+  s.open("AutoGenerateLevel");
+  EXPECT_TRUE(s.logged("Done!!"));
+  EXPECT_FALSE(s.logged(": Bad"));
+  s.e().openScene("ModifyLevels");
+  s.h.frames(1);
+  s.e().openScene("ModifyLevels");
+  s.h.frames(1);
+  std::string line = "{";
+  for (int i = 0; i < 120; ++i) line += "2,";
+  line += "}\n";
+  EXPECT_EQ(s.dataFile("DunmereLevelLineData.txt"), line + line);
+}
+
+// At every screen shape the whole board and every panel item are on screen, and no item covers the board.
+TEST(LinkLayout, BoardAndPanelsShareTheScreenAtFourSizes) {
+  struct Size {
+    int w, h;
+  };
+  for (Size size : {Size{540, 1080}, Size{1080, 1080}, Size{1920, 1080}, Size{1280, 800}}) {
+    for (const char* scene : {"CreateLevels", "Auto", "Create"}) {
+      SCOPED_TRACE(std::string(scene) + " at " + std::to_string(size.w) + "x" + std::to_string(size.h));
+      LinkScene s(kExample, size.w, size.h);
+      s.open(scene, 2);
+      if (std::string(scene) != "CreateLevels") s.call("create9x9");
+      const int n = std::string(scene) == "CreateLevels" ? 5 : 9;
+      auto first = s.e().worldToScreen(s.find("S0")->position);
+      auto last = s.e().worldToScreen(s.find("S" + std::to_string(n * n - 1))->position);
+      ASSERT_TRUE(first && last);
+      const float cell = (last->x - first->x) / static_cast<float>(n - 1);
+      const ScreenRect board{first->x - cell / 2, first->y - cell / 2, cell * n, cell * n};
+      EXPECT_GE(board.x, -0.5f);
+      EXPECT_GE(board.y, -0.5f);
+      EXPECT_LE(board.x + board.w, size.w + 0.5f);
+      EXPECT_LE(board.y + board.h, size.h + 0.5f);
+      EXPECT_NEAR(board.x + board.w / 2, size.w / 2.0f, 0.5f);
+      EXPECT_GT(cell, size.h / 24.0f) << "cells stay big enough to touch";
+      for (GameObject* o : s.e().liveObjects()) {
+        if (!o->getComponent<FlowItem>() || !o->activeInHierarchy()) continue;
+        const ScreenRect r = s.e().screenRectOf(*o);
+        SCOPED_TRACE(o->name);
+        EXPECT_GE(r.x, -0.5f);
+        EXPECT_GE(r.y, -0.5f);
+        EXPECT_LE(r.x + r.w, size.w + 0.5f);
+        EXPECT_LE(r.y + r.h, size.h + 0.5f);
+        const bool overlaps = r.x < board.x + board.w - 0.5f && board.x < r.x + r.w - 0.5f &&
+                              r.y < board.y + board.h - 0.5f && board.y < r.y + r.h - 0.5f;
+        EXPECT_FALSE(overlaps);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tw::test
