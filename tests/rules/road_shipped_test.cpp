@@ -1,0 +1,87 @@
+// The shipped road content: every collection record replayed back to its road, headers that match, move
+// counts rising from Practice to Extreme, and raw resources the converters accept.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tools/road/convert.h"
+#include "tools/road/lines.h"
+#include "tools/road/records.h"
+
+namespace tw::road {
+namespace {
+
+std::string shipped(const std::string& name) {
+  std::ifstream in(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/road/" + name + ".txt", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(RoadShipped, EveryCollectionRecordUndoesToItsRoad) {
+  for (const std::string& name : levelCollectionNames()) {
+    const std::string text = shipped(name);
+    const CollectionCheck check = checkCollection(text);
+    EXPECT_TRUE(check.problems.empty()) << name << ": " << (check.problems.empty() ? "" : check.problems.front());
+    EXPECT_GE(check.records.size(), 80u) << name;
+    const int n = name[7] - '0';
+    const std::vector<std::string_view> lines = resourceLines(text);
+    for (std::size_t at = 0; at + 5 <= lines.size(); at += 5) {
+      EXPECT_EQ(parseLevelHeader(lines[at]).number, static_cast<int>(at / 5) + 1) << name << " line " << at + 1;
+      EXPECT_EQ(lines[at + 1].size(), static_cast<std::size_t>(n * n)) << name << " line " << at + 2;
+    }
+  }
+}
+
+TEST(RoadShipped, MeanMovesRiseFromPracticeToExtremeWithinEachSize) {
+  const std::vector<std::string> names = levelCollectionNames();
+  for (std::size_t size = 0; size < 3; ++size) {
+    double previous = 0;
+    for (std::size_t pack = 0; pack < 6; ++pack) {
+      const std::string& name = names[size * 6 + pack];
+      const CollectionCheck check = checkCollection(shipped(name));
+      ASSERT_FALSE(check.records.empty()) << name;
+      double moves = 0;
+      for (const RecordCheck& r : check.records) moves += r.moves;
+      moves /= static_cast<double>(check.records.size());
+      EXPECT_GT(moves, previous) << name;
+      previous = moves;
+    }
+  }
+}
+
+TEST(RoadShipped, RawResourcesHoldRoadsTheConvertersAccept) {
+  struct Case {
+    std::string name;
+    int n;
+    std::size_t minLines;
+    int minRoad, maxRoad;
+  };
+  std::vector<Case> cases{{"RawLevels_5x5_S0", 5, 10000, 12, 18}, {"PipeLineRawLevels", 4, 100, 7, 9}};
+  for (int s = 0; s < 36; ++s) cases.push_back({"RawLevels_6x6_S" + std::to_string(s), 6, 10000, 19, 29});
+  for (const Case& c : cases) {
+    const std::string text = shipped(c.name);
+    const std::vector<std::string_view> lines = resourceLines(text);
+    EXPECT_GE(lines.size(), c.minLines) << c.name;
+    EXPECT_TRUE(text.ends_with("\n")) << c.name;
+    for (std::string_view line : lines) {
+      ASSERT_EQ(rawLineProblem(line, c.n), "") << c.name << ": " << line;
+      const int road = roadLength(line);
+      ASSERT_TRUE(road >= c.minRoad && road <= c.maxRoad) << c.name << ": " << line;
+    }
+  }
+}
+
+TEST(RoadShipped, ScanFindsEveryCollectionLongEnough) {
+  const ScanResult scan = scanRecords([](const std::string& name) -> std::optional<std::string> {
+    std::string text = shipped(name);
+    if (text.empty()) return std::nullopt;
+    return text;
+  });
+  EXPECT_TRUE(scan.problems.empty()) << scan.problems.front();
+  EXPECT_EQ(std::count(scan.log.begin(), scan.log.end(), "Done!!"), 18);
+}
+
+}  // namespace
+}  // namespace tw::road
