@@ -33,6 +33,13 @@ class TempDir {
   std::string path_;
 };
 
+// True when some line of the log holds `fragment`.
+inline bool logMentions(const Log& log, const std::string& fragment) {
+  for (const auto& line : log.lines())
+    if (line.find(fragment) != std::string::npos) return true;
+  return false;
+}
+
 class EngineHarness {
  public:
   explicit EngineHarness(int width = 540, int height = 1080, const std::string& ads = "off",

@@ -82,8 +82,9 @@ std::optional<int32_t> asInt32(const ordered_json& v) {
   return std::nullopt;
 }
 
-// Fills out from one progress array member; returns the error text, or "" when it fits.
-std::string readProgress(const ordered_json& v, const char* name, std::vector<int32_t>& out) {
+// Fills out from one progress array member; returns the error text, or "" when it fits. Values beyond
+// -1 .. 1 are brought into range and counted in `clamped`.
+std::string readProgress(const ordered_json& v, const char* name, std::vector<int32_t>& out, int& clamped) {
   if (!v.is_array()) return std::string(name) + " is not an array";
   if (v.size() != static_cast<std::size_t>(kLevelsPerPack))
     return std::string(name) + " has " + std::to_string(v.size()) + " elements, not " +
@@ -93,12 +94,15 @@ std::string readProgress(const ordered_json& v, const char* name, std::vector<in
   for (std::size_t k = 0; k < v.size(); ++k) {
     auto value = asInt32(v[k]);
     if (!value) return std::string(name) + "[" + std::to_string(k) + "] is not an int32";
-    out.push_back(*value);
+    int32_t kept = std::clamp<int32_t>(*value, -1, 1);
+    clamped += kept != *value;
+    out.push_back(kept);
   }
   return "";
 }
 
-std::string checkMemberNames(const ordered_json& members) {
+// The error when a member is missing; members it does not know go into `unknown`.
+std::string checkMemberNames(const ordered_json& members, std::vector<std::string>& unknown) {
   std::vector<std::string> expected;
   for (const auto& m : kProgressMembers) expected.emplace_back(m.name);
   expected.emplace_back(kHints);
@@ -106,8 +110,7 @@ std::string checkMemberNames(const ordered_json& members) {
   for (const auto& name : expected)
     if (!members.contains(name)) return "member " + name + " is missing";
   for (const auto& item : members.items())
-    if (std::find(expected.begin(), expected.end(), item.key()) == expected.end())
-      return "unexpected member " + item.key();
+    if (std::find(expected.begin(), expected.end(), item.key()) == expected.end()) unknown.push_back(item.key());
   return "";
 }
 
@@ -175,32 +178,46 @@ std::vector<uint8_t> encodeSave(const CorvaleData& data) {
 
 SaveDecodeResult decodeSave(const std::vector<uint8_t>& bytes) {
   if (bytes.empty()) return decodeFailure("file is empty");
+  std::vector<std::string> notes;
   DepthGuard guard;
-  if (!ordered_json::sax_parse(bytes, &guard, nlohmann::json::input_format_t::cbor, true))
-    return decodeFailure("not a CBOR record");
-  ordered_json top = ordered_json::from_cbor(bytes, true, false);
+  if (!ordered_json::sax_parse(bytes, &guard, nlohmann::json::input_format_t::cbor, true)) {
+    // A whole record followed by stray bytes (an append, a half-finished copy) still holds the player's progress.
+    DepthGuard first;
+    if (!ordered_json::sax_parse(bytes, &first, nlohmann::json::input_format_t::cbor, false))
+      return decodeFailure("not a CBOR record");
+    notes.emplace_back("bytes after the record ignored");
+  }
+  ordered_json top = ordered_json::from_cbor(bytes, false, false);
   if (top.is_discarded()) return decodeFailure("not a CBOR record");
   if (!top.is_object() || top.size() != 1) return decodeFailure("not a single CorvaleData record");
   if (!top.contains(kClassName))
     return decodeFailure("record class is \"" + top.begin().key() + "\", not " + kClassName);
   const ordered_json& members = top[kClassName];
   if (!members.is_object()) return decodeFailure("CorvaleData is not a map of members");
-  if (auto error = checkMemberNames(members); !error.empty()) return decodeFailure(error);
+  std::vector<std::string> unknown;
+  if (auto error = checkMemberNames(members, unknown); !error.empty()) return decodeFailure(error);
+  for (const auto& name : unknown) notes.push_back("unknown member " + name + " ignored");
 
   CorvaleData data;
+  int clamped = 0;
   for (const auto& m : kProgressMembers)
-    if (auto error = readProgress(members[m.name], m.name, data.*m.field); !error.empty())
+    if (auto error = readProgress(members[m.name], m.name, data.*m.field, clamped); !error.empty())
       return decodeFailure(error);
+  if (clamped > 0) notes.push_back(std::to_string(clamped) + " progress values brought into -1 to 1");
   auto hints = asInt32(members[kHints]);
   if (!hints) return decodeFailure("hints is not an int32");
   auto pickups = asInt32(members[kPickups]);
   if (!pickups) return decodeFailure("pickups is not an int32");
-  data.hints = *hints;
-  data.pickups = *pickups;
-  return {std::move(data), ""};
+  data.hints = std::max(0, *hints);
+  data.pickups = std::max(0, *pickups);
+  if (*hints < 0) notes.push_back("hints " + std::to_string(*hints) + " read as 0");
+  if (*pickups < 0) notes.push_back("pickups " + std::to_string(*pickups) + " read as 0");
+  return {std::move(data), "", std::move(notes)};
 }
 
 std::string savePath(const std::string& dataDir) { return dataDir + "/TrottawayData.data"; }
+
+std::string backupPath(const std::string& dataDir) { return savePath(dataDir) + ".backup"; }
 
 SaveWriteResult writeSaveFile(const std::string& path, const CorvaleData& data) {
   const std::vector<uint8_t> bytes = encodeSave(data);
@@ -225,6 +242,7 @@ SaveLoadResult loadSaveFile(const std::string& path) {
     if (decoded.record) {
       result.status = SaveLoadStatus::Loaded;
       result.record = std::move(*decoded.record);
+      result.notes = std::move(decoded.notes);
       return result;
     }
     error = decoded.error;
@@ -234,6 +252,40 @@ SaveLoadResult loadSaveFile(const std::string& path) {
   std::string moveError;
   result.movedTo = moveAside(path, moveError);
   if (result.movedTo.empty()) result.reason += "; " + moveError;
+  return result;
+}
+
+SaveWriteResult refreshBackup(const std::string& path, const std::string& backup, const CorvaleData& data) {
+  std::string error;
+  auto bytes = readSaveBytes(path, error);
+  if (!bytes) return {false, "cannot read the save back: " + error};
+  SaveDecodeResult decoded = decodeSave(*bytes);
+  if (!decoded.record || *decoded.record != data || !decoded.notes.empty())
+    return {false, path + " does not read back as the record just saved"};
+  tw::FileResult r =
+      tw::writeFileAtomic(backup, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  return {r.ok, r.error};
+}
+
+SaveLoadResult readBackup(const std::string& backup) {
+  tw::removeStaleTemporaries(backup);
+  SaveLoadResult result;
+  result.record = defaultSaveData();
+  struct stat st {};
+  if (::lstat(backup.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return result;
+  std::string error;
+  if (auto bytes = readSaveBytes(backup, error)) {
+    SaveDecodeResult decoded = decodeSave(*bytes);
+    if (decoded.record) {
+      result.status = SaveLoadStatus::Loaded;
+      result.record = std::move(*decoded.record);
+      result.notes = std::move(decoded.notes);
+      return result;
+    }
+    error = decoded.error;
+  }
+  result.status = SaveLoadStatus::Bad;
+  result.reason = error;
   return result;
 }
 

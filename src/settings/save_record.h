@@ -37,15 +37,20 @@ const std::vector<int32_t>* progressOf(const CorvaleData& data, int pack);
 // CBOR map {"CorvaleData": {the eight members in order}}.
 std::vector<uint8_t> encodeSave(const CorvaleData& data);
 
-// Either the record or why the bytes are not one (another shape, types, range or array length).
+// Either the record or why the bytes are not one (another shape, missing members, types, array length).
+// A whole record is read even when it carries members it does not know or bytes after it; values out of range
+// are brought into range (progress to -1 .. 1, counts to 0 and above). Notes says what was put right.
 struct SaveDecodeResult {
   std::optional<CorvaleData> record;
-  std::string error;  // empty when record is set
+  std::string error;               // empty when record is set
+  std::vector<std::string> notes;  // with a record: what was ignored or brought into range, one phrase each
 };
 SaveDecodeResult decodeSave(const std::vector<uint8_t>& bytes);
 
 // dataDir + "/TrottawayData.data".
 std::string savePath(const std::string& dataDir);
+// dataDir + "/TrottawayData.data.backup": the last save that was written and read back whole.
+std::string backupPath(const std::string& dataDir);
 
 // A valid record is under 10 KiB; a save file larger than this is not one and is never read whole.
 inline constexpr std::size_t kMaxSaveFileBytes = 1 << 20;
@@ -65,11 +70,19 @@ struct SaveLoadResult {
   CorvaleData record;   // the file's record when Loaded, defaults otherwise
   std::string movedTo;  // Bad: where the file now is; empty if it could not be moved (reason says why)
   std::string reason;   // Bad: one line on what is wrong with the file
+  std::vector<std::string> notes;  // Loaded: what the reading put right (see SaveDecodeResult)
 };
 // Reads the save file, never opening anything but a regular file. A file that cannot be read or holds no valid
 // record (a folder, a FIFO, bad bytes) is renamed to path + ".bad." + local time (YYYYMMDD-HHMMSS, "-N" added if
 // taken), never deleted. Temporary files of a save interrupted long ago are removed; a live writer's never.
 SaveLoadResult loadSaveFile(const std::string& path);
+
+// After a save: reads `path` back and, when it holds exactly `data`, replaces `backup` with the same bytes
+// atomically. Not ok (and the backup untouched) when the read-back differs or a write fails.
+SaveWriteResult refreshBackup(const std::string& path, const std::string& backup, const CorvaleData& data);
+
+// Reads the backup without moving or changing anything: Loaded with its record, NoFile, or Bad with the reason.
+SaveLoadResult readBackup(const std::string& backup);
 
 // What `save show` prints: the record as saveRecordToJson gives it, or one line naming the path and what was
 // found there (no save file, a directory, a FIFO, too large, or not a save record and why). Changes nothing.

@@ -30,14 +30,31 @@ void Settings::awake() {
 void Settings::Load() {
   std::string path = savePath(engine().dataPath);
   SaveLoadResult r = loadSaveFile(path);
+  bool fromBackup = false;
   if (r.status == SaveLoadStatus::Bad) {
-    engine().log.write("Save file unreadable (" + r.reason + "), " +
-                       (r.movedTo.empty() ? std::string("could not move it aside") : "moved to " + r.movedTo) +
-                       "; starting from defaults");
+    std::string line = "Save file unreadable (" + r.reason + "), " +
+                       (r.movedTo.empty() ? std::string("could not move it aside") : "moved to " + r.movedTo);
+    // The last save that was written and read back whole is the next best thing to the lost one.
+    SaveLoadResult backup = readBackup(backupPath(engine().dataPath));
+    if (backup.status == SaveLoadStatus::Loaded) {
+      engine().log.write(line + "; starting from the backup");
+      r.record = backup.record;
+      fromBackup = true;
+    } else {
+      engine().log.write(line + "; " +
+                         (backup.status == SaveLoadStatus::NoFile ? std::string("no backup")
+                                                                  : "backup unreadable too (" + backup.reason + ")") +
+                         "; starting from defaults");
+    }
   }
   if (r.status == SaveLoadStatus::Loaded) {
     engine().log.write("Exist Save File");
-  } else {
+    if (!r.notes.empty()) {
+      std::string joined;
+      for (const auto& n : r.notes) joined += (joined.empty() ? "" : ", ") + n;
+      engine().log.write("Save file read with repairs: " + joined);
+    }
+  } else if (!fromBackup) {
     if (r.status == SaveLoadStatus::NoFile) engine().log.write("No Save File");
     r.record = defaultSaveData();
   }
@@ -50,7 +67,7 @@ void Settings::Load() {
   // A negative count means nothing to the game; it starts from zero instead.
   hints = std::max(0, r.record.hints);
   pickups = std::max(0, r.record.pickups);
-  // A bad file that could not be moved aside is left alone rather than overwritten with defaults.
+  // A bad file that could not be moved aside is left alone rather than overwritten.
   bool keptInPlace = r.status == SaveLoadStatus::Bad && r.movedTo.empty();
   if (r.status != SaveLoadStatus::Loaded && !keptInPlace) Save();
 }
@@ -61,8 +78,15 @@ CorvaleData Settings::record() const {
 }
 
 void Settings::Save() {
-  SaveWriteResult r = writeSaveFile(savePath(engine().dataPath), record());
-  if (!r.ok) engine().log.write("Cannot write save file: " + r.error);
+  const CorvaleData data = record();
+  const std::string path = savePath(engine().dataPath);
+  SaveWriteResult r = writeSaveFile(path, data);
+  if (!r.ok) {
+    engine().log.write("Cannot write save file: " + r.error);
+    return;
+  }
+  if (SaveWriteResult b = refreshBackup(path, backupPath(engine().dataPath), data); !b.ok)
+    engine().log.write("Save backup not refreshed: " + b.error);
 }
 
 namespace {

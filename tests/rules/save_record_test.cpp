@@ -51,7 +51,7 @@ CorvaleData numbered(int32_t n) {
     for (int k = 0; k < kLevelsPerPack; ++k) progress[k] = static_cast<int32_t>((int64_t{n} + k + pack) % 3) - 1;
   }
   data.hints = n;
-  data.pickups = -n;
+  data.pickups = n / 3 + 1;  // counts read back as stored only from 0 up
   return data;
 }
 
@@ -59,7 +59,7 @@ bool isNumbered(const CorvaleData& data) { return data == numbered(data.hints); 
 
 CorvaleData randomRecord(std::mt19937& rng) {
   std::uniform_int_distribution<int32_t> progressValue(-1, 1);
-  std::uniform_int_distribution<int32_t> any(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+  std::uniform_int_distribution<int32_t> any(0, std::numeric_limits<int32_t>::max());
   CorvaleData data = defaultSaveData();
   for (int pack = 1; pack <= kPackCount; ++pack)
     for (auto& v : *progressOf(data, pack)) v = progressValue(rng);
@@ -150,13 +150,12 @@ TEST(SaveRecord, CborHoldsTheClassNameAndExactlyTheEightMembersInOrder) {
   }
   EXPECT_TRUE(members["hints"].is_number_integer());
   EXPECT_EQ(members["hints"].get<int32_t>(), 7);
-  EXPECT_EQ(members["pickups"].get<int32_t>(), -7);
+  EXPECT_EQ(members["pickups"].get<int32_t>(), 3);
 }
 
 TEST(SaveRecord, EncodeDecodeRoundTripsRandomAndExtremeRecords) {
   std::mt19937 rng(20240611);
-  std::vector<CorvaleData> records = {defaultSaveData(), numbered(std::numeric_limits<int32_t>::max()),
-                                      numbered(std::numeric_limits<int32_t>::min() + 2)};
+  std::vector<CorvaleData> records = {defaultSaveData(), numbered(std::numeric_limits<int32_t>::max()), numbered(0)};
   for (int i = 0; i < 20; ++i) records.push_back(randomRecord(rng));
   for (std::size_t i = 0; i < records.size(); ++i) {
     SaveDecodeResult decoded = decodeSave(encodeSave(records[i]));
@@ -174,7 +173,7 @@ TEST(SaveRecord, JsonViewListsTheEightMembersInOrderWithTheirValues) {
   EXPECT_EQ(names, kMemberNames);
   EXPECT_EQ(parsed["LevelDataHard"].get<std::vector<int32_t>>(), data.LevelDataHard);
   EXPECT_EQ(parsed["hints"], 4);
-  EXPECT_EQ(parsed["pickups"], -4);
+  EXPECT_EQ(parsed["pickups"], 2);
   EXPECT_NE(text.find("\n  \"hints\": 4"), std::string::npos) << text;
 }
 
@@ -293,7 +292,6 @@ std::vector<BadFileCase> badFileCases() {
       {"garbage bytes", [] { return std::vector<uint8_t>{0xDE, 0xAD, 0xBE, 0xEF, 0x00, 0x13, 0x37}; }},
       {"empty file", [] { return std::vector<uint8_t>{}; }},
       {"record cut short", [] { auto b = cborOf(validMembers()); b.resize(b.size() / 2); return b; }},
-      {"trailing bytes", [] { auto b = cborOf(validMembers()); b.push_back(0x00); return b; }},
       {"JSON text instead of CBOR",
        [] { std::string t = ordered_json{{"CorvaleData", validMembers()}}.dump(); return std::vector<uint8_t>(t.begin(), t.end()); }},
       {"wrong class name", [] { return cborOf(validMembers(), "CorvaleDatum"); }},
@@ -302,7 +300,6 @@ std::vector<BadFileCase> badFileCases() {
       {"members not a map", [] { return cborOf(ordered_json::array({1, 2, 3})); }},
       {"missing member", with([](ordered_json& m) { m.erase("pickups"); })},
       {"missing array", with([](ordered_json& m) { m.erase("LevelDataMedium"); })},
-      {"extra member", with([](ordered_json& m) { m["version"] = 1; })},
       {"array of 299", with([](ordered_json& m) { m["LevelDataEasy"].erase(299); })},
       {"array of 301", with([](ordered_json& m) { m["LevelDataExtreme"].push_back(-1); })},
       {"hints as text", with([](ordered_json& m) { m["hints"] = "3"; })},
@@ -373,6 +370,102 @@ bool finishesInTime(const std::function<bool()>& check) {
   int status = 0;
   ::waitpid(child, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Progress of a player some way into pack 3, written independently of the code under test.
+ordered_json playedMembers() {
+  ordered_json m = validMembers();
+  for (int k = 0; k < 5; ++k) m["LevelDataEasy"][k] = 1;
+  m["LevelDataEasy"][5] = 0;
+  m["hints"] = 4;
+  m["pickups"] = 321;
+  return m;
+}
+
+CorvaleData playedRecord() {
+  CorvaleData d = defaultSaveData();
+  for (int k = 0; k < 5; ++k) d.LevelDataEasy[k] = 1;
+  d.LevelDataEasy[5] = 0;
+  d.hints = 4;
+  d.pickups = 321;
+  return d;
+}
+
+TEST_F(SaveFolder, WholeRecordsWithExtrasOrStrayValuesAreReadAndPutRight) {
+  struct Case {
+    const char* name;
+    std::function<std::vector<uint8_t>()> bytes;
+    std::function<void(CorvaleData&)> change;  // applied to playedRecord(): what the read must give
+    const char* note;
+  };
+  auto with = [](auto edit) {
+    return [edit] {
+      ordered_json m = playedMembers();
+      edit(m);
+      return cborOf(m);
+    };
+  };
+  const Case cases[] = {
+      {"one byte appended", [] { auto b = cborOf(playedMembers()); b.push_back(0x00); return b; },
+       [](CorvaleData&) {}, "bytes after the record"},
+      {"the record twice", [] { auto b = cborOf(playedMembers()); auto c = b; b.insert(b.end(), c.begin(), c.end()); return b; },
+       [](CorvaleData&) {}, "bytes after the record"},
+      {"an extra member", with([](ordered_json& m) { m["version"] = 2; }), [](CorvaleData&) {},
+       "unknown member version"},
+      {"progress beyond -1 and 1", with([](ordered_json& m) { m["LevelDataHard"][3] = 2; m["LevelDataHard"][4] = -5; }),
+       [](CorvaleData& d) { d.LevelDataHard[3] = 1; d.LevelDataHard[4] = -1; }, "2 progress values"},
+      {"negative hints", with([](ordered_json& m) { m["hints"] = -4; }), [](CorvaleData& d) { d.hints = 0; },
+       "hints -4 read as 0"},
+      {"negative pickups", with([](ordered_json& m) { m["pickups"] = -9; }), [](CorvaleData& d) { d.pickups = 0; },
+       "pickups -9 read as 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CorvaleData want = playedRecord();
+    c.change(want);
+    const std::vector<uint8_t> bytes = c.bytes();
+    SaveDecodeResult decoded = decodeSave(bytes);
+    ASSERT_TRUE(decoded.record) << decoded.error;
+    EXPECT_EQ(*decoded.record, want);
+    ASSERT_EQ(decoded.notes.size(), 1u);
+    EXPECT_NE(decoded.notes[0].find(c.note), std::string::npos) << decoded.notes[0];
+
+    writeBytes(path, bytes);
+    SaveLoadResult loaded = loadSaveFile(path);
+    EXPECT_EQ(loaded.status, SaveLoadStatus::Loaded) << loaded.reason;
+    EXPECT_EQ(loaded.record, want);
+    EXPECT_EQ(loaded.notes, decoded.notes);
+    EXPECT_EQ(readBytes(path), bytes);  // read, not moved aside
+  }
+  // A clean record has nothing to put right.
+  EXPECT_TRUE(decodeSave(cborOf(playedMembers())).notes.empty());
+}
+
+TEST_F(SaveFolder, TheBackupFollowsOnlyASaveThatReadsBack) {
+  const std::string backup = dir.string() + "/TrottawayData.data.backup";
+  EXPECT_EQ(backupPath(dir.string()), backup);
+  EXPECT_EQ(readBackup(backup).status, SaveLoadStatus::NoFile);
+
+  ASSERT_TRUE(writeSaveFile(path, numbered(5)).ok);
+  ASSERT_TRUE(refreshBackup(path, backup, numbered(5)).ok);
+  EXPECT_EQ(readBytes(backup), readBytes(path));
+  SaveLoadResult read = readBackup(backup);
+  ASSERT_EQ(read.status, SaveLoadStatus::Loaded);
+  EXPECT_EQ(read.record, numbered(5));
+
+  // A save file that does not hold what was just saved leaves the backup as it was.
+  writeBytes(path, {0xDE, 0xAD});
+  EXPECT_FALSE(refreshBackup(path, backup, numbered(6)).ok);
+  ASSERT_TRUE(writeSaveFile(path, numbered(7)).ok);
+  EXPECT_FALSE(refreshBackup(path, backup, numbered(6)).ok);
+  EXPECT_EQ(readBackup(backup).record, numbered(5));
+
+  // A damaged backup is reported, never moved or changed.
+  writeBytes(backup, {0x01, 0x02});
+  SaveLoadResult bad = readBackup(backup);
+  EXPECT_EQ(bad.status, SaveLoadStatus::Bad);
+  EXPECT_FALSE(bad.reason.empty());
+  EXPECT_EQ(readBytes(backup), (std::vector<uint8_t>{0x01, 0x02}));
 }
 
 TEST_F(SaveFolder, SaveThatIsNotAFileIsMovedAsideWithoutBeingRead) {

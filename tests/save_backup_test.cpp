@@ -1,0 +1,139 @@
+// The save file's backup and damaged saves as the game meets them when it starts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "cli_helpers.h"
+#include "harness.h"
+#include "settings/save_record.h"
+#include "settings/settings.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A player in the middle of pack 2: levels 1 to 7 completed, 8 open.
+CorvaleData midway() {
+  CorvaleData d = defaultSaveData();
+  for (int k = 0; k < 7; ++k) d.LevelDataEntrance[k] = 1;
+  d.LevelDataEntrance[7] = 0;
+  d.hints = 5;
+  d.pickups = 140;
+  return d;
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string bytesOf(const CorvaleData& d) {
+  auto b = encodeSave(d);
+  return {b.begin(), b.end()};
+}
+
+CorvaleData recordOf(const Settings& s) {
+  return {s.LevelDataPractice, s.LevelDataEntrance, s.LevelDataEasy, s.LevelDataMedium,
+          s.LevelDataHard,     s.LevelDataExtreme,  s.hints,         s.pickups};
+}
+
+int badCopies(const std::string& dir) {
+  int n = 0;
+  for (const auto& e : fs::directory_iterator(dir)) n += e.path().filename().string().find(".bad.") != std::string::npos;
+  return n;
+}
+
+TEST(SaveBackup, EverySaveLeavesABackupThatReadsAsTheSave) {
+  test::EngineHarness h;
+  h.open("Start");  // no save file: defaults are saved at once, and backed up
+  const std::string save = savePath(h.data.path()), backup = backupPath(h.data.path());
+  EXPECT_EQ(test::readText(backup), test::readText(save));
+  h.settings().LevelDataHard[0] = 1;
+  h.settings().addPickups(9);
+  h.settings().Save();
+  SaveLoadResult b = readBackup(backup);
+  ASSERT_EQ(b.status, SaveLoadStatus::Loaded);
+  EXPECT_EQ(b.record.LevelDataHard[0], 1);
+  EXPECT_EQ(b.record.pickups, 9);
+  EXPECT_EQ(test::readText(backup), test::readText(save));
+}
+
+// What a start makes of a save file beside a backup: which progress the player gets, and what the log says.
+TEST(SaveBackup, AStartTakesTheSaveTheBackupOrDefaultsInThatOrder) {
+  std::mt19937 rng(4242);
+  std::string noise(600, '\0');
+  for (char& c : noise) c = static_cast<char>(rng());
+  CorvaleData older = midway();
+  older.LevelDataEntrance[7] = 1;
+  older.LevelDataEntrance[8] = 0;
+  older.hints = 2;
+  struct Case {
+    const char* name;
+    std::string save;    // bytes of the save file ("" for none)
+    std::string backup;  // bytes of the backup ("" for none)
+    CorvaleData want;
+    const char* logged;
+  };
+  const std::string good = bytesOf(midway());
+  const Case cases[] = {
+      {"a good save wins over its backup", good, bytesOf(older), midway(), "Exist Save File"},
+      {"random bytes with a good backup", noise, bytesOf(older), older, "starting from the backup"},
+      {"a save cut in half with a good backup", good.substr(0, good.size() / 2), good, midway(),
+       "starting from the backup"},
+      {"random bytes and no backup", noise, "", defaultSaveData(), "no backup; starting from defaults"},
+      {"random bytes and a damaged backup", noise, noise.substr(0, 40), defaultSaveData(),
+       "backup unreadable too"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::EngineHarness h;
+    writeBytes(savePath(h.data.path()), c.save);
+    if (!c.backup.empty()) writeBytes(backupPath(h.data.path()), c.backup);
+    h.open("Start");
+    EXPECT_EQ(recordOf(h.settings()), c.want);
+    EXPECT_TRUE(test::logMentions(h.engine->log, c.logged)) << c.logged;
+    // Whatever the start took is the save file from now on; a damaged one is kept aside, never lost.
+    SaveLoadResult now = loadSaveFile(savePath(h.data.path()));
+    EXPECT_EQ(now.status, SaveLoadStatus::Loaded);
+    EXPECT_EQ(now.record, c.want);
+    EXPECT_EQ(badCopies(h.data.path()), c.save == good ? 0 : 1);
+  }
+}
+
+TEST(SaveBackup, ASaveWithAByteAppendedOrAnExtraMemberKeepsItsProgress) {
+  nlohmann::ordered_json top = nlohmann::ordered_json::from_cbor(encodeSave(midway()));
+  top["CorvaleData"]["playTime"] = 12345;
+  auto extra = nlohmann::ordered_json::to_cbor(top);
+  const std::pair<const char*, std::string> cases[] = {
+      {"one byte appended", bytesOf(midway()) + std::string(1, '\x07')},
+      {"one extra member", std::string(extra.begin(), extra.end())},
+  };
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    test::EngineHarness h;
+    writeBytes(savePath(h.data.path()), bytes);
+    h.open("Start");
+    EXPECT_EQ(recordOf(h.settings()), midway());
+    EXPECT_TRUE(test::logMentions(h.engine->log, "Save file read with repairs"));
+    EXPECT_EQ(badCopies(h.data.path()), 0);
+  }
+}
+
+// The same from the command line: the damaged save's progress is back on the pack panel.
+TEST(SaveBackup, TheProgramStartsFromTheBackupWhenTheSaveIsNoise) {
+  test::TempDir d;
+  writeBytes(savePath(d.path()), std::string(300, '\x9f'));
+  writeBytes(backupPath(d.path()), bytesOf(midway()));
+  auto r = test::runTrottaway({"--headless", "--ads", "off", "--data-dir", d.path(), "--frames", "3"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("starting from the backup"), std::string::npos) << r.err;
+  auto shown = test::runTrottaway({"save", "show", "--data-dir", d.path()});
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  EXPECT_EQ(shown.out, saveRecordToJson(midway()) + "\n");
+}
+
+}  // namespace
+}  // namespace tw
