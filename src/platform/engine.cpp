@@ -266,7 +266,8 @@ void Engine::step() {
     }
   }
   flushDestroyed();
-  if (pendingScene_) switchScene(*pendingScene_);
+  // A copy: the switch clears pendingScene_ while it still reads the name.
+  if (pendingScene_) switchScene(std::string(*pendingScene_));
   time += deltaTime;
   ++frameCount;
 }
