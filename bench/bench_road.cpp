@@ -1,6 +1,10 @@
 // Road tools speed: the plain list-based batch shuffle beside the hash-set one on the same 2,000 raw 6x6
 // paths and seed (outputs must be identical), then the raw path generator and a whole 6x6 batch run.
+// "bench_road literal [R]" or "bench_road ours [R]" converts the 2,000 paths R times (default 1) with one
+// of them only, so that two whole processes can be timed against each other from outside.
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -45,12 +49,30 @@ bool same(const tw::road::LevelResult& a, const tw::road::LevelResult& b) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   auto start = Clock::now();
   const tw::road::RawPathRun raw = tw::road::generateRawPaths(6);
   const double generateSeconds = secondsSince(start);
 
   const std::vector<std::string> paths = samplePaths(raw);
+  if (argc > 1) {
+    const std::string mode = argv[1];
+    if (mode != "literal" && mode != "ours") {
+      std::fprintf(stderr, "bench_road: the mode is 'literal' or 'ours', not '%s'\n", argv[1]);
+      return 2;
+    }
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+    double seconds = 0, total = 0;
+    std::size_t levels = 0;
+    for (int r = 0; r < rounds; ++r) {
+      const auto results = mode == "literal" ? convertAll(paths, tw::road::literalConvertLevel, seconds)
+                                             : convertAll(paths, tw::road::convertLevel, seconds);
+      levels += results.size();
+      total += seconds;
+    }
+    std::printf("%s: %zu levels in %.1f ms\n", mode.c_str(), levels, total * 1e3);
+    return 0;
+  }
   double literalSeconds = 0, fastSeconds = 0;
   const auto literal = convertAll(paths, tw::road::literalConvertLevel, literalSeconds);
   const auto fast = convertAll(paths, tw::road::convertLevel, fastSeconds);
