@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """Writes the link tools' SVG art into resources/art/link/ (standard library only).
 
-The cell square, one dot and one line segment per colour letter A to P, and the road port
-overlays of the road editor. Each dot carries its letter, drawn as strokes, so the colours never
+The cell square and one dot and one line segment per colour letter A to P. Each dot carries its letter, drawn as strokes, so the colours never
 have to be told apart by hue alone.
 Run from anywhere: python3 scripts/make_link_art.py
 """
@@ -83,10 +82,14 @@ def dot(letter):
 
 def segment(letter):
     # 132 x 32: one cell between two centres and a round cap past each, centred on the cell centres.
+    # The fill leaves a border for the edge picture drawn beneath every segment.
     fill = COLOURS[letter]
-    body = '<rect x="0" y="0" width="132" height="32" rx="16" ry="16" fill="%s"/>' % INK
-    body += '<rect x="4" y="4" width="124" height="24" rx="12" ry="12" fill="%s"/>' % fill
+    body = '<rect x="4" y="4" width="124" height="24" rx="12" ry="12" fill="%s"/>' % fill
     return svg(132, 32, body)
+
+
+def segment_edge():
+    return svg(132, 32, '<rect x="0" y="0" width="132" height="32" rx="16" ry="16" fill="%s"/>' % INK)
 
 
 def square():
@@ -96,25 +99,12 @@ def square():
     return svg(100, 100, body)
 
 
-# Road port bits as the road tile table has them: up 1, down 2, left 4, right 8.
-PORT_ENDS = {1: (50, 0), 2: (50, 100), 4: (0, 50), 8: (100, 50)}
-
-
-def ports(mask):
-    d = " ".join("M50 50 L%d %d" % PORT_ENDS[bit] for bit in (1, 2, 4, 8) if mask & bit)
-    body = stroke(d, INK, 34) + stroke(d, "#6b7080", 26) + stroke(d, "#f4f1e6", 4)
-    body += '<circle cx="50" cy="50" r="13" fill="#6b7080"/>'
-    return svg(100, 100, body)
-
-
 def main():
     os.makedirs(ROOT, exist_ok=True)
-    files = {"LinkSquare.svg": square()}
+    files = {"LinkSquare.svg": square(), "LinkLineEdge.svg": segment_edge()}
     for letter in COLOURS:
         files["LinkDot%s.svg" % letter] = dot(letter)
         files["LinkLine%s.svg" % letter] = segment(letter)
-    for mask in range(1, 16):
-        files["RoadPorts%d.svg" % mask] = ports(mask)
     for name, text in files.items():
         with open(os.path.join(ROOT, name), "w", encoding="utf-8") as f:
             f.write(text)

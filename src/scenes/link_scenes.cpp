@@ -7,6 +7,7 @@
 #include "tools/link/link_editor_control.h"
 #include "tools/link/link_pass_control.h"
 #include "tools/link/link_player_control.h"
+#include "tools/road/board_control.h"
 #include "tools/road/tiles.h"
 #include "ui/popups.h"
 #include "ui/widgets.h"
@@ -50,13 +51,19 @@ Prefab dotTemplate(char letter) {
 }
 
 // A segment is one cell long between two cell centres; its round caps reach past them so turns join.
+// Its dark edge lies under every segment's fill, so where two segments overlap no edge shows through.
 Prefab segmentTemplate(const link::LetterInfo& info) {
   const char letter = info.letter;
   const std::string tag(info.tag);
   return [letter, tag](Engine& e) -> GameObject& {
     GameObject& o = e.createObject(std::string("Link") + letter);
     o.tag = tag;
-    auto& s = o.addComponent<SpriteRenderer>();
+    auto& edge = o.addComponent<SpriteRenderer>();
+    edge.sprite = "LinkLineEdge";
+    edge.size = {1.32f, 0.32f};
+    edge.sortingOrder = 1;
+    GameObject& fill = e.createObject("Fill", &o);
+    auto& s = fill.addComponent<SpriteRenderer>();
     s.sprite = std::string("LinkLine") + letter;
     s.size = {1.32f, 0.32f};
     s.sortingOrder = 2;
@@ -64,22 +71,15 @@ Prefab segmentTemplate(const link::LetterInfo& info) {
   };
 }
 
-// A road tile: the road art of its kind under the picture of its ports.
+// A road tile: the road tools' picture of its code, ports drawn in.
 Prefab roadTemplate(char code) {
   return [code](Engine& e) -> GameObject& {
     GameObject& o = e.createObject(std::string("Slide") + code);
     o.tag = std::string(road::tileTag(code));
     auto& s = o.addComponent<SpriteRenderer>();
-    s.sprite = std::string(road::tileTag(code));
-    s.size = {0.94f, 0.94f};
+    s.sprite = road::tilePicture(code);
+    s.size = {0.96f, 0.96f};
     s.sortingOrder = 3;
-    if (unsigned ports = road::tilePorts(code)) {
-      GameObject& top = e.createObject("Ports", &o);
-      auto& p = top.addComponent<SpriteRenderer>();
-      p.sprite = "RoadPorts" + std::to_string(ports);
-      p.size = {0.94f, 0.94f};
-      p.sortingOrder = 4;
-    }
     return o;
   };
 }
@@ -219,6 +219,8 @@ GameObject& buildEditorFrame(Engine& e, T& editor, const std::string& title) {
   textItem(e, "EditorTitle", *top, {1000, 80}, title, 64).outline = true;
   textItem(e, "ModeLabel", *top, {160, 70}, "mode:", 40, false);
   editor.ModeText = &textItem(e, "ModeText", *top, {180, 70}, "Setup", 48, false);
+  textItem(e, "SelectionLabel", *top, {150, 70}, "puts:", 40, false);
+  editor.SelectionText = &textItem(e, "SelectionText", *top, {80, 70}, "A", 48, false);
   editor.Linestext = &textItem(e, "Linestext", *top, {1000, 64}, "", 44);
   textItem(e, "JoinedLabel", *top, {200, 64}, "joined:", 40, false);
   editor.checkCompltetdtext = &textItem(e, "checkCompltetdtext", *top, {100, 64}, "0", 44, false);
@@ -233,13 +235,13 @@ GameObject& buildEditorFrame(Engine& e, T& editor, const std::string& title) {
 
   GameObject& pc = ui::canvas(e, "PopupCanvas", 1);
   // The popup leaves the board free: the designer goes on drawing and closes it when done.
-  GameObject& done = ui::node(e, "LevelCompleted", &pc, {{0.5f, 0}, {0, 30}, {760, 170}, {0.5f, 0}});
+  GameObject& done = ui::node(e, "LevelCompleted", &pc, {{0.5f, 0}, {0, 20}, {760, 210}, {0.5f, 0}});
   auto& back = done.addComponent<UIImage>();
   back.sprite = "Panel";
   back.raycastTarget = true;
   done.addComponent<SettingsPopup>();
-  ui::text(e, "LevelCompletedTitle", &done, {{0, 0.5f}, {40, 0}, {560, 120}, {0, 0.5f}}, "Level completed", 60, kInk);
-  ui::opButton(e, "PopupClose", &done, {{1, 0.5f}, {-30, 0}, {110, 110}, {1, 0.5f}}, "IconClose",
+  ui::text(e, "LevelCompletedTitle", &done, {{0.5f, 0}, {0, 18}, {540, 80}, {0.5f, 0}}, "Level completed", 56, kInk);
+  ui::opButton(e, "PopupClose", &done, {{0.5f, 1}, {0, -16}, {96, 96}, {0.5f, 1}}, "IconClose",
                "CloseLevelCompleted");
   done.setActive(false);
   editor.LevelCompleted = &done;
@@ -270,9 +272,14 @@ void buildCreate(Engine& e) {
   for (char code : kRoadCodes) editor.Slides[code] = roadTemplate(code);
   GameObject& bottom = buildEditorFrame(e, editor, "Road level editor");
 
+  // Each road code's button shows its tile, with the code in a corner.
   for (char code : kRoadCodes) {
     const std::string op = std::string("CreateValue_") + code;
-    buttonItem(e, op + "Button", bottom, {92, 92}, "ButtonBlue", op, std::string(1, code), 40);
+    UIButton& b = buttonItem(e, op + "Button", bottom, {92, 92}, road::tilePicture(code), op);
+    auto& corner = ui::text(e, op + "Code", &b.gameObject(), {{1, 1}, {0, 0}, {44, 44}, {1, 1}},
+                            std::string(1, code), 32, kWhite);
+    corner.outline = true;
+    b.gameObject().getComponent<FlowItem>()->fonts.push_back({&corner, 32});
     bindControl<Create>(e, op, [code](Create& t) { t.SetCreateValue(code); });
   }
   debugTexts(e, editor, bottom);

@@ -40,8 +40,8 @@ void LinkEditor::setupTap(Vec2 pixel) {
   if (!cell || !board_) return;
   const int k = *cell;
   // The template is looked up before the board changes, so a value without one places nothing.
-  const Prefab* place = board_->taken(k) ? nullptr : setupTemplate(CreateValue);
-  if (!board_->taken(k) && !place) return;
+  const Prefab* tile = board_->taken(k) ? nullptr : setupTemplate(CreateValue);
+  if (!board_->taken(k) && !tile) return;
   switch (board_->setupTap(k, CreateValue, editor_)) {
     case link::SetupTap::Cleared:
       if (auto it = placed_.find(k); it != placed_.end()) {
@@ -51,10 +51,8 @@ void LinkEditor::setupTap(Vec2 pixel) {
       break;
     case link::SetupTap::Placed: {
       const Vec3 at = cellPosition(k);
-      GameObject& o = engine().instantiate(*place, at, gameObject().rotation);
+      GameObject& o = this->place(*tile, at, gameObject().rotation);
       o.name = "D" + std::to_string(k);
-      // Parts of a template are built around the origin; they go along with it.
-      for (GameObject* part : o.children()) part->position = part->position + at;
       placed_[k] = o.handle();
       break;
     }
@@ -76,6 +74,11 @@ void LinkEditor::CreateBlankLevel(int dimension) {
 void LinkEditor::switchMode() {
   isSetupMode = !isSetupMode;
   if (ModeText) ModeText->text = isSetupMode ? "Setup" : "Play";
+}
+
+void LinkEditor::SetCreateValue(char value) {
+  CreateValue = value;
+  if (SelectionText) SelectionText->text = std::string(1, value);
 }
 
 void LinkEditor::onCompleted() {

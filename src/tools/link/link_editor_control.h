@@ -20,7 +20,9 @@ class LinkEditor : public LinkScreen {
   // The size buttons: an empty board of 4 to 9 cells a side, replacing the board there was.
   void CreateBlankLevel(int dimension);
   void switchMode();
-  void SetCreateValue(char value) { CreateValue = value; }
+  // The selection buttons: what a setup tap puts on a cell, shown beside the mode.
+  void SetCreateValue(char value);
+  Ref<UIText> SelectionText;
   // Appends the board to the editor's file; false (and one log line) when it cannot.
   virtual bool WriteFile() = 0;
 

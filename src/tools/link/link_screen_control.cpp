@@ -84,14 +84,14 @@ void LinkScreen::placeBoard(link::LinkBoard board, const std::vector<std::string
     for (std::size_t c = 0; c < rows[r].size(); ++c) {
       const Vec3 p{StartPositionX + static_cast<float>(c), StartPositionY - static_cast<float>(r), -5};
       if (Square) {
-        GameObject& sq = engine().instantiate(Square, p, rot);
+        GameObject& sq = place(Square, p, rot);
         sq.name = "S" + std::to_string(SquareCount);
         sq.tag = "square";
         boardObjects_.push_back(sq.handle());
       }
       const int colour = link::isUpper(rows[r][c]) ? link::colourIndex(rows[r][c]) : -1;
       if (colour >= 0 && Dots[colour]) {
-        GameObject& dot = engine().instantiate(Dots[colour], p, rot);
+        GameObject& dot = place(Dots[colour], p, rot);
         dot.name = "D" + std::to_string(SquareCount);
         boardObjects_.push_back(dot.handle());
       }
@@ -102,6 +102,15 @@ void LinkScreen::placeBoard(link::LinkBoard board, const std::vector<std::string
   GameObject* camObject = engine().find("Main Camera");
   cam = camObject ? camObject->getComponent<Camera>() : nullptr;
   layout(true);
+}
+
+GameObject& LinkScreen::place(const Prefab& prefab, Vec3 at, Vec3 rotation) {
+  GameObject& o = engine().instantiate(prefab, at, rotation);
+  for (GameObject* part : o.children()) {
+    part->position = part->position + at;
+    part->rotation = rotation;
+  }
+  return o;
 }
 
 Vec3 LinkScreen::cellPosition(int k) const {
@@ -181,8 +190,7 @@ void LinkScreen::applyStep(const link::StepResult& step) {
     if (colour < 0 || !Links[colour]) continue;
     const Vec3 a = cellPosition(s.from), b = cellPosition(s.to);
     const bool vertical = a.x == b.x;
-    GameObject& o = engine().instantiate(Links[colour], {(a.x + b.x) / 2, (a.y + b.y) / 2, 0},
-                                         vertical ? Vec3{0, 0, 90} : rot);
+    GameObject& o = place(Links[colour], {(a.x + b.x) / 2, (a.y + b.y) / 2, 0}, vertical ? Vec3{0, 0, 90} : rot);
     o.name = s.name();
     segments_.push_back({s, o.handle()});
   }
@@ -247,12 +255,26 @@ void LinkScreen::layout(bool force) {
     }
     flowPanel(*node);
   }
+  placeNonModalPopup();
   // The board's columns span the screen width exactly when it fills it; otherwise its side is boardCanvas.
   if (tall && boardCanvas == canvas.x) {
     fitCamera(static_cast<float>(engine().screenWidth));
   } else {
     fitCamera(boardCanvas * engine().canvasScale());
   }
+}
+
+void LinkScreen::placeNonModalPopup() {
+  GameObject* popup = LevelCompleted;
+  GameObject* panel = panels[0].node;
+  auto* rect = popup ? popup->getComponent<UIRect>() : nullptr;
+  auto* area = panel ? panel->getComponent<UIRect>() : nullptr;
+  if (!rect || rect->stretch || !area) return;
+  constexpr float kMargin = 20;
+  rect->anchor = {0, 0};
+  rect->pivot = {0.5f, 0};
+  rect->size.x = std::min(760.0f, area->size.x - 2 * kMargin);
+  rect->offset = {area->offset.x + area->size.x / 2, area->offset.y + kMargin};
 }
 
 void LinkScreen::fitCamera(float boardPixels) {

@@ -66,6 +66,8 @@ class LinkScreen : public Component {
   std::optional<int> rayCell(Vec2 pixel, std::string_view tag = {}) const;
   // The cell under a screen pixel by a point test.
   std::optional<int> pointCell(Vec2 pixel) const;
+  // Instantiates a template at a position and turn; parts built around the origin go along with it.
+  GameObject& place(const Prefab& prefab, Vec3 at, Vec3 rotation);
   // Position of the cell square of cell k (the board placement's centre, z = -5).
   Vec3 cellPosition(int k) const;
   // This frame's first touch; without one, the primary mouse button read as a touch, so a window works
@@ -90,6 +92,8 @@ class LinkScreen : public Component {
 
  private:
   void fitCamera(float boardPixels);
+  // A popup that is not full screen (the editors') lies over the top of the first panel, off the board.
+  void placeNonModalPopup();
   void flowPanel(GameObject& panel);
 
   struct LiveSegment {
