@@ -430,13 +430,14 @@ TEST_F(RoadScene, TextsAndButtonsStayOnScreenApartAndOffTheBoardAtDesktopAndPhon
       EXPECT_GE(r.x, 0) << at << " " << name;
       EXPECT_GE(r.y, 0) << at << " " << name;
       EXPECT_LE(r.x + r.w, size.w + 0.5f) << at << " " << name;
-      EXPECT_LE(r.y + r.h, size.h + 0.5f) << at << " " << name;
+      // The advert banner takes the lowest 160 canvas units.
+      EXPECT_LE(r.y + r.h, size.h - 160 * e().canvasScale() + 0.5f) << at << " " << name;
       EXPECT_GE(r.h, 30) << at << " " << name;
       EXPECT_FALSE(overlap(r, board)) << at << " " << name;
       for (std::size_t j = i + 1; j < rects.size(); ++j)
         EXPECT_FALSE(overlap(r, rects[j].second)) << at << " " << name << " and " << rects[j].first;
     }
-    for (const char* t : {"Title", "textMoveCount", "message", "textManualSelectBlank", "GoLabel", "NextLabel"}) {
+    for (const char* t : {"Title", "PipeLevelText", "textMoveCount", "message", "textManualSelectBlank", "GoLabel", "NextLabel"}) {
       if (GameObject* o = e().find(t)) EXPECT_GE(o->getComponent<UIText>()->fontSize * e().canvasScale(), 16) << at << " " << t;
     }
   };

@@ -108,9 +108,10 @@ struct ConverterTexts {
   GameObject* panel;
   UIText* title;
 };
-ConverterTexts converterTexts(Engine& e, GameObject* canvas, RoadBoardControl& c, const std::string& title) {
+ConverterTexts converterTexts(Engine& e, GameObject* canvas, RoadBoardControl& c, const std::string& titleName,
+                              const std::string& title) {
   GameObject& panel = ui::node(e, "TextPanel", canvas, {});
-  UIText& t = row(e, "Title", &panel, title, 52);
+  UIText& t = row(e, titleName, &panel, title, 52);
   c.textMoveCount = &row(e, "textMoveCount", &panel, "Move: 0");
   c.message = &row(e, "message", &panel, "", 40);
   c.textManualSelectBlank = &captionRow(e, "textManualSelectBlank", &panel, "Empty cell:");
@@ -153,7 +154,7 @@ void buildTransferRawToLevel(Engine& e) {
   auto& c = host.addComponent<road::TransferRawToLevel>();
   setTemplates(c);
   GameObject& canvas = ui::canvas(e, "Canvas");
-  auto texts = converterTexts(e, &canvas, c, "Raw path");
+  auto texts = converterTexts(e, &canvas, c, "PipeLevelText", "Raw path");
   c.PipeLevelText = texts.title;
   GameObject& buttons = buttonPanel(e, &canvas, {"RandomMove", "AutoSolving", "UseLineHint", "SaveLevelData", "Next",
                                                  "textChange"});
@@ -180,7 +181,7 @@ void buildBatchConverter(Engine& e, const std::string& name, int dimension) {
   auto& c = host.addComponent<C>();
   setTemplates(c);
   GameObject& canvas = ui::canvas(e, "Canvas");
-  auto texts = converterTexts(e, &canvas, c, name);
+  auto texts = converterTexts(e, &canvas, c, "Title", name);
   c.message->text = "Press Go to convert every raw path";
   GameObject& buttons =
       buttonPanel(e, &canvas, {"Go", "CreateLevel", "UseLineHint", "AutoSolving", "textChange", "Next", "ResetData"});

@@ -274,7 +274,7 @@ void RoadToolLayout::relayout() {
   auto bottomRight = e.worldToScreen({n * 0.5f, -n * 0.5f, 0});
   if (!topLeft || !bottomRight) return;
   const float bx0 = topLeft->x / s, by0 = topLeft->y / s, bx1 = bottomRight->x / s, by1 = bottomRight->y / s;
-  constexpr float kMargin = 24, kGap = 16;
+  constexpr float kMargin = 24, kGap = 16, kBannerHeight = 160;
 
   GameObject* texts = TextPanel;
   GameObject* buttons = ButtonPanel;
@@ -282,12 +282,14 @@ void RoadToolLayout::relayout() {
     float x, y, w, h;
   };
   Area textArea{}, buttonArea{};
+  // The lowest 160 canvas units stay free for the advert banner that the advertising controller may show.
+  const float bottom = canvas.y - kBannerHeight;
   if (tall) {
     textArea = {kMargin, kMargin, canvas.x - 2 * kMargin, by0 - 2 * kMargin};
-    buttonArea = {kMargin, by1 + kMargin, canvas.x - 2 * kMargin, canvas.y - by1 - 2 * kMargin};
+    buttonArea = {kMargin, by1 + kMargin, canvas.x - 2 * kMargin, bottom - by1 - 2 * kMargin};
   } else {
-    textArea = {kMargin, kMargin, bx0 - 2 * kMargin, canvas.y - 2 * kMargin};
-    buttonArea = {bx1 + kMargin, kMargin, canvas.x - bx1 - 2 * kMargin, canvas.y - 2 * kMargin};
+    textArea = {kMargin, kMargin, bx0 - 2 * kMargin, bottom - 2 * kMargin};
+    buttonArea = {bx1 + kMargin, kMargin, canvas.x - bx1 - 2 * kMargin, bottom - 2 * kMargin};
   }
   auto place = [](GameObject* o, const Area& a) {
     auto* r = o->getComponent<UIRect>();

@@ -16,11 +16,12 @@ Task AutoCreatePipeLineLevels::generate() {
   for (int j = 0; j < cells; ++j) {
     fileLines = 0;
     engine().log.write(startPointLogLine(n, j));
-    if (UIText* t = message)
-      t->text = "Start Point " + std::to_string(j) + " of " + std::to_string(cells - 1) + ": searching";
     RunReport written = appendToDataDir({{rawPathFileName(n, j), rawPathsFrom(n, j)}}, engine().dataPath);
     fileLines = written.written;
     if (!written.error.empty()) engine().log.write(written.error);
+    if (UIText* t = message)
+      t->text = "Start point " + std::to_string(j) + ": " + std::to_string(fileLines) + " roads written (" +
+                std::to_string(j + 1) + " of " + std::to_string(cells) + " files)";
     co_await nextFrame();
   }
   engine().log.write("Done");
