@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cli_helpers.h"
 #include "harness.h"
 #include "tools/link/link_editor_control.h"
 #include "tools/link/link_player_control.h"
@@ -142,6 +143,32 @@ TEST(LinkPlayer, TheExampleLevelIsSolvedByItsThreeStrokes) {
   EXPECT_EQ(s.text("checkCompltetdtext"), "3");
   EXPECT_EQ(s.text("Linestext"), "lines:2/3     moves: 2") << "the completing release leaves the status line";
   EXPECT_EQ(s.segmentNames().size(), 13u);
+}
+
+TEST(LinkPlayer, AMouseDragDrawsLikeAFingerAndUpdateDataShowsTheBoard) {
+  LinkScene s;
+  s.open("CreateLevels");
+  Input& in = s.e().input;
+  s.h.frames(1, [&] {
+    in.mousePosition = pixelOf4x4(0);
+    in.mouseDown[0] = in.mouseHeld[0] = true;
+  });
+  for (int k : {0, 1, 5, 4, 8, 12}) {
+    s.h.frames(1, [&] {
+      in.mousePosition = pixelOf4x4(k);
+      in.mouseHeld[0] = true;
+    });
+  }
+  s.h.frames(1, [&] {
+    in.mouseUp[0] = true;
+    in.mouseHeld[0] = false;
+  });
+  EXPECT_EQ(s.segmentNames(), (std::vector<std::string>{"Line0-1", "Line1-5", "Line5-4", "Line4-8", "Line8-12"}));
+  EXPECT_EQ(s.text("Linestext"), "lines:1/3     moves: 1");
+  s.call("updateData");
+  EXPECT_EQ(s.text("gameDatatext"), "A,a,#,B,a,a,#,#,a,C,C,#,A,#,#,B,");
+  EXPECT_EQ(s.text("startObjecttext"), "") << "the release cleared the stroke";
+  EXPECT_EQ(s.text("endObjecttext"), "");
 }
 
 TEST(LinkPlayer, StrokesEraseCutAndRetractTheirSceneObjects) {
@@ -420,6 +447,43 @@ TEST(LinkLayout, BoardAndPanelsShareTheScreenAtFourSizes) {
       }
     }
   }
+}
+
+// The program itself, driven by input scripts: the strokes, the dump and a typed label with a line break.
+TEST(LinkScenesProgram, InputScriptsDriveThePlayerAndTheRoadEditor) {
+  TempDir dir;
+  writeFile(dir.path() + "/LinkLevels.txt", kExample);
+  std::string script;
+  int f = 2;
+  for (const std::vector<int>& cells : {std::vector<int>{0, 1, 5, 4, 8, 12}, {3, 2, 6, 7, 11, 15}, {9, 13, 14, 10}}) {
+    auto at = [&](const char* phase, int k) {
+      const Vec2 p = pixelOf4x4(k);
+      script += "at " + std::to_string(f++) + " touch " + phase + " " + std::to_string(p.x) + " " +
+                std::to_string(p.y) + "\n";
+    };
+    at("began", cells.front());
+    for (int k : cells) at("moved", k);
+    at("ended", cells.back());
+  }
+  writeFile(dir.path() + "/play.txt", script);
+  const std::string dump = dir.path() + "/play.json";
+  RunResult r = runTrottaway({"--headless", "--scene", "CreateLevels", "--resources", dir.path(), "--data-dir",
+                              dir.path(), "--set", "SelectedLevel=1", "--ads", "off", "--frames",
+                              std::to_string(f + 1), "--input", dir.path() + "/play.txt", "--dump", dump});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string json = readFile(dump);
+  for (const char* name : {"Line0-1", "Line8-12", "Line3-2", "Line14-10"}) {
+    EXPECT_NE(json.find("\"" + std::string(name) + "\""), std::string::npos) << name;
+  }
+  EXPECT_NE(json.find("lines:2/3     moves: 2"), std::string::npos);
+
+  writeFile(dir.path() + "/edit.txt",
+            "at 1 call create4x4\nat 2 call CreateValue_W\nat 3 mouse down 67.5 742.5\nat 4 mouse up 67.5 742.5\n"
+            "at 5 type LevelText 7\\nLevel 99\nat 6 call WriteFile\n");
+  r = runTrottaway({"--headless", "--scene", "Create", "--data-dir", dir.path(), "--ads", "off", "--frames", "8",
+                    "--input", dir.path() + "/edit.txt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(readFile(dir.path() + "/Fennick_Brisa.data"), "\nLevel 7 Level 99\n############W###\n\n");
 }
 
 }  // namespace

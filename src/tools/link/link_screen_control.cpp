@@ -140,11 +140,14 @@ std::optional<Touch> LinkScreen::pointer() {
   const bool held = in.mouseHeld[0];
   const Vec2 last = std::exchange(lastMouse_, in.mousePosition);
   const bool wasHeld = std::exchange(mouseWasHeld_, held);
+  const bool justPressed = std::exchange(mouseJustPressed_, in.mouseDown[0]);
   if (in.touchCount() > 0) return in.touches[0];
   if (in.mouseDown[0]) return Touch{0, in.mousePosition, TouchPhase::Began};
   if (in.mouseUp[0]) return Touch{0, in.mousePosition, TouchPhase::Ended};
   if (held && wasHeld) {
-    const bool moved = !(last == in.mousePosition);
+    // The frame after the press counts as a move onto the pressed cell, as a finger's first move does,
+    // so a stroke anchors there even when the mouse jumps straight on to the next cell.
+    const bool moved = justPressed || !(last == in.mousePosition);
     return Touch{0, in.mousePosition, moved ? TouchPhase::Moved : TouchPhase::Stationary};
   }
   return std::nullopt;

@@ -107,6 +107,7 @@ class LinkScreen : public Component {
   bool touchDown_ = false;
   Vec2 lastMouse_;
   bool mouseWasHeld_ = false;
+  bool mouseJustPressed_ = false;
   std::pair<int, int> laidOutFor_{0, 0};
   int laidOutDimension_ = -1;
 };
