@@ -153,12 +153,98 @@ int emptyCellsForHoles(int holes) {
   return 4;
 }
 
+namespace {
+
+// The answer layout of a raw path on a board of at most 64 cells, without allocating: the same walk as
+// derivePorts, cells holding one code taken in increasing index.
+void convertSmall(std::string_view raw, Geometry g, char* layout) {
+  char previous[64], next[64];
+  std::fill(previous, previous + g.cells, '#');
+  std::fill(next, next + g.cells, '#');
+  const int cells = std::min(g.cells, static_cast<int>(raw.size()));
+  const int codes = g.cells - 1;
+  if (codes > 0 && raw.substr(0, cells).find('A') != std::string_view::npos) {
+    int start[65] = {}, order[64];
+    for (int j = 0; j < cells; ++j) {
+      const int code = raw[j] - 'A';
+      if (code >= 0 && code < codes) ++start[code + 1];
+    }
+    for (int c = 0; c < codes; ++c) start[c + 1] += start[c];
+    const int linked = start[codes];
+    for (int j = 0; j < cells; ++j) {
+      const int code = raw[j] - 'A';
+      if (code >= 0 && code < codes) order[start[code]++] = j;
+    }
+    for (int i = 1; i < linked; ++i) {
+      const int a = order[i - 1], j = order[i], d = j - a;
+      if (d == g.step) next[a] = 'D', previous[j] = 'U';
+      else if (d == -g.step) next[a] = 'U', previous[j] = 'D';
+      else if (d == 1) next[a] = 'R', previous[j] = 'L';
+      else if (d == -1) next[a] = 'L', previous[j] = 'R';
+    }
+  }
+  for (int k = 0; k < g.cells; ++k) layout[k] = tileCodeFor(previous[k], next[k]);
+}
+
+// The cell of the k-th set bit of `mask`, counting from the lowest.
+int nthCell(std::uint64_t mask, int k) {
+  for (; k > 0; --k) mask &= mask - 1;
+  return __builtin_ctzll(mask);
+}
+
+// pickEmptyCells over bit masks of the two candidate lists (both in increasing index, as the lists are).
+void placeEmptyCells(std::string& layout, Geometry g, int count, Random& random) {
+  const NeighbourTable& neighbours = neighbourTable(g);
+  std::uint64_t holes = 0, primary = 0, secondary = 0;
+  for (int k = 0; k < g.cells; ++k) {
+    if (layout[k] != '#') continue;
+    holes |= std::uint64_t{1} << k;
+    for (int m : neighbours[k]) {
+      if (m >= 0 && isMovableTwoPort(layout[m])) {
+        primary |= std::uint64_t{1} << k;
+        break;
+      }
+    }
+  }
+  for (std::uint64_t rest = holes; rest; rest &= rest - 1) {
+    const int k = __builtin_ctzll(rest);
+    for (int m : neighbours[k]) {
+      if (m >= 0 && (primary >> m & 1)) {
+        secondary |= std::uint64_t{1} << k;
+        break;
+      }
+    }
+  }
+  std::uint64_t picked = 0;
+  for (int k = 0; k < count; ++k) {
+    std::uint64_t& from = primary ? primary : secondary;
+    if (!from) continue;
+    const int cell = nthCell(from, randomRange(random, 0, __builtin_popcountll(from)));
+    picked |= std::uint64_t{1} << cell;
+    primary &= ~(std::uint64_t{1} << cell);
+    secondary &= ~(std::uint64_t{1} << cell);
+  }
+  for (int k = 0; k < g.cells; ++k)
+    if (layout[k] == '#' && !(picked >> k & 1)) layout[k] = 'B';
+}
+
+}  // namespace
+
 PreparedLevel prepareLevel(std::string_view raw, Geometry g, int emptyCells, Random& random) {
   PreparedLevel level;
-  level.answer = convertRaw(raw, g);
+  if (g.cells > 64 || g.cells < 1) {
+    level.answer = convertRaw(raw, g);
+    level.roadLength = roadLength(level.answer);
+    const int count = emptyCells > 0 ? emptyCells : emptyCellsForHoles(g.cells - level.roadLength);
+    level.original = placeBlanks(level.answer, pickEmptyCells(emptyCellCandidates(level.answer, g), count, random));
+    return level;
+  }
+  level.answer.resize(g.cells);
+  convertSmall(raw, g, level.answer.data());
   level.roadLength = roadLength(level.answer);
   const int count = emptyCells > 0 ? emptyCells : emptyCellsForHoles(g.cells - level.roadLength);
-  level.original = placeBlanks(level.answer, pickEmptyCells(emptyCellCandidates(level.answer, g), count, random));
+  level.original = level.answer;
+  placeEmptyCells(level.original, g, count, random);
   return level;
 }
 

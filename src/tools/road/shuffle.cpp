@@ -69,7 +69,7 @@ Vec2 displayStep(int from, int to, int step) {
   return {-1, 0};
 }
 
-LayoutSet::LayoutSet(int cells) : cells_(cells), slots_(32) { arena_.reserve(16 * static_cast<std::size_t>(cells)); }
+LayoutSet::LayoutSet(int cells) : cells_(cells), slots_(64) { arena_.reserve(32 * static_cast<std::size_t>(cells)); }
 
 std::uint64_t LayoutSet::hashOf(std::string_view layout) const {
   std::uint64_t h = 0;
