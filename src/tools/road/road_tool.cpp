@@ -13,6 +13,7 @@
 //   trottaway tool make-slide-collections --dimension N --out resources/road T/cN/Levels_NxN_S*.txt  (N = 4, 5, 6)
 #include "tools/road/road_tool.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <memory>
@@ -121,6 +122,11 @@ Tool convert6x6Tool() {
         ->check(CLI::Range(1, 64));
     return [options](ToolContext& context) {
       Convert6x6Options o = *options;
+      // A number given twice is converted once.
+      std::vector<int> numbers;
+      for (int s : o.resources)
+        if (std::find(numbers.begin(), numbers.end(), s) == numbers.end()) numbers.push_back(s);
+      o.resources = numbers;
       for (int s : o.resources) {
         if (s >= o.dimension * o.dimension)
           return toolError("convert-6x6", "--raw " + std::to_string(s) + " is past the last raw resource of a " +
