@@ -612,6 +612,54 @@ def make_menu_background():
     write("ui/MenuBackground.svg", svg(W, H, s, defs))
 
 
+def make_menu_background_wide():
+    """The menu picture for landscape windows: the same sky, hills, road and town, spread twice as wide as high."""
+    W, H = 2160, 1080
+    defs = [lin_grad("msky", [(0, "#6fd0ff"), (0.55, "#c9efff"), (1, "#f3fbff")]),
+            rad_grad("sun", [(0, "#fff6b0"), (0.6, "#ffd93d"), (1, "#ffc21a")])]
+    s = [rect(0, 0, W, H, fill="url(#msky)")]
+    for k in range(12):
+        a = math.radians(k * 30 + 8)
+        x1, y1 = 230 + 120 * math.cos(a), 190 + 120 * math.sin(a)
+        x2, y2 = 230 + 175 * math.cos(a), 190 + 175 * math.sin(a)
+        s.append(path("M %.1f %.1f L %.1f %.1f" % (x1, y1, x2, y2), stroke="#ffe680", stroke_width=22,
+                      stroke_linecap="round", stroke_opacity=0.85))
+    s.append(circle(230, 190, 96, fill="url(#sun)", stroke="#ffb800", stroke_width=6))
+    for cx, cy, sc in ((760, 150, 1.6), (1500, 230, 1.4), (1980, 120, 1.0), (1150, 380, 0.9), (520, 420, 0.8)):
+        s.append(cloud(cx, cy, sc, 0.95))
+    s.append(path("M 0 640 Q 300 500 620 600 Q 900 690 1180 580 Q 1500 470 1800 590 Q 2000 660 2160 560 "
+                  "V 1080 H 0 Z", fill="#9be38f"))
+    for x, y, c, sc in ((260, 640, "#ff6b6b", 0.9), (860, 650, "#5ac8fa", 0.8), (1420, 600, "#ffd93d", 0.85),
+                        (1940, 610, "#b18cff", 0.8)):
+        s.append(house(x, y, c, sc))
+    for x, y, sc in ((90, 640, 0.9), (600, 630, 0.8), (1130, 620, 0.8), (1680, 610, 0.75), (2100, 600, 0.7)):
+        s.append(tree(x, y, sc))
+    s.append(path("M 0 790 Q 360 680 720 770 Q 1060 850 1400 760 Q 1780 670 2160 770 V 1080 H 0 Z", fill="#7ed27a"))
+    road = "M -40 960 Q 360 820 720 890 Q 1080 960 1440 880 Q 1800 800 2200 900"
+    s.append(path(road, fill="none", stroke=INK, stroke_width=150, stroke_linecap="round"))
+    s.append(path(road, fill="none", stroke="#8b8fa8", stroke_width=136, stroke_linecap="round"))
+    s.append(path(road, fill="none", stroke="#fff4d6", stroke_width=12, stroke_dasharray="48 40",
+                  stroke_linecap="round"))
+    s.append(path("M 0 1030 Q 400 980 800 1030 Q 1200 1075 1600 1020 Q 1900 990 2160 1030 V 1080 H 0 Z",
+                  fill="#5cc46a"))
+    write("ui/MenuBackgroundWide.svg", svg(W, H, s, defs))
+
+
+def make_tutorial_hand():
+    """A pointing hand, its fingertip at the picture's upper left, for the first level's drag lesson."""
+    W, H = 200, 200
+    skin, cuff = "#ffd7b5", "#5ac8fa"
+    hand = ("M 40 30 Q 40 14 54 14 Q 68 14 68 30 V 86 Q 74 76 86 78 Q 98 80 98 94 Q 104 86 116 88 "
+            "Q 128 92 128 106 Q 134 100 146 104 Q 158 110 156 128 L 150 160 Q 144 186 116 186 H 84 "
+            "Q 64 186 52 168 L 24 122 Q 16 108 28 102 Q 40 96 48 108 L 40 96 Z")
+    s = [ellipse(54, 24, 30, 30, fill="#ffffff", fill_opacity=0.55),
+         path(hand, fill=skin, stroke=INK, stroke_width=8, stroke_linejoin="round"),
+         path("M 98 94 V 118 M 128 106 V 124", fill="none", stroke=INK, stroke_width=6, stroke_linecap="round"),
+         path("M 48 24 Q 54 20 60 24", fill="none", stroke="#ffffff", stroke_width=6, stroke_linecap="round"),
+         rect(78, 176, 76, 22, 8, fill=cuff, stroke=INK, stroke_width=7)]
+    write("world/TutorialHand.svg", svg(W, H, s))
+
+
 # ----------------------------------------------------------------------------- logo
 
 def make_title_logo():
@@ -826,6 +874,8 @@ def main():
     make_spark()
     make_board_background()
     make_menu_background()
+    make_menu_background_wide()
+    make_tutorial_hand()
     make_title_logo()
     make_panel()
     make_buttons()

@@ -136,8 +136,10 @@ TEST_F(ScreenFixture, SoundsPlayOnlyWhileSoundIsOn) {
   EXPECT_EQ(h->engine->playedSounds, std::vector<std::string>{"EnterLevel"});
 }
 
-TEST_F(ScreenFixture, AutoSolvingOnAOneStrokeBoardSpendsAHintAndCompletesTheLevel) {
+TEST_F(ScreenFixture, AutoSolvingWithMoveRecordsReplaysThemAndOnlyMarksTheLevel) {
   open(2, 300, 2);
+  // Move records make it the road board's replay; the one-stroke cells have no tiles to slide.
+  gc->AutoSolvingData = {"1:0", "2:1"};
   call("AutoSolving");
   EXPECT_TRUE(gc->isStop);
   // The board is rebuilt once, without leftovers of the old one.
@@ -149,7 +151,10 @@ TEST_F(ScreenFixture, AutoSolvingOnAOneStrokeBoardSpendsAHintAndCompletesTheLeve
   EXPECT_EQ(s().hints, 2);
   h->frames(2);
   EXPECT_EQ(s().hints, 1);
-  EXPECT_TRUE(h->engine->log.contains("AutoSolving Length0"));
+  EXPECT_TRUE(h->engine->log.contains("AutoSolving Length2"));
+  EXPECT_EQ(gc->moveHistory, (std::vector<std::string>{"1:2"}));
+  h->frames(125);
+  EXPECT_EQ(gc->moveHistory, (std::vector<std::string>{"1:2", "0:1"}));
   EXPECT_EQ(s().LevelDataEntrance[299], 1);
   EXPECT_EQ(loadSaveFile(savePath(h->data.path())).record.LevelDataEntrance[299], 1);
   EXPECT_TRUE(gc->isStop);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/ads_client_sim.h"
 #include "platform/engine.h"
 
 namespace tw {
@@ -67,6 +68,9 @@ void AdControl::start() { loadVantorAd(); }
 
 void AdControl::update() {
   if (client_) client_->pump();
+  // The banner strip spans the window's width, also after the window changes shape.
+  if (GameObject* strip = engine().findAny(vantor::kBannerView))
+    if (auto* r = strip->getComponent<UIRect>()) r->size.x = engine().canvasSize().x;
 }
 
 namespace {

@@ -150,6 +150,7 @@ struct Options {
   std::vector<std::string> resources;
   std::string lang;
   std::string size = "540x1080";
+  bool sizeGiven = false;  // --size on the command line; a window otherwise fits itself to the display
   std::optional<std::uint64_t> seed;
   std::vector<std::string> sets;
   bool headless = false;
@@ -210,6 +211,7 @@ int play(const Options& o) {
     return fail("unknown scene '" + o.scene + "' (scenes: " + known + ")");
   }
 
+  if (!o.headless && !o.sizeGiven) engine.options["window"] = "fit";
   std::unique_ptr<Backend> backend;
   try {
     backend = o.headless ? makeHeadlessBackend() : makeSdlBackend(engine);
@@ -252,7 +254,9 @@ int runApp(int argc, char** argv) {
   app.add_option("--data-dir", o.dataDir, "the app's private data folder");
   app.add_option("--resources", o.resources, "folder searched first for resources (repeatable)");
   app.add_option("--lang", o.lang, "system language as a locale name (default: LC_ALL / LC_MESSAGES / LANG)");
-  app.add_option("--size", o.size, "screen size WxH in pixels (default 540x1080)");
+  app.add_option("--size", o.size,
+                 "screen size WxH in pixels (default headless 540x1080; a window starts at the phone shape, 1:2, "
+                 "at up to 90% of the display's usable height)");
   app.add_option("--seed", o.seed, "seed of the random source (default: from the clock)");
   app.add_option("--set", o.sets, "initial value of a settings field: FIELD=VALUE (SelectedPack, SelectedLevel, "
                                   "PipeLevel, IsSoundEnable)");
@@ -267,6 +271,7 @@ int runApp(int argc, char** argv) {
       ->check(CLI::IsMember({"sim", "fail", "off"}));
   app.add_option("--dump", o.dump, "at exit, write the live scene as JSON");
   if (auto status = parseCommandLine(app, argc, argv)) return *status;
+  o.sizeGiven = app.count("--size") > 0;
   return play(o);
 }
 

@@ -53,6 +53,8 @@ std::string formatLevel(const Level& level) {
 }
 
 ParsedLevel parseLevel(std::string_view line) {
+  // A text saved by an editor that marks UTF-8 starts with a byte-order mark; it is no part of the level.
+  if (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
   if (line.empty()) return {std::nullopt, "empty line"};
   if (line.back() == '\r') return {std::nullopt, "line ends with a carriage return"};
   const int length = static_cast<int>(line.size());

@@ -54,7 +54,8 @@ struct Level {
 // The path level string: row by row, "#" for a hole, "A" + k for the k-th cell of the path.
 std::string formatLevel(const Level& level);
 
-// A parsed line, or the first reason it is not a valid level (no line number; callers add it).
+// A parsed line, or the first reason it is not a valid level (no line number; callers add it). A leading
+// UTF-8 byte-order mark is skipped.
 struct ParsedLevel {
   std::optional<Level> level;
   std::string error;

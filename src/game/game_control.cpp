@@ -6,9 +6,13 @@
 
 #include "ads/ad_control.h"
 #include "content/board.h"
+#include "content/level.h"
+#include "game/camera_fit.h"
+#include "game/tutorial_hand.h"
 #include "ui/loading_bar.h"
 #include "ui/popups.h"
 #include "settings/settings.h"
+#include "settings/wording.h"
 
 namespace tw {
 
@@ -103,7 +107,13 @@ void GameControl::CreateLineLevel() {
                      " does not exist");
     return;
   }
-  CurrentLevelData = leveldatabyline[index];
+  play::PlayableLine line = play::playableLevelLine(leveldatabyline[index]);
+  if (!line.error.empty()) {
+    showLevelMissing("Level " + std::to_string(s.SelectedLevel) + " of pack " + std::to_string(s.SelectedPack) +
+                     " cannot be played: " + line.error);
+    return;
+  }
+  CurrentLevelData = line.text;
   boardCells_.clear();
   Dimension = boardDimension(CurrentLevelData);
   int n = Dimension;
@@ -139,12 +149,28 @@ void GameControl::CreateLineLevel() {
   boardBuilt_ = true;
   setupCamera();
   startCoroutine(createAnim());
+  showTutorialHand();
+}
+
+void GameControl::showTutorialHand() {
+  Settings& s = settings();
+  if (!TutorialHand || s.SelectedPack != 1 || s.SelectedLevel != 1 || engine().findAny("TutorialHand")) return;
+  for (int pack = 1; pack <= kPackCount; ++pack)
+    for (int32_t v : *s.progressOf(pack))
+      if (v > 0) return;  // a player who has completed any level knows how to play
+  GameObject& hand = engine().instantiate(TutorialHand, cellCenter(solutionCells(CurrentLevelData)[0], Dimension),
+                                          gameObject().rotation);
+  hand.name = "TutorialHand";
+  if (auto* motion = hand.getComponent<tw::TutorialHand>()) {
+    motion->route.clear();
+    for (int cell : tutorialCells(solutionCells(CurrentLevelData))) motion->route.push_back(cellCenter(cell, Dimension));
+  }
 }
 
 void GameControl::showLevelMissing(const std::string& why) {
   engine().log.write(why + "; no board to show");
   if (LevelMissingText) {
-    LevelMissingText->text = why;
+    LevelMissingText->text = levelMissingWording(languageFromLocale(engine().systemLanguage));
     LevelMissingText->gameObject().setActive(true);
   }
 }
@@ -152,7 +178,24 @@ void GameControl::showLevelMissing(const std::string& why) {
 void GameControl::setupCamera() {
   GameObject* o = engine().find("Main Camera");
   cam = o ? o->getComponent<Camera>() : nullptr;
-  if (cam) cam->orthographicSize = orthographicSizeFor(engine().screenWidth, engine().screenHeight);
+  laidOutWidth_ = engine().screenWidth;
+  laidOutHeight_ = engine().screenHeight;
+  if (!cam) return;
+  auto [top, bottom] = freeBand();
+  CameraFit fit = fitBoardCamera(engine().screenWidth, engine().screenHeight, Dimension, top, bottom);
+  cam->orthographicSize = fit.orthographicSize;
+  cam->gameObject().position.x = 0;
+  cam->gameObject().position.y = fit.y;
+}
+
+std::pair<float, float> GameControl::freeBand() const {
+  float top = 0, bottom = static_cast<float>(engine().screenHeight);
+  if (GameObject* bar = TopBar) {
+    ScreenRect r = engine().screenRectOf(*bar);
+    top = r.y + r.h;
+  }
+  if (GameObject* bar = BottomBar) bottom = engine().screenRectOf(*bar).y;
+  return {top, bottom};
 }
 
 Task GameControl::createAnim() {
@@ -189,11 +232,27 @@ void GameControl::showPath() {
   line->startColor = line->endColor = lineColor(randomColor);
 }
 
+bool GameControl::boardInputBlocked() const {
+  // A gesture that began on a widget is the UI's; an open question popup sits over the board.
+  if (engine().pointerOnUI()) return true;
+  for (GameObject* popup : {Msg_UseHints.get(), Msg_WatchVideo.get(), Msg_AutoSolving.get(), Msg_LevelCompleted.get()})
+    if (popup && popup->activeInHierarchy()) return true;
+  return false;
+}
+
 void GameControl::update() {
   showLoadProgress(StatusPrecess, async.get());
+  // The window changed shape: fit the board again (not once the celebration has switched the camera).
+  if (boardBuilt_ && (engine().screenWidth != laidOutWidth_ || engine().screenHeight != laidOutHeight_))
+    if (Camera* c = cam; !c || c->orthographic) setupCamera();
   if (isStop) return;
   if (!completed_ && ObjectLine && play::coversBoard(pathCells, CurrentLevelDots)) {
     levelCompleted();
+    return;
+  }
+  if (boardInputBlocked()) {
+    isMousePressed = false;
+    IsLineEnd = true;
     return;
   }
   const Input& in = engine().input;
@@ -258,7 +317,7 @@ Task GameControl::BusPickUpAnim() {
       GameObject* dot = engine().find("Dot" + std::to_string(pathCells[i]));
       if (dot && dot->tag != "start") {
         engine().destroy(dot);
-        ++settings().pickups;
+        settings().addPickups(1);
         setText(Pickups, std::to_string(settings().pickups));
       }
       ++i;
@@ -281,7 +340,7 @@ Task GameControl::CompleteAnim() {
   for (const Vec3& p : pointsList) engine().instantiate(Anim[randomColor - 1], p, gameObject().rotation);
   co_await waitSeconds(0.5);
   for (GameObject* d : engine().findAllWithTag("dot")) engine().destroy(d);
-  engine().destroy(engine().find("ObjectHintLine"));
+  while (GameObject* hint = engine().findAny("ObjectHintLine")) engine().destroy(hint);
   engine().destroy(engine().findWithTag("start"));
   engine().destroy(ObjectLine.id());
   co_await waitSeconds(0.3);
@@ -299,7 +358,10 @@ void GameControl::playIfSoundOn(const std::string& sound) {
 
 bool GameControl::rewardedVideoReady() const { return AdControl::control && AdControl::control->rewardedVideoReady(); }
 
+bool GameControl::hintLineShown() const { return engine().findAny("ObjectHintLine") != nullptr; }
+
 void GameControl::ShowHintCheck() {
+  if (hintLineShown()) return;  // the path is already on the board: nothing to sell
   if (settings().hints > 0) {
     openPopup(Msg_UseHints);
     isStop = true;
@@ -310,7 +372,7 @@ void GameControl::ShowHintCheck() {
 }
 
 void GameControl::UseLineHint() {
-  if (!boardBuilt_) return;
+  if (!boardBuilt_ || hintLineShown()) return;
   GameObject& o = engine().instantiate(Line, gameObject().position, gameObject().rotation);
   o.name = "ObjectHintLine";
   auto* lr = o.getComponent<LineRenderer>();
@@ -324,13 +386,13 @@ void GameControl::UseLineHint() {
 void GameControl::UseDiamond() {
   // The count never goes below zero, whichever way this is reached.
   if (settings().hints <= 0) return;
-  --settings().hints;
+  settings().addHints(-1);
   settings().Save();
   refreshHintTexts();
 }
 
 void GameControl::AddDiamond() {
-  ++settings().hints;
+  settings().addHints(1);
   settings().Save();
   refreshHintTexts();
 }
@@ -411,9 +473,41 @@ void GameControl::PlayPuzzleMoveSound() { playIfSoundOn(PuzzleMoveSound); }
 
 void GameControl::AutoSolving() {
   if (isStop) return;
+  // A one-stroke board has no slides to replay: the solution is drawn as the player's path and completes.
+  if (AutoSolvingData.empty()) {
+    if (!boardBuilt_ || completed_) return;
+    if (settings().hints <= 0) {
+      startCoroutine(showMessageFor(Msg_NoDiamond, 2.0));
+      return;
+    }
+    isStop = true;
+    startCoroutine(solveAlongPath());
+    return;
+  }
   isStop = true;
   resetLevel();
   startCoroutine(autoSolvingReplay());
+}
+
+Task GameControl::solveAlongPath() {
+  UseDiamond();
+  std::vector<int> cells = solutionCells(CurrentLevelData);
+  engine().log.write("AutoSolving Length" + std::to_string(cells.size()));
+  if (!ObjectLine) {
+    GameObject& line = engine().instantiate(Line, gameObject().position, gameObject().rotation);
+    ObjectLine = &line;
+    linerender = line.getComponent<LineRenderer>();
+  }
+  pathCells.clear();
+  isMousePressed = false;
+  IsLineEnd = true;
+  for (int cell : cells) {
+    pathCells.push_back(cell);
+    showPath();
+    engine().instantiate(Anim[randomColor - 1], pointsList.back(), gameObject().rotation);
+    co_await waitSeconds(0.06);
+  }
+  if (!completed_ && play::coversBoard(pathCells, CurrentLevelDots)) levelCompleted();
 }
 
 Task GameControl::autoSolvingReplay() {

@@ -48,6 +48,9 @@ class GameControl : public Component {
   Ref<GameObject> Msg_AutoSolving;
   Ref<GameObject> StatusBar;
   Ref<GameObject> StatusPrecess;
+  Ref<GameObject> TopBar;     // the board stays below this widget...
+  Ref<GameObject> BottomBar;  // ...and above this one
+  Prefab TutorialHand;        // the first-level hand; built only for a player who never completed a level
   std::string LevelCompleteSound, ClickSound, PuzzleMoveSound, EnterLevelSound;
 
   // Board state.
@@ -106,7 +109,8 @@ class GameControl : public Component {
   void PlayClickSound();
   void PlayPuzzleMoveSound();
 
-  // Road-board operations of the play screen: on a one-stroke board the replay moves nothing.
+  // Road-board operations of the play screen. With no move records to replay (a one-stroke board), AutoSolving
+  // spends a hint and draws the stored solution as the path, which then completes like the player's own.
   void AutoSolving();
   void Undo();
   void resetLevel();
@@ -114,6 +118,12 @@ class GameControl : public Component {
 
  private:
   void setupCamera();
+  // The board's rows of free screen between the bars, in pixels.
+  std::pair<float, float> freeBand() const;
+  bool boardInputBlocked() const;
+  bool hintLineShown() const;
+  void showTutorialHand();
+  Task solveAlongPath();
   Task createAnim();
   // The cell under the pointer and whether it holds the bus; none off the board.
   std::optional<std::pair<int, bool>> pointerCell() const;
@@ -131,6 +141,7 @@ class GameControl : public Component {
   bool rewardedVideoReady() const;
   void showLevelMissing(const std::string& why);
   bool boardBuilt_ = false;
+  int laidOutWidth_ = 0, laidOutHeight_ = 0;  // the screen size the camera was last fitted to
   bool completed_ = false;  // completion runs once per level, whatever is tapped meanwhile
   std::vector<std::uint64_t> boardCells_;  // ids of the cell objects of the current build
 };

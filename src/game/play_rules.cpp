@@ -5,6 +5,8 @@
 #include <charconv>
 
 #include "content/basics.h"
+#include "content/board.h"
+#include "content/level.h"
 
 namespace tw::play {
 
@@ -47,5 +49,19 @@ std::optional<MoveRecord> parseMoveRecord(std::string_view text) {
 }
 
 std::string formatMoveRecord(MoveRecord m) { return std::to_string(m.from) + ":" + std::to_string(m.to); }
+
+PlayableLine playableLevelLine(std::string_view line) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+  int n = boardDimension(line);
+  PlayableLine out{std::string(line.substr(0, static_cast<std::size_t>(n) * n)), {}};
+  if (n > kMaxPlayableSide) {
+    out.error = "board is " + std::to_string(n) + " columns wide, at most " + std::to_string(kMaxPlayableSide) +
+                " fit the play screen";
+    return out;
+  }
+  if (content::ParsedLevel parsed = content::parseLevel(out.text); !parsed.level) out.error = parsed.error;
+  return out;
+}
 
 }  // namespace tw::play

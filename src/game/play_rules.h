@@ -26,6 +26,17 @@ inline bool coversBoard(const std::vector<int>& path, int cellCount) {
 // nothing. Levels outside the array change nothing.
 void completeLevel(std::vector<std::int32_t>& progress, int level);
 
+// The play screen's widest board: six columns.
+inline constexpr int kMaxPlayableSide = 6;
+
+// A pack line as the play screen builds it: the first N x N characters after a byte-order mark, checked by the
+// level parser; error says why the board cannot be played (empty when it can).
+struct PlayableLine {
+  std::string text;
+  std::string error;
+};
+PlayableLine playableLevelLine(std::string_view line);
+
 // One slide "from:to" in decimal cell indices.
 struct MoveRecord {
   int from = 0;

@@ -24,7 +24,8 @@ std::optional<int> levelNumberFromName(std::string_view name) {
 void setLevelNumber::startLevel() {
   Settings* s = Settings::control.get();
   auto n = levelNumberFromName(gameObject().name);
-  if (!s || !n) return;
+  // Once a level is loading, further taps wait for the play screen.
+  if (!s || !n || engine().sceneChangePending()) return;
   const std::vector<int32_t>* progress = s->progressOf(s->SelectedPack);
   if (!progress || *n < 1 || *n > static_cast<int>(progress->size())) return;
   if ((*progress)[*n - 1] == -1) return;

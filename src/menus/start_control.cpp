@@ -92,11 +92,13 @@ void StartControl::showPanels(bool start, bool pack, bool level) {
 }
 
 void StartControl::ShowStartUI() {
+  if (leaving()) return;
   if (Settings* s = Settings::control.get()) setText(Pickups, std::to_string(s->pickups));
   showPanels(true, false, false);
 }
 
 void StartControl::ShowSelectPackUI() {
+  if (leaving()) return;
   showPanels(false, true, false);
   Settings* s = Settings::control.get();
   if (!s) return;
@@ -107,15 +109,18 @@ void StartControl::ShowSelectPackUI() {
     for (int k = 0; k < kLevelsPerPack && k < static_cast<int>(progress.size()); ++k)
       if (progress[k] > 0) ++count;
     setText(counterTextOf(pack), std::to_string(count) + "/300");
+    if (UIImage* icon = PackIcon[pack - 1]) icon->sprite = count == kLevelsPerPack ? doneFaceOf(pack) : openFaceOf(pack);
   }
 }
 
 void StartControl::GoToSelectLevel(int pack) {
+  if (leaving()) return;
   if (Settings* s = Settings::control.get()) s->SelectedPack = pack;
   ShowSelectLevelUI();
 }
 
 void StartControl::ShowSelectLevelUI() {
+  if (leaving()) return;
   showPanels(false, false, true);
   Settings* s = Settings::control.get();
   if (!s) return;
@@ -185,6 +190,14 @@ void LevelPager::update() {
   placePages();
 }
 
+void LevelPager::NextPage() {
+  if (!engine().sceneChangePending()) showPage(currentPage + 1);
+}
+
+void LevelPager::PreviousPage() {
+  if (!engine().sceneChangePending()) showPage(currentPage - 1);
+}
+
 int LevelPager::pageOf(int level) const { return level < 1 ? 1 : (level - 1) / std::max(1, levelsPerPage) + 1; }
 
 void LevelPager::showPage(int page, bool slide) {
@@ -216,6 +229,10 @@ void LevelPager::readSwipe() {
   bool ended = touch ? in.touches[0].phase == TouchPhase::Ended : in.mouseUp[0];
   if (began) swipeStart_ = pos;
   if (!ended || !swipeStart_) return;
+  if (engine().sceneChangePending()) {
+    swipeStart_.reset();
+    return;
+  }
   float scale = engine().canvasScale();
   float dx = (pos.x - swipeStart_->x) / scale, dy = (pos.y - swipeStart_->y) / scale;
   swipeStart_.reset();

@@ -42,6 +42,8 @@ class StartControl : public Component {
   Ref<UIText> SelectChallengeTitle;
   Ref<UIText> SelectLevelTitle;
   std::array<Ref<UIText>, 6> Pack{};  // Pack1 ... Pack6
+  // The pack icons PackIcon1 ... 6: the completed face once every level of the pack is completed, else the open one.
+  std::array<Ref<UIImage>, 6> PackIcon{};
   Ref<UIToggle> SoundSetting;
   std::string ClickSound;  // sound resource name
   // The level grid's pager; when set, opening the level panel turns to the page worth seeing.
@@ -68,6 +70,8 @@ class StartControl : public Component {
 
  private:
   void showPanels(bool start, bool pack, bool level);
+  // A level has started loading: the screen is on its way out and takes no more taps.
+  bool leaving() const { return engine().sceneChangePending(); }
 };
 
 // The first level of a progress array that is open and not completed; 1 when there is none.
@@ -96,8 +100,9 @@ class LevelPager : public Component {
   // Turns to `page` (clamped to the pages there are); `slide` false jumps there at once.
   void showPage(int page, bool slide = true);
   void showPageOf(int level) { showPage(pageOf(level), false); }
-  void NextPage() { showPage(currentPage + 1); }
-  void PreviousPage() { showPage(currentPage - 1); }
+  // The arrows; like every control of the screen they do nothing once a level has started loading.
+  void NextPage();
+  void PreviousPage();
   // Current horizontal offset of the strip, canvas units.
   float stripOffset() const { return stripX_; }
 

@@ -3,6 +3,8 @@
 
 #include "game/effects.h"
 #include "game/game_control.h"
+#include "game/tutorial_hand.h"
+#include "ui/backdrop.h"
 #include "ui/popups.h"
 #include "scenes/scenes.h"
 #include "ui/widgets.h"
@@ -57,6 +59,16 @@ GameObject& lineObject(Engine& e) {
   return o;
 }
 
+GameObject& tutorialHandObject(Engine& e) {
+  GameObject& o = e.createObject("TutorialHand");
+  auto& s = o.addComponent<SpriteRenderer>();
+  s.sprite = "TutorialHand";
+  s.size = {0.9f, 0.9f};
+  s.sortingOrder = 30;
+  o.addComponent<TutorialHand>();
+  return o;
+}
+
 GameObject& fireworkObject(Engine& e) {
   GameObject& o = e.createObject("Firework");
   o.addComponent<ParticleRenderer>();
@@ -77,6 +89,15 @@ PopupParts makePopup(Engine& e, GameObject* canvas, const std::string& name, Vec
   return {&root, card};
 }
 
+// A short message that shows over the screen without dimming it or taking any touch.
+PopupParts makeToast(Engine& e, GameObject* canvas, const std::string& name, Vec2 size) {
+  PopupParts p = makePopup(e, canvas, name, size);
+  auto* dim = p.root->getComponent<UIImage>();
+  dim->raycastTarget = false;
+  dim->color.a = 0;
+  return p;
+}
+
 }  // namespace
 
 void buildGame3DScene(Engine& e) {
@@ -92,6 +113,8 @@ void buildGame3DScene(Engine& e) {
   bgs.sprite = "BoardBackground";
   bgs.size = {16, 32};
   bgs.sortingOrder = -100;
+  // Follows the window's shape and the celebration's perspective view, so no edge of it ever shows.
+  bg.addComponent<Backdrop>().tallSprite = "BoardBackground";
 
   GameObject& gco = e.createObject("GameControl");
   auto& gc = gco.addComponent<GameControl>();
@@ -103,6 +126,7 @@ void buildGame3DScene(Engine& e) {
   for (int k = 1; k <= 20; ++k) gc.blankDotImage[k - 1] = "Child" + std::to_string(k);
   gc.Line = lineObject;
   gc.Firework = fireworkObject;
+  gc.TutorialHand = tutorialHandObject;
   for (int k = 1; k <= 10; ++k) gc.firework[k - 1] = fireworkMaterial(k);
   gc.LevelCompleteSound = "LevelComplete";
   gc.ClickSound = "Click";
@@ -113,6 +137,7 @@ void buildGame3DScene(Engine& e) {
   GameObject& hud = ui::canvas(e, "Canvas");
   ui::Place top{{0.5f, 0}, {0, 0}, {1080, 330}, {0.5f, 0}};
   GameObject& topBar = ui::node(e, "TopBar", &hud, top);
+  gc.TopBar = &topBar;
   gc.Titletext = &ui::text(e, "Titletext", &topBar, {{0.5f, 0}, {0, 70}, {520, 110}, {0.5f, 0}}, "", 92, kWhite);
   gc.Titletext->outline = true;
   gc.Dimensiontext = &ui::text(e, "Dimensiontext", &topBar, {{0.5f, 0}, {0, 180}, {520, 70}, {0.5f, 0}}, "", 50, kInk);
@@ -126,6 +151,7 @@ void buildGame3DScene(Engine& e) {
 
   // The lowest 160 canvas units stay free for the advert banner, which keeps its state on this screen.
   GameObject& bottomBar = ui::node(e, "BottomBar", &hud, {{0.5f, 1}, {0, -190}, {1000, 150}, {0.5f, 1}});
+  gc.BottomBar = &bottomBar;
   struct Btn {
     const char* name;
     const char* icon;
@@ -210,12 +236,12 @@ void buildGame3DScene(Engine& e) {
   ui::opButton(e, "WatchVideoClose", watch.card, {{1, 0}, {-20, 20}, {100, 100}, {1, 0}}, "IconClose",
                closeAnd("WatchVideoClose", watch.root, {}));
 
-  auto earned = makePopup(e, &pc, "Msg_VideoCompleted", {600, 420});
+  auto earned = makeToast(e, &pc, "Msg_VideoCompleted", {600, 420});
   gc.Msg_VideoCompleted = earned.root;
   ui::image(e, "VideoCompletedIcon", earned.card, {{0.5f, 0.5f}, {-80, 0}, {160, 160}}, "IconHint");
   ui::text(e, "VideoCompletedText", earned.card, {{0.5f, 0.5f}, {90, 0}, {200, 140}}, "+1", 96, kInk);
 
-  auto none = makePopup(e, &pc, "Msg_NoDiamond", {600, 420});
+  auto none = makeToast(e, &pc, "Msg_NoDiamond", {600, 420});
   gc.Msg_NoDiamond = none.root;
   ui::image(e, "NoDiamondIcon", none.card, {{0.5f, 0.5f}, {-80, 0}, {160, 160}}, "IconHint");
   ui::text(e, "NoDiamondText", none.card, {{0.5f, 0.5f}, {90, 0}, {200, 140}}, "0", 96, {0.85f, 0.2f, 0.25f, 1});

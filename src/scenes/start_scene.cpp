@@ -6,6 +6,7 @@
 #include "menus/set_level_number.h"
 #include "menus/start_control.h"
 #include "scenes/scenes.h"
+#include "ui/backdrop.h"
 #include "ui/widgets.h"
 
 namespace tw {
@@ -47,14 +48,16 @@ void buildBackdrop(Engine& e) {
   cam.orthographic = true;
   cam.background = kSky;
 
-  // The picture is twice as high as wide; it covers the view of either screen shape.
-  auto& bg = e.createObject("MenuBackground").addComponent<SpriteRenderer>();
-  float viewHeight = 2 * cam.orthographicSize;
-  float viewWidth = viewHeight * e.screenWidth / std::max(1, e.screenHeight);
-  float w = std::max(viewWidth, viewHeight / 2);
+  // The phone picture is twice as high as wide, the landscape one twice as wide as high; the backdrop picks
+  // one for the window's shape and covers the view with it, hills and road along the bottom.
+  GameObject& bgo = e.createObject("MenuBackground");
+  auto& bg = bgo.addComponent<SpriteRenderer>();
   bg.sprite = "MenuBackground";
-  bg.size = {w, 2 * w};
   bg.sortingOrder = -100;
+  auto& backdrop = bgo.addComponent<Backdrop>();
+  backdrop.tallSprite = "MenuBackground";
+  backdrop.wideSprite = "MenuBackgroundWide";
+  backdrop.fit();
 
   GameObject& fw = e.createObject("Firework");
   fw.position = {0, cam.orthographicSize + 0.5f, 0};
@@ -105,8 +108,8 @@ void buildPackPanel(Engine& e, StartControl& sc, GameObject* canvas) {
     card->color = kCard;
     card->cornerRadius = 50;
     GameObject* o = &b.gameObject();
-    ui::image(e, "PackIcon" + n, o, {{0, 0.5f}, {30, 0}, {150, 150}, {0, 0.5f}},
-              std::string(look.key) + "DoneBackground");
+    sc.PackIcon[k - 1] = &ui::image(e, "PackIcon" + n, o, {{0, 0.5f}, {30, 0}, {150, 150}, {0, 0.5f}},
+                                    std::string(look.key) + "Background");
     sc.Pack[k - 1] = &ui::text(e, "Pack" + n, o, {{0, 0}, {210, 22}, {440, 96}, {0, 0}}, "", 68, kInk);
     sc.Pack[k - 1]->align = TextAlign::Left;
     UIText& count = ui::text(e, std::string("Count") + look.key + "Text", o, {{0, 1}, {210, -22}, {440, 70}, {0, 1}},
@@ -126,9 +129,10 @@ void buildLevelButton(Engine& e, StartControl& sc, GameObject* page, int n, int 
   auto& launcher = o.addComponent<setLevelNumber>();
   launcher.StatusBar = bar;
   launcher.StatusPrecess = fill;
-  auto& number = ui::text(e, "number", &o, {{0.5f, 0.5f}, {0, -8}, {140, 90}}, std::to_string(n), 64, kWhite);
+  // The digits keep the upper part of the face; the lock badge sits in the corner below them.
+  auto& number = ui::text(e, "number", &o, {{0.5f, 0.5f}, {0, -22}, {150, 80}}, std::to_string(n), 64, kWhite);
   number.outline = true;
-  auto& lock = ui::image(e, "Lock", &o, {{1, 1}, {-4, -6}, {70, 70}, {1, 1}}, "IconLock");
+  auto& lock = ui::image(e, "Lock", &o, {{1, 1}, {-6, -6}, {52, 52}, {1, 1}}, "IconLock");
   lock.gameObject().setActive(true);
 }
 

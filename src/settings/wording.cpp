@@ -42,6 +42,12 @@ constexpr std::array<std::array<std::string_view, kLanguageCount>, kWordingRows>
     /* 29 */ {"Trottaway", "Trottaway", "Trottaway", "Trottaway", "Trottaway", "Trottaway", "Trottaway", "Trottaway", "Trottaway", "Trottaway"},
 }};
 
+// Our own message for a level the play screen cannot build; columns as in the table.
+constexpr std::array<std::string_view, kLanguageCount> kLevelMissing{
+    {"This level cannot be played", "此关卡无法游玩", "此關卡無法遊玩", "Ce niveau ne peut pas être joué",
+     "Dieses Level kann nicht gespielt werden", "このレベルは遊べません", "이 레벨은 플레이할 수 없습니다",
+     "Este nível não pode ser jogado", "Этот уровень нельзя пройти", "Este nivel no se puede jugar"}};
+
 std::vector<std::string> splitLocale(std::string_view locale) {
   std::vector<std::string> parts(1);
   for (char c : locale) {
@@ -109,16 +115,24 @@ std::string wording(Language language, int row) {
   return std::string(kTable[static_cast<std::size_t>(row)][column]);
 }
 
+std::string levelMissingWording(Language language) {
+  const auto column = static_cast<std::size_t>(language);
+  return column < kLanguageCount ? std::string(kLevelMissing[column]) : std::string(kLevelMissing[0]);
+}
+
 std::string wordingAllCharacters() {
   // UTF-8 byte order is code point order, so a set of sequences comes out sorted by code point.
   std::set<std::string_view> characters;
+  auto add = [&characters](std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+      std::size_t length = sequenceLength(static_cast<unsigned char>(text[i]));
+      characters.insert(text.substr(i, length));
+      i += length;
+    }
+  };
   for (const auto& row : kTable)
-    for (std::string_view text : row)
-      for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = sequenceLength(static_cast<unsigned char>(text[i]));
-        characters.insert(text.substr(i, length));
-        i += length;
-      }
+    for (std::string_view text : row) add(text);
+  for (std::string_view text : kLevelMissing) add(text);
   std::string all;
   for (std::string_view c : characters) all += c;
   return all;

@@ -20,5 +20,8 @@ std::string localeFromEnvironment();
 // Row 0 to 29 in that version, UTF-8; "" for any other row.
 std::string wording(Language language, int row);
 
+// The play screen's message for a level it cannot show, in that version (our own row, beside the table).
+std::string levelMissingWording(Language language);
+
 // Every distinct character of the whole table once, in code point order, as UTF-8 (for font subsetting).
 std::string wordingAllCharacters();

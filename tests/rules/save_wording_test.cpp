@@ -189,6 +189,17 @@ TEST(Wording, TextsAreExactInEachVersion) {
     EXPECT_EQ(wording(c.language, c.row), c.text) << "version " << static_cast<int>(c.language) << " row " << c.row;
 }
 
+TEST(Wording, TheLevelMissingMessageHasItsOwnTextInEveryVersion) {
+  std::set<std::string> seen;
+  for (Language language : kAllLanguages) {
+    std::string text = levelMissingWording(language);
+    EXPECT_FALSE(text.empty());
+    EXPECT_TRUE(seen.insert(text).second) << text;
+    for (int row = 0; row < kWordingRows; ++row) EXPECT_NE(text, wording(language, row));
+  }
+  EXPECT_EQ(levelMissingWording(languageFromLocale("ja_JP.UTF-8")), "このレベルは遊べません");
+}
+
 TEST(Wording, AllCharactersHoldsEveryCharacterOnceInOrder) {
   auto all = decodeUtf8(wordingAllCharacters());
   ASSERT_TRUE(all);
@@ -200,6 +211,11 @@ TEST(Wording, AllCharactersHoldsEveryCharacterOnceInOrder) {
       std::vector<char32_t> text = decodeUtf8(wording(language, row)).value();
       expected.insert(text.begin(), text.end());
     }
+  // The play screen's own message for a level it cannot show is drawn with the same font.
+  for (Language language : kAllLanguages) {
+    std::vector<char32_t> text = decodeUtf8(levelMissingWording(language)).value();
+    expected.insert(text.begin(), text.end());
+  }
   EXPECT_EQ(std::set<char32_t>(all->begin(), all->end()), expected);
   EXPECT_TRUE(expected.count(U'？'));
   EXPECT_TRUE(expected.count(U' '));

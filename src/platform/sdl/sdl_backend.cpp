@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -22,6 +23,7 @@ class SdlBackend : public Backend {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
       throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    if (engine.options.count("window") && engine.options.at("window") == "fit") fitToDisplay(engine);
     window_ = SDL_CreateWindow("Trottaway", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, engine.screenWidth,
                                engine.screenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
@@ -122,6 +124,15 @@ class SdlBackend : public Backend {
   }
 
  private:
+  // The phone shape, 1:2, as tall as 90% of the display's usable height allows (and 90% of its width).
+  static void fitToDisplay(Engine& engine) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    auto size = phoneWindowSize(usable.w, usable.h);
+    engine.screenWidth = size.first;
+    engine.screenHeight = size.second;
+  }
+
   void fingerEvent(Input& in, const SDL_TouchFingerEvent& f, Uint32 type, int w, int h) {
     Vec2 pos{f.x * w, f.y * h};
     auto it = std::find_if(in.touches.begin(), in.touches.end(),
@@ -164,6 +175,16 @@ class SdlBackend : public Backend {
 };
 
 }  // namespace
+
+std::pair<int, int> phoneWindowSize(int usableW, int usableH) {
+  int h = usableH * 9 / 10;
+  int w = h / 2;
+  if (w > usableW * 9 / 10) {
+    w = usableW * 9 / 10;
+    h = 2 * w;
+  }
+  return {std::max(1, w), std::max(1, h)};
+}
 
 std::unique_ptr<Backend> makeSdlBackend(Engine& engine) { return std::make_unique<SdlBackend>(engine); }
 

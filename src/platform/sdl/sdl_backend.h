@@ -1,11 +1,18 @@
 // The real window: renders every frame, takes mouse and touch, plays sound through SDL2_mixer.
 #pragma once
 #include <memory>
+#include <utility>
 
 #include "platform/backend.h"
 
 namespace tw {
 
+// Opens the window at the engine's screen size, or, with the engine option "window" set to "fit", at the
+// phone shape fitted to the display.
 std::unique_ptr<Backend> makeSdlBackend(Engine& engine);
+
+// The window size of the phone shape, 1:2, on a display whose usable area is usableW x usableH pixels:
+// at most 90% of its height and of its width.
+std::pair<int, int> phoneWindowSize(int usableW, int usableH);
 
 }  // namespace tw
