@@ -34,7 +34,7 @@ GameObject& squareTemplate(Engine& e) {
   auto& s = o.addComponent<SpriteRenderer>();
   s.sprite = "LinkSquare";
   s.size = {1, 1};
-  s.sortingOrder = 0;
+  s.sortingOrder = -1;
   o.addComponent<BoxCollider2D>().size = {1, 1};
   return o;
 }
@@ -79,7 +79,7 @@ Prefab roadTemplate(char code) {
     auto& s = o.addComponent<SpriteRenderer>();
     s.sprite = road::tilePicture(code);
     s.size = {0.96f, 0.96f};
-    s.sortingOrder = 3;
+    s.sortingOrder = 0;  // under the lines, which run through tile cells in play mode
     return o;
   };
 }
