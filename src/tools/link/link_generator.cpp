@@ -10,6 +10,7 @@
 
 #include "tools/link/link_board.h"
 #include "tools/link/link_levels.h"
+#include "tools/link/link_passes.h"
 #include "tools/link/link_solver.h"
 
 namespace tw::link {
@@ -375,11 +376,12 @@ std::optional<RatedBoard> tryMakeBoard(const BoardSpec& spec, content::Rng& rng)
   const std::string puzzle = puzzleOf(*solved);
   if (spec.rowsNeedEmpty && !rowsHoldEmpty(puzzle)) return std::nullopt;
   if (!linesTouchOnlyAlongThemselves(*solved)) return std::nullopt;
+  if (GoodLevelWalk walk; !walk.CheckIsGoodLevel(*solved)) return std::nullopt;
   SolveOptions options;
   options.nodeBudget = kNodeBudget;
   const SolveResult result = solveLinks(puzzle, options);
   if (result.count != 1 || result.capped || result.solution != *solved) return std::nullopt;
-  return RatedBoard{*solved, pairs, result.nodes};
+  return RatedBoard{*solved, pairs, result.analyses};
 }
 
 std::vector<RatedBoard> generatePool(const BoardSpec& spec, int count, std::uint64_t seed, int threads,
@@ -417,6 +419,125 @@ std::vector<RatedBoard> spreadPick(const std::vector<RatedBoard>& pool, int coun
     picked.push_back(pool[count == 1 ? 0 : last * i / (count - 1)]);
   }
   return picked;
+}
+
+}  // namespace tw::link
+
+namespace tw::link {
+
+namespace {
+
+// The pools behind the collections: sizes, pair ranges, and how many boards each collection takes.
+struct PoolPlan {
+  BoardSpec spec;
+  int take = 0;  // boards the collection takes from the pool
+  int pool = 0;  // boards generated, so the picks can spread over a range of effort
+};
+
+BoardSpec sized(int side, int minPairs, int maxPairs, bool rowsNeedEmpty) {
+  BoardSpec spec;
+  spec.side = side;
+  spec.minPairs = minPairs;
+  spec.maxPairs = maxPairs;
+  spec.rowsNeedEmpty = rowsNeedEmpty;
+  return spec;
+}
+
+std::vector<PoolPlan> linkLevelsPlan() {
+  // Larger boards get larger pools, so that enough of them are no easier than the size before.
+  return {{sized(5, 3, 6, true), 10, 40},
+          {sized(6, 4, 7, true), 10, 80},
+          {sized(7, 5, 9, true), 10, 160},
+          {sized(8, 6, 10, true), 10, 240},
+          {sized(9, 7, 12, true), 10, 320}};
+}
+
+PoolPlan linkLevels7x7Plan() {
+  return {sized(7, 5, 9, false), 120, 360};
+}
+
+PoolPlan dunmerePlan() {
+  return {sized(9, 7, 12, false), 120, 360};
+}
+
+// The boards of one plan, with effort rising. With a `floor`, they are no easier than it where the pool
+// allows, and come from the easier half of those, so that difficulty climbs slowly from size to size.
+std::vector<RatedBoard> pickFrom(const PoolPlan& plan, std::uint64_t seed, int threads,
+                                 std::optional<std::uint64_t> floor, const std::function<void(int)>& progress) {
+  std::vector<RatedBoard> pool = generatePool(plan.spec, plan.pool, seed, threads, progress);
+  if (!floor) return spreadPick(pool, plan.take);
+  const auto harder = std::find_if(pool.begin(), pool.end(), [&](const RatedBoard& b) { return b.effort >= *floor; });
+  if (pool.end() - harder >= plan.take) pool.erase(pool.begin(), harder);
+  pool.resize(std::max<std::size_t>(std::min<std::size_t>(plan.take, pool.size()), pool.size() / 2));
+  return spreadPick(pool, plan.take);
+}
+
+std::string lineFormText(const std::vector<RatedBoard>& boards) {
+  std::string text;
+  for (std::size_t i = 0; i < boards.size(); ++i) text += lineFormRecord(static_cast<int>(i) + 1, boards[i].solved);
+  return text;
+}
+
+int planTotal(const std::vector<PoolPlan>& plans) {
+  int total = 0;
+  for (const PoolPlan& plan : plans) total += plan.pool;
+  return total;
+}
+
+// Makes the boards of consecutive plans, each stream seeded apart, reporting found boards over `total`.
+class PlanRunner {
+ public:
+  PlanRunner(std::uint64_t seed, int threads, int total, const std::function<void(int, int)>& progress)
+      : seed_(seed), threads_(threads), total_(total), progress_(progress) {}
+
+  std::vector<RatedBoard> run(const PoolPlan& plan, std::uint64_t stream, std::optional<std::uint64_t> floor) {
+    const int before = done_;
+    auto boards = pickFrom(plan, mixSeed(seed_, stream), threads_, floor, [&](int found) {
+      if (progress_) progress_(before + found, total_);
+    });
+    done_ = before + plan.pool;
+    return boards;
+  }
+
+ private:
+  static std::uint64_t mixSeed(std::uint64_t seed, std::uint64_t stream) { return content::mixSeed(seed, stream); }
+  std::uint64_t seed_;
+  int threads_;
+  int total_;
+  int done_ = 0;
+  const std::function<void(int, int)>& progress_;
+};
+
+std::vector<RatedBoard> linkLevelsWith(PlanRunner& runner) {
+  std::vector<RatedBoard> boards;
+  std::uint64_t floor = 0;
+  std::uint64_t stream = 1;
+  for (const PoolPlan& plan : linkLevelsPlan()) {
+    for (RatedBoard& board : runner.run(plan, stream++, floor)) boards.push_back(std::move(board));
+    floor = boards.back().effort;
+  }
+  return boards;
+}
+
+}  // namespace
+
+std::vector<RatedBoard> linkLevelsBoards(std::uint64_t seed, int threads) {
+  const std::function<void(int, int)> none;
+  PlanRunner runner(seed, threads, planTotal(linkLevelsPlan()), none);
+  return linkLevelsWith(runner);
+}
+
+LinkCollections makeLinkCollections(std::uint64_t seed, int threads, const std::function<void(int, int)>& progress) {
+  const int total = planTotal(linkLevelsPlan()) + linkLevels7x7Plan().pool + dunmerePlan().pool;
+  PlanRunner runner(seed, threads, total, progress);
+  LinkCollections collections;
+  const std::vector<RatedBoard> levels = linkLevelsWith(runner);
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    collections.linkLevels += rowFormRecord(static_cast<int>(i) + 1, levels[i].solved);
+  }
+  collections.linkLevels7x7 = lineFormText(runner.run(linkLevels7x7Plan(), 10, std::nullopt));
+  collections.dunmere9x9 = lineFormText(runner.run(dunmerePlan(), 11, std::nullopt));
+  return collections;
 }
 
 }  // namespace tw::link

@@ -24,7 +24,8 @@ struct BoardSpec {
   int maxAttempts = 4'000'000;  // a pool stays smaller when this many attempts do not fill it
 };
 
-// One generated board: the solved board string, its pair count and the solver's effort on its puzzle.
+// One generated board: the solved board string, its pair count and the solver's effort on its puzzle
+// (the region analyses of its uniqueness proof).
 struct RatedBoard {
   std::string solved;
   int pairs = 0;

@@ -84,8 +84,14 @@ std::variant<RowFormLevel, ReadError> readRowRecord(const std::vector<std::strin
   if (result.rows.empty()) {
     return ReadError{h + 3, levelName(level) + ": no board rows (each board row holds at least one \"#\")"};
   }
-  if (i >= count) return ReadError{count, cut + "the text ends inside the board"};
-  if (auto error = rowsError(result.rows, h + 2, level)) return *error;
+  for (std::size_t r = 0; r < result.rows.size(); ++r) {
+    if (auto error = rowCharacterError(result.rows[r], h + 3 + static_cast<int>(r))) return *error;
+  }
+  if (auto error = rowsError(result.rows, h + 2, level)) {
+    // A board that runs to the end of the text without its N rows was cut off there.
+    if (i >= count) return ReadError{count, cut + "the text ends after " + std::to_string(result.rows.size()) + " board rows"};
+    return *error;
+  }
   for (const std::string& row : result.rows) result.board += row;
   result.board = std::string(trim(result.board));
   for (int s = i + 2; s < count && !trim(lines[s]).empty(); ++s) result.solutionRows.emplace_back(trim(lines[s]));
@@ -97,6 +103,11 @@ std::variant<RowFormLevel, ReadError> readRowRecord(const std::vector<std::strin
 std::string ReadError::text() const {
   if (line <= 0) return message;
   return "line " + std::to_string(line) + ": " + message;
+}
+
+std::string ReadError::text(std::string_view source) const {
+  if (line <= 0) return std::string(source) + ": " + message;
+  return std::string(source) + " line " + std::to_string(line) + ": " + message;
 }
 
 std::vector<std::string_view> splitLines(std::string_view text) {

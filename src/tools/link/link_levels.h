@@ -16,6 +16,8 @@ struct ReadError {
   std::string message;
   // "line 12: board length 15 is not a square", or the message alone when line is 0.
   std::string text() const;
+  // The same, naming the text it is about: "LinkLevels line 12: ..." or "LinkLevels: ...".
+  std::string text(std::string_view source) const;
 };
 
 // The lines of a text: split at every line feed, one trailing carriage return dropped from each, and no

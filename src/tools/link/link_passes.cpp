@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/files.h"
 #include "tools/link/link_board.h"
 
 namespace tw::link {
@@ -14,7 +15,8 @@ constexpr int kWalkSteps = 51;
 // Calls visit(level, board, boardLine) for levels 1 to 120 of a line-form text. A level without a record
 // gets the board before it again; level 1 must have one, and no header may stand on the last line.
 template <class Visit>
-std::optional<ReadError> forEachLevel(std::string_view text, Visit visit) {
+std::optional<ReadError> forEachLevel(std::string_view text, const std::function<void(int, int)>& progress,
+                                      Visit visit) {
   const std::vector<std::string_view> lines = splitLines(text);
   std::string_view board;
   int boardLine = 0;
@@ -30,6 +32,7 @@ std::optional<ReadError> forEachLevel(std::string_view text, Visit visit) {
       return ReadError{0, "no record for level 1"};
     }
     if (!visit(level, board, boardLine)) return std::nullopt;
+    if (progress) progress(level, kPassLevels);
   }
   return std::nullopt;
 }
@@ -83,10 +86,10 @@ int GoodLevelWalk::FindNextPoint(int startPosition) const {
   return startPosition;
 }
 
-PassResult runCheckPass(std::string_view text) {
+PassResult runCheckPass(std::string_view text, const std::function<void(int, int)>& progress) {
   PassResult result;
   GoodLevelWalk walk;
-  result.error = forEachLevel(text, [&](int level, std::string_view board, int boardLine) {
+  result.error = forEachLevel(text, progress, [&](int level, std::string_view board, int boardLine) {
     const auto problem = boardProblem(board);
     if (problem || !walk.CheckIsGoodLevel(board)) result.log.push_back("Level " + std::to_string(level) + " : Bad");
     if (problem) result.log.push_back(ReadError{boardLine, "level " + std::to_string(level) + ": " + *problem}.text());
@@ -100,11 +103,11 @@ int CheckColorNumbers(std::string_view level) {
   return static_cast<int>(std::count_if(level.begin(), level.end(), isUpper)) / 2;
 }
 
-PairCountResult runPairCountPass(std::string_view text) {
+PairCountResult runPairCountPass(std::string_view text, const std::function<void(int, int)>& progress) {
   PairCountResult result;
   std::string counts;
   std::optional<ReadError> badBoard;
-  result.pass.error = forEachLevel(text, [&](int level, std::string_view board, int boardLine) {
+  result.pass.error = forEachLevel(text, progress, [&](int level, std::string_view board, int boardLine) {
     if (const auto problem = boardProblem(board)) {
       badBoard = ReadError{boardLine, "level " + std::to_string(level) + ": " + *problem};
       return false;
@@ -117,6 +120,78 @@ PairCountResult runPairCountPass(std::string_view text) {
   result.line = "{" + counts + "}";
   result.pass.log.push_back("Done!!");
   return result;
+}
+
+namespace {
+
+// The text of a resource, or the logged line saying it is missing.
+std::optional<std::string> readOrLog(const LinkIo& io, std::string_view name, std::string& error) {
+  std::optional<std::string> text = io.readResource ? io.readResource(std::string(name)) : std::nullopt;
+  if (!text) {
+    error = "resource " + std::string(name) + " not found (" + std::string(name) + ".txt in the resource folders)";
+    if (io.log) io.log(error);
+  }
+  return text;
+}
+
+LinkOutcome failed(const LinkIo& io, std::string line) {
+  if (io.log) io.log(line);
+  return {false, std::move(line), 0};
+}
+
+std::string dataFile(const LinkIo& io, std::string_view fileName) {
+  return io.dataDir + "/" + std::string(fileName);
+}
+
+}  // namespace
+
+LinkOutcome checkLinksPass(const LinkIo& io) {
+  LinkOutcome outcome;
+  const auto text = readOrLog(io, kCheckedCollection, outcome.error);
+  if (!text) return {false, outcome.error, 0};
+  const PassResult result = runCheckPass(*text, io.progress);
+  for (const std::string& line : result.log) {
+    if (io.log) io.log(line);
+    if (line.ends_with(" : Bad")) ++outcome.badLevels;
+  }
+  if (result.error) return failed(io, result.error->text(kCheckedCollection));
+  return outcome;
+}
+
+LinkOutcome countPairsPass(const LinkIo& io) {
+  LinkOutcome outcome;
+  const auto text = readOrLog(io, kCountedCollection, outcome.error);
+  if (!text) return {false, outcome.error, 0};
+  const PairCountResult result = runPairCountPass(*text, io.progress);
+  if (result.pass.error) return failed(io, result.pass.error->text(kCountedCollection));
+  const std::vector<std::string> lines{result.line};
+  if (const FileResult written = appendLines(dataFile(io, kPairCountFile), lines); !written) {
+    return failed(io, written.error);
+  }
+  for (const std::string& line : result.pass.log) {
+    if (io.log) io.log(line);
+  }
+  return outcome;
+}
+
+LinkOutcome appendEditorRecord(const LinkIo& io, std::string_view fileName, const std::vector<std::string>& lines) {
+  if (const FileResult written = appendLines(dataFile(io, fileName), lines); !written) {
+    return failed(io, written.error);
+  }
+  return {};
+}
+
+std::variant<RowFormLevel, ReadError> readPlayerLevel(const LinkIo& io, int level) {
+  std::string error;
+  const auto text = readOrLog(io, kPlayerCollection, error);
+  if (!text) return ReadError{0, error};
+  auto read = readRowForm(*text, level);
+  if (auto* problem = std::get_if<ReadError>(&read)) {
+    problem->message = problem->text(kPlayerCollection);
+    problem->line = 0;
+    if (io.log) io.log(problem->message);
+  }
+  return read;
 }
 
 }  // namespace tw::link

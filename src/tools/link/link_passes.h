@@ -1,9 +1,11 @@
 // The two passes over link collections: the good-level check of solved boards and the pair counts.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "tools/link/link_levels.h"
@@ -51,7 +53,8 @@ struct PassResult {
 // The check pass over a line-form collection: "Level i : Bad" for each level 1 to 120 that fails (a
 // board that is no link board fails too, with a second line giving the reason), then "Done!!". A level
 // without a record is tested again with the board before it.
-PassResult runCheckPass(std::string_view text);
+// `progress(done, 120)` follows the levels.
+PassResult runCheckPass(std::string_view text, const std::function<void(int, int)>& progress = {});
 
 // The pair count of a board: its upper-case letters divided by 2.
 int CheckColorNumbers(std::string_view level);
@@ -62,6 +65,39 @@ struct PairCountResult {
   std::string line;
   PassResult pass;
 };
-PairCountResult runPairCountPass(std::string_view text);
+PairCountResult runPairCountPass(std::string_view text, const std::function<void(int, int)>& progress = {});
+
+// Where the link screens and tools read and write: text resources by name (nothing when missing), the
+// debug log, and the app's data folder that output files are appended in.
+struct LinkIo {
+  std::function<std::optional<std::string>(const std::string&)> readResource;
+  std::function<void(const std::string&)> log;
+  std::string dataDir;
+  std::function<void(int, int)> progress;  // levels done of all; may be empty
+};
+
+// The outcome of a whole pass or write. When !ok, `error` is the one line it logged about the failure.
+struct LinkOutcome {
+  bool ok = true;
+  std::string error;
+  int badLevels = 0;  // check pass only
+};
+
+// The check pass as its scene runs it: reads "LinkLevels7x7" and logs every line of runCheckPass. A
+// missing resource, level 1 missing or a header on the last line logs one line and fails.
+LinkOutcome checkLinksPass(const LinkIo& io);
+
+// The pair-count pass as its scene runs it: reads "DunmereLevels9x9", appends its line to
+// "DunmereLevelLineData.txt" in the data folder, then logs "Done!!". Any failure logs one line instead.
+LinkOutcome countPairsPass(const LinkIo& io);
+
+// Appends an editor record (linkEditorRecord, roadEditorRecord) to `fileName` in the data folder. When the
+// file cannot be written it logs one line and fails, so the editor shows no sign and opens no popup.
+LinkOutcome appendEditorRecord(const LinkIo& io, std::string_view fileName, const std::vector<std::string>& lines);
+
+// The player's level: level `level` of "LinkLevels" in row form. When the resource is missing, holds no
+// record for the level or the record is cut short or malformed, it logs one line and returns the error;
+// its text() is the message the player shows.
+std::variant<RowFormLevel, ReadError> readPlayerLevel(const LinkIo& io, int level);
 
 }  // namespace tw::link

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <cstdlib>
 #include <vector>
 
 #include "tools/link/link_board.h"
@@ -23,6 +22,8 @@ constexpr int kCells = kStride * kStride;
 constexpr std::uint8_t kFree = kColourCount;
 constexpr std::uint8_t kWall = kColourCount + 1;
 constexpr int kOffsets[4] = {1, -1, kStride, -kStride};
+// Rounds of narrowing the colours of each empty cell per state; more rarely pays for itself.
+constexpr int kNarrowRounds = 8;
 
 struct State {
   std::array<std::uint8_t, kCells> cell;  // a colour, kFree or kWall
@@ -89,8 +90,7 @@ class Reach {
   // open neighbours shares its colour with both. Narrows the colours of each cell until nothing changes;
   // false when a cell is left with none.
   bool narrow(const State& s) {
-    static const int rounds = getenv("NR") ? atoi(getenv("NR")) : 8;
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < kNarrowRounds; ++round) {
       bool changed = false;
       for (int i = 0; i < visited_; ++i) {
         const int x = order_[i];
@@ -241,7 +241,7 @@ class Reach {
 
 class Search {
  public:
-  Search(std::string_view board, const SolveOptions& options) : options_(options) {
+  Search(std::string_view board, const SolveOptions& options, bool strict) : options_(options), strict_(strict) {
     n_ = boardSide(board.size());
     State& s = root_;
     s.cell.fill(kWall);
@@ -279,18 +279,45 @@ class Search {
     return (s.active >> colour & 1u) && (s.head[colour][0] == p || s.head[colour][1] == p);
   }
 
-  void apply(State& s, const Move& m, Dirty& dirty) const {
+  // In the strict search no line touches itself: a cell it takes has no cell of its colour around but the
+  // one it comes from and its other end.
+  bool touchesItself(const State& s, const Move& m) const {
     const int from = s.head[m.colour][m.end];
+    const int other = s.head[m.colour][1 - m.end];
+    if (!strict_ || m.to == other) return false;
+    for (int d : kOffsets) {
+      const int q = m.to + d;
+      if (q != from && q != other && s.cell[q] == m.colour) return true;
+    }
+    return false;
+  }
+
+  // False when the move breaks the strict rule; the state is then dead.
+  bool apply(State& s, const Move& m, Dirty& dirty) const {
+    const int from = s.head[m.colour][m.end];
+    const int other = s.head[m.colour][1 - m.end];
     dirty.around(from);
-    if (m.to == s.head[m.colour][1 - m.end]) {
+    if (m.to == other) {
       s.active &= ~(1u << m.colour);
       dirty.around(m.to);
-      return;
+      return true;
     }
+    if (touchesItself(s, m)) return false;
     s.cell[m.to] = static_cast<std::uint8_t>(m.colour);
     s.head[m.colour][m.end] = static_cast<std::int16_t>(m.to);
     --s.freeCount;
     dirty.around(m.to);
+    // A strict line next to its other end must join it now, or the two would touch later.
+    if (strict_ && neighbourCells(m.to, other)) {
+      s.active &= ~(1u << m.colour);
+      dirty.around(other);
+    }
+    return true;
+  }
+
+  static bool neighbourCells(int a, int b) {
+    const int d = a - b;
+    return d == 1 || d == -1 || d == kStride || d == -kStride;
   }
 
   // The ways on from one end: into an empty neighbour, or onto the other end of its line.
@@ -300,7 +327,7 @@ class Search {
     int count = 0;
     for (int d : kOffsets) {
       const int q = p + d;
-      if (s.cell[q] == kFree || q == other) moves[count++] = {colour, end, q};
+      if ((s.cell[q] == kFree && !touchesItself(s, {colour, end, q})) || q == other) moves[count++] = {colour, end, q};
     }
     return count;
   }
@@ -354,7 +381,7 @@ class Search {
           const int count = movesOf(s, colour, end, moves);
           if (count == 0) return false;
           if (count == 1) {
-            apply(s, moves[0], dirty);
+            if (!apply(s, moves[0], dirty)) return false;
             moved = true;
           }
         }
@@ -367,7 +394,7 @@ class Search {
         const CellVerdict verdict = checkCell(s, x, forced);
         if (verdict == CellVerdict::Dead) return false;
         if (verdict == CellVerdict::Forced) {
-          apply(s, forced, dirty);
+          if (!apply(s, forced, dirty)) return false;
           moved = true;
         }
       }
@@ -403,46 +430,6 @@ class Search {
     return kept;
   }
 
-  int tieBreak(const State& s, int colour, int end, const Move* moves, int count) const {
-    static const int mode = getenv("TB") ? atoi(getenv("TB")) : 0;
-    if (mode == 0) return 0;
-    if (mode == 1) {
-      int free = 0;
-      for (int i = 0; i < count; ++i)
-        for (int d : kOffsets) free += s.cell[moves[i].to + d] == kFree;
-      return free;
-    }
-    if (mode == 2) {
-      int free = 0;
-      for (int i = 0; i < count; ++i)
-        for (int d : kOffsets) free += s.cell[moves[i].to + d] == kFree;
-      return -free;
-    }
-    if (mode == 3) return colour == lastColour_ ? 0 : 1;
-    if (mode == 4) {
-      int a = s.head[colour][end], b = s.head[colour][1-end];
-      return -(std::abs(a / kStride - b / kStride) + std::abs(a % kStride - b % kStride));
-    }
-    if (mode == 6) {
-      static const int wf = atoi(getenv("WF")), wd = atoi(getenv("WD"));
-      int free = 0;
-      for (int i = 0; i < count; ++i)
-        for (int d : kOffsets) free += s.cell[moves[i].to + d] == kFree;
-      int a = s.head[colour][end], b = s.head[colour][1-end];
-      int dist = (std::abs(a / kStride - b / kStride) + std::abs(a % kStride - b % kStride));
-      return wf * free - wd * dist;
-    }
-    if (mode == 7) {
-      // fewest reachable cells for the colour  
-      return 0;
-    }
-    if (mode == 5) {
-      int a = s.head[colour][end], b = s.head[colour][1-end];
-      return (std::abs(a / kStride - b / kStride) + std::abs(a % kStride - b % kStride));
-    }
-    return 0;
-  }
-
   // Forced moves and the reach analysis until neither finds more; false when the state is dead.
   // Leaves the moves of the end with the fewest ways on in `best`.
   bool settle(State& s, Move* best, int& bestCount) {
@@ -452,17 +439,15 @@ class Search {
         return false;
       }
       if (s.active == 0) return true;
+      ++result_.analyses;
       if (!reach_.compute(s)) return false;
       bestCount = 5;
-      int bestScore = 1 << 30;
       for (std::uint32_t m = s.active; m && bestCount > 1; m &= m - 1) {
         const int colour = __builtin_ctz(m);
         for (int end = 0; end < 2 && bestCount > 1; ++end) {
           Move moves[4];
           const int count = reachingMoves(s, colour, end, moves);
-          const int score = count * 1000 + tieBreak(s, colour, end, moves, count);
-          if (score < bestScore) {
-            bestScore = score;
+          if (count < bestCount) {
             bestCount = count;
             std::memcpy(best, moves, sizeof(Move) * count);
           }
@@ -470,7 +455,10 @@ class Search {
       }
       if (bestCount == 0) return false;
       if (bestCount > 1) return true;
-      apply(s, best[0], dirty_);
+      if (!apply(s, best[0], dirty_)) {
+        dirty_.cells.clear();
+        return false;
+      }
     }
   }
 
@@ -491,14 +479,17 @@ class Search {
       return;
     }
     for (int i = 0; i < bestCount && !stop_; ++i) {
-      lastColour_ = best[i].colour;
       State child = s;
-      apply(child, best[i], dirty_);
-      visit(child);
+      if (apply(child, best[i], dirty_)) {
+        visit(child);
+      } else {
+        dirty_.cells.clear();
+      }
     }
   }
 
   SolveOptions options_;
+  bool strict_ = false;
   Dirty dirty_;
   Reach reach_;
   int n_ = 0;
@@ -508,7 +499,6 @@ class Search {
   int solutions_ = 0;
   std::string firstSolution_;
   bool stop_ = false;
-  int lastColour_ = -1;
 };
 
 }  // namespace
@@ -520,7 +510,17 @@ SolveResult solveLinks(std::string_view board, bool stopAtFirst) {
 SolveResult solveLinks(std::string_view board, const SolveOptions& options) {
   const std::string puzzle = puzzleOf(board);
   if (puzzleProblem(puzzle)) return {};
-  return Search(puzzle, options).run();
+  if (!options.stopAtFirst) return Search(puzzle, options, false).run();
+  // Good puzzles have a solution whose lines never touch themselves, and that search is far narrower;
+  // only when it finds none does the full search run.
+  SolveResult strict = Search(puzzle, options, true).run();
+  if (strict.count > 0 || strict.capped) return strict;
+  SolveOptions rest = options;
+  rest.nodeBudget -= std::min(rest.nodeBudget, strict.nodes);
+  SolveResult full = Search(puzzle, rest, false).run();
+  full.nodes += strict.nodes;
+  full.analyses += strict.analyses;
+  return full;
 }
 
 std::string solveLine(int level, const SolveResult& result) {
