@@ -491,7 +491,8 @@ TEST_F(RoadScene, FourByFourSceneWritesWhatTheToolWritesAndShowsTheLastLevel) {
 
   // A short raw resource is reported on screen and writes nothing.
   std::string short99;
-  for (auto line : road::resourceLines(*e().resources.text("PipeLineRawLevels")))
+  const std::string shipped = *e().resources.text("PipeLineRawLevels");
+  for (auto line : road::resourceLines(shipped))
     if (short99.size() < 99 * 17) short99 += std::string(line) + "\n";
   writeFile(res.path() + "/PipeLineRawLevels.txt", short99);
   open("AutoTransferRawToLevel_ChangeFixed");
