@@ -1,0 +1,190 @@
+// The stroke state machine of the link board, driven with strokes as cell lists: drawing, blocking,
+// cutting, retracting, loops, the partner dot, taps that erase or cut, and the status and completion tests.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/link/link_lines.h"
+
+namespace tw::link {
+namespace {
+
+// Cells of a 4x4 board:
+//    0  1  2  3
+//    4  5  6  7
+//    8  9 10 11
+//   12 13 14 15
+// The row-form example: A at 0 and 12, B at 3 and 15, C at 9 and 10.
+constexpr const char* kExample = "A##B#####CC#A##B";
+
+// A stroke as a touch would make it: down on the first cell, moved onto it and onto each next cell, one
+// frame apart, then released. A tap goes down and up on one cell without moving.
+struct Touch {
+  std::vector<int> cells;
+  bool tap = false;
+};
+
+Touch stroke(std::vector<int> cells) {
+  return {std::move(cells), false};
+}
+Touch tap(int cell) {
+  return {{cell}, true};
+}
+
+// What every step reported, for the checks on early endings and completion.
+struct Played {
+  bool endedEarly = false;
+  bool completed = false;
+};
+
+Played play(LinkBoard& board, const Touch& touch) {
+  Played played;
+  played.endedEarly |= board.touchDown(touch.cells.front()).endedEarly;
+  if (!touch.tap) {
+    for (int cell : touch.cells) played.endedEarly |= board.touchMoved(cell).endedEarly;
+  }
+  const StepResult released = board.release();
+  played.endedEarly |= released.endedEarly;
+  played.completed = released.completed;
+  return played;
+}
+
+// The live segments' names in creation order, separated by spaces.
+std::string names(const LinkBoard& board) {
+  std::string text;
+  for (const Segment& segment : board.segments()) text += (text.empty() ? "" : " ") + segment.name();
+  return text;
+}
+
+TEST(LinkStrokes, TableOfStrokesGivesBoardAndSegments) {
+  struct Case {
+    const char* what;
+    std::vector<Touch> touches;
+    const char* board;
+    const char* segments;
+  };
+  const Case cases[] = {
+      {"a stroke from a dot colours the cells it enters", {stroke({0, 1, 5})}, "Aa#B#a###CC#A##B",
+       "Line0-1 Line1-5"},
+      {"a stroke that starts on an empty cell draws nothing", {stroke({2, 6, 7, 11})}, kExample, ""},
+      {"a finger that skips a cell makes no step until it reaches a neighbour", {stroke({0, 2, 1})},
+       "Aa#B#####CC#A##B", "Line0-1"},
+      {"another colour's dot stops the stroke", {stroke({0, 1, 2, 3})}, "AaaB#####CC#A##B", "Line0-1 Line1-2"},
+      {"crossing another colour's line cuts it there and drops its part after the cell",
+       {stroke({3, 7, 6, 5, 4}), stroke({0, 1, 5})}, "Aa#B#abb#CC#A##B", "Line3-7 Line7-6 Line0-1 Line1-5"},
+      {"moving back removes the last segment and empties the cell left", {stroke({0, 1, 5, 1})},
+       "Aa#B#####CC#A##B", "Line0-1"},
+      {"entering the own line elsewhere cuts it after that cell and draws nothing",
+       {stroke({0, 1, 2, 6, 5, 1})}, "Aa#B#####CC#A##B", "Line0-1"},
+      {"the line grows on after such a cut", {stroke({0, 1, 2, 6, 5, 1, 2})}, "AaaB#####CC#A##B",
+       "Line0-1 Line1-2"},
+      {"entering the dot the line started from erases the whole line", {stroke({0, 1, 5, 4, 0})}, kExample, ""},
+      {"past the partner dot an empty cell stays empty", {stroke({0, 4, 8, 12, 13})}, "A##Ba###aCC#A##B",
+       "Line0-4 Line4-8 Line8-12"},
+      {"moving back from the partner dot removes the segment into it", {stroke({0, 4, 8, 12, 8})},
+       "A##Ba###aCC#A##B", "Line0-4 Line4-8"},
+      {"a tap on a dot erases its colour from both dots", {stroke({0, 1, 5}), stroke({12, 13}), tap(0)}, kExample,
+       ""},
+      {"a tap on a line cell keeps the line up to that cell", {stroke({0, 1, 5, 4, 8}), tap(5)},
+       "Aa#B#a###CC#A##B", "Line0-1 Line1-5"},
+      {"a stroke anchored on a line cell extends the line from there", {stroke({0, 1}), stroke({1, 2})},
+       "AaaB#####CC#A##B", "Line0-1 Line1-2"},
+  };
+  for (const Case& c : cases) {
+    LinkBoard board(kExample, StatusRule::WhileIncomplete);
+    for (const Touch& touch : c.touches) play(board, touch);
+    EXPECT_EQ(board.state().GameData, c.board) << c.what;
+    EXPECT_EQ(names(board), c.segments) << c.what;
+  }
+}
+
+TEST(LinkStrokes, ExampleLevelIsSolvedByItsThreeStrokes) {
+  LinkBoard board(kExample, StatusRule::WhileIncomplete);
+  play(board, stroke({0, 1, 5, 4, 8, 12}));
+  EXPECT_EQ(names(board), "Line0-1 Line1-5 Line5-4 Line4-8 Line8-12");
+  EXPECT_EQ(board.state().GameData, "Aa#Baa##aCC#A##B");
+  EXPECT_EQ(board.state().Linestext, "lines:1/3     moves: 1");
+  EXPECT_EQ(board.state().checkCompltetdtext, "1");
+
+  EXPECT_FALSE(play(board, stroke({3, 2, 6, 7, 11, 15})).completed);
+  EXPECT_EQ(board.state().Linestext, "lines:2/3     moves: 2");
+  const Played last = play(board, stroke({9, 13, 14, 10}));
+  EXPECT_TRUE(last.completed);
+  EXPECT_EQ(board.state().GameData, "AabBaabbaCCbAccB");
+  EXPECT_EQ(board.checkLineCompleted(), 3);
+  EXPECT_EQ(board.state().Moves, 3);
+  EXPECT_EQ(board.state().checkCompltetdtext, "3");
+  // The player leaves the status line of the release before the one that completed the board.
+  EXPECT_EQ(board.state().Linestext, "lines:2/3     moves: 2");
+
+  LinkBoard editor(kExample, StatusRule::Always);
+  for (const auto& cells : {std::vector<int>{0, 1, 5, 4, 8, 12}, {3, 2, 6, 7, 11, 15}, {9, 13, 14, 10}}) {
+    play(editor, stroke(cells));
+  }
+  EXPECT_EQ(editor.state().Linestext, "lines:3/3     moves: 3");
+}
+
+TEST(LinkStrokes, CompletionNeedsEveryCellAndEveryPair) {
+  // All three pairs joined along the shortest ways leaves cells empty: not complete.
+  LinkBoard board(kExample, StatusRule::WhileIncomplete);
+  for (const auto& cells : {std::vector<int>{0, 4, 8, 12}, {3, 7, 11, 15}, {9, 10}}) {
+    EXPECT_FALSE(play(board, stroke(cells)).completed);
+  }
+  EXPECT_EQ(board.state().Linestext, "lines:3/3     moves: 3");
+  const auto check = board.checkLevelCompleted();
+  ASSERT_TRUE(check);
+  EXPECT_EQ(check->empties, 6);
+  EXPECT_FALSE(check->complete);
+
+  // A stroke that ends off a dot counts no move, and one that returns to its own dot erases its line.
+  LinkBoard moves(kExample, StatusRule::WhileIncomplete);
+  play(moves, stroke({0, 1, 5}));
+  play(moves, stroke({3, 7, 3}));
+  EXPECT_EQ(moves.state().Moves, 0);
+  EXPECT_EQ(moves.state().Linestext, "lines:0/3     moves: 0");
+}
+
+TEST(LinkStrokes, StepsNeedingAColourOutsideTheTableEndThere) {
+  // A road code "R" has no colour: the stroke colours the cell it enters, then cannot draw.
+  LinkBoard board("R##R############", StatusRule::Always);
+  const Played played = play(board, stroke({0, 1}));
+  EXPECT_TRUE(played.endedEarly);
+  EXPECT_EQ(board.state().GameData, "Rr#R############");
+  EXPECT_EQ(names(board), "");
+  // Its dots are never joined, so the completion test cannot count them and the status is not written.
+  EXPECT_FALSE(board.checkLevelCompleted());
+  EXPECT_FALSE(board.state().Linestext);
+}
+
+TEST(LinkStrokes, CellsOutsideTheBoardChangeNothing) {
+  LinkBoard board(kExample, StatusRule::WhileIncomplete);
+  play(board, stroke({0, 1}));
+  board.touchDown(16);
+  board.touchMoved(-1);
+  board.touchMoved(16);
+  EXPECT_EQ(board.state().GameData, "Aa#B#####CC#A##B");
+  EXPECT_EQ(names(board), "Line0-1");
+}
+
+TEST(LinkSetup, TapsPlaceAndClearByEditor) {
+  LinkBoard link = LinkBoard::blank(4, StatusRule::Always);
+  EXPECT_EQ(link.setupTap(5, 'C', Editor::Link), SetupTap::Placed);
+  EXPECT_EQ(link.state().GameData[5], 'C');
+  EXPECT_TRUE(link.taken(5));
+  // A taken cell is cleared whatever is selected.
+  EXPECT_EQ(link.setupTap(5, 'W', Editor::Link), SetupTap::Cleared);
+  EXPECT_EQ(link.state().GameData[5], '#');
+  EXPECT_EQ(link.setupTap(6, 'K', Editor::Link), SetupTap::Placed);
+  EXPECT_EQ(link.setupTap(7, 'L', Editor::Link), SetupTap::Nothing);
+  EXPECT_EQ(link.setupTap(16, 'A', Editor::Link), SetupTap::Nothing);
+
+  LinkBoard road = LinkBoard::blank(4, StatusRule::Always);
+  EXPECT_EQ(road.setupTap(12, 'W', Editor::Road), SetupTap::Placed);
+  EXPECT_EQ(road.setupTap(13, 'A', Editor::Road), SetupTap::Nothing);
+  EXPECT_EQ(road.setupTap(14, 'B', Editor::Road), SetupTap::Placed);
+  EXPECT_EQ(road.state().GameData, "############W#B#");
+}
+
+}  // namespace
+}  // namespace tw::link
