@@ -68,19 +68,35 @@ void dragSolution(test::EngineHarness& h, const std::string& level) {
   h.frames(2);
 }
 
-TEST(WindowShapes, EveryCellIsOnScreenClearOfTheBarsAndTheSolutionDragCompletes) {
-  for (Shape shape : {Shape{1080, 1080}, Shape{1920, 1080}, Shape{1280, 800}, Shape{540, 1080}}) {
-    for (const Board& b : kBoards) {
-      SCOPED_TRACE(sizeName(shape) + " board " + std::to_string(b.n));
-      auto h = openBoard(shape, b);
-      ASSERT_EQ(GameControl::control->Dimension, b.n);
-      expectCellsClear(*h, b.n);
-      dragSolution(*h, test::packLine(b.pack, b.level));
-      EXPECT_EQ((*h->settings().progressOf(b.pack))[b.level - 1], 1);
-      EXPECT_EQ((*h->settings().progressOf(b.pack))[b.level], 0);
-    }
-  }
+// One case per window shape and board size, so a failure names both.
+struct ShapeAndBoard {
+  Shape shape;
+  Board board;
+};
+
+class EveryShape : public ::testing::TestWithParam<ShapeAndBoard> {};
+
+TEST_P(EveryShape, EveryCellIsOnScreenClearOfTheBarsAndTheSolutionDragCompletes) {
+  const auto& [shape, b] = GetParam();
+  auto h = openBoard(shape, b);
+  ASSERT_EQ(GameControl::control->Dimension, b.n);
+  expectCellsClear(*h, b.n);
+  dragSolution(*h, test::packLine(b.pack, b.level));
+  EXPECT_EQ((*h->settings().progressOf(b.pack))[b.level - 1], 1);
+  EXPECT_EQ((*h->settings().progressOf(b.pack))[b.level], 0);
 }
+
+std::vector<ShapeAndBoard> everyShapeAndBoard() {
+  std::vector<ShapeAndBoard> out;
+  for (Shape shape : {Shape{1080, 1080}, Shape{1920, 1080}, Shape{1280, 800}, Shape{540, 1080}})
+    for (const Board& b : kBoards) out.push_back({shape, b});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowShapes, EveryShape, ::testing::ValuesIn(everyShapeAndBoard()),
+                         [](const ::testing::TestParamInfo<ShapeAndBoard>& info) {
+                           return sizeName(info.param.shape) + "_board" + std::to_string(info.param.board.n);
+                         });
 
 TEST(WindowShapes, PhoneShapesKeepTheCentredCameraOfTheShapeRule) {
   const struct {
@@ -120,6 +136,8 @@ TEST(WindowShapes, ABoardOpenedTallFollowsTheWindowWhenItTurnsWide) {
   h->engine->screenHeight = 1080;
   h->frames(2);
   expectCellsClear(*h, 6);
+  // The banner strip spans the new width too.
+  EXPECT_FLOAT_EQ(h->engine->screenRectOf(*h->engine->find("AdBannerView")).w, 1920);
   dragSolution(*h, test::packLine(kBoards[2].pack, kBoards[2].level));
   EXPECT_EQ(h->settings().LevelDataHard[0], 1);
 }
