@@ -221,9 +221,13 @@ TEST_F(RoadScene, ReplayPutsEveryTileBackOneSlideASecondAfterAFifthOfASecond) {
   const std::string layout = conv().LevelData, solution = conv().SliderLevelSolution;
   e().callOperation("AutoSolving");
   EXPECT_EQ(conv().AutoSolvingData.size(), static_cast<std::size_t>(slides));
+  // A second press while the replay runs would slide every tile twice; it is refused.
+  h->frames(30);
+  e().callOperation("AutoSolving");
+  EXPECT_TRUE(e().log.contains("AutoSolving: a replay is already running"));
   // The last slide back comes at 0.2 s + (slides - 1) s.
   const int lastSlide = static_cast<int>(std::lround((0.2 + (slides - 1)) * 60));
-  h->frames(lastSlide - 3);
+  h->frames(lastSlide - 3 - 30);
   EXPECT_GT(tilesAway(), 0);
   h->frames(6);
   EXPECT_EQ(tilesAway(), 0);
@@ -487,6 +491,12 @@ TEST_F(RoadScene, FourByFourSceneWritesWhatTheToolWritesAndShowsTheLastLevel) {
   int codes = 0;
   for (char c : layout) codes += road::placesTile(c);
   EXPECT_EQ(placed, codes);
+  // Pressed again, the board replaces the one shown instead of piling up on it.
+  call("CreateLevel");
+  EXPECT_EQ(static_cast<int>(tiles().size()), codes);
+  int squares = 0;
+  for (GameObject* o : e().liveObjects()) squares += o->tag == "square";
+  EXPECT_EQ(squares, 16);
   EXPECT_NE(text("message").find("Done!!"), std::string::npos);
 
   // A short raw resource is reported on screen and writes nothing.
@@ -499,6 +509,10 @@ TEST_F(RoadScene, FourByFourSceneWritesWhatTheToolWritesAndShowsTheLastLevel) {
   call("Go");
   EXPECT_NE(text("message").find("PipeLineRawLevels"), std::string::npos) << text("message");
   EXPECT_FALSE(fs::exists(e().dataPath + "/" + std::string(road::kConvert4x4File)));
+  // Next goes on to the interactive converter with the next raw path.
+  call("Next");
+  EXPECT_EQ(e().sceneName(), "TransferRawToLevel");
+  EXPECT_EQ(h->settings().PipeLevel, 4);
 }
 
 TEST_F(RoadScene, SixBySixSceneWritesWhatTheToolWrites) {
