@@ -1,0 +1,244 @@
+// The link collection passes: the good-level walk, the check pass and the pair counts, and the whole
+// passes and editor writes as the screens and tools run them, with their files and log lines.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/link/link_levels.h"
+#include "tools/link/link_passes.h"
+
+namespace fs = std::filesystem;
+
+namespace tw::link {
+namespace {
+
+constexpr const char* kGood = "AaaABbbBCccCDddD";
+constexpr const char* kGood3 = "AabBaabbaCCbAccB";
+// The solved row-form example, and a board whose every line is joined but two "b" cells lie on none.
+constexpr const char* kStrayCell = "AaaABbbBCCbbDddD";
+
+// One colour snaking along the rows of an n x n board, dots at both ends.
+std::string snake(int n) {
+  std::string board(n * n, 'a');
+  const int last = (n - 1) * n + (n % 2 ? n - 1 : 0);
+  board[0] = board[last] = 'A';
+  return board;
+}
+
+// A line-form collection of levels 1 to 120; `boards` overrides levels, `skip` leaves records out.
+std::string collection(const std::map<int, std::string>& boards = {}, const std::vector<int>& skip = {}) {
+  std::string text;
+  for (int level = 1; level <= kPassLevels; ++level) {
+    if (std::find(skip.begin(), skip.end(), level) != skip.end()) continue;
+    const auto found = boards.find(level);
+    text += lineFormRecord(level, found == boards.end() ? std::string(kGood) : found->second);
+  }
+  return text;
+}
+
+TEST(LinkGoodLevel, WalksEveryColourFromItsFirstDot) {
+  struct Case {
+    std::string board;
+    bool good;
+    const char* what;
+  };
+  const Case cases[] = {
+      {kGood, true, "four straight lines"},
+      {"AaaaBbbaCcbaCcBA", true, "lines that turn"},
+      {kGood3, false, "dots side by side: the walk steps straight across, the line's cells stay empty"},
+      {"AA##BbbBCccCDddD", false, "every walk ends but two cells stay empty"},
+      {"AaaaBbbBCccCDddD", false, "a single A"},
+      {kStrayCell, false, "a b cell that no walk reaches"},
+      {snake(7), true, "a line of 49 cells"},
+      {snake(8), false, "a line longer than 51 steps"},
+      {"", false, "no board"},
+  };
+  for (const Case& c : cases) {
+    GoodLevelWalk walk;
+    EXPECT_EQ(walk.CheckIsGoodLevel(c.board), c.good) << c.what;
+  }
+  GoodLevelWalk walk;
+  walk.CheckIsGoodLevel(kGood);
+  EXPECT_EQ(walk.UpperLetterCount, 4);
+  EXPECT_EQ(walk.CompletedLineCount, 4);
+  EXPECT_TRUE(walk.CompletedAllLines(0));
+  EXPECT_EQ(walk.EndPosition, 3);
+  EXPECT_EQ(walk.PrePosition, 2);
+}
+
+TEST(LinkCheckPass, LogsEachBadLevelThenDone) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> log;
+    const char* what;
+  };
+  const Case cases[] = {
+      {collection(), {"Done!!"}, "all good"},
+      {collection({{5, kStrayCell}}), {"Level 5 : Bad", "Done!!"}, "level 5 broken"},
+      {collection({{6, kStrayCell}}, {7}), {"Level 6 : Bad", "Level 7 : Bad", "Done!!"},
+       "a missing level is tested with the board before it"},
+      {collection({{3, "AaBbA"}}),
+       {"Level 3 : Bad", "line 8: level 3: board length 5 is not a square", "Done!!"},
+       "a board that is no link board"},
+  };
+  for (const Case& c : cases) {
+    const PassResult result = runCheckPass(c.text);
+    EXPECT_FALSE(result.error) << c.what;
+    EXPECT_EQ(result.log, c.log) << c.what;
+  }
+}
+
+TEST(LinkPasses, StopWithOneLineWhenLevelOneIsMissingOrAHeaderEndsTheText) {
+  struct Case {
+    std::string text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {collection({}, {1}), "no record for level 1"},
+      {collection({}, {120}) + "Level 120", "line 358: level 120: header on the last line, no board after it"},
+      {"", "no record for level 1"},
+  };
+  for (const Case& c : cases) {
+    const PassResult check = runCheckPass(c.text);
+    ASSERT_TRUE(check.error) << c.error;
+    EXPECT_EQ(check.error->text(), c.error);
+    EXPECT_TRUE(check.log.empty() || check.log.back() != "Done!!");
+    const PairCountResult count = runPairCountPass(c.text);
+    ASSERT_TRUE(count.pass.error) << c.error;
+    EXPECT_EQ(count.pass.error->text(), c.error);
+    EXPECT_EQ(count.line, "");
+  }
+}
+
+TEST(LinkPairCount, CountsUpperCaseLettersInPairs) {
+  EXPECT_EQ(CheckColorNumbers("AB#aBA##########"), 2);
+  EXPECT_EQ(CheckColorNumbers("AAB#"), 1);
+  EXPECT_EQ(CheckColorNumbers("####"), 0);
+
+  const PairCountResult result =
+      runPairCountPass(collection({{1, "AABBCCDDEE######"}, {2, "AABBCCDDEEFF####"}, {3, "AABBCCDDEEFFGG##"},
+                                   {4, "AABBCCDDEEFFGG##"}},
+                                  {5}));
+  ASSERT_FALSE(result.pass.error);
+  std::string expected = "{5,6,7,7,7,";
+  for (int level = 6; level <= kPassLevels; ++level) expected += "4,";
+  EXPECT_EQ(result.line, expected + "}");
+  EXPECT_EQ(result.pass.log, std::vector<std::string>{"Done!!"});
+
+  const PairCountResult bad = runPairCountPass(collection({{2, "AABBC"}}));
+  ASSERT_TRUE(bad.pass.error);
+  EXPECT_EQ(bad.pass.error->text(), "line 5: level 2: board length 5 is not a square");
+}
+
+class LinkIoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::path(::testing::TempDir()) / "link_io_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    io_.readResource = [this](const std::string& name) -> std::optional<std::string> {
+      const auto found = resources_.find(name);
+      if (found == resources_.end()) return std::nullopt;
+      return found->second;
+    };
+    io_.log = [this](const std::string& line) { log_.push_back(line); };
+    io_.dataDir = dir_.string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string read(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  fs::path dir_;
+  std::map<std::string, std::string> resources_;
+  std::vector<std::string> log_;
+  LinkIo io_;
+};
+
+TEST_F(LinkIoTest, PairCountsAppendOneLinePerRun) {
+  resources_["DunmereLevels9x9"] = collection();
+  std::string line = "{";
+  for (int level = 1; level <= kPassLevels; ++level) line += "4,";
+  line += "}\n";
+  EXPECT_TRUE(countPairsPass(io_).ok);
+  EXPECT_TRUE(countPairsPass(io_).ok);
+  EXPECT_EQ(read("DunmereLevelLineData.txt"), line + line);
+  EXPECT_EQ(log_, (std::vector<std::string>{"Done!!", "Done!!"}));
+}
+
+TEST_F(LinkIoTest, FailuresLogOneLineAndReportIt) {
+  const LinkOutcome missing = checkLinksPass(io_);
+  EXPECT_FALSE(missing.ok);
+  EXPECT_EQ(missing.error, "resource LinkLevels7x7 not found (LinkLevels7x7.txt in the resource folders)");
+  EXPECT_EQ(log_, std::vector<std::string>{missing.error});
+
+  log_.clear();
+  resources_["LinkLevels7x7"] = collection({}, {1});
+  const LinkOutcome noFirst = checkLinksPass(io_);
+  EXPECT_FALSE(noFirst.ok);
+  EXPECT_EQ(log_, std::vector<std::string>{"LinkLevels7x7: no record for level 1"});
+
+  log_.clear();
+  resources_["DunmereLevels9x9"] = collection();
+  io_.dataDir = (dir_ / "missing-folder").string();
+  const LinkOutcome unwritable = countPairsPass(io_);
+  EXPECT_FALSE(unwritable.ok);
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_EQ(log_[0], unwritable.error);
+  EXPECT_NE(log_[0].find("DunmereLevelLineData.txt"), std::string::npos) << log_[0];
+
+  log_.clear();
+  const std::vector<std::string> record = roadEditorRecord("Solution", "12", "W###############");
+  EXPECT_FALSE(appendEditorRecord(io_, kRoadEditorFile, record).ok);
+  EXPECT_EQ(log_.size(), 1u);
+  io_.dataDir = dir_.string();
+  EXPECT_TRUE(appendEditorRecord(io_, kRoadEditorFile, record).ok);
+  EXPECT_EQ(read("Fennick_Brisa.data"), "\nSolution 12\nW###############\n\n");
+}
+
+TEST_F(LinkIoTest, CheckPassCountsBadLevels) {
+  resources_["LinkLevels7x7"] = collection({{5, kStrayCell}, {9, kStrayCell}});
+  const LinkOutcome outcome = checkLinksPass(io_);
+  EXPECT_TRUE(outcome.ok);
+  EXPECT_EQ(outcome.badLevels, 2);
+  EXPECT_EQ(log_, (std::vector<std::string>{"Level 5 : Bad", "Level 9 : Bad", "Done!!"}));
+}
+
+TEST_F(LinkIoTest, PlayerLevelNamesWhatIsMissing) {
+  struct Case {
+    std::optional<std::string> text;
+    int level;
+    const char* message;
+  };
+  const Case cases[] = {
+      {std::nullopt, 1, "resource LinkLevels not found (LinkLevels.txt in the resource folders)"},
+      {"Level 1\n4x4\nA##B\n####\n#CC#\nA##B\n\n", 7, "LinkLevels: no record for level 7"},
+      {"Level 1\n4x4\nA##B\n", 1, "LinkLevels line 3: level 1: the record is cut short: the text ends after 1 board rows"},
+  };
+  for (const Case& c : cases) {
+    log_.clear();
+    resources_.erase("LinkLevels");
+    if (c.text) resources_["LinkLevels"] = *c.text;
+    const auto read = readPlayerLevel(io_, c.level);
+    ASSERT_TRUE(std::holds_alternative<ReadError>(read)) << c.message;
+    EXPECT_EQ(std::get<ReadError>(read).text(), c.message);
+    EXPECT_EQ(log_, std::vector<std::string>{c.message});
+  }
+  resources_["LinkLevels"] = "Level 1\n4x4\nA##B\n####\n#CC#\nA##B\n\n";
+  const auto good = readPlayerLevel(io_, 1);
+  ASSERT_TRUE(std::holds_alternative<RowFormLevel>(good));
+  EXPECT_EQ(std::get<RowFormLevel>(good).board, "A##B#####CC#A##B");
+}
+
+}  // namespace
+}  // namespace tw::link
