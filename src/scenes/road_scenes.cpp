@@ -82,8 +82,8 @@ GameObject& squareTemplate(Engine& e) {
 }
 
 void setTemplates(RoadBoardControl& c) {
-  for (const char* p = kTileCodes; *p; ++p) c.Component[*p] = tileTemplate(*p);
-  for (const char* p = kHintCodes; *p; ++p) c.Hint[*p] = hintTemplate(*p);
+  for (const char* p = kTileCodes; *p; ++p) c.Component_[*p] = tileTemplate(*p);
+  for (const char* p = kHintCodes; *p; ++p) c.Hint_[*p] = hintTemplate(*p);
   c.Square = squareTemplate;
 }
 

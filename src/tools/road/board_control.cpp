@@ -109,8 +109,8 @@ void RoadBoardControl::CreateLevel() {
       }
       const std::string& row = currentLeveldatabyline[i];
       const char code = c < static_cast<int>(row.size()) ? row[c] : '#';
-      auto t = Component.find(code);
-      if (placesTile(code) && t != Component.end() && t->second) {
+      auto t = Component_.find(code);
+      if (placesTile(code) && t != Component_.end() && t->second) {
         GameObject& tile = engine().instantiate(t->second, {x, y, -3}, rotation);
         tile.name = "Component" + std::to_string(SquareCount) + "_" + std::to_string(i) + "_" + std::to_string(c);
         placed_.push_back(tile.handle());
@@ -144,8 +144,8 @@ void RoadBoardControl::UseLineHint() {
     for (int c = 0; c < n; ++c) {
       const std::string& row = currentAnswerdatabyline[i];
       const char code = c < static_cast<int>(row.size()) ? row[c] : '#';
-      auto t = Hint.find(code);
-      if (placesHint(code) && t != Hint.end() && t->second) {
+      auto t = Hint_.find(code);
+      if (placesHint(code) && t != Hint_.end() && t->second) {
         const float x = StartPositionX + static_cast<float>(c), y = StartPositionY - static_cast<float>(i);
         GameObject& hint = engine().instantiate(t->second, {x, y, -3}, rotation);
         hint.name = "Hint" + std::to_string(SquareCount) + "_" + std::to_string(i) + "_" + std::to_string(c);

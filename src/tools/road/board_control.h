@@ -28,8 +28,8 @@ class RoadBoardControl : public Component {
  public:
   // Templates set with the scene: one per code that places a tile (Component_u ... Component_Z), one hint
   // per road code (Hint_u ... Hint_Z), and the background square.
-  std::map<char, Prefab> Component;
-  std::map<char, Prefab> Hint;
+  std::map<char, Prefab> Component_;  // Component_['u'] is the template Component_u
+  std::map<char, Prefab> Hint_;
   Prefab Square;
 
   Ref<UIText> message, textMoveCount, textManualSelectBlank, textManualSelectItem;
