@@ -228,6 +228,39 @@ TEST_F(RoadConverters, BadRawLinesAreSkippedWithALogLineAndTheRunGoesOn) {
   EXPECT_TRUE(fs::exists(d.path() + "/a/Levels_6x6_S3.txt"));
 }
 
+TEST(RoadTools, TheShippedFourAndFiveCollectionsAreRemadeFromTheirCommands) {
+  // The commands at the top of road_tool.cpp; the 6x6 collections take the same steps over 36 files.
+  TempDir d;
+  const std::string t = d.path();
+  ASSERT_EQ(runTrottaway({"tool", "generate-raw", "--dimension", "4", "--data-dir", t + "/raw4"}).status, 0);
+  ASSERT_EQ(runTrottaway({"tool", "convert-6x6", "--dimension", "4", "--resources", t + "/raw4", "--data-dir",
+                          t + "/c4", "--seed", "2026"})
+                .status,
+            0);
+  ASSERT_EQ(runTrottaway({"tool", "convert-6x6", "--dimension", "5", "--raw", "0", "--data-dir", t + "/c5", "--seed",
+                          "2026"})
+                .status,
+            0);
+  for (int n : {4, 5}) {
+    const std::string size = std::to_string(n) + "x" + std::to_string(n);
+    std::vector<std::string> args{"tool", "make-slide-collections", "--dimension", std::to_string(n), "--out",
+                                  t + "/out"};
+    for (const auto& [name, text] : filesIn(t + "/c" + std::to_string(n))) args.push_back(t + "/c" + std::to_string(n) + "/" + name);
+    fs::create_directories(t + "/out");
+    const auto r = runTrottaway(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* pack : {"Practice", "Entrance", "Easy", "Medium", "Hard", "Extreme"}) {
+      const std::string name = "Levels_" + size + "_" + pack;
+      EXPECT_TRUE(readText(t + "/out/" + name + ".txt") == shipped(name)) << name << " differs from the shipped file";
+    }
+  }
+  const auto tooFew = runTrottaway({"tool", "make-slide-collections", "--dimension", "5", "--per-pack", "5000", "--out",
+                                    t + "/out", t + "/c5/Levels_5x5_S0.txt"});
+  EXPECT_EQ(tooFew.status, 1);
+  EXPECT_EQ(tooFew.err, "trottaway tool make-slide-collections: 6371 different 5x5 records, fewer than the 30000 needed "
+                        "for 5000 a pack\n");
+}
+
 // The lines the scan must log for one collection text: every cell of the first 80 layouts that is not "b".
 std::vector<std::string> expectedScan(const std::string& name, const std::string& text) {
   const std::vector<std::string> lines = linesOf(text);
