@@ -508,6 +508,7 @@ SolveResult solveLinks(std::string_view board, bool stopAtFirst) {
 }
 
 SolveResult solveLinks(std::string_view board, const SolveOptions& options) {
+  if (boardProblem(board)) return {};
   const std::string puzzle = puzzleOf(board);
   if (puzzleProblem(puzzle)) return {};
   if (!options.stopAtFirst) return Search(puzzle, options, false).run();

@@ -1,0 +1,149 @@
+// The link solver against a plain reference search on random small puzzles, and its answers on boards
+// that only self-touching lines solve, boards it refuses and searches it must cut short.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "content/rng.h"
+#include "tools/link/link_board.h"
+#include "tools/link/link_solver.h"
+
+namespace tw::link {
+namespace {
+
+// Every filling, found by trying every simple path for each colour in turn, with no pruning at all.
+// Fillings are told apart by their cells, so two paths over the same cells count once.
+class Reference {
+ public:
+  explicit Reference(const std::string& puzzle) : board_(puzzle), n_(boardSide(puzzle.size())) {
+    for (int colour = 0; colour < kColourCount; ++colour) {
+      const char dot = static_cast<char>('A' + colour);
+      const auto first = board_.find(dot);
+      if (first != std::string::npos) ends_.push_back({static_cast<int>(first), static_cast<int>(board_.rfind(dot))});
+    }
+    place(0);
+  }
+  const std::set<std::string>& fillings() const { return fillings_; }
+
+ private:
+  void place(std::size_t colour) {
+    if (colour == ends_.size()) {
+      if (board_.find(kEmpty) == std::string::npos) fillings_.insert(board_);
+      return;
+    }
+    walk(colour, ends_[colour].first);
+  }
+
+  void walk(std::size_t colour, int at) {
+    const int r = at / n_, c = at % n_;
+    const int around[4] = {c + 1 < n_ ? at + 1 : -1, c > 0 ? at - 1 : -1, r + 1 < n_ ? at + n_ : -1,
+                           r > 0 ? at - n_ : -1};
+    for (int next : around) {
+      if (next < 0) continue;
+      if (next == ends_[colour].second) {
+        place(colour + 1);
+      } else if (board_[next] == kEmpty) {
+        board_[next] = static_cast<char>('a' + colour);
+        walk(colour, next);
+        board_[next] = kEmpty;
+      }
+    }
+  }
+
+  std::string board_;
+  int n_;
+  std::vector<std::pair<int, int>> ends_;
+  std::set<std::string> fillings_;
+};
+
+// A random puzzle: `pairs` pairs of dots on distinct random cells of an n x n board.
+std::string randomPuzzle(content::Rng& rng, int n, int pairs) {
+  std::string puzzle(n * n, kEmpty);
+  for (int colour = 0; colour < pairs; ++colour) {
+    for (int dot = 0; dot < 2; ++dot) {
+      int cell;
+      do cell = rng.below(n * n);
+      while (puzzle[cell] != kEmpty);
+      puzzle[cell] = static_cast<char>('A' + colour);
+    }
+  }
+  return puzzle;
+}
+
+TEST(LinkSolver, AgreesWithThePlainSearchOnRandomPuzzles) {
+  content::Rng rng(99);
+  int solvable = 0, unique = 0;
+  for (int trial = 0; trial < 400; ++trial) {
+    const int n = trial % 2 ? 4 : 5;
+    const std::string puzzle = randomPuzzle(rng, n, 2 + rng.below(n == 4 ? 3 : 4));
+    const Reference reference(puzzle);
+    const auto& fillings = reference.fillings();
+    const int expected = static_cast<int>(std::min<std::size_t>(fillings.size(), 2));
+    const SolveResult counted = solveLinks(puzzle);
+    ASSERT_EQ(counted.count, expected) << "puzzle " << puzzle;
+    const SolveResult first = solveLinks(puzzle, true);
+    ASSERT_EQ(first.count, std::min(expected, 1)) << "puzzle " << puzzle << " with --first";
+    if (expected == 0) {
+      EXPECT_EQ(counted.solution, "") << puzzle;
+      continue;
+    }
+    ++solvable;
+    EXPECT_TRUE(fillings.count(counted.solution)) << "puzzle " << puzzle << " gave " << counted.solution;
+    EXPECT_TRUE(fillings.count(first.solution)) << "puzzle " << puzzle << " gave " << first.solution;
+    unique += expected == 1;
+  }
+  // The random puzzles must exercise all three answers.
+  EXPECT_GT(unique, 10);
+  EXPECT_GT(solvable - unique, 10);
+}
+
+TEST(LinkSolver, SelfTouchingLinesCountAsSolutions) {
+  // A's only line hugs its own dot (cells 9 and 10 touch), so only the full search finds it.
+  for (bool first : {false, true}) {
+    const SolveResult result = solveLinks("##BCB##C##A#A###", first);
+    EXPECT_EQ(result.count, 1) << first;
+    EXPECT_EQ(result.solution, "bbBCBbbCaaAaAaaa") << first;
+  }
+  // The row-form example has a second filling besides its stored solution: A's line can hug itself too.
+  const SolveResult example = solveLinks("A##B#####CC#A##B");
+  EXPECT_EQ(example.count, 2);
+  // Solved boards are read as their puzzles.
+  EXPECT_EQ(solveLinks("bbBCBbbCaaAaAaaa").count, 1);
+  // On a chequered 4x4 board a line over all 16 cells ends on both shades: corner to corner is no way.
+  // Corner to its lower neighbour has several ways, but they colour the cells alike: one filling.
+  EXPECT_EQ(solveLinks("A##############A").count, 0);
+  EXPECT_EQ(solveLinks("A###A###########").count, 1);
+}
+
+TEST(LinkSolver, RefusesBoardsThatAreNoPuzzles) {
+  const std::string cases[] = {
+      "A##",                             // not a square
+      "A#############AA",                // a letter on three cells
+      "A#######",                        // not a square
+      "A" + std::string(254, '#') + "A",  // 16x16
+      "A#######A",                       // 3x3
+      "A######x#######A",                // outside the table
+  };
+  for (const std::string& board : cases) {
+    const SolveResult result = solveLinks(board);
+    EXPECT_EQ(result.count, 0) << board;
+    EXPECT_EQ(result.nodes, 0u) << board;
+  }
+}
+
+TEST(LinkSolver, NodeBudgetStopsAHugeSearch) {
+  // Two far dots on an empty 15x15 board: far too many fillings to list.
+  SolveOptions options;
+  options.nodeBudget = 2000;
+  const std::string board = "A" + std::string(223, '#') + "A";
+  const SolveResult result = solveLinks(board, options);
+  EXPECT_TRUE(result.capped || result.count == 2);
+  EXPECT_LE(result.nodes, 2001u);
+  EXPECT_EQ(solveLine(4, result).rfind("Level 4: ", 0), 0u);
+  EXPECT_EQ(solveLine(9, SolveResult{}), "Level 9: 0 -");
+  EXPECT_EQ(solveLine(2, SolveResult{1, "AabB", 1, 1, false}), "Level 2: 1 AabB");
+}
+
+}  // namespace
+}  // namespace tw::link
