@@ -46,6 +46,17 @@ std::vector<std::string> splitRows(const std::string& layout, int n) {
   return rows;
 }
 
+bool isTall(const Engine& e) { return static_cast<double>(e.screenHeight) / std::max(1, e.screenWidth) >= 1.55; }
+
+// A board of n cells a side fills the width of a tall screen; other screens show 1.9 board heights.
+void fitCamera(Engine& e, int n) {
+  GameObject* camObj = e.find("Main Camera");
+  Camera* cam = camObj ? camObj->getComponent<Camera>() : nullptr;
+  if (!cam) return;
+  const int w = std::max(1, e.screenWidth), h = e.screenHeight;
+  cam->orthographicSize = isTall(e) ? static_cast<float>(n * h) / (2.0f * w) : static_cast<float>(n) * 0.95f;
+}
+
 }  // namespace
 
 std::string tilePicture(char code) {
@@ -81,6 +92,15 @@ bool RoadBoardControl::slideDisplayedTile(int from, int to) {
   return true;
 }
 
+void RoadBoardControl::setGeometry() {
+  const int n = Dimension;
+  StartPositionY = maxBoundaryY = n * 0.5f - 0.5f;
+  StartPositionX = minBoundaryX = 0.5f - n * 0.5f;
+  maxBoundaryX = StartPositionX + static_cast<float>(n - 1);
+  minBoundaryY = StartPositionY - static_cast<float>(n - 1);
+  SquareCount = 0;
+}
+
 void RoadBoardControl::CreateLevel() {
   // A new board replaces the one shown before, so no stale tile shows through its empty cells.
   if (Dimension <= 0) {
@@ -91,11 +111,7 @@ void RoadBoardControl::CreateLevel() {
   placed_.clear();
   const int n = Dimension;
   currentLeveldatabyline = splitRows(LevelData, n);
-  StartPositionY = maxBoundaryY = n * 0.5f - 0.5f;
-  StartPositionX = minBoundaryX = 0.5f - n * 0.5f;
-  maxBoundaryX = StartPositionX + static_cast<float>(n - 1);
-  minBoundaryY = StartPositionY - static_cast<float>(n - 1);
-  SquareCount = 0;
+  setGeometry();
   engine().log.write("Start X:" + number(StartPositionX));
   engine().log.write("Start Y:" + number(StartPositionY));
   const Vec3 rotation = gameObject().rotation;
@@ -118,13 +134,7 @@ void RoadBoardControl::CreateLevel() {
       ++SquareCount;
     }
   }
-  if (GameObject* camObj = engine().find("Main Camera")) {
-    if (auto* cam = camObj->getComponent<Camera>()) {
-      const int w = std::max(1, engine().screenWidth), h = engine().screenHeight;
-      cam->orthographicSize = static_cast<double>(h) / w >= 1.55 ? static_cast<float>(n * h) / (2.0f * w)
-                                                                  : static_cast<float>(n) * 0.95f;
-    }
-  }
+  fitCamera(engine(), n);
 }
 
 void RoadBoardControl::UseLineHint() {
@@ -134,11 +144,7 @@ void RoadBoardControl::UseLineHint() {
   }
   const int n = Dimension;
   currentAnswerdatabyline = splitRows(AnswerData, n);
-  StartPositionY = maxBoundaryY = n * 0.5f - 0.5f;
-  StartPositionX = minBoundaryX = 0.5f - n * 0.5f;
-  maxBoundaryX = StartPositionX + static_cast<float>(n - 1);
-  minBoundaryY = StartPositionY - static_cast<float>(n - 1);
-  SquareCount = 0;
+  setGeometry();
   const Vec3 rotation = gameObject().rotation;
   for (int i = 0; i < n; ++i) {
     for (int c = 0; c < n; ++c) {
@@ -261,11 +267,8 @@ void RoadToolLayout::relayout() {
   laidWidth_ = e.screenWidth;
   laidHeight_ = e.screenHeight;
   laidDimension_ = n;
-  const int w = std::max(1, e.screenWidth), h = std::max(1, e.screenHeight);
-  const bool tall = static_cast<double>(h) / w >= 1.55;
-  if (GameObject* camObj = e.find("Main Camera"))
-    if (auto* cam = camObj->getComponent<Camera>())
-      cam->orthographicSize = tall ? static_cast<float>(n * h) / (2.0f * w) : static_cast<float>(n) * 0.95f;
+  const bool tall = isTall(e);
+  fitCamera(e, n);
 
   // The board's rectangle in canvas units.
   const float s = e.canvasScale();

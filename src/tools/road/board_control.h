@@ -76,6 +76,8 @@ class RoadBoardControl : public Component {
   void handleTap();
 
  private:
+  // The board's corner cell, its bounds, and SquareCount back to 0, for the current Dimension.
+  void setGeometry();
   Task replay(std::vector<std::string> records);
   bool replayRunning_ = false;
   std::vector<ObjectId> placed_;  // squares, tiles and hints of the board shown
