@@ -36,8 +36,9 @@ std::string readFile(const std::string& path) {
 // A folder of resources searched before the shipped ones.
 struct ResourceDir {
   TempDir dir;
-  explicit ResourceDir(const std::string& linkLevels) {
+  ResourceDir(const std::string& linkLevels, const std::vector<std::pair<std::string, std::string>>& more) {
     if (!linkLevels.empty()) writeFile(dir.path() + "/LinkLevels.txt", linkLevels);
+    for (const auto& [name, text] : more) writeFile(dir.path() + "/" + name + ".txt", text);
   }
 };
 
@@ -48,8 +49,9 @@ Vec2 pixelOf4x4(int k) {
 
 class LinkScene {
  public:
-  explicit LinkScene(const std::string& linkLevels = kExample, int width = 540, int height = 1080)
-      : res(linkLevels), h(width, height, "off", {res.dir.path()}) {}
+  explicit LinkScene(const std::string& linkLevels = kExample, int width = 540, int height = 1080,
+                     const std::vector<std::pair<std::string, std::string>>& moreResources = {})
+      : res(linkLevels, moreResources), h(width, height, "off", {res.dir.path()}) {}
 
   void open(const std::string& scene, int level = 1) {
     h.open(scene, [level](Settings& s) { s.SelectedLevel = level; });
@@ -391,12 +393,10 @@ TEST(LinkEditor, TapsOnButtonsAndTapsBeforeABoardChangeNothing) {
 }
 
 TEST(LinkPasses, TheScenesLogAndWriteLikeTheirTools) {
-  LinkScene s;
   // One good 7x7 level (a row of A, then B snaking through the other six rows); the pass tests it 120 times.
-  writeFile(s.res.dir.path() + "/LinkLevels7x7.txt",
-            "Level 1\nAaaaaaABbbbbbb" + std::string(28, 'b') + "Bbbbbbb\n");
-  writeFile(s.res.dir.path() + "/DunmereLevels9x9.txt", "Level 1\nAB" + std::string(76, '#') + "AB#\n");
-  s.h.engine->resources.addFolder(s.res.dir.path());  // indexed again, with the two new files
+  LinkScene s(kExample, 540, 1080,
+              {{"LinkLevels7x7", "Level 1\nAaaaaaABbbbbbb" + std::string(28, 'b') + "Bbbbbbb\n"},
+               {"DunmereLevels9x9", "Level 1\nAB" + std::string(76, '#') + "AB#\n"}});
   s.open("AutoGenerateLevel");
   EXPECT_TRUE(s.logged("Done!!"));
   EXPECT_FALSE(s.logged(": Bad"));
