@@ -25,7 +25,7 @@ struct RunReport {
   std::string error;
   std::vector<std::string> files;     // names appended to, in order
   std::vector<std::string> problems;  // lines and levels skipped (also logged)
-  int written = 0;                    // lines (raw paths) or records appended
+  int written = 0;                    // raw paths or records appended; collections scanned
 };
 
 // Appends each text to its file in the data folder, whole lines at a time; the first failure is the error.
