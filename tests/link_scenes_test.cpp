@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "cli_helpers.h"
 #include "harness.h"
 #include "tools/link/link_editor_control.h"
+#include "tools/link/link_levels.h"
 #include "tools/link/link_player_control.h"
 #include "tools/link/link_screen_control.h"
 #include "ui/popups.h"
@@ -73,7 +75,7 @@ class LinkScene {
     h.frames(1);
   }
   // A stroke as a finger draws it: down on the first cell, onto it, onto each next cell a frame apart, up.
-  void stroke(const std::vector<int>& cells, Vec2 (*pixel)(int) = pixelOf4x4) {
+  void stroke(const std::vector<int>& cells, const std::function<Vec2(int)>& pixel = pixelOf4x4) {
     h.touchPixel(TouchPhase::Began, pixel(cells.front()));
     for (int k : cells) h.touchPixel(TouchPhase::Moved, pixel(k));
     h.touchPixel(TouchPhase::Ended, pixel(cells.back()));
@@ -236,6 +238,66 @@ TEST(LinkPlayer, NextAndPreviousStayWithinOneToFifty) {
       EXPECT_EQ(s.text("Dimensiontext"), "5x5");
       EXPECT_EQ(s.count("square"), 25) << "the reloaded scene has one board";
     }
+  }
+}
+
+// The cells of one colour's line in a solved board, from its first dot to the other: a path through every
+// cell of that colour.
+std::vector<int> lineOf(const std::string& solved, int n, char dot) {
+  const char line = static_cast<char>(dot - 'A' + 'a');
+  const int start = static_cast<int>(solved.find(dot));
+  const auto cellsOfColour = std::count_if(solved.begin(), solved.end(), [&](char c) { return c == dot || c == line; });
+  std::vector<int> path{start};
+  std::vector<bool> used(solved.size());
+  used[start] = true;
+  std::function<bool()> extend = [&]() -> bool {
+    const int at = path.back();
+    if (static_cast<long>(path.size()) == cellsOfColour) return solved[at] == dot;
+    for (int next : {at - n, at + n, at % n ? at - 1 : -1, at % n < n - 1 ? at + 1 : -1}) {
+      if (next < 0 || next >= n * n || used[next] || (solved[next] != line && solved[next] != dot)) continue;
+      if (solved[next] == dot && static_cast<long>(path.size()) + 1 != cellsOfColour) continue;
+      used[next] = true;
+      path.push_back(next);
+      if (extend()) return true;
+      path.pop_back();
+      used[next] = false;
+    }
+    return false;
+  };
+  return extend() ? path : std::vector<int>{};
+}
+
+// Every shipped level, at its own size, is completed in the player by drawing its stored solution.
+TEST(LinkPlayer, EveryShippedLevelIsCompletedByItsStoredSolution) {
+  const std::string text = readFile(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/link/LinkLevels.txt");
+  if (text.empty()) GTEST_SKIP() << "no shipped LinkLevels";
+  for (int level = 1; level <= 50; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    auto read = link::readRowForm(text, level);
+    ASSERT_TRUE(std::holds_alternative<link::RowFormLevel>(read));
+    const auto& record = std::get<link::RowFormLevel>(read);
+    std::string solved;
+    for (const std::string& row : record.solutionRows) solved += row;
+    const int n = static_cast<int>(record.rows.size());
+    ASSERT_EQ(static_cast<int>(solved.size()), n * n);
+    LinkScene s("");
+    s.open("CreateLevels", level);
+    ASSERT_EQ(s.count("square"), n * n);
+    ASSERT_FALSE(s.active("LevelMissingText"));
+    // The board spans the 540 pixels across, centred at 540 down.
+    auto pixel = [n](int k) {
+      const float cell = 540.0f / static_cast<float>(n);
+      return Vec2{(static_cast<float>(k % n) + 0.5f) * cell, 270 + (static_cast<float>(k / n) + 0.5f) * cell};
+    };
+    for (char dot = 'A'; dot <= 'P'; ++dot) {
+      if (record.board.find(dot) == std::string::npos) continue;
+      const std::vector<int> line = lineOf(solved, n, dot);
+      ASSERT_FALSE(line.empty()) << dot;
+      s.stroke(line, pixel);
+    }
+    EXPECT_TRUE(s.active("LevelCompleted"));
+    EXPECT_EQ(Settings::control->SelectedLevel, level);
+    EXPECT_EQ(CreateLevels::control->board()->state().GameData, solved);
   }
 }
 
