@@ -1,0 +1,33 @@
+// Road-slide level collections: record headers, the check of every record and the scan for loose cells.
+#include <string>
+
+#include "fuzz_support.h"
+#include "tools/road/lines.h"
+#include "tools/road/records.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view in = fuzz::text(data, size);
+  const long lines = static_cast<long>(tw::road::resourceLines(in).size());
+
+  std::string_view first = in.substr(0, in.find('\n'));
+  tw::road::LevelHeader header = tw::road::parseLevelHeader(first);
+  if (header.ok) {
+    tw::road::LevelRecord r;
+    r.number = header.number;
+    r.moves = header.moves;
+    r.length = header.length;
+    r.fixed = header.fixed;
+    fuzz::require(tw::road::parseLevelHeader(tw::road::levelHeader(r)).ok, "a written header reads back", first);
+  }
+
+  tw::road::CollectionCheck check = tw::road::checkCollection(in);
+  // Each problem names the line that starts its record, or the collection's length when the last record is short.
+  const std::string shortEnd = std::to_string(lines) + " lines: ";
+  for (const std::string& problem : check.problems)
+    fuzz::require(fuzz::namesLine(problem, lines) || problem.starts_with(shortEnd),
+                  "a problem names a line of the collection", problem);
+
+  tw::road::ScanResult scan = tw::road::scanCollection("Collection", in);
+  fuzz::require(!scan.log.empty() && scan.log.back() == "Done!!", "a scan always ends its log", in);
+  return 0;
+}

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Makes the seed corpus of every fuzz target, fuzz/corpus/<reader>/, from the shipped resources: small slices
+# of the level packs, road and link collections, a save record and input scripts made by the program itself.
+# Usage: fuzz/make_corpus.sh [PROGRAM]   (PROGRAM: a built trottaway, default build/release/trottaway)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+program="${1:-$root/build/release/trottaway}"
+[ -x "$program" ] || { echo "make_corpus.sh: $program is not a built trottaway (pass one)" >&2; exit 1; }
+corpus="$root/fuzz/corpus"
+res="$root/resources"
+rm -rf "$corpus"
+mkdir -p "$corpus"
+
+python3 - "$res" "$corpus" <<'PY'
+import os, sys
+res, corpus = sys.argv[1], sys.argv[2]
+
+def put(reader, name, data):
+    os.makedirs(os.path.join(corpus, reader), exist_ok=True)
+    with open(os.path.join(corpus, reader, name), "wb") as f:
+        f.write(data if isinstance(data, bytes) else data.encode("utf-8"))
+
+def lines(path):
+    with open(path, encoding="utf-8", newline="") as f:
+        return f.read().split("\n")
+
+packs = ["Practice", "Entrance", "Easy", "Medium", "Hard", "Extreme"]
+for p in packs:
+    pack = lines(os.path.join(res, "levels", "Corvale_Levels_%s.txt" % p))
+    for k in (0, 149, 299):
+        put("level_line", "%s_%d" % (p, k + 1), pack[k])
+    # The first byte picks the level looked up; then ten lines of the pack.
+    put("pack_file", p, bytes([8 + 3]) + "\n".join(pack[:10]).encode() + b"\n")
+    # The first byte picks the level played (1 + byte % 3); then the first three lines of the pack.
+    put("play_level", p, bytes([packs.index(p) % 3]) + "\n".join(pack[:3]).encode() + b"\n")
+
+# Raw road paths: the first byte picks the board side (2 + byte % 7).
+for name, side in (("RawLevels_5x5_S0", 5), ("RawLevels_6x6_S0", 6), ("RawLevels_6x6_S17", 6), ("PipeLineRawLevels", 4)):
+    raw = lines(os.path.join(res, "road", name + ".txt"))
+    put("road_raw", name, bytes([side - 2]) + "\n".join(raw[:8]).encode() + b"\n")
+
+# Road-slide collections: their first three records (five lines each).
+for size in ("4x4", "5x5", "6x6"):
+    for p in ("Practice", "Extreme"):
+        text = lines(os.path.join(res, "road", "Levels_%s_%s.txt" % (size, p)))
+        put("road_records", "Levels_%s_%s" % (size, p), "\n".join(text[:15]) + "\n")
+
+# Link collections: row form (the player's), line form (the passes'), and both as solver input.
+# The first byte of the row and line forms picks the level read.
+row = lines(os.path.join(res, "link", "LinkLevels.txt"))
+put("link_row_form", "LinkLevels_1", bytes([1]) + "\n".join(row[:40]).encode() + b"\n")
+put("link_row_form", "LinkLevels_3", bytes([3]) + "\n".join(row[:60]).encode() + b"\n")
+put("link_puzzles", "LinkLevels", "\n".join(row[:60]) + "\n")
+for name in ("LinkLevels7x7", "DunmereLevels9x9"):
+    text = lines(os.path.join(res, "link", name + ".txt"))
+    put("link_line_form", name, bytes([2]) + "\n".join(text[:12]).encode() + b"\n")
+    put("link_puzzles", name, "\n".join(text[:9]) + "\n")
+
+# Command-line values: --size, --set and --lang, one a line.
+for i, (size, field, lang) in enumerate([
+        ("540x1080", "SelectedPack=3", "en_US.UTF-8"), ("1920x1080", "SelectedLevel=300", "zh_TW.UTF-8"),
+        ("1280x800", "PipeLevel=7", "zh-Hant"), ("1080x1080", "IsSoundEnable=false", "pt_BR"),
+        ("8192x1", "SelectedPack=0", "C"), ("0x0", "PipeLevel=99999999999", "ja_JP@euro")]):
+    put("command_line", "values_%d" % i, "%s\n%s\n%s" % (size, field, lang))
+PY
+
+# Input scripts: a solution drag of level 1 of each pack at 540x1080, and one line of every other command.
+python3 - "$res" "$corpus/input_script" <<'PY'
+import math, os, sys
+res, out = sys.argv[1], sys.argv[2]
+os.makedirs(out, exist_ok=True)
+for p in ["Practice", "Entrance", "Easy", "Medium", "Hard", "Extreme"]:
+    level = open(os.path.join(res, "levels", "Corvale_Levels_%s.txt" % p)).read().split("\n")[0]
+    n = int(math.isqrt(len(level)))
+    cells = sorted((ord(c) - 65, i) for i, c in enumerate(level) if c != "#")
+    script, f = [], 5
+    for k, (_, cell) in enumerate(cells):
+        x = 270 + (0.5 - n / 2 + cell % n) * 90
+        y = 540 - (n / 2 - 0.5 - cell // n) * 90
+        script.append("at %d touch %s %.1f %.1f" % (f, "began" if k == 0 else "moved", x, y))
+        f += 1
+    script.append("at %d touch ended 0 0" % f)
+    open(os.path.join(out, "drag_%s" % p), "w").write("\n".join(script) + "\n")
+open(os.path.join(out, "every_command"), "w").write(
+    "# one of each\nat 0 mouse down 10 20\nat 1 mouse move 11 21\nat 2 mouse up 11 21\nat 3 call GoToSelectLevel 3\n"
+    "at 4 click Level (17)\nat 5 type Board A#B\\nline \\\\ two\nat 6 touch stationary 5 5\nat 6 touch cancelled 5 5\n"
+    "at 7 screenshot shot.png\nat 8 dump scene.json\n")
+PY
+
+# Save records the program wrote: a fresh one, and one after a level is completed by its solution.
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+mkdir -p "$corpus/save_record"
+"$program" --headless --frames 2 --data-dir "$tmp/fresh" 2>/dev/null
+cp "$tmp/fresh/TrottawayData.data" "$corpus/save_record/fresh"
+"$program" --headless --scene Game3D --data-dir "$tmp/played" --input "$corpus/input_script/drag_Practice" \
+  --frames 400 2>/dev/null
+cp "$tmp/played/TrottawayData.data" "$corpus/save_record/level_1_completed"
+
+for d in "$corpus"/*/; do echo "$(basename "$d"): $(ls "$d" | wc -l) files"; done
