@@ -244,14 +244,13 @@ TEST(RoadTools, TheShippedFourAndFiveCollectionsAreRemadeFromTheirCommands) {
   for (int n : {4, 5}) {
     const std::string size = std::to_string(n) + "x" + std::to_string(n);
     std::vector<std::string> args{"tool", "make-slide-collections", "--dimension", std::to_string(n), "--out",
-                                  t + "/out"};
+                                  t + "/out/made"};
     for (const auto& [name, text] : filesIn(t + "/c" + std::to_string(n))) args.push_back(t + "/c" + std::to_string(n) + "/" + name);
-    fs::create_directories(t + "/out");
     const auto r = runTrottaway(args);
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* pack : {"Practice", "Entrance", "Easy", "Medium", "Hard", "Extreme"}) {
       const std::string name = "Levels_" + size + "_" + pack;
-      EXPECT_TRUE(readText(t + "/out/" + name + ".txt") == shipped(name)) << name << " differs from the shipped file";
+      EXPECT_TRUE(readText(t + "/out/made/" + name + ".txt") == shipped(name)) << name << " differs from the shipped file";
     }
   }
   const auto tooFew = runTrottaway({"tool", "make-slide-collections", "--dimension", "5", "--per-pack", "5000", "--out",

@@ -2,6 +2,7 @@
 // batch records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -120,6 +121,8 @@ TEST(RoadCollections, SixBandsFromFewestToMostMovesNumberedFromOne) {
   records.push_back(records.back());
   const CollectionSet set = makeCollections(4, records, 20);
   ASSERT_EQ(set.error, "");
+  std::reverse(records.begin(), records.end());
+  EXPECT_EQ(makeCollections(4, records, 20).texts, set.texts) << "the order of the input does not matter";
   ASSERT_EQ(set.names, collectionNamesFor(4));
   EXPECT_EQ(set.names.front(), "Levels_4x4_Practice");
   EXPECT_EQ(set.names.back(), "Levels_4x4_Extreme");

@@ -2,6 +2,7 @@
 #include "tools/road/collections.h"
 
 #include <algorithm>
+#include <tuple>
 #include <unordered_set>
 
 #include "tools/road/lines.h"
@@ -51,10 +52,14 @@ CollectionSet makeCollections(int dimension, std::vector<LevelRecord> records, i
                 std::to_string(dimension);
     return out;
   }
-  std::unordered_set<std::string> layouts;
-  std::erase_if(records, [&](const LevelRecord& r) {
-    return static_cast<int>(r.layout.size()) != dimension * dimension || !layouts.insert(r.layout).second;
+  // Ordered by moves, then by their lines, so that the order of the input files does not matter; a layout
+  // met again later is dropped.
+  std::erase_if(records, [&](const LevelRecord& r) { return static_cast<int>(r.layout.size()) != dimension * dimension; });
+  std::sort(records.begin(), records.end(), [](const LevelRecord& a, const LevelRecord& b) {
+    return std::tie(a.moves, a.layout, a.answer, a.solution, a.raw) < std::tie(b.moves, b.layout, b.answer, b.solution, b.raw);
   });
+  std::unordered_set<std::string> layouts;
+  std::erase_if(records, [&](const LevelRecord& r) { return !layouts.insert(r.layout).second; });
   const std::size_t band = records.size() / kPacks;
   if (perPack < 1 || band < static_cast<std::size_t>(perPack)) {
     out.error = std::to_string(records.size()) + " different " + std::to_string(dimension) + "x" +
@@ -62,8 +67,6 @@ CollectionSet makeCollections(int dimension, std::vector<LevelRecord> records, i
                 " needed for " + std::to_string(perPack) + " a pack";
     return out;
   }
-  std::stable_sort(records.begin(), records.end(),
-                   [](const LevelRecord& a, const LevelRecord& b) { return a.moves < b.moves; });
   for (int pack = 0; pack < kPacks; ++pack) {
     std::string text;
     long moves = 0;

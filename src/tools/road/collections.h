@@ -22,8 +22,9 @@ BatchRecords readBatchRecords(std::string_view source, std::string_view text);
 std::vector<std::string> collectionNamesFor(int dimension);
 
 // Six collections of `perPack` records each. The records (layouts seen twice kept once) are ordered by
-// move count, cut into six equal bands from fewest to most moves, and `perPack` records are taken evenly
-// from each band; each pack holds them in that order, numbered from 1. `error` when there are too few.
+// move count, then by their text, cut into six equal bands from fewest to most moves, and `perPack`
+// records are taken evenly from each band; each pack holds them in that order, numbered from 1. The
+// order the records come in does not matter. `error` when there are too few.
 struct CollectionSet {
   std::string error;
   std::vector<std::string> names;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -206,7 +207,8 @@ Tool makeCollectionsTool() {
         ->check(CLI::Range(4, 6));
     app.add_option("--per-pack", options->perPack, "records in each collection (default 100)")
         ->check(CLI::Range(1, 100000));
-    app.add_option("--out", options->out, "folder the six collections are written to (default: the data folder)");
+    app.add_option("--out", options->out,
+                   "folder the six collections are written to, created if missing (default: the data folder)");
     app.add_option("files", options->files, "batch converter output files (six lines a record)")->required();
     return [options](ToolContext& context) {
       constexpr std::string_view name = "make-slide-collections";
@@ -222,6 +224,9 @@ Tool makeCollectionsTool() {
       const CollectionSet set = makeCollections(options->dimension, std::move(records), options->perPack);
       if (!set.error.empty()) return toolError(name, set.error);
       const std::string folder = options->out.empty() ? context.options.dataDir : options->out;
+      std::error_code error;
+      std::filesystem::create_directories(folder, error);
+      if (error) return toolError(name, "cannot create " + folder + ": " + error.message());
       for (std::size_t i = 0; i < set.names.size(); ++i) {
         const std::string path = folder + "/" + set.names[i] + ".txt";
         if (const FileResult written = writeFileAtomic(path, set.texts[i]); !written) return toolError(name, written.error);
