@@ -215,11 +215,11 @@ int headerNumber(std::string_view line) {
 std::variant<Puzzle, ReadError> readPuzzleAt(const std::vector<std::string_view>& lines, int h, int level) {
   Puzzle puzzle{level, h + 1, {}};
   int boardLine = h + 2;
-  const bool lineForm = h + 1 < static_cast<int>(lines.size()) &&
-                        trimEnd(lines[h + 1]).size() >= kMinPuzzleSide * kMinPuzzleSide &&
-                        !boardProblem(trimEnd(lines[h + 1]));
+  // A line form board is one word of at least 16 characters; a row-form caption is short or has blanks.
+  const std::string_view next = h + 1 < static_cast<int>(lines.size()) ? trim(lines[h + 1]) : std::string_view{};
+  const bool lineForm = next.size() >= kMinPuzzleSide * kMinPuzzleSide && next.find_first_of(kSpace) == std::string_view::npos;
   if (lineForm) {
-    puzzle.board = std::string(trimEnd(lines[h + 1]));
+    puzzle.board = std::string(next);
   } else {
     auto record = readRowRecord(lines, h, level);
     if (auto* error = std::get_if<ReadError>(&record)) {
@@ -229,6 +229,7 @@ std::variant<Puzzle, ReadError> readPuzzleAt(const std::vector<std::string_view>
     puzzle.board = std::get<RowFormLevel>(record).board;
     boardLine = h + 3;
   }
+  if (auto problem = boardProblem(puzzle.board)) return ReadError{boardLine, levelName(level) + ": " + *problem};
   puzzle.board = puzzleOf(puzzle.board);
   if (auto problem = puzzleProblem(puzzle.board)) return ReadError{boardLine, levelName(level) + ": " + *problem};
   return puzzle;

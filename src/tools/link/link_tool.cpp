@@ -24,16 +24,15 @@ constexpr std::size_t kMaxPuzzleFile = std::size_t{64} << 20;
 // Search states per level before solve-links gives up on it; far above what any real board needs.
 constexpr std::uint64_t kDefaultStateLimit = 50'000'000;
 
-// The engine's resources, log and data folder for a pass. The log lines go to the --log file and to stdout;
-// the tool prints its one error line itself, so the log does not echo to stderr.
-LinkIo toolIo(Engine& engine, ProgressBar& bar) {
+// The engine's resources, log and data folder for a pass. The log lines go to the --log file and are kept
+// for stdout; the tool prints its one error line itself, so the log does not echo to stderr.
+LinkIo toolIo(Engine& engine, ProgressBar& bar, std::vector<std::string>& printed) {
   engine.log.setEcho(false);
   LinkIo io;
   io.readResource = [&engine](const std::string& name) { return engine.resources.text(name); };
-  io.log = [&engine, &bar](const std::string& line) {
-    bar.finish();
+  io.log = [&engine, &printed](const std::string& line) {
     engine.log.write(line);
-    std::cout << line << '\n';
+    printed.push_back(line);
   };
   io.dataDir = engine.dataPath;
   io.progress = [&bar](int done, int total) { bar.update(done, total); };
@@ -43,9 +42,15 @@ LinkIo toolIo(Engine& engine, ProgressBar& bar) {
 int runPass(std::string_view tool, ToolContext& context, LinkOutcome (*pass)(const LinkIo&)) {
   Engine* engine = context.engine();
   if (!engine) return toolError(tool, "needs the engine's resources and data folder");
-  ProgressBar bar{std::string(tool)};
-  const LinkOutcome outcome = pass(toolIo(*engine, bar));
-  bar.finish();
+  std::vector<std::string> printed;
+  LinkOutcome outcome;
+  {
+    ProgressBar bar{std::string(tool)};
+    outcome = pass(toolIo(*engine, bar, printed));
+  }
+  // A failure's line goes to stderr alone.
+  if (!outcome.ok && !printed.empty() && printed.back() == outcome.error) printed.pop_back();
+  for (const std::string& line : printed) std::cout << line << '\n';
   if (!outcome.ok) return toolError(tool, outcome.error);
   return 0;
 }

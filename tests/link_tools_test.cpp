@@ -1,0 +1,223 @@
+// The link batch tools from outside: check-links and count-pairs on the shipped and on broken collections,
+// solve-links on puzzle files, make-links remaking the shipped files, and their one-line errors.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cli_helpers.h"
+#include "tools/link/link_levels.h"
+#include "tools/link/link_passes.h"
+
+namespace fs = std::filesystem;
+
+namespace tw {
+namespace {
+
+using test::readText;
+using test::runTrottaway;
+
+std::string shippedLink(const std::string& name) {
+  return readText(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/link/" + name + ".txt");
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::string_view line : link::splitLines(text)) lines.emplace_back(line);
+  return lines;
+}
+
+int lineCount(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A copy of the shipped collection `name` in `dir`, with `edit` applied to its lines.
+void writeCopy(const std::string& dir, const std::string& name,
+               const std::function<void(std::vector<std::string>&)>& edit) {
+  std::vector<std::string> lines = linesOf(shippedLink(name));
+  edit(lines);
+  std::ofstream out(dir + "/" + name + ".txt", std::ios::binary);
+  for (std::size_t i = 0; i < lines.size(); ++i) out << lines[i] << (i + 1 < lines.size() ? "\n" : "");
+}
+
+// The index of the board line of `level` in a line-form collection.
+std::size_t boardLine(const std::vector<std::string>& lines, int level) {
+  std::vector<std::string_view> views(lines.begin(), lines.end());
+  return static_cast<std::size_t>(link::findHeader(views, level) + 1);
+}
+
+TEST(LinkTools, CheckLinksPassesTheShippedCollection) {
+  test::TempDir d;
+  const std::string log = d.path() + "/log.txt";
+  const auto r = runTrottaway({"tool", "check-links", "--log", log, "--data-dir", d.path()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::string logged = readText(log);
+  EXPECT_NE(logged.find("Done!!"), std::string::npos) << logged;
+  EXPECT_EQ(logged.find("Bad"), std::string::npos) << logged;
+}
+
+TEST(LinkTools, CheckLinksNamesTheOneBrokenLevel) {
+  test::TempDir d;
+  // Level 5's first line cell becomes the letter of another colour: that line no longer reaches its dot.
+  writeCopy(d.path(), "LinkLevels7x7", [](std::vector<std::string>& lines) {
+    std::string& board = lines[boardLine(lines, 5)];
+    const auto cell = board.find_first_of("abcdefghijklmnop");
+    board[cell] = board[cell] == 'a' ? 'b' : 'a';
+  });
+  const std::string log = d.path() + "/log.txt";
+  const auto r = runTrottaway({"tool", "check-links", "--resources", d.path(), "--log", log, "--data-dir", d.path()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> bad;
+  for (const std::string& line : linesOf(readText(log))) {
+    if (line.find("Bad") != std::string::npos) bad.push_back(line);
+  }
+  EXPECT_EQ(bad, std::vector<std::string>{"Level 5 : Bad"});
+  EXPECT_EQ(linesOf(readText(log)).back(), "Done!!");
+}
+
+TEST(LinkTools, CountPairsAppendsTheTrueCountsOnEveryRun) {
+  test::TempDir d;
+  const std::string text = shippedLink("DunmereLevels9x9");
+  const std::vector<std::string> lines = linesOf(text);
+  std::string expected = "{";
+  for (int level = 1; level <= link::kPassLevels; ++level) {
+    expected += std::to_string(link::CheckColorNumbers(lines[boardLine(lines, level)])) + ",";
+  }
+  expected += "}";
+  for (int run = 0; run < 2; ++run) {
+    const auto r = runTrottaway({"tool", "count-pairs", "--data-dir", d.path()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Done!!\n");
+  }
+  EXPECT_EQ(readText(d.path() + "/DunmereLevelLineData.txt"), expected + "\n" + expected + "\n");
+}
+
+TEST(LinkTools, PassesStopWithOneLineOnBrokenCollections) {
+  struct Case {
+    const char* tool;
+    const char* collection;
+    std::function<void(std::vector<std::string>&)> edit;
+    const char* error;
+  };
+  const auto dropLevelOne = [](std::vector<std::string>& lines) { lines[0] = "Level one"; };
+  const auto headerLast = [](std::vector<std::string>& lines) {
+    while (!lines.empty() && lines.back().rfind("Level ", 0) != 0) lines.pop_back();
+  };
+  const auto shortBoard = [](std::vector<std::string>& lines) { lines[boardLine(lines, 3)].pop_back(); };
+  const Case cases[] = {
+      {"check-links", "LinkLevels7x7", dropLevelOne, "LinkLevels7x7: no record for level 1"},
+      {"count-pairs", "DunmereLevels9x9", dropLevelOne, "DunmereLevels9x9: no record for level 1"},
+      {"check-links", "LinkLevels7x7", headerLast,
+       "LinkLevels7x7 line 358: level 120: header on the last line, no board after it"},
+      {"count-pairs", "DunmereLevels9x9", headerLast,
+       "DunmereLevels9x9 line 358: level 120: header on the last line, no board after it"},
+      {"count-pairs", "DunmereLevels9x9", shortBoard,
+       "DunmereLevels9x9 line 8: level 3: board length 80 is not a square"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir d;
+    writeCopy(d.path(), c.collection, c.edit);
+    const std::string log = d.path() + "/log.txt";
+    const auto r = runTrottaway({"tool", c.tool, "--resources", d.path(), "--data-dir", d.path(), "--log", log});
+    EXPECT_EQ(r.status, 1) << c.error;
+    EXPECT_EQ(r.err, std::string("trottaway tool ") + c.tool + ": " + c.error + "\n");
+    EXPECT_EQ(readText(log).find("Done!!"), std::string::npos) << c.error;
+    EXPECT_NE(readText(log).find(c.error), std::string::npos) << c.error;
+    EXPECT_FALSE(fs::exists(d.path() + "/DunmereLevelLineData.txt")) << c.error;
+  }
+}
+
+TEST(LinkTools, CountPairsReportsAnUnwritableFile) {
+  test::TempDir d;
+  std::ofstream(d.path() + "/file") << "x";
+  const auto r = runTrottaway({"tool", "count-pairs", "--data-dir", d.path() + "/file/data"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(lineCount(r.err), 1) << r.err;
+  EXPECT_NE(r.err.find("DunmereLevelLineData.txt"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+TEST(LinkTools, SolveLinksReportsTheStoredSolutionOfEveryShippedLevel) {
+  const std::string file = std::string(TROTTAWAY_SOURCE_DIR) + "/resources/link/LinkLevels.txt";
+  const std::string text = shippedLink("LinkLevels");
+  std::string expected;
+  for (int level = 1; level <= 50; ++level) {
+    const auto read = link::readRowForm(text, level);
+    ASSERT_TRUE(std::holds_alternative<link::RowFormLevel>(read)) << level;
+    std::string solved;
+    for (const std::string& row : std::get<link::RowFormLevel>(read).solutionRows) solved += row;
+    expected += "Level " + std::to_string(level) + ": 1 " + solved + "\n";
+  }
+  for (const char* first : {"", "--first"}) {
+    std::vector<std::string> args{"tool", "solve-links", file};
+    if (*first) args.push_back(first);
+    const auto r = runTrottaway(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, expected) << first;
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST(LinkTools, SolveLinksCountsAndRefusesBadFiles) {
+  test::TempDir d;
+  const std::string good = d.path() + "/good.txt";
+  // Level 2 has two fillings, level 3 none.
+  std::ofstream(good) << "Level 1\n##BCB##C##A#A###\n\nLevel 2\nA##B#####CC#A##B\n\nLevel 3\nA##############A\n";
+  const std::string bad = d.path() + "/bad.txt";
+  std::ofstream(bad) << "Level 1\nA##B#####CC#A##B\n\nLevel 2\nA##B####xCC#A##B\n";
+  const auto counted = runTrottaway({"tool", "solve-links", good});
+  ASSERT_EQ(counted.status, 0) << counted.err;
+  const std::vector<std::string> lines = linesOf(counted.out);
+  ASSERT_EQ(lines.size(), 3u) << counted.out;
+  EXPECT_EQ(lines[0], "Level 1: 1 bbBCBbbCaaAaAaaa");
+  EXPECT_EQ(lines[1].substr(0, 11), "Level 2: 2 ");
+  EXPECT_EQ(lines[2], "Level 3: 0 -");
+
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string error;  // the start of the one stderr line
+  };
+  const Case cases[] = {
+      {{"tool", "solve-links", good, bad}, 1, "trottaway tool solve-links: " + bad + " line 5: level 2: character 'x' at row 3 column 1"},
+      {{"tool", "solve-links", d.path() + "/none.txt"}, 1, "trottaway tool solve-links: "},
+      {{"tool", "solve-links", d.path()}, 1, "trottaway tool solve-links: "},
+      {{"tool", "solve-links"}, 2, "trottaway tool solve-links: "},
+      {{"tool", "solve-links", "--max-states", "0", good}, 2, "trottaway tool solve-links: "},
+  };
+  for (const Case& c : cases) {
+    const auto r = runTrottaway(c.args);
+    EXPECT_EQ(r.status, c.status) << c.error;
+    EXPECT_EQ(r.err.rfind(c.error, 0), 0u) << r.err;
+    EXPECT_EQ(lineCount(r.err), 1) << r.err;
+    EXPECT_EQ(r.out, "") << c.error;
+  }
+}
+
+TEST(LinkTools, SolveLinksGivesUpOnASearchBeyondItsLimit) {
+  test::TempDir d;
+  const std::string file = d.path() + "/open.txt";
+  std::ofstream(file) << "Level 1\nA" << std::string(223, '#') << "A\n";
+  const auto r = runTrottaway({"tool", "solve-links", "--max-states", "500", file});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.rfind("Level 1: ", 0), 0u) << r.out;
+  EXPECT_NE(r.err.find("state limit of 500"), std::string::npos) << r.err;
+}
+
+TEST(LinkTools, MakeLinksRemakesTheShippedFiles) {
+  test::TempDir d;
+  const auto r = runTrottaway({"tool", "make-links", "--out", d.path() + "/link", "--threads", "2"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* name : {"LinkLevels", "LinkLevels7x7", "DunmereLevels9x9"}) {
+    EXPECT_EQ(readText(d.path() + "/link/" + name + ".txt"), shippedLink(name)) << name;
+  }
+}
+
+}  // namespace
+}  // namespace tw
