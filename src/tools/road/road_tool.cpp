@@ -2,7 +2,7 @@
 // make-slide-collections.
 //
 // The shipped road content in resources/road is made with these commands, run from the project root with
-// T a scratch folder (each command appends, so start from empty folders):
+// T an empty scratch folder; the tools append, so the raw files in resources/road are removed first:
 //   trottaway tool generate-raw --data-dir resources/road
 //   trottaway tool generate-raw --dimension 5 --data-dir T/raw5   then copy T/raw5/RawLevels_5x5_S0.txt
 //   trottaway tool generate-raw --dimension 4 --pipeline --data-dir resources/road
@@ -119,7 +119,7 @@ Tool convert6x6Tool() {
         ->check(CLI::Range(3, 8));
     app.add_option("--raw", options->resources, "only these raw resource numbers s (repeatable; default all N*N)")
         ->check(CLI::Range(0, 63));
-    app.add_option("--threads", options->threads, "resources converted at once; the output does not depend on it")
+    app.add_option("--threads", options->threads, "resources converted at once, default one a core up to 4; the output does not depend on it")
         ->check(CLI::Range(1, 64));
     return [options](ToolContext& context) {
       Convert6x6Options o = *options;
