@@ -30,15 +30,16 @@ mkdir -p build/fuzz
 echo "fuzzing ${#targets[@]} targets for ${seconds}s each, $jobs at a time"
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {} && echo "ok      {}" || echo "FAILED  {}"' \
   | tee build/fuzz/summary.txt
-failed=0
+failed=0 bad=0
 for t in "${targets[@]}"; do
   runs=$(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "build/fuzz/$t.log" | grep -o '[0-9]*$' || echo "?")
   cov=$(grep -o 'cov: [0-9]*' "build/fuzz/$t.log" | tail -1 || true)
   printf '%-24s %10s runs  %s\n' "$t" "$runs" "$cov"
   if grep -q "^FAILED  $t\$" build/fuzz/summary.txt; then
-    failed=1
+    failed=1 bad=$((bad + 1))
     echo "---- $t failed; its log (build/fuzz/$t.log) ends:"
     tail -40 "build/fuzz/$t.log"
   fi
 done
+echo "fuzz: $(( ${#targets[@]} - bad )) passed, $bad failed"
 exit "$failed"
