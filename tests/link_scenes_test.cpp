@@ -548,5 +548,42 @@ TEST(LinkScenesProgram, InputScriptsDriveThePlayerAndTheRoadEditor) {
   EXPECT_EQ(readFile(dir.path() + "/Fennick_Brisa.data"), "\nLevel 7 Level 99\n############W###\n\n");
 }
 
+// The link editor in a real window under a virtual display, driven by the mouse alone: dots clicked
+// on, lines dragged, the solved board written.
+TEST(LinkScenesProgram, TheLinkEditorTakesTheMouseInAWindow) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  TempDir dir;
+  std::string script = "at 5 call create4x4\n";
+  int f = 6;
+  auto at = [&](const std::string& what, int k) {
+    const Vec2 p = pixelOf4x4(k);
+    script += "at " + std::to_string(f++) + " mouse " + what + " " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+  };
+  for (auto [letter, cells] : {std::pair{'A', std::pair{0, 12}}, std::pair{'B', std::pair{3, 15}},
+                               std::pair{'C', std::pair{9, 10}}}) {
+    script += "at " + std::to_string(f++) + " call CreateValue" + letter + "\n";
+    for (int k : {cells.first, cells.second}) {
+      at("down", k);
+      at("up", k);
+    }
+  }
+  script += "at " + std::to_string(f++) + " call switchMode\n";
+  for (const std::vector<int>& cells : {std::vector<int>{0, 1, 5, 4, 8, 12}, {3, 2, 6, 7, 11, 15}, {9, 13, 14, 10}}) {
+    at("down", cells.front());
+    for (int k : cells) at("move", k);
+    at("up", cells.back());
+  }
+  writeFile(dir.path() + "/mouse.txt", script);
+  // The window's graphics drivers leave allocations LeakSanitizer cannot name; the headless runs check ours.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string leakOff = "ASAN_OPTIONS=" + quoteArg(std::string(asan ? asan : "") + ":detect_leaks=0") + " ";
+  const std::string cmd = leakOff + "xvfb-run -a -s '-screen 0 600x1200x24' " + quoteArg(TROTTAWAY_BINARY) +
+                          " --size 540x1080 --ads off --scene Auto --frames " + std::to_string(f + 5) +
+                          " --data-dir " + quoteArg(dir.path()) + " --input " + quoteArg(dir.path() + "/mouse.txt") +
+                          " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_EQ(readFile(dir.path() + "/LineLevelData.data"), "\nAabBaabbaCCbAccB\n\n");
+}
+
 }  // namespace
 }  // namespace tw::test
