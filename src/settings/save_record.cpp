@@ -114,7 +114,7 @@ std::string checkMemberNames(const ordered_json& members, std::vector<std::strin
   return "";
 }
 
-SaveDecodeResult decodeFailure(std::string error) { return {std::nullopt, std::move(error)}; }
+SaveDecodeResult decodeFailure(std::string error) { return {std::nullopt, std::move(error), {}}; }
 
 std::string localStamp() {
   std::time_t now = std::time(nullptr);
