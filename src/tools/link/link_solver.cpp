@@ -56,10 +56,13 @@ class Reach {
  public:
   // False when a colour's ends are cut apart, or an empty cell can be covered by no colour or has too
   // few neighbours of any colour that could cover it.
-  bool compute(const State& s) {
+  // With `strict`, lines may not touch themselves: a cell next to the inside of a colour's line cannot
+  // take that colour.
+  bool compute(const State& s, bool strict) {
     build(s);
     for (int i = 0; i < visited_; ++i) mark_[order_[i]] = 0;
     for (int b = 0; b < blocks_; ++b) mark_[kCells + b] = 0;
+    bottlenecks_.clear();
     for (std::uint32_t m = s.active; m; m &= m - 1) {
       if (!markColour(s, __builtin_ctz(m))) return false;
     }
@@ -68,6 +71,22 @@ class Reach {
       const std::uint32_t colours = mark_[kCells + b];
       if (colours == 0) continue;
       for (int j = blockStart_[b]; j < blockStart_[b + 1]; ++j) usable_[members_[j]] |= colours;
+    }
+    if (strict) {
+      for (int i = 0; i < visited_; ++i) {
+        const int x = order_[i];
+        for (int d : kOffsets) {
+          const int colour = s.cell[x + d];
+          if (colour < kColourCount && s.head[colour][0] != x + d && s.head[colour][1] != x + d) {
+            usable_[x] &= ~(1u << colour);
+          }
+        }
+      }
+    }
+    // A bottleneck cell takes its colour; two colours needing the same cell cannot both pass.
+    for (const auto& [x, colour] : bottlenecks_) {
+      usable_[x] &= 1u << colour;
+      if (usable_[x] == 0) return false;
     }
     return narrow(s);
   }
@@ -128,24 +147,36 @@ class Reach {
         if (p + d == s.head[colour][1 - end]) touching = true;
       }
     }
-    bool connected = false;
+    int pairs = 0;
+    seen_.clear();
     for (int i = 0; i < count[0]; ++i) {
       for (int j = 0; j < count[1]; ++j) {
         if (component_[near[0][i]] != component_[near[1][j]]) continue;
         markPath(near[0][i], near[1][j], 1u << colour);
-        connected = true;
+        ++pairs;
       }
     }
-    return connected || touching;
+    // Bottlenecks: cells on the tree path of every pair of first and last cells lie on every line of the
+    // colour, unless its ends touch and may join directly.
+    for (int x : seen_) {
+      if (!touching && onPaths_[x] == pairs) bottlenecks_.push_back({x, colour});
+      onPaths_[x] = 0;
+    }
+    return pairs > 0 || touching;
   }
 
   void markPath(int a, int b, std::uint32_t colour) {
+    auto visit = [&](int node) {
+      mark_[node] |= colour;
+      if (node >= kCells) return;
+      if (onPaths_[node]++ == 0) seen_.push_back(node);
+    };
     while (a != b) {
       int& deeper = depth_[a] >= depth_[b] ? a : b;
-      mark_[deeper] |= colour;
+      visit(deeper);
       deeper = parent_[deeper];
     }
-    mark_[a] |= colour;
+    visit(a);
   }
 
   // The block tree of the empty cells: cells are nodes 0..kCells-1, blocks kCells + b. A cell's parent is
@@ -235,6 +266,9 @@ class Reach {
   int depth_[2 * kCells];
   std::uint32_t mark_[2 * kCells];
   std::uint32_t usable_[kCells];
+  int onPaths_[kCells] = {};                       // pairs of one colour whose tree path holds the cell
+  std::vector<int> seen_;                          // cells with onPaths_ set, to clear them again
+  std::vector<std::pair<int, int>> bottlenecks_;   // (cell, colour): the cell lies on every line of it
   std::vector<int> members_;
   std::vector<int> blockStart_;
 };
@@ -430,6 +464,22 @@ class Search {
     return kept;
   }
 
+  // Tries first the moves into the most cramped cells: lines that hug walls and other lines leave the
+  // fewest empty pockets, as good puzzles' solutions do.
+  void orderMoves(const State& s, Move* moves, int count) const {
+    int free[4];
+    for (int i = 0; i < count; ++i) {
+      free[i] = 0;
+      for (int d : kOffsets) free[i] += s.cell[moves[i].to + d] == kFree;
+    }
+    for (int i = 1; i < count; ++i) {
+      for (int j = i; j > 0 && free[j] < free[j - 1]; --j) {
+        std::swap(free[j], free[j - 1]);
+        std::swap(moves[j], moves[j - 1]);
+      }
+    }
+  }
+
   // Forced moves and the reach analysis until neither finds more; false when the state is dead.
   // Leaves the moves of the end with the fewest ways on in `best`.
   bool settle(State& s, Move* best, int& bestCount) {
@@ -440,7 +490,7 @@ class Search {
       }
       if (s.active == 0) return true;
       ++result_.analyses;
-      if (!reach_.compute(s)) return false;
+      if (!reach_.compute(s, strict_)) return false;
       bestCount = 5;
       for (std::uint32_t m = s.active; m && bestCount > 1; m &= m - 1) {
         const int colour = __builtin_ctz(m);
@@ -454,7 +504,10 @@ class Search {
         }
       }
       if (bestCount == 0) return false;
-      if (bestCount > 1) return true;
+      if (bestCount > 1) {
+        orderMoves(s, best, bestCount);
+        return true;
+      }
       if (!apply(s, best[0], dirty_)) {
         dirty_.cells.clear();
         return false;

@@ -22,7 +22,7 @@ namespace {
 // Puzzle files larger than this are refused before they are read.
 constexpr std::size_t kMaxPuzzleFile = std::size_t{64} << 20;
 // Search states per level before solve-links gives up on it; far above what any real board needs.
-constexpr std::uint64_t kDefaultStateLimit = 50'000'000;
+constexpr std::uint64_t kDefaultStateLimit = 20'000'000;
 
 // The engine's resources, log and data folder for a pass. The log lines go to the --log file and are kept
 // for stdout; the tool prints its one error line itself, so the log does not echo to stderr.

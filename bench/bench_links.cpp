@@ -1,0 +1,104 @@
+// Link solver speed per board size: the first solution of random filled boards from 5x5 to 15x15 (lines
+// that never touch themselves, about N+1 pairs), full counts (uniqueness proofs) up to 10x10, and the
+// proofs of the shipped 9x9 collection. Each benchmark also reports its slowest board in milliseconds.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/rng.h"
+#include "tools/link/link_board.h"
+#include "tools/link/link_generator.h"
+#include "tools/link/link_levels.h"
+#include "tools/link/link_solver.h"
+
+namespace {
+
+constexpr int kBoardsPerSize = 12;
+
+// Puzzles of random fillings of one size, the same on every run.
+const std::vector<std::string>& puzzlesOfSize(int side) {
+  static std::map<int, std::vector<std::string>> cache;
+  auto& puzzles = cache[side];
+  if (!puzzles.empty()) return puzzles;
+  tw::link::BoardSpec spec;
+  spec.side = side;
+  spec.minPairs = std::max(3, side - 1);
+  spec.maxPairs = std::min(16, side + 2);
+  for (std::uint64_t attempt = 0; puzzles.size() < kBoardsPerSize && attempt < 200'000; ++attempt) {
+    content::Rng rng(content::mixSeed(77, attempt * 16 + static_cast<std::uint64_t>(side)));
+    const auto solved = tw::link::randomFilling(spec, rng);
+    if (!solved || !tw::link::linesTouchOnlyAlongThemselves(*solved)) continue;
+    const int pairs = static_cast<int>(std::count_if(solved->begin(), solved->end(), tw::link::isUpper)) / 2;
+    if (pairs >= spec.minPairs && pairs <= spec.maxPairs) puzzles.push_back(tw::link::puzzleOf(*solved));
+  }
+  return puzzles;
+}
+
+std::vector<std::string> shippedNineByNine() {
+  std::ifstream in(std::string(TROTTAWAY_SHIPPED_RESOURCES) + "/link/DunmereLevels9x9.txt", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto lines = tw::link::splitLines(text.str());
+  std::vector<std::string> puzzles;
+  for (int level = 1; level <= 120; ++level) {
+    const int header = tw::link::findHeader(lines, level);
+    if (header >= 0 && header + 1 < static_cast<int>(lines.size())) {
+      puzzles.push_back(tw::link::puzzleOf(lines[header + 1]));
+    }
+  }
+  return puzzles;
+}
+
+// Solves one puzzle per iteration, cycling through `puzzles`; reports the slowest one.
+void cycle(benchmark::State& state, const std::vector<std::string>& puzzles, bool first) {
+  if (puzzles.empty()) {
+    state.SkipWithError("no boards");
+    return;
+  }
+  std::size_t i = 0;
+  double worst = 0;
+  std::uint64_t nodes = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const tw::link::SolveResult result = tw::link::solveLinks(puzzles[i], first);
+    worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    nodes += result.nodes;
+    benchmark::DoNotOptimize(result.count);
+    i = (i + 1) % puzzles.size();
+  }
+  state.counters["worst_ms"] = worst;
+  state.counters["nodes"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kAvgIterations);
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+
+void BM_LinkFirstSolution(benchmark::State& state) {
+  cycle(state, puzzlesOfSize(static_cast<int>(state.range(0))), true);
+}
+BENCHMARK(BM_LinkFirstSolution)->DenseRange(5, 15)->Unit(benchmark::kMillisecond);
+
+void BM_LinkCountSolutions(benchmark::State& state) {
+  cycle(state, puzzlesOfSize(static_cast<int>(state.range(0))), false);
+}
+BENCHMARK(BM_LinkCountSolutions)->DenseRange(5, 10)->Unit(benchmark::kMillisecond);
+
+void BM_LinkProveShipped9x9(benchmark::State& state) {
+  static const std::vector<std::string> puzzles = shippedNineByNine();
+  cycle(state, puzzles, false);
+}
+BENCHMARK(BM_LinkProveShipped9x9)->Unit(benchmark::kMillisecond);
+
+// The three shipped collections, as make-links writes them, on two threads.
+void BM_LinkMakeCollections(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(tw::link::makeLinkCollections(tw::link::kLinkSeed, 2));
+}
+BENCHMARK(BM_LinkMakeCollections)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
