@@ -34,10 +34,10 @@ for p in packs:
     # The first byte picks the level played (1 + byte % 3); then the first three lines of the pack.
     put("play_level", p, bytes([packs.index(p) % 3]) + "\n".join(pack[:3]).encode() + b"\n")
 
-# Raw road paths: the first byte picks the board side (2 + byte % 7).
+# Raw road paths: the first byte picks the board side (3 + byte % 6), its top bit the 4x4 converter's rules.
 for name, side in (("RawLevels_5x5_S0", 5), ("RawLevels_6x6_S0", 6), ("RawLevels_6x6_S17", 6), ("PipeLineRawLevels", 4)):
     raw = lines(os.path.join(res, "road", name + ".txt"))
-    put("road_raw", name, bytes([side - 2]) + "\n".join(raw[:8]).encode() + b"\n")
+    put("road_raw", name, bytes([side - 3 + (0x80 if side == 4 else 0)]) + "\n".join(raw[:8]).encode() + b"\n")
 
 # Road-slide collections: their first three records (five lines each).
 for size in ("4x4", "5x5", "6x6"):
