@@ -1,7 +1,9 @@
 // Depth-first search over lines grown from both dots of each colour. After every choice the forced moves
 // are made (a line end with one way on, an empty cell with two ways in), and a state is dropped when a
-// cell can no longer be covered, a colour's two ends are cut apart, or an empty region can be filled by
-// no colour. The line end with the fewest ways on is branched on first.
+// cell can no longer be covered, a colour's two ends are cut apart, an empty region can be filled by no
+// colour, or two colours need the same bottleneck cell. The line end with the fewest ways on is branched
+// on first, into its most cramped cell first. A search for the first solution first looks only for lines
+// that never touch themselves, which prunes far more, and falls back to the full search when there is none.
 #include "tools/link/link_solver.h"
 
 #include <algorithm>

@@ -19,7 +19,7 @@ struct SolveResult {
 
 struct SolveOptions {
   bool stopAtFirst = false;
-  std::uint64_t nodeBudget = ~std::uint64_t{0};
+  std::uint64_t nodeBudget = ~std::uint64_t{0};  // states tried before the search gives up (capped)
 };
 
 // Solves a puzzle board ("#" empty, dots "A" to "P", each letter on exactly two cells, 4x4 to 15x15;
