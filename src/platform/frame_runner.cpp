@@ -6,6 +6,21 @@
 
 namespace tw {
 
+FramePacer::FramePacer(double fps) : period_(fps > 0 && fps < 10000 ? 1.0 / fps : 1.0 / 60.0) {}
+
+double FramePacer::waitAfterFrame(double now, bool heldByDisplay) {
+  if (!started_ || heldByDisplay) {
+    started_ = true;
+    next_ = now;
+    return 0.0;
+  }
+  next_ += period_;
+  if (next_ > now) return next_ - now;
+  // Late: start at once; more than a frame behind, the schedule starts afresh from now.
+  if (now - next_ > period_) next_ = now;
+  return 0.0;
+}
+
 long runFrames(Engine& engine, const FrameLoop& loop) {
   long stepped = 0;
   while (!engine.quitRequested && (loop.maxFrames < 0 || engine.frameCount < loop.maxFrames)) {

@@ -16,6 +16,22 @@ struct FrameLoop {
   std::function<bool()> until;       // stop as soon as this holds, checked before each frame
 };
 
+// Keeps a window's frames from starting more often than `fps` a second. A frame the display itself held back
+// (a present that waited for vsync) restarts the schedule, so the two never fight; a frame that ran late is
+// not made up for by hurrying the ones after it.
+class FramePacer {
+ public:
+  explicit FramePacer(double fps = 60.0);
+  double period() const { return period_; }
+  // Seconds to wait before the next frame starts, for a frame that ends at `now` (seconds on a steady clock).
+  double waitAfterFrame(double now, bool heldByDisplay = false);
+
+ private:
+  double period_;
+  double next_ = 0;
+  bool started_ = false;
+};
+
 // Steps frames until the engine is asked to quit, the frame limit is reached or `until` holds.
 // Returns the number of frames stepped.
 long runFrames(Engine& engine, const FrameLoop& loop);

@@ -4,7 +4,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "platform/engine.h"
@@ -17,20 +22,56 @@ constexpr const char* kFontFile = "TrottawaySans.otf";
 Uint8 byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 SDL_Color sdlColor(const Color& c) { return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}; }
 
-int sizeBucket(int px) {
-  int b = 32;
-  while (b < px && b < 2048) b *= 2;
-  return b;
-}
+constexpr long kKeepUnusedFrames = 120;  // a picture or text not drawn for this many frames is dropped
+constexpr std::size_t kMaxTexts = 600;
+constexpr int kRasterStep = 16;
+constexpr int kMaxRasterSide = 4096;
+// A cached rasterisation is reused for a box up to this much smaller, so a picture that grows and shrinks
+// in an animation is not rasterised anew at every size.
+constexpr float kReuseSlack = 1.25f;
 
 bool endsWith(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-void tint(SDL_Texture* t, const Color& c, float alphaScale = 1.0f) {
-  SDL_SetTextureColorMod(t, byte(c.r), byte(c.g), byte(c.b));
-  SDL_SetTextureAlphaMod(t, byte(c.a * alphaScale));
+// The value of attribute `name` in the tag `tag`, when present.
+std::optional<std::string_view> attribute(std::string_view tag, std::string_view name) {
+  for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+    bool startsWord = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
+    std::size_t p = at + name.size();
+    while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
+    if (!startsWord || p >= tag.size() || tag[p] != '=') continue;
+    ++p;
+    while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
+    if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) return std::nullopt;
+    std::size_t close = tag.find(tag[p], p + 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    return tag.substr(p + 1, close - p - 1);
+  }
+  return std::nullopt;
 }
+
+// A length in pixels: a number, optionally followed by "px".
+std::optional<float> pixels(std::string_view v) {
+  std::string s(v);
+  char* end = nullptr;
+  float f = std::strtof(s.c_str(), &end);
+  if (end == s.c_str()) return std::nullopt;
+  std::string_view unit(end);
+  while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back()))) unit.remove_suffix(1);
+  if (!unit.empty() && unit != "px") return std::nullopt;
+  if (!(f > 0) || f > 1e6f) return std::nullopt;
+  return f;
+}
+
+std::optional<std::string> readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
 }  // namespace
 
 void initSdlMedia() {
@@ -41,11 +82,66 @@ void initSdlMedia() {
   TTF_Init();
 }
 
+std::optional<std::pair<float, float>> svgDeclaredSize(std::string_view svg) {
+  std::size_t open = svg.find("<svg");
+  while (open != std::string_view::npos && open + 4 < svg.size() &&
+         !std::isspace(static_cast<unsigned char>(svg[open + 4])) && svg[open + 4] != '>')
+    open = svg.find("<svg", open + 4);
+  if (open == std::string_view::npos) return std::nullopt;
+  std::size_t close = svg.find('>', open);
+  std::string_view tag = svg.substr(open, close == std::string_view::npos ? std::string_view::npos : close - open);
+  auto w = attribute(tag, "width"), h = attribute(tag, "height");
+  std::optional<float> pw = w ? pixels(*w) : std::nullopt, ph = h ? pixels(*h) : std::nullopt;
+  if (pw && ph) return std::make_pair(*pw, *ph);
+  if (auto box = attribute(tag, "viewBox")) {
+    std::string s(*box);
+    for (char& c : s)
+      if (c == ',') c = ' ';
+    std::istringstream in(s);
+    float x = 0, y = 0, bw = 0, bh = 0;
+    if (in >> x >> y >> bw >> bh && bw > 0 && bh > 0 && bw <= 1e6f && bh <= 1e6f) return std::make_pair(bw, bh);
+  }
+  return std::nullopt;
+}
+
+std::pair<int, int> rasterSize(float natW, float natH, float wantW, float wantH) {
+  if (!(natW > 0) || !(natH > 0)) return {kRasterStep, kRasterStep};
+  float scale = std::max(std::max(wantW, 1.0f) / natW, std::max(wantH, 1.0f) / natH);
+  bool wide = natW >= natH;
+  float longSide = (wide ? natW : natH) * scale;
+  int side = static_cast<int>(std::ceil(longSide / kRasterStep - 1e-4f)) * kRasterStep;
+  side = std::clamp(side, kRasterStep, kMaxRasterSide);
+  float k = side / (wide ? natW : natH);
+  int other = std::clamp(static_cast<int>(std::ceil((wide ? natH : natW) * k - 1e-3f)), 1, kMaxRasterSide);
+  return wide ? std::make_pair(side, other) : std::make_pair(other, side);
+}
+
+bool SceneDrawer::Command::operator==(const Command& o) const {
+  return op == o.op && texId == o.texId && color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
+         color.a == o.color.a && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w && dst.h == o.dst.h &&
+         angle == o.angle && flip == o.flip && firstVertex == o.firstVertex && vertices == o.vertices &&
+         firstIndex == o.firstIndex && indices == o.indices;
+}
+
+bool SceneDrawer::Frame::operator==(const Frame& o) const {
+  // Vertices hold plain floats and bytes, so equal bits mean an equal picture.
+  return width == o.width && height == o.height && commands == o.commands && indices == o.indices &&
+         vertices.size() == o.vertices.size() &&
+         (vertices.empty() || std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0);
+}
+
+void SceneDrawer::Frame::clear() {
+  commands.clear();
+  vertices.clear();
+  indices.clear();
+}
+
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer) : renderer_(renderer) { initSdlMedia(); }
 
 SceneDrawer::~SceneDrawer() {
-  for (auto& [k, t] : pictures_)
-    if (t) SDL_DestroyTexture(t);
+  for (auto& [k, list] : pictures_)
+    for (auto& p : list)
+      if (p.tex) SDL_DestroyTexture(p.tex);
   for (auto& [k, t] : texts_)
     if (t.tex) SDL_DestroyTexture(t.tex);
   for (auto& [k, f] : fonts_)
@@ -53,30 +149,93 @@ SceneDrawer::~SceneDrawer() {
   if (lineTarget_) SDL_DestroyTexture(lineTarget_);
 }
 
-SDL_Texture* SceneDrawer::picture(const Engine& engine, const std::string& name, int wantPixels) {
+std::size_t SceneDrawer::picturePixels() const {
+  std::size_t n = 0;
+  for (auto& [k, list] : pictures_)
+    for (auto& p : list)
+      if (p.tex) n += static_cast<std::size_t>(p.w) * p.h;
+  return n;
+}
+
+void SceneDrawer::evictUnused() {
+  long oldest = frame_ - kKeepUnusedFrames;
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    auto& list = it->second;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const Picture& p) {
+                                if (p.lastUsed >= oldest) return false;
+                                if (p.tex) SDL_DestroyTexture(p.tex);
+                                return true;
+                              }),
+               list.end());
+    it = list.empty() ? pictures_.erase(it) : std::next(it);
+  }
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    bool drop = it->second.lastUsed < oldest || texts_.size() > kMaxTexts;
+    if (drop && it->second.tex) SDL_DestroyTexture(it->second.tex);
+    it = drop ? texts_.erase(it) : std::next(it);
+  }
+}
+
+const SceneDrawer::Picture* SceneDrawer::picture(const Engine& engine, const std::string& name, float wantW,
+                                                 float wantH) {
   std::string path = engine.resources.picturePath(name);
   if (path.empty()) return nullptr;
+  auto& list = pictures_[path];
   bool svg = endsWith(path, ".svg");
-  int bucket = svg ? sizeBucket(wantPixels) : 0;
-  auto key = std::make_pair(path, bucket);
-  if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
+  int tw = 0, th = 0;
+  if (svg) {
+    auto known = svgSizes_.find(path);
+    if (known == svgSizes_.end()) {
+      auto text = readText(path);
+      known = svgSizes_.emplace(path, text ? svgDeclaredSize(*text) : std::nullopt).first;
+    }
+    if (known->second) {
+      std::tie(tw, th) = rasterSize(known->second->first, known->second->second, wantW, wantH);
+    } else {
+      // No declared size: let the loader fit the picture into the box, rounded up.
+      auto [bw, bh] = rasterSize(std::max(wantW, 1.0f), std::max(wantH, 1.0f), wantW, wantH);
+      tw = bw;
+      th = bh;
+    }
+    Picture* best = nullptr;
+    for (auto& p : list) {
+      bool fits = p.reqW >= tw && p.reqH >= th;
+      bool close = p.reqW <= tw * kReuseSlack + 1 && p.reqH <= th * kReuseSlack + 1;
+      if (fits && close && (!best || p.reqW < best->reqW)) best = &p;
+    }
+    if (best) {
+      best->lastUsed = frame_;
+      return best->tex ? best : nullptr;
+    }
+  } else if (!list.empty()) {
+    list.front().lastUsed = frame_;
+    return list.front().tex ? &list.front() : nullptr;
+  }
   SDL_Surface* surf = nullptr;
   if (svg) {
     if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
-      surf = IMG_LoadSizedSVG_RW(rw, bucket, 0);
+      surf = IMG_LoadSizedSVG_RW(rw, tw, th);
       SDL_RWclose(rw);
     }
   } else {
     surf = IMG_Load(path.c_str());
   }
-  SDL_Texture* tex = nullptr;
+  Picture p;
+  p.reqW = tw;
+  p.reqH = th;
+  p.lastUsed = frame_;
   if (surf) {
-    tex = SDL_CreateTextureFromSurface(renderer_, surf);
+    p.tex = SDL_CreateTextureFromSurface(renderer_, surf);
+    p.w = surf->w;
+    p.h = surf->h;
     SDL_FreeSurface(surf);
-    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    if (p.tex) SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
   }
-  pictures_[key] = tex;
-  return tex;
+  // A picture that cannot be loaded is remembered too, so it is not tried again every frame.
+  p.id = nextId_++;
+  list.push_back(p);
+  return list.back().tex ? &list.back() : nullptr;
 }
 
 TTF_Font* SceneDrawer::font(const std::string& file, int px) {
@@ -87,22 +246,15 @@ TTF_Font* SceneDrawer::font(const std::string& file, int px) {
   return f;
 }
 
-SDL_Texture* SceneDrawer::textTexture(const std::string& fontFile, const std::string& text, int px, bool outline,
-                                      int wrap, int& w, int& h) {
+const SceneDrawer::TextTex* SceneDrawer::textTexture(const std::string& fontFile, const std::string& text, int px,
+                                                     bool outline, int wrap) {
   TextKey key{fontFile, text, px, outline, wrap};
   if (auto it = texts_.find(key); it != texts_.end()) {
-    w = it->second.w;
-    h = it->second.h;
-    return it->second.tex;
-  }
-  if (texts_.size() > 600) {
-    for (auto& [k, t] : texts_)
-      if (t.tex) SDL_DestroyTexture(t.tex);
-    texts_.clear();
+    it->second.lastUsed = frame_;
+    return &it->second;
   }
   TTF_Font* f = font(fontFile, px);
-  SDL_Texture* tex = nullptr;
-  w = h = 0;
+  TextTex made{nullptr, nextId_++, 0, 0, frame_};
   if (f && !text.empty()) {
     TTF_SetFontOutline(f, outline ? std::max(1, px / 12) : 0);
     TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
@@ -110,65 +262,188 @@ SDL_Texture* SceneDrawer::textTexture(const std::string& fontFile, const std::st
     SDL_Surface* s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrap))
                               : TTF_RenderUTF8_Blended(f, text.c_str(), white);
     if (s) {
-      tex = SDL_CreateTextureFromSurface(renderer_, s);
-      w = s->w;
-      h = s->h;
+      made.tex = SDL_CreateTextureFromSurface(renderer_, s);
+      made.w = s->w;
+      made.h = s->h;
       SDL_FreeSurface(s);
     }
     TTF_SetFontOutline(f, 0);
   }
-  texts_[key] = {tex, w, h};
-  return tex;
+  return &texts_.emplace(key, made).first->second;
+}
+
+void SceneDrawer::copy(SDL_Texture* tex, std::uint64_t id, const SDL_FRect& dst, SDL_Color mod, bool ex, float angle,
+                       int flip) {
+  // Nothing to see: fully transparent, or wholly off the screen (a turned picture by its bounding circle).
+  if (!tex || mod.a == 0) return;
+  float x0 = std::min(dst.x, dst.x + dst.w), x1 = std::max(dst.x, dst.x + dst.w);
+  float y0 = std::min(dst.y, dst.y + dst.h), y1 = std::max(dst.y, dst.y + dst.h);
+  if (ex && angle != 0) {
+    float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, r = std::hypot(x1 - x0, y1 - y0) / 2;
+    x0 = cx - r, x1 = cx + r, y0 = cy - r, y1 = cy + r;
+  }
+  if (x1 < 0 || y1 < 0 || x0 > recorded_.width || y0 > recorded_.height) return;
+  Command c;
+  c.op = ex ? Command::Op::CopyEx : Command::Op::Copy;
+  c.tex = tex;
+  c.texId = id;
+  c.color = mod;
+  c.dst = dst;
+  c.angle = angle;
+  c.flip = flip;
+  recorded_.commands.push_back(c);
+}
+
+void SceneDrawer::geometry(const SDL_Vertex* v, int nv, const int* idx, int ni) {
+  Command c;
+  c.op = Command::Op::Geometry;
+  c.firstVertex = static_cast<int>(recorded_.vertices.size());
+  c.vertices = nv;
+  c.firstIndex = static_cast<int>(recorded_.indices.size());
+  c.indices = ni;
+  recorded_.vertices.insert(recorded_.vertices.end(), v, v + nv);
+  recorded_.indices.insert(recorded_.indices.end(), idx, idx + ni);
+  recorded_.commands.push_back(c);
 }
 
 void SceneDrawer::fillCircle(float cx, float cy, float radius, SDL_Color c) {
   constexpr int kSegments = 20;
-  std::vector<SDL_Vertex> v;
-  std::vector<int> idx;
-  v.push_back({{cx, cy}, c, {0, 0}});
+  SDL_Vertex v[kSegments + 2];
+  int idx[kSegments * 3];
+  v[0] = {{cx, cy}, c, {0, 0}};
   for (int i = 0; i <= kSegments; ++i) {
     float a = 2.0f * 3.14159265f * i / kSegments;
-    v.push_back({{cx + radius * std::cos(a), cy + radius * std::sin(a)}, c, {0, 0}});
-    if (i > 0) idx.insert(idx.end(), {0, i, i + 1});
+    v[i + 1] = {{cx + radius * std::cos(a), cy + radius * std::sin(a)}, c, {0, 0}};
+    if (i > 0) {
+      idx[(i - 1) * 3] = 0;
+      idx[(i - 1) * 3 + 1] = i;
+      idx[(i - 1) * 3 + 2] = i + 1;
+    }
   }
-  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+  geometry(v, kSegments + 2, idx, kSegments * 3);
 }
 
 void SceneDrawer::fillRoundRect(const SDL_FRect& r, float radius, const Color& color) {
   SDL_Color c = sdlColor(color);
   radius = std::min({radius, r.w / 2, r.h / 2});
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (radius < 1) {
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectF(renderer_, &r);
+    Command cmd;
+    cmd.op = Command::Op::FillRect;
+    cmd.color = c;
+    cmd.dst = r;
+    recorded_.commands.push_back(cmd);
     return;
   }
   // One convex fan around the centre, with the four corners as quarter circles.
   constexpr int kCornerSteps = 8;
-  std::vector<SDL_Vertex> v;
-  std::vector<int> idx;
-  v.push_back({{r.x + r.w / 2, r.y + r.h / 2}, c, {0, 0}});
+  constexpr int kRim = 4 * (kCornerSteps + 1);
+  SDL_Vertex v[kRim + 1];
+  int idx[kRim * 3];
+  v[0] = {{r.x + r.w / 2, r.y + r.h / 2}, c, {0, 0}};
   const float cxs[4] = {r.x + r.w - radius, r.x + radius, r.x + radius, r.x + r.w - radius};
   const float cys[4] = {r.y + r.h - radius, r.y + r.h - radius, r.y + radius, r.y + radius};
+  int n = 0;
   for (int corner = 0; corner < 4; ++corner) {
     for (int s = 0; s <= kCornerSteps; ++s) {
       float a = (corner * 90.0f + 90.0f * s / kCornerSteps) * 3.14159265f / 180.0f;
-      v.push_back({{cxs[corner] + radius * std::cos(a), cys[corner] + radius * std::sin(a)}, c, {0, 0}});
+      v[++n] = {{cxs[corner] + radius * std::cos(a), cys[corner] + radius * std::sin(a)}, c, {0, 0}};
     }
   }
-  int n = static_cast<int>(v.size()) - 1;
-  for (int i = 1; i <= n; ++i) idx.insert(idx.end(), {0, i, i == n ? 1 : i + 1});
-  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+  for (int i = 1; i <= n; ++i) {
+    idx[(i - 1) * 3] = 0;
+    idx[(i - 1) * 3 + 1] = i;
+    idx[(i - 1) * 3 + 2] = i == n ? 1 : i + 1;
+  }
+  geometry(v, n + 1, idx, n * 3);
+}
+
+void SceneDrawer::record(const Engine& engine) {
+  ++frame_;
+  evictUnused();
+  recorded_.clear();
+  recorded_.width = engine.screenWidth;
+  recorded_.height = engine.screenHeight;
+  Color bg{0.53f, 0.81f, 0.92f, 1};
+  if (Camera* cam = engine.mainCamera()) bg = cam->background;
+  Command clear;
+  clear.op = Command::Op::Clear;
+  clear.color = sdlColor(bg);
+  clear.color.a = 255;
+  recorded_.commands.push_back(clear);
+  drawWorld(engine);
+  drawUI(engine);
+}
+
+void SceneDrawer::play() {
+  using Op = Command::Op;
+  SDL_Texture* previous = nullptr;
+  bool layered = false;
+  for (const Command& c : recorded_.commands) {
+    switch (c.op) {
+      case Op::Clear:
+        SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderClear(renderer_);
+        break;
+      case Op::Copy:
+      case Op::CopyEx:
+        SDL_SetTextureColorMod(c.tex, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(c.tex, c.color.a);
+        if (c.op == Op::Copy) SDL_RenderCopyF(renderer_, c.tex, nullptr, &c.dst);
+        else SDL_RenderCopyExF(renderer_, c.tex, nullptr, &c.dst, c.angle, nullptr, static_cast<SDL_RendererFlip>(c.flip));
+        break;
+      case Op::Geometry:
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer_, nullptr, recorded_.vertices.data() + c.firstVertex, c.vertices,
+                           recorded_.indices.data() + c.firstIndex, c.indices);
+        break;
+      case Op::FillRect:
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderFillRectF(renderer_, &c.dst);
+        break;
+      case Op::BeginLayer: {
+        int W = recorded_.width, H = recorded_.height;
+        if (!lineTarget_ || lineTargetW_ != W || lineTargetH_ != H) {
+          if (lineTarget_) SDL_DestroyTexture(lineTarget_);
+          lineTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, W, H);
+          lineTargetW_ = W;
+          lineTargetH_ = H;
+          if (lineTarget_) SDL_SetTextureBlendMode(lineTarget_, SDL_BLENDMODE_BLEND);
+        }
+        previous = SDL_GetRenderTarget(renderer_);
+        layered = lineTarget_ && SDL_SetRenderTarget(renderer_, lineTarget_) == 0;
+        if (layered) {
+          SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+          SDL_RenderClear(renderer_);
+        }
+        break;
+      }
+      case Op::EndLayer:
+        if (layered) {
+          SDL_SetRenderTarget(renderer_, previous);
+          SDL_SetTextureAlphaMod(lineTarget_, c.color.a);
+          SDL_RenderCopy(renderer_, lineTarget_, nullptr, nullptr);
+        }
+        layered = false;
+        break;
+    }
+  }
 }
 
 void SceneDrawer::draw(const Engine& engine) {
-  Color bg{0.53f, 0.81f, 0.92f, 1};
-  if (Camera* cam = engine.mainCamera()) bg = cam->background;
-  SDL_Color c = sdlColor(bg);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-  SDL_RenderClear(renderer_);
-  drawWorld(engine);
-  drawUI(engine);
+  record(engine);
+  play();
+  std::swap(shown_, recorded_);
+  shownValid_ = true;
+}
+
+bool SceneDrawer::drawIfChanged(const Engine& engine, bool force) {
+  record(engine);
+  if (!force && shownValid_ && recorded_ == shown_) return false;
+  play();
+  std::swap(shown_, recorded_);
+  shownValid_ = true;
+  return true;
 }
 
 void SceneDrawer::drawWorld(const Engine& engine) {
@@ -198,11 +473,9 @@ void SceneDrawer::drawWorld(const Engine& engine) {
       float ppu = engine.pixelsPerUnitAt(o.position);
       if (!center || ppu <= 0) continue;
       float w = s->size.x * o.scale.x * ppu, h = s->size.y * o.scale.y * ppu;
-      if (SDL_Texture* t = picture(engine, s->sprite, static_cast<int>(std::max(w, h)))) {
+      if (const Picture* p = picture(engine, s->sprite, std::abs(w), std::abs(h))) {
         SDL_FRect dst{center->x - w / 2, center->y - h / 2, w, h};
-        tint(t, s->color);
-        SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -o.rotation.z, nullptr,
-                          s->flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        copy(p->tex, p->id, dst, sdlColor(s->color), true, -o.rotation.z, s->flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
       }
     }
   }
@@ -211,29 +484,7 @@ void SceneDrawer::drawWorld(const Engine& engine) {
 void SceneDrawer::drawLine(const Engine& engine, const GameObject& o) {
   auto* l = o.getComponent<LineRenderer>();
   if (l->points.empty()) return;
-  int W = engine.screenWidth, H = engine.screenHeight;
-  if (!lineTarget_ || lineTargetW_ != W || lineTargetH_ != H) {
-    if (lineTarget_) SDL_DestroyTexture(lineTarget_);
-    lineTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, W, H);
-    lineTargetW_ = W;
-    lineTargetH_ = H;
-    if (lineTarget_) SDL_SetTextureBlendMode(lineTarget_, SDL_BLENDMODE_BLEND);
-  }
-  // The line is drawn opaque into its own layer, then laid over the scene with its alpha, so the
-  // overlapping joints do not show darker.
-  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  bool layered = lineTarget_ && SDL_SetRenderTarget(renderer_, lineTarget_) == 0;
-  if (layered) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-  }
   std::size_t n = l->points.size();
-  auto colorAt = [&](std::size_t i) {
-    float t = n > 1 ? static_cast<float>(i) / (n - 1) : 0.0f;
-    Color c{l->startColor.r + (l->endColor.r - l->startColor.r) * t, l->startColor.g + (l->endColor.g - l->startColor.g) * t,
-            l->startColor.b + (l->endColor.b - l->startColor.b) * t, layered ? 1.0f : l->startColor.a};
-    return sdlColor(c);
-  };
   std::vector<SDL_FPoint> pts;
   float radius = 0;
   for (auto& p : l->points) {
@@ -242,6 +493,17 @@ void SceneDrawer::drawLine(const Engine& engine, const GameObject& o) {
     pts.push_back({s->x, s->y});
     radius = l->width * engine.pixelsPerUnitAt(p) / 2;
   }
+  // The line is drawn opaque into its own layer, then laid over the scene with its alpha, so the
+  // overlapping joints do not show darker.
+  Command begin;
+  begin.op = Command::Op::BeginLayer;
+  recorded_.commands.push_back(begin);
+  auto colorAt = [&](std::size_t i) {
+    float t = n > 1 ? static_cast<float>(i) / (n - 1) : 0.0f;
+    Color c{l->startColor.r + (l->endColor.r - l->startColor.r) * t, l->startColor.g + (l->endColor.g - l->startColor.g) * t,
+            l->startColor.b + (l->endColor.b - l->startColor.b) * t, 1.0f};
+    return sdlColor(c);
+  };
   for (std::size_t i = 0; i + 1 < n; ++i) {
     float dx = pts[i + 1].x - pts[i].x, dy = pts[i + 1].y - pts[i].y;
     float len = std::sqrt(dx * dx + dy * dy);
@@ -253,19 +515,18 @@ void SceneDrawer::drawLine(const Engine& engine, const GameObject& o) {
                        {{pts[i + 1].x - nx, pts[i + 1].y - ny}, b, {0, 0}},
                        {{pts[i + 1].x + nx, pts[i + 1].y + ny}, b, {0, 0}}};
     int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+    geometry(v, 4, idx, 6);
   }
   for (std::size_t i = 0; i < n; ++i) fillCircle(pts[i].x, pts[i].y, radius, colorAt(i));
-  if (layered) {
-    SDL_SetRenderTarget(renderer_, previous);
-    SDL_SetTextureAlphaMod(lineTarget_, byte((l->startColor.a + l->endColor.a) / 2));
-    SDL_RenderCopy(renderer_, lineTarget_, nullptr, nullptr);
-  }
+  Command end;
+  end.op = Command::Op::EndLayer;
+  end.color.a = byte((l->startColor.a + l->endColor.a) / 2);
+  recorded_.commands.push_back(end);
 }
 
 void SceneDrawer::drawParticles(const Engine& engine, const GameObject& o) {
   auto* pr = o.getComponent<ParticleRenderer>();
-  SDL_Texture* spark = picture(engine, "Spark", 64);
+  const Picture* spark = picture(engine, "Spark", 64, 64);
   for (const Particle& p : pr->particles) {
     auto s = engine.worldToScreen(p.position);
     float ppu = engine.pixelsPerUnitAt(p.position);
@@ -274,8 +535,9 @@ void SceneDrawer::drawParticles(const Engine& engine, const GameObject& o) {
     float size = p.size * ppu;
     if (spark) {
       SDL_FRect dst{s->x - size / 2, s->y - size / 2, size, size};
-      tint(spark, p.color, fade);
-      SDL_RenderCopyF(renderer_, spark, nullptr, &dst);
+      SDL_Color mod = sdlColor(p.color);
+      mod.a = byte(p.color.a * fade);
+      copy(spark->tex, spark->id, dst, mod);
     } else {
       Color c = p.color;
       c.a *= fade;
@@ -292,16 +554,14 @@ void SceneDrawer::drawUI(const Engine& engine) {
     if (auto* img = o->getComponent<UIImage>()) {
       if (img->sprite.empty()) {
         if (img->color.a > 0) fillRoundRect(dst, img->cornerRadius * engine.canvasScale(), img->color);
-      } else if (SDL_Texture* t = picture(engine, img->sprite, static_cast<int>(std::max(r.w, r.h)))) {
+      } else if (const Picture* p = picture(engine, img->sprite, std::abs(r.w), std::abs(r.h))) {
         SDL_FRect box = dst;
         if (img->preserveAspect) {
-          int tw = 1, th = 1;
-          SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+          float tw = std::max(1, p->w), th = std::max(1, p->h);
           float k = std::min(r.w / tw, r.h / th);
           box = {r.x + (r.w - tw * k) / 2, r.y + (r.h - th * k) / 2, tw * k, th * k};
         }
-        tint(t, img->color);
-        SDL_RenderCopyF(renderer_, t, nullptr, &box);
+        copy(p->tex, p->id, box, sdlColor(img->color));
       }
     }
     if (o->getComponent<UIText>()) drawText(engine, *o, dst);
@@ -331,23 +591,24 @@ void SceneDrawer::drawText(const Engine& engine, const GameObject& o, const SDL_
     else
       px = std::max(6, static_cast<int>(px * r.w / w));
   }
-  SDL_Texture* tex = textTexture(fontFile, t->text, px, false, wrap, w, h);
-  if (!tex) return;
+  const TextTex* tex = textTexture(fontFile, t->text, px, false, wrap);
+  if (!tex->tex) return;
+  w = tex->w;
+  h = tex->h;
   float x = r.x + (r.w - w) / 2;
   if (t->align == TextAlign::Left) x = r.x;
   if (t->align == TextAlign::Right) x = r.x + r.w - w;
   float y = r.y + (r.h - h) / 2;
   if (t->outline) {
-    int ow = 0, oh = 0;
-    if (SDL_Texture* out = textTexture(fontFile, t->text, px, true, wrap, ow, oh)) {
+    const TextTex* out = textTexture(fontFile, t->text, px, true, wrap);
+    if (out->tex) {
+      int ow = out->w, oh = out->h;
       SDL_FRect od{x - (ow - w) / 2.0f, y - (oh - h) / 2.0f, static_cast<float>(ow), static_cast<float>(oh)};
-      tint(out, Color{0.1f, 0.1f, 0.2f, t->color.a * 0.85f});
-      SDL_RenderCopyF(renderer_, out, nullptr, &od);
+      copy(out->tex, out->id, od, sdlColor(Color{0.1f, 0.1f, 0.2f, t->color.a * 0.85f}));
     }
   }
   SDL_FRect d{x, y, static_cast<float>(w), static_cast<float>(h)};
-  tint(tex, t->color);
-  SDL_RenderCopyF(renderer_, tex, nullptr, &d);
+  copy(tex->tex, tex->id, d, sdlColor(t->color));
   if (caret) {
     float line = static_cast<float>(TTF_FontLineSkip(f));
     drawCaret(t->color, std::min(x + w + 2, r.x + r.w - 2), y + h - line, line);
@@ -355,10 +616,11 @@ void SceneDrawer::drawText(const Engine& engine, const GameObject& o, const SDL_
 }
 
 void SceneDrawer::drawCaret(Color c, float x, float y, float height) {
-  SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
-                         static_cast<Uint8>(c.b * 255), 255);
-  SDL_FRect bar{x, y, 3, height};
-  SDL_RenderFillRectF(renderer_, &bar);
+  Command cmd;
+  cmd.op = Command::Op::FillRect;
+  cmd.color = {static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255), static_cast<Uint8>(c.b * 255), 255};
+  cmd.dst = {x, y, 3, height};
+  recorded_.commands.push_back(cmd);
 }
 
 }  // namespace tw

@@ -1,11 +1,18 @@
 // Draws the engine's world and UI into an SDL renderer; shared by the window and offscreen screenshots.
+// A frame is first recorded as a list of draw commands, then played into the renderer, so a window can
+// skip a frame whose list is the same as the one on screen.
 #pragma once
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace tw {
 
@@ -13,19 +20,81 @@ class Engine;
 class GameObject;
 struct Color;
 
+// The width and height an SVG declares on its root element (its width and height in pixels, else its
+// viewBox); nothing when it declares neither in a form we read.
+std::optional<std::pair<float, float>> svgDeclaredSize(std::string_view svgText);
+
+// The pixel size to rasterise a picture of natural size natW x natH that is drawn into a wantW x wantH box:
+// the aspect is kept and the box covered, the longer side rounded up to a multiple of 16 pixels.
+std::pair<int, int> rasterSize(float natW, float natH, float wantW, float wantH);
+
 class SceneDrawer {
  public:
   explicit SceneDrawer(SDL_Renderer* renderer);
   ~SceneDrawer();
   SceneDrawer(const SceneDrawer&) = delete;
   SceneDrawer& operator=(const SceneDrawer&) = delete;
+  // Records and plays the frame.
   void draw(const Engine& engine);
+  // Records the frame and plays it only when it differs from the last one played (or `force`); true when
+  // it played, and the caller should present.
+  bool drawIfChanged(const Engine& engine, bool force = false);
+  // Pixels held by cached pictures (rasterised SVGs and loaded images).
+  std::size_t picturePixels() const;
 
  private:
-  SDL_Texture* picture(const Engine& engine, const std::string& name, int wantPixels);
+  // One step of a frame. Textures are compared by their creation number, never by address.
+  struct Command {
+    enum class Op : std::uint8_t { Clear, Copy, CopyEx, Geometry, FillRect, BeginLayer, EndLayer };
+    Op op = Op::Clear;
+    SDL_Texture* tex = nullptr;
+    std::uint64_t texId = 0;
+    SDL_Color color{};  // draw colour, or the texture's colour and alpha mod
+    SDL_FRect dst{};
+    float angle = 0;
+    int flip = 0;
+    int firstVertex = 0, vertices = 0, firstIndex = 0, indices = 0;
+    bool operator==(const Command& o) const;
+  };
+  struct Frame {
+    int width = 0, height = 0;
+    std::vector<Command> commands;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    bool operator==(const Frame& o) const;
+    void clear();
+  };
+  struct Picture {
+    SDL_Texture* tex = nullptr;
+    std::uint64_t id = 0;
+    int w = 0, h = 0;        // the texture's size
+    int reqW = 0, reqH = 0;  // the size asked of the rasteriser
+    long lastUsed = 0;
+  };
+  struct TextKey {
+    std::string font, text;
+    int px;
+    bool outline;
+    int wrap;
+    auto operator<=>(const TextKey&) const = default;
+  };
+  struct TextTex {
+    SDL_Texture* tex;
+    std::uint64_t id;
+    int w, h;
+    long lastUsed;
+  };
+
+  void record(const Engine& engine);
+  void play();
+  void evictUnused();
+  void copy(SDL_Texture* tex, std::uint64_t id, const SDL_FRect& dst, SDL_Color mod, bool ex = false, float angle = 0,
+            int flip = 0);
+  void geometry(const SDL_Vertex* v, int nv, const int* idx, int ni);
+
+  const Picture* picture(const Engine& engine, const std::string& name, float wantW, float wantH);
   // `wrap` > 0 breaks the text into lines of at most that many pixels.
-  SDL_Texture* textTexture(const std::string& fontFile, const std::string& text, int px, bool outline, int wrap,
-                           int& w, int& h);
+  const TextTex* textTexture(const std::string& fontFile, const std::string& text, int px, bool outline, int wrap);
   TTF_Font* font(const std::string& file, int px);
   void drawWorld(const Engine& engine);
   void drawLine(const Engine& engine, const GameObject& o);
@@ -37,20 +106,14 @@ class SceneDrawer {
   void fillCircle(float cx, float cy, float radius, SDL_Color c);
 
   SDL_Renderer* renderer_;
-  std::map<std::pair<std::string, int>, SDL_Texture*> pictures_;
+  long frame_ = 0;  // frames recorded, for dropping what has not been drawn for a while
+  std::uint64_t nextId_ = 1;
+  std::map<std::string, std::optional<std::pair<float, float>>> svgSizes_;
+  std::map<std::string, std::vector<Picture>> pictures_;  // by file, each rasterised size once
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
-  struct TextKey {
-    std::string font, text;
-    int px;
-    bool outline;
-    int wrap;
-    auto operator<=>(const TextKey&) const = default;
-  };
-  struct TextTex {
-    SDL_Texture* tex;
-    int w, h;
-  };
   std::map<TextKey, TextTex> texts_;
+  Frame recorded_, shown_;
+  bool shownValid_ = false;
   SDL_Texture* lineTarget_ = nullptr;
   int lineTargetW_ = 0, lineTargetH_ = 0;
 };

@@ -6,10 +6,13 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/engine.h"
+#include "platform/frame_runner.h"
 #include "platform/sdl/draw.h"
 
 namespace tw {
@@ -31,12 +34,16 @@ class SdlBackend : public Backend {
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     drawer_ = std::make_unique<SceneDrawer>(renderer_);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
-      audio_ = true;
-      engine.soundSink = [this](const std::string& file) { play(file); };
-    } else {
-      engine.log.write(std::string("Sound is off: ") + SDL_GetError());
-    }
+    SDL_RendererInfo info{};
+    vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    SDL_DisplayMode mode{};
+    int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
+    pacer_ = FramePacer(hz > 0 ? hz : 60);
+    // Sound opens once the first frame is on screen; a sound asked for before that opens it.
+    engine.soundSink = [this, &engine](const std::string& file) {
+      openAudio(engine);
+      if (audio_) play(file);
+    };
     last_ = SDL_GetPerformanceCounter();
   }
 
@@ -85,6 +92,9 @@ class SdlBackend : public Backend {
         case SDL_FINGERUP: fingerEvent(in, e.tfinger, e.type, w, h); break;
         case SDL_TEXTINPUT: in.textTyped += e.text.text; break;
         case SDL_KEYDOWN: keyEvent(in, e.key.keysym.sym); break;
+        case SDL_WINDOWEVENT:
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: redraw_ = true; break;  // shown, exposed, resized or lost: draw again
         default: break;
       }
     }
@@ -99,14 +109,26 @@ class SdlBackend : public Backend {
     else SDL_StopTextInput();
   }
 
+  // Draws and presents only a frame that differs from the one on screen, then keeps the frame rate:
+  // a still screen costs little, and with no vsync the loop does not run flat out.
   void present(Engine& engine) override {
     syncTextInput(engine);
-    drawer_->draw(engine);
-    SDL_RenderPresent(renderer_);
+    if (firstShown_) openAudio(engine);
+    bool held = false;
+    if (drawer_->drawIfChanged(engine, redraw_)) {
+      double before = seconds();
+      SDL_RenderPresent(renderer_);
+      held = vsync_ && seconds() - before > pacer_.period() / 2;
+    }
+    redraw_ = false;
+    firstShown_ = true;
+    double wait = pacer_.waitAfterFrame(seconds(), held);
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
   }
 
   bool screenshot(Engine& engine, const std::string& path) override {
     drawer_->draw(engine);
+    redraw_ = true;
     int w = engine.screenWidth, h = engine.screenHeight;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
@@ -124,6 +146,19 @@ class SdlBackend : public Backend {
   }
 
  private:
+  static double seconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+  }
+
+  void openAudio(Engine& engine) {
+    if (audioTried_) return;
+    audioTried_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0)
+      audio_ = true;
+    else
+      engine.log.write(std::string("Sound is off: ") + SDL_GetError());
+  }
+
   // The phone shape, 1:2, as tall as 90% of the display's usable height allows (and 90% of its width).
   static void fitToDisplay(Engine& engine) {
     SDL_Rect usable{};
@@ -169,7 +204,11 @@ class SdlBackend : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SceneDrawer> drawer_;
   std::map<std::string, Mix_Chunk*> chunks_;
-  bool audio_ = false;
+  bool audio_ = false, audioTried_ = false;
+  bool vsync_ = false;
+  bool redraw_ = true;
+  bool firstShown_ = false;  // the next frame is drawn even when it looks the same as the last
+  FramePacer pacer_;
   bool textInput_ = true;  // SDL starts with text input on; the first frame turns it off
   Uint64 last_ = 0;
 };

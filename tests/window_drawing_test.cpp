@@ -1,0 +1,167 @@
+// The window's frame pacing, the picture sizes it rasterises, and its skipping of frames that look the same.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "harness.h"
+#include "platform/frame_runner.h"
+#include "platform/sdl/draw.h"
+
+namespace tw {
+namespace {
+
+TEST(FramePacer, WaitsOutTheRestOfEachFrameAndNeverHurriesAfterALateOne) {
+  struct Step {
+    double now;
+    bool held;
+    double wait;
+  };
+  // 10 frames a second: period 0.1 s. Each row ends a frame at `now`.
+  const Step steps[] = {
+      {0.00, false, 0.00},  // the first frame starts the schedule
+      {0.03, false, 0.07},  // a quick frame waits for the next slot at 0.1
+      {0.10, false, 0.10},  // woke on time: a whole period to 0.2
+      {0.35, false, 0.00},  // late by half a frame: no wait, and the schedule keeps its slot at 0.4
+      {0.36, false, 0.04},  // back on the schedule
+      {0.75, false, 0.00},  // far behind: no wait, and the schedule starts afresh from 0.75
+      {0.77, false, 0.08},  // so the next frame waits for 0.85, not for a slot long gone
+      {0.90, true, 0.00},   // held by a blocking vsync: no wait of ours, the schedule restarts there
+      {0.91, false, 0.09},
+  };
+  FramePacer pacer(10);
+  EXPECT_DOUBLE_EQ(pacer.period(), 0.1);
+  for (const Step& s : steps) EXPECT_NEAR(pacer.waitAfterFrame(s.now, s.held), s.wait, 1e-9) << "at " << s.now;
+}
+
+TEST(FramePacer, ARateItCannotKeepFallsBackToSixtyAFrameSecond) {
+  for (double fps : {0.0, -5.0, 1e9}) EXPECT_DOUBLE_EQ(FramePacer(fps).period(), 1.0 / 60.0) << fps;
+}
+
+TEST(PictureSize, TheDeclaredSizeComesFromTheRootElement) {
+  struct Case {
+    const char* svg;
+    float w, h;  // 0, 0: none
+  };
+  const Case cases[] = {
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" width="1080" height="2160" viewBox="0 0 1080 2160">)", 1080, 2160},
+      {R"(<?xml version="1.0"?><svg width='48px' height='24px'>)", 48, 24},
+      {R"(<svg viewBox="0,0,300,100">)", 300, 100},
+      {R"(<svg width="100%" height="100%" viewBox="0 0 64 32">)", 64, 32},  // relative sizes: the viewBox
+      {R"(<svg stroke-width="3" width="20" height="10">)", 20, 10},        // not fooled by a longer name
+      {R"(<svgx width="1" height="1"></svgx><svg width="7" height="9">)", 7, 9},
+      {R"(<svg width="100%" height="50%">)", 0, 0},
+      {R"(<svg width="-4" height="8">)", 0, 0},
+      {R"(<svg viewBox="0 0 0 10">)", 0, 0},
+      {R"(<svg width="10" height=>)", 0, 0},
+      {"not a picture", 0, 0},
+      {"", 0, 0},
+  };
+  for (const Case& c : cases) {
+    auto size = svgDeclaredSize(c.svg);
+    if (c.w == 0) {
+      EXPECT_FALSE(size.has_value()) << c.svg;
+    } else {
+      ASSERT_TRUE(size.has_value()) << c.svg;
+      EXPECT_FLOAT_EQ(size->first, c.w) << c.svg;
+      EXPECT_FLOAT_EQ(size->second, c.h) << c.svg;
+    }
+  }
+}
+
+TEST(PictureSize, APictureIsRasterisedAtTheSizeItIsDrawnKeepingItsShape) {
+  struct Case {
+    float natW, natH, wantW, wantH;
+    int w, h;
+  };
+  const Case cases[] = {
+      {1080, 2160, 540, 1080, 544, 1088},   // a tall background on a phone screen: not 2048 wide
+      {2160, 1080, 1920, 1080, 2160, 1080}, // the wide one on a desktop screen: the height needs covering
+      {1080, 2160, 1920, 1080, 1920, 3840}, // the tall one stretched over a wide screen covers its width
+      {256, 256, 40, 40, 48, 48},
+      {480, 170, 200, 50, 208, 74},         // a button drawn wider than its shape: its width decides
+      {256, 256, 0, 0, 16, 16},             // a picture shrunk to nothing still gets a texture
+      {1080, 2160, 5000, 10000, 2048, 4096}, // no texture beyond 4096 a side
+  };
+  for (const Case& c : cases) {
+    auto [w, h] = rasterSize(c.natW, c.natH, c.wantW, c.wantH);
+    EXPECT_EQ(w, c.w) << c.natW << "x" << c.natH << " into " << c.wantW << "x" << c.wantH;
+    EXPECT_EQ(h, c.h) << c.natW << "x" << c.natH << " into " << c.wantW << "x" << c.wantH;
+  }
+}
+
+// A software renderer on a surface, as screenshots use, with the drawer under test.
+class DrawerFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface_, nullptr);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    ASSERT_NE(renderer_, nullptr);
+    drawer_ = std::make_unique<SceneDrawer>(renderer_);
+  }
+  void TearDown() override {
+    drawer_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+  }
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SceneDrawer> drawer_;
+};
+
+TEST_F(DrawerFixture, AFrameThatLooksTheSameIsNotDrawnAgain) {
+  test::EngineHarness h;
+  h.open("Game3D");
+  h.frames(3);
+  Engine& e = *h.engine;
+  EXPECT_TRUE(drawer_->drawIfChanged(e));
+  EXPECT_FALSE(drawer_->drawIfChanged(e));
+  EXPECT_TRUE(drawer_->drawIfChanged(e, true)) << "a forced frame is drawn";
+  EXPECT_FALSE(drawer_->drawIfChanged(e));
+
+  GameObject* sprite = nullptr;
+  for (GameObject* o : e.liveObjects())
+    if (!e.isUI(*o) && o->activeInHierarchy() && o->getComponent<SpriteRenderer>()) sprite = o;
+  ASSERT_NE(sprite, nullptr);
+  sprite->position.x += 0.5f;
+  EXPECT_TRUE(drawer_->drawIfChanged(e)) << "a moved picture";
+  EXPECT_FALSE(drawer_->drawIfChanged(e));
+  sprite->getComponent<SpriteRenderer>()->color.a *= 0.5f;
+  EXPECT_TRUE(drawer_->drawIfChanged(e)) << "a faded picture";
+
+  e.screenWidth = 1000;
+  EXPECT_TRUE(drawer_->drawIfChanged(e)) << "a new window size";
+  EXPECT_FALSE(drawer_->drawIfChanged(e));
+}
+
+TEST_F(DrawerFixture, PicturesAreHeldAtTheirDrawnSizeAndDroppedOnceUnused) {
+  test::EngineHarness h;
+  h.open("Start");
+  h.frames(10);
+  drawer_->draw(*h.engine);
+  // The start screen's background alone was once rasterised at 2048x4096, four times the screen's pixels.
+  std::size_t screen = 540u * 1080u;
+  std::size_t start = drawer_->picturePixels();
+  EXPECT_GT(start, screen / 2);
+  EXPECT_LT(start, 2 * screen);
+  // Drawing the same frame again rasterises nothing more.
+  drawer_->draw(*h.engine);
+  EXPECT_EQ(drawer_->picturePixels(), start);
+
+  // Another screen for a few seconds of frames: what only the start screen drew is let go.
+  test::EngineHarness other;
+  other.open("Game3D");
+  for (int i = 0; i < 150; ++i) drawer_->drawIfChanged(*other.engine);
+  std::size_t game = drawer_->picturePixels();
+  drawer_->draw(*other.engine);
+  EXPECT_EQ(drawer_->picturePixels(), game);
+  test::EngineHarness again;
+  again.open("Game3D");
+  for (int i = 0; i < 150; ++i) drawer_->drawIfChanged(*again.engine);
+  EXPECT_EQ(drawer_->picturePixels(), game) << "the same screen keeps the same pictures, no more";
+}
+
+}  // namespace
+}  // namespace tw
