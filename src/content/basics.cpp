@@ -30,4 +30,14 @@ std::optional<std::size_t> findLevelRecord(const std::vector<std::string>& lines
   return std::nullopt;
 }
 
+std::string describeChar(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  if (code >= 33 && code <= 126) return std::string("'") + c + "'";
+  return "code " + std::to_string(code);
+}
+
+std::string describeCell(int n, int cell) {
+  return "row " + std::to_string(cell / n + 1) + " column " + std::to_string(cell % n + 1);
+}
+
 }  // namespace tw

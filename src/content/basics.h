@@ -43,6 +43,11 @@ inline bool areNeighbours(int a, int b, int n) {
 // gives an empty last piece.
 std::vector<std::string> splitLines(std::string_view text);
 
+// How a character reads in an error line: 'x' when printable, else its code.
+std::string describeChar(char c);
+// "row 2 column 3" for a cell of an n x n board.
+std::string describeCell(int n, int cell);
+
 // The line without a trailing carriage return.
 std::string_view withoutLineEnd(std::string_view line);
 

@@ -9,6 +9,9 @@
 
 namespace content {
 
+using tw::describeCell;
+using tw::describeChar;
+
 namespace {
 
 Grid makeGrid(int n) {
@@ -23,16 +26,6 @@ Grid makeGrid(int n) {
   }
   for (int cell = 0; cell < n * n; ++cell) g.neighbours[cell] = g.touching(bit(cell), g.all);
   return g;
-}
-
-std::string describeChar(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  if (code >= 33 && code <= 126) return std::string("'") + c + "'";
-  return "code " + std::to_string(code);
-}
-
-std::string describeCell(int n, int cell) {
-  return "row " + std::to_string(cell / n + 1) + " column " + std::to_string(cell % n + 1);
 }
 
 }  // namespace

@@ -229,13 +229,15 @@ SaveWriteResult writeSaveFile(const std::string& path, const CorvaleData& data) 
   return {r.ok, r.error};
 }
 
-SaveLoadResult loadSaveFile(const std::string& path) {
+namespace {
+
+// Reads the record at path: NoFile (defaults) when there is none, Loaded, or Bad with the reason.
+SaveLoadResult readRecordAt(const std::string& path) {
   tw::removeStaleTemporaries(path);
   SaveLoadResult result;
   result.record = defaultSaveData();
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return result;
-
   std::string error;
   if (auto bytes = readSaveBytes(path, error)) {
     SaveDecodeResult decoded = decodeSave(*bytes);
@@ -249,6 +251,14 @@ SaveLoadResult loadSaveFile(const std::string& path) {
   }
   result.status = SaveLoadStatus::Bad;
   result.reason = error;
+  return result;
+}
+
+}  // namespace
+
+SaveLoadResult loadSaveFile(const std::string& path) {
+  SaveLoadResult result = readRecordAt(path);
+  if (result.status != SaveLoadStatus::Bad) return result;
   std::string moveError;
   result.movedTo = moveAside(path, moveError);
   if (result.movedTo.empty()) result.reason += "; " + moveError;
@@ -267,27 +277,7 @@ SaveWriteResult refreshBackup(const std::string& path, const std::string& backup
   return {r.ok, r.error};
 }
 
-SaveLoadResult readBackup(const std::string& backup) {
-  tw::removeStaleTemporaries(backup);
-  SaveLoadResult result;
-  result.record = defaultSaveData();
-  struct stat st {};
-  if (::lstat(backup.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return result;
-  std::string error;
-  if (auto bytes = readSaveBytes(backup, error)) {
-    SaveDecodeResult decoded = decodeSave(*bytes);
-    if (decoded.record) {
-      result.status = SaveLoadStatus::Loaded;
-      result.record = std::move(*decoded.record);
-      result.notes = std::move(decoded.notes);
-      return result;
-    }
-    error = decoded.error;
-  }
-  result.status = SaveLoadStatus::Bad;
-  result.reason = error;
-  return result;
-}
+SaveLoadResult readBackup(const std::string& backup) { return readRecordAt(backup); }
 
 SaveShowResult showSaveFile(const std::string& path) {
   struct stat st {};

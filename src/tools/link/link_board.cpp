@@ -36,16 +36,6 @@ int boardSide(std::size_t length) {
   return static_cast<int>(std::sqrt(static_cast<float>(length)));
 }
 
-std::string describeChar(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  if (code >= 33 && code <= 126) return std::string("'") + c + "'";
-  return "code " + std::to_string(code);
-}
-
-std::string describeCell(int n, int cell) {
-  return "row " + std::to_string(cell / n + 1) + " column " + std::to_string(cell % n + 1);
-}
-
 std::optional<std::string> boardProblem(std::string_view board) {
   const int n = boardSide(board.size());
   if (board.empty() || static_cast<std::size_t>(n) * n != board.size()) {

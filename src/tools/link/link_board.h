@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/basics.h"
 #include "platform/types.h"
 
 namespace tw::link {
@@ -53,10 +54,8 @@ std::optional<std::string> boardProblem(std::string_view board);
 // The puzzle of a solved board: every line cell emptied, dots kept.
 std::string puzzleOf(std::string_view board);
 
-// How a character reads in an error line: 'x' when printable, else its code.
-std::string describeChar(char c);
-// "row 2 column 3" for a cell of an n x n board.
-std::string describeCell(int n, int cell);
+using tw::describeCell;
+using tw::describeChar;
 
 // Centre of cell k of an n x n board: (0.5 - n/2 + k mod n, n/2 - 0.5 - k div n), in single precision.
 Vec2 cellCentre(int n, int cell);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "settings/settings.h"
+#include "content/basics.h"
 #include "platform/files.h"
 #include "tools/road/batch_runs.h"
 #include "tools/road/records.h"
@@ -17,14 +18,8 @@ namespace {
 // The last six-line record of a batch output file: header, layout, answer, solution, raw path (the empty
 // line dropped).
 std::vector<std::string> lastRecordLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    auto nl = text.find('\n', start);
-    if (nl == std::string::npos) nl = text.size();
-    lines.push_back(text.substr(start, nl - start));
-    start = nl + 1;
-  }
+  std::vector<std::string> lines = splitLines(text);
+  if (!text.empty() && text.back() == '\n') lines.pop_back();
   if (lines.size() < 6) return {};
   return {lines.end() - 6, lines.end() - 1};
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "content/basics.h"
 #include "platform/files.h"
 #include "tools/road/tiles.h"
 
@@ -370,14 +371,8 @@ ResourceLoader engineResources(Engine& e) {
 }
 
 FileResult appendDataFile(Engine& e, const std::string& name, std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    auto nl = text.find('\n', start);
-    if (nl == std::string_view::npos) nl = text.size();
-    lines.emplace_back(text.substr(start, nl - start));
-    start = nl + 1;
-  }
+  std::vector<std::string> lines = splitLines(text);
+  if (!text.empty() && text.back() == '\n') lines.pop_back();
   return appendLines(e.dataPath + "/" + name, lines);
 }
 
