@@ -4,6 +4,7 @@
 #include "fuzz_support.h"
 #include "tools/road/lines.h"
 #include "tools/road/records.h"
+#include "tools/road/shuffle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view in = fuzz::text(data, size);
@@ -26,6 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& problem : check.problems)
     fuzz::require(fuzz::namesLine(problem, lines) || problem.starts_with(shortEnd),
                   "a problem names a line of the collection", problem);
+
+  // Solution lines: move records "from:to," that read back the same once written again.
+  for (std::string_view line : tw::road::resourceLines(in)) {
+    auto moves = tw::road::parseSolution(line);
+    if (!moves) continue;
+    std::string written;
+    for (const tw::road::Move& m : *moves) written += tw::road::moveRecord(m) + ",";
+    auto again = tw::road::parseSolution(written);
+    fuzz::require(again && *again == *moves, "a written solution reads back", line);
+  }
 
   tw::road::ScanResult scan = tw::road::scanCollection("Collection", in);
   fuzz::require(!scan.log.empty() && scan.log.back() == "Done!!", "a scan always ends its log", in);
