@@ -4,7 +4,8 @@
 #   bench/window_cost.sh [BUILD_DIR [SIZE [RUNS]]]    defaults: build/release 540x1080 10
 # Prints, for launch to the first presented frame (the median of RUNS runs of each, taken in turn), for the
 # resident memory on the start screen, the level grid and the play screen, and for the CPU time each takes
-# over 10 s, the game's figure, the minimal program's and their ratio (for memory, the difference).
+# over 10 s, the game's figure, the minimal program's and their ratio (for memory, the difference). Each
+# screen is measured once it has settled, 8 s after launch: the start screen's firework lasts about 7 s.
 # Needs Xvfb and a C compiler; SDL_RENDER_DRIVER and SDL_VIDEODRIVER pass through to both programs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -63,11 +64,11 @@ done
 lg=$(median <"$work/launch_game")
 lm=$(median <"$work/launch_minimal")
 
-# Starts a program, lets it settle for 3 s, then prints its resident MB and the CPU seconds of the next 10 s.
+# Starts a program, lets it settle for 8 s, then prints its resident MB and the CPU seconds of the next 10 s.
 settle_and_measure() {
   "$@" >/dev/null 2>&1 &
   local pid=$!
-  sleep 3
+  sleep 8
   local a rss b
   a=$(awk '{print $14 + $15}' "/proc/$pid/stat")
   rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")

@@ -136,6 +136,42 @@ TEST_F(DrawerFixture, AFrameThatLooksTheSameIsNotDrawnAgain) {
   EXPECT_FALSE(drawer_->drawIfChanged(e));
 }
 
+// The colour of the drawn screen at a pixel, as 0xRRGGBB.
+Uint32 pixelAt(SDL_Surface* s, int x, int y) {
+  Uint32 p = static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+  Uint8 r, g, b;
+  SDL_GetRGB(p, s->format, &r, &g, &b);
+  return (Uint32{r} << 16) | (Uint32{g} << 8) | b;
+}
+
+TEST_F(DrawerFixture, AFadedBackdropStillLetsTheCameraColourThrough) {
+  test::EngineHarness h;
+  h.open("Game3D");
+  h.frames(3);
+  Engine& e = *h.engine;
+  GameObject* backdrop = e.find("BoardBackground");
+  ASSERT_NE(backdrop, nullptr);
+  auto* sprite = backdrop->getComponent<SpriteRenderer>();
+  Camera* cam = e.mainCamera();
+  ASSERT_NE(cam, nullptr);
+  cam->background = {1, 0, 0, 1};  // pure red, nowhere in the backdrop
+  const int x = 5, y = 300;        // sky, with nothing drawn over it
+  drawer_->draw(e);
+  Uint32 solid = pixelAt(surface_, x, y);
+  EXPECT_NE(solid, 0xFF0000u) << "the opaque backdrop hides the camera colour";
+  sprite->color.a = 0.5f;
+  drawer_->draw(e);
+  Uint32 half = pixelAt(surface_, x, y);
+  EXPECT_GT(half >> 16, solid >> 16) << "half faded: more red than the backdrop alone";
+  EXPECT_NE(half, 0xFF0000u) << "half faded: still some of the backdrop";
+  sprite->color.a = 0;
+  drawer_->draw(e);
+  EXPECT_EQ(pixelAt(surface_, x, y), 0xFF0000u) << "faded out: the camera colour alone";
+  sprite->color.a = 1;
+  drawer_->draw(e);
+  EXPECT_EQ(pixelAt(surface_, x, y), solid) << "back to opaque";
+}
+
 TEST_F(DrawerFixture, PicturesAreHeldAtTheirDrawnSizeAndDroppedOnceUnused) {
   test::EngineHarness h;
   h.open("Start");

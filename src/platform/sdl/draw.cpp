@@ -64,6 +64,19 @@ std::optional<float> pixels(std::string_view v) {
   return f;
 }
 
+// True when every pixel of the surface is fully opaque.
+bool opaqueSurface(SDL_Surface* s) {
+  if (!s->format->Amask) return true;
+  if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+  const Uint32 mask = s->format->Amask;
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & mask) != mask) return false;
+  }
+  return true;
+}
+
 std::optional<std::string> readText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -119,7 +132,7 @@ std::pair<int, int> rasterSize(float natW, float natH, float wantW, float wantH)
 bool SceneDrawer::Command::operator==(const Command& o) const {
   return op == o.op && texId == o.texId && color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
          color.a == o.color.a && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w && dst.h == o.dst.h &&
-         angle == o.angle && flip == o.flip && firstVertex == o.firstVertex && vertices == o.vertices &&
+         angle == o.angle && flip == o.flip && opaque == o.opaque && firstVertex == o.firstVertex && vertices == o.vertices &&
          firstIndex == o.firstIndex && indices == o.indices;
 }
 
@@ -227,6 +240,7 @@ const SceneDrawer::Picture* SceneDrawer::picture(const Engine& engine, const std
   p.lastUsed = frame_;
   if (surf) {
     p.tex = SDL_CreateTextureFromSurface(renderer_, surf);
+    p.opaque = opaqueSurface(surf);
     p.w = surf->w;
     p.h = surf->h;
     SDL_FreeSurface(surf);
@@ -273,7 +287,7 @@ const SceneDrawer::TextTex* SceneDrawer::textTexture(const std::string& fontFile
 }
 
 void SceneDrawer::copy(SDL_Texture* tex, std::uint64_t id, const SDL_FRect& dst, SDL_Color mod, bool ex, float angle,
-                       int flip) {
+                       int flip, bool opaque) {
   // Nothing to see: fully transparent, or wholly off the screen (a turned picture by its bounding circle).
   if (!tex || mod.a == 0) return;
   float x0 = std::min(dst.x, dst.x + dst.w), x1 = std::max(dst.x, dst.x + dst.w);
@@ -291,6 +305,7 @@ void SceneDrawer::copy(SDL_Texture* tex, std::uint64_t id, const SDL_FRect& dst,
   c.dst = dst;
   c.angle = angle;
   c.flip = flip;
+  c.opaque = opaque && mod.a == 255;
   recorded_.commands.push_back(c);
 }
 
@@ -374,13 +389,23 @@ void SceneDrawer::record(const Engine& engine) {
   drawUI(engine);
 }
 
+bool SceneDrawer::covers(const Command& c) const {
+  bool turned = c.op == Command::Op::CopyEx && (c.angle != 0 || c.flip != 0);
+  return (c.op == Command::Op::Copy || (c.op == Command::Op::CopyEx && !turned)) && c.opaque && c.dst.x <= 0 &&
+         c.dst.y <= 0 && c.dst.x + c.dst.w >= recorded_.width && c.dst.y + c.dst.h >= recorded_.height;
+}
+
 void SceneDrawer::play() {
   using Op = Command::Op;
   SDL_Texture* previous = nullptr;
   bool layered = false;
-  for (const Command& c : recorded_.commands) {
+  const auto& list = recorded_.commands;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Command& c = list[i];
     switch (c.op) {
       case Op::Clear:
+        // An opaque picture over the whole screen next hides the clear colour anyway.
+        if (i + 1 < list.size() && covers(list[i + 1])) break;
         SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
         SDL_RenderClear(renderer_);
         break;
@@ -388,6 +413,8 @@ void SceneDrawer::play() {
       case Op::CopyEx:
         SDL_SetTextureColorMod(c.tex, c.color.r, c.color.g, c.color.b);
         SDL_SetTextureAlphaMod(c.tex, c.color.a);
+        // Blending a picture with no see-through pixel gives the picture itself, at more cost.
+        SDL_SetTextureBlendMode(c.tex, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         if (c.op == Op::Copy) SDL_RenderCopyF(renderer_, c.tex, nullptr, &c.dst);
         else SDL_RenderCopyExF(renderer_, c.tex, nullptr, &c.dst, c.angle, nullptr, static_cast<SDL_RendererFlip>(c.flip));
         break;
@@ -475,7 +502,8 @@ void SceneDrawer::drawWorld(const Engine& engine) {
       float w = s->size.x * o.scale.x * ppu, h = s->size.y * o.scale.y * ppu;
       if (const Picture* p = picture(engine, s->sprite, std::abs(w), std::abs(h))) {
         SDL_FRect dst{center->x - w / 2, center->y - h / 2, w, h};
-        copy(p->tex, p->id, dst, sdlColor(s->color), true, -o.rotation.z, s->flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        copy(p->tex, p->id, dst, sdlColor(s->color), true, -o.rotation.z, s->flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE,
+             p->opaque);
       }
     }
   }
@@ -561,7 +589,7 @@ void SceneDrawer::drawUI(const Engine& engine) {
           float k = std::min(r.w / tw, r.h / th);
           box = {r.x + (r.w - tw * k) / 2, r.y + (r.h - th * k) / 2, tw * k, th * k};
         }
-        copy(p->tex, p->id, box, sdlColor(img->color));
+        copy(p->tex, p->id, box, sdlColor(img->color), false, 0, 0, p->opaque);
       }
     }
     if (o->getComponent<UIText>()) drawText(engine, *o, dst);

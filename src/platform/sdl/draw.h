@@ -53,6 +53,7 @@ class SceneDrawer {
     SDL_FRect dst{};
     float angle = 0;
     int flip = 0;
+    bool opaque = false;  // the texture has no see-through pixel
     int firstVertex = 0, vertices = 0, firstIndex = 0, indices = 0;
     bool operator==(const Command& o) const;
   };
@@ -69,6 +70,7 @@ class SceneDrawer {
     std::uint64_t id = 0;
     int w = 0, h = 0;        // the texture's size
     int reqW = 0, reqH = 0;  // the size asked of the rasteriser
+    bool opaque = false;
     long lastUsed = 0;
   };
   struct TextKey {
@@ -87,9 +89,10 @@ class SceneDrawer {
 
   void record(const Engine& engine);
   void play();
+  bool covers(const Command& c) const;  // an opaque, unturned picture over the whole screen
   void evictUnused();
   void copy(SDL_Texture* tex, std::uint64_t id, const SDL_FRect& dst, SDL_Color mod, bool ex = false, float angle = 0,
-            int flip = 0);
+            int flip = 0, bool opaque = false);
   void geometry(const SDL_Vertex* v, int nv, const int* idx, int ni);
 
   const Picture* picture(const Engine& engine, const std::string& name, float wantW, float wantH);
