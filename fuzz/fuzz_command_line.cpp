@@ -1,4 +1,7 @@
 // The command line's values: --size and --set as the program checks them, Settings::setField, and locale names.
+#include <unistd.h>
+
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -51,8 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The program itself with these values. A last --set that is always refused stops it before it opens
   // anything, whatever the values were; the status is then a usage error (or 0 after a help request).
-  std::vector<std::string> args{"trottaway", "--size", sizeValue, "--set", setValue, "--lang", lang,
-                                "--set",     "NoSuchField=0"};
+  // Headless, at most no frames and in a scratch folder, so that even a program that went on would touch nothing.
+  static const std::string scratch = [] {
+    std::string t = (std::filesystem::temp_directory_path() / "fuzz-cli-XXXXXX").string();
+    return std::string(mkdtemp(t.data()));
+  }();
+  std::vector<std::string> args{"trottaway", "--headless", "--frames", "0", "--ads", "off", "--data-dir", scratch,
+                                "--size",    sizeValue,    "--set",    setValue, "--lang", lang, "--set",
+                                "NoSuchField=0"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
