@@ -206,8 +206,8 @@ class SdlBackend : public Backend {
   std::map<std::string, Mix_Chunk*> chunks_;
   bool audio_ = false, audioTried_ = false;
   bool vsync_ = false;
-  bool redraw_ = true;
-  bool firstShown_ = false;  // the next frame is drawn even when it looks the same as the last
+  bool redraw_ = true;       // the next frame is drawn even when it looks the same as the last
+  bool firstShown_ = false;  // a frame has been presented
   FramePacer pacer_;
   bool textInput_ = true;  // SDL starts with text input on; the first frame turns it off
   Uint64 last_ = 0;
