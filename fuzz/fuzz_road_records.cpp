@@ -22,11 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   tw::road::CollectionCheck check = tw::road::checkCollection(in);
-  // Each problem names the line that starts its record, or the collection's length when the last record is short.
-  const std::string shortEnd = std::to_string(lines) + " lines: ";
+  // Each problem names the line that starts its record, a short last record too.
   for (const std::string& problem : check.problems)
-    fuzz::require(fuzz::namesLine(problem, lines) || problem.starts_with(shortEnd),
-                  "a problem names a line of the collection", problem);
+    fuzz::require(fuzz::namesLine(problem, lines), "a problem names a line of the collection", problem);
 
   // Solution lines: move records "from:to," that read back the same once written again.
   for (std::string_view line : tw::road::resourceLines(in)) {

@@ -87,6 +87,9 @@ TEST(RoadRecords, FaultsAreFound) {
        "the solution has no slide"},
       {"diagonal", with([](Record& r) { r.solution = "0:4,"; }), "slide 1 (0:4) is not between neighbouring cells"},
       {"off the board", with([](Record& r) { r.solution = "4:9,"; }), "slide 1 (4:9) is not between neighbouring cells"},
+      // Cell numbers far past any board once overflowed the slide key before the range check.
+      {"huge cells", with([](Record& r) { r.solution = "40000000:1,"; }),
+       "slide 1 (40000000:1) is not between neighbouring cells"},
       {"into a tile", with([](Record& r) { r.solution = "3:4,"; }),
        "slide 1 (3:4) cannot be undone: no movable tile to slide back"},
       {"fixed tile moved", with([](Record& r) { r.layout = "r#XBhVBBU"; r.header = "Level 1 (Move:1,Length:5,Fixed:1)"; }),
@@ -121,7 +124,7 @@ TEST(RoadRecords, CollectionOfFiveLineRecords) {
   EXPECT_TRUE(c.problems.empty());
   c = checkCollection(one + "Level 2 (Move:2)\nr#XBHVBBU\nrHX##V##U\n1:4,\nx\n" + one.substr(0, 40));
   EXPECT_EQ(c.records.size(), 2u);
-  EXPECT_EQ(c.problems, (std::vector<std::string>{"12 lines: the last record does not have five lines",
+  EXPECT_EQ(c.problems, (std::vector<std::string>{"line 11: the last record has 2 of its five lines",
                                                   "line 6: header says Move:2, the solution has 1"}));
   c = checkCollection(one + "Level 2 (Move:1)\nr#XBHVBBU\nrHX##V##U\n1:4,\nx\n");
   EXPECT_EQ(c.problems, std::vector<std::string>{"line 6: the fifth line of the record is not empty"});

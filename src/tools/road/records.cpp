@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <unordered_set>
 
 #include "tools/road/convert.h"
@@ -96,12 +97,16 @@ std::string undoProblem(std::string& layout, const std::vector<Move>& moves, int
   return "";
 }
 
+// Slides are keyed by both cells in 64 bits: cell numbers come from the file and are range-checked only later.
 std::string reversedSlide(const std::vector<Move>& moves) {
-  std::unordered_set<int> made;
+  auto key = [](int from, int to) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(from)) << 32) | static_cast<std::uint32_t>(to);
+  };
+  std::unordered_set<std::uint64_t> made;
   for (std::size_t j = 0; j < moves.size(); ++j) {
-    if (made.count(moves[j].to * 64 + moves[j].from))
+    if (made.count(key(moves[j].to, moves[j].from)))
       return "slide " + std::to_string(j + 1) + " (" + moveRecord(moves[j]) + ") reverses an earlier slide";
-    made.insert(moves[j].from * 64 + moves[j].to);
+    made.insert(key(moves[j].from, moves[j].to));
   }
   return "";
 }
@@ -207,8 +212,9 @@ RecordCheck checkRecord(std::string_view header, std::string_view layout, std::s
 CollectionCheck checkCollection(std::string_view text) {
   CollectionCheck out;
   const std::vector<std::string_view> lines = resourceLines(text);
-  if (lines.size() % 5 != 0)
-    out.problems.push_back(std::to_string(lines.size()) + " lines: the last record does not have five lines");
+  if (const std::size_t rest = lines.size() % 5; rest != 0)
+    out.problems.push_back("line " + std::to_string(lines.size() - rest + 1) + ": the last record has " +
+                           std::to_string(rest) + " of its five lines");
   for (std::size_t base = 0; base + 5 <= lines.size(); base += 5) {
     RecordCheck r = checkRecord(lines[base], lines[base + 1], lines[base + 2], lines[base + 3]);
     if (r.error.empty() && !lines[base + 4].empty()) r.error = "the fifth line of the record is not empty";
