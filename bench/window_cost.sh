@@ -76,14 +76,14 @@ settle_and_measure() {
   b=$(awk '{print $14 + $15}' "/proc/$pid/stat")
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  echo "scale=1; $rss / 1024" | bc
-  echo "scale=2; ($b - $a) / $tick" | bc
+  printf '%.1f\n' "$(echo "scale=2; $rss / 1024" | bc)"
+  printf '%.2f\n' "$(echo "scale=3; ($b - $a) / $tick" | bc)"
 }
 
 read -r -d '' mm mc < <(settle_and_measure "$minimal" "$size" 0 60; printf '\0') || true
 echo "window $size, renderer as SDL chooses it under Xvfb; medians of $runs runs"
 printf '%-26s %10s %10s %10s\n' "" game minimal ratio
-printf '%-26s %9ss %9ss %9sx\n' "launch to first frame" "$lg" "$lm" "$(echo "scale=2; $lg / $lm" | bc)"
+printf '%-26s %9ss %9ss %9.2fx\n' "launch to first frame" "$lg" "$lm" "$(echo "scale=3; $lg / $lm" | bc)"
 for screen in Start grid Game3D; do
   case $screen in
     Start) extra=() ;;
@@ -92,5 +92,5 @@ for screen in Start grid Game3D; do
   esac
   read -r -d '' gm gc < <(settle_and_measure "$game" "${game_args[@]}" "${extra[@]}"; printf '\0') || true
   printf '%-26s %8sMB %8sMB %+8.1fMB\n' "resident, $screen" "$gm" "$mm" "$(echo "$gm - $mm" | bc)"
-  printf '%-26s %9ss %9ss %9sx\n' "CPU over 10 s, $screen" "$gc" "$mc" "$(echo "scale=2; $gc / $mc" | bc)"
+  printf '%-26s %9ss %9ss %9.2fx\n' "CPU over 10 s, $screen" "$gc" "$mc" "$(echo "scale=3; $gc / $mc" | bc)"
 done
