@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <vector>
 
 #include "harness.h"
 #include "platform/frame_runner.h"
@@ -197,6 +201,62 @@ TEST_F(DrawerFixture, PicturesAreHeldAtTheirDrawnSizeAndDroppedOnceUnused) {
   again.open("Game3D");
   for (int i = 0; i < 150; ++i) drawer_->drawIfChanged(*again.engine);
   EXPECT_EQ(drawer_->picturePixels(), game) << "the same screen keeps the same pictures, no more";
+}
+
+TEST_F(DrawerFixture, KeptPicturesDrawTheSameAndABadOneIsMadeAgain) {
+  namespace fs = std::filesystem;
+  test::TempDir kept;
+  test::EngineHarness h(1080, 1080);
+  h.open("Game3D");
+  h.frames(3);
+  auto shot = [&] {
+    drawer_->draw(*h.engine);
+    const Uint8* p = static_cast<const Uint8*>(surface_->pixels);
+    return std::vector<Uint8>(p, p + surface_->pitch * surface_->h);
+  };
+  auto keptFiles = [&] {
+    std::vector<fs::path> files;
+    for (auto& f : fs::directory_iterator(kept.path())) files.push_back(f.path());
+    return files;
+  };
+  std::vector<Uint8> plain = shot();
+
+  drawer_ = std::make_unique<SceneDrawer>(renderer_);
+  drawer_->setPictureFolder(kept.path());
+  EXPECT_EQ(shot(), plain) << "rasterised and kept";
+  auto files = keptFiles();
+  ASSERT_FALSE(files.empty()) << "the backdrop is large enough to keep";
+
+  drawer_ = std::make_unique<SceneDrawer>(renderer_);
+  drawer_->setPictureFolder(kept.path());
+  EXPECT_EQ(shot(), plain) << "read back from the folder";
+
+  // What is drawn is what the folder holds: paint over the kept rows and the screen shows it.
+  std::vector<std::string> saved;
+  for (auto& f : files) {
+    std::ifstream in(f, std::ios::binary);
+    saved.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string painted = saved.back();
+    std::fill(painted.end() - static_cast<long>(painted.size() / 2), painted.end(), '\x40');
+    std::ofstream(f, std::ios::binary | std::ios::trunc) << painted;
+  }
+  drawer_ = std::make_unique<SceneDrawer>(renderer_);
+  drawer_->setPictureFolder(kept.path());
+  EXPECT_NE(shot(), plain);
+  for (std::size_t i = 0; i < files.size(); ++i) std::ofstream(files[i], std::ios::binary | std::ios::trunc) << saved[i];
+
+  // Cut short, or not a kept picture at all: ignored, rasterised again and written whole.
+  for (const char* damage : {"truncate", "garbage"}) {
+    for (auto& f : files) {
+      auto size = fs::file_size(f);
+      if (std::strcmp(damage, "truncate") == 0) fs::resize_file(f, size / 2);
+      else std::ofstream(f, std::ios::binary | std::ios::trunc) << "not a picture";
+    }
+    drawer_ = std::make_unique<SceneDrawer>(renderer_);
+    drawer_->setPictureFolder(kept.path());
+    EXPECT_EQ(shot(), plain) << damage;
+    for (auto& f : keptFiles()) EXPECT_GT(fs::file_size(f), 1000u) << damage << " " << f;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -25,6 +26,8 @@ SDL_Color sdlColor(const Color& c) { return {byte(c.r), byte(c.g), byte(c.b), by
 constexpr long kKeepUnusedFrames = 120;  // a picture or text not drawn for this many frames is dropped
 constexpr std::size_t kMaxTexts = 600;
 constexpr int kRasterStep = 16;
+constexpr std::uintmax_t kPictureFolderBytes = std::uintmax_t{96} << 20;  // older kept pictures go beyond this
+constexpr char kKeptMagic[8] = {'T', 'W', 'P', 'X', '1', 0, 0, 0};
 constexpr int kMaxRasterSide = 4096;
 // A cached rasterisation is reused for a box up to this much smaller, so a picture that grows and shrinks
 // in an animation is not rasterised anew at every size.
@@ -83,6 +86,99 @@ std::optional<std::string> readText(const std::string& path) {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+namespace fs = std::filesystem;
+
+// What a kept picture was made from: the file, its size and time, and the raster size.
+std::string keptKey(const std::string& path, int w, int h) {
+  std::error_code ec;
+  auto size = fs::file_size(path, ec);
+  auto time = fs::last_write_time(path, ec).time_since_epoch().count();
+  return path + "|" + std::to_string(size) + "|" + std::to_string(time) + "|" + std::to_string(w) + "x" +
+         std::to_string(h);
+}
+
+std::string keptFile(const std::string& folder, const std::string& key) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%016zx.px", std::hash<std::string>{}(key));
+  return folder + "/" + name;
+}
+
+// A kept picture: the magic, the key, the pixel format, width and height, then the rows. Anything that does
+// not match in full is ignored.
+SDL_Surface* readKept(const std::string& file, const std::string& key, int w, int h) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return nullptr;
+  char magic[8];
+  std::uint32_t keyLen = 0, format = 0, fw = 0, fh = 0;
+  if (!in.read(magic, 8) || std::memcmp(magic, kKeptMagic, 8) != 0) return nullptr;
+  if (!in.read(reinterpret_cast<char*>(&keyLen), 4) || keyLen != key.size()) return nullptr;
+  std::string stored(keyLen, '\0');
+  if (!in.read(stored.data(), keyLen) || stored != key) return nullptr;
+  if (!in.read(reinterpret_cast<char*>(&format), 4) || !in.read(reinterpret_cast<char*>(&fw), 4) ||
+      !in.read(reinterpret_cast<char*>(&fh), 4))
+    return nullptr;
+  if (fw == 0 || fh == 0 || fw > static_cast<std::uint32_t>(w) || fh > static_cast<std::uint32_t>(h) ||
+      SDL_BYTESPERPIXEL(format) != 4)
+    return nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(fw), static_cast<int>(fh), 32, format);
+  if (!s) return nullptr;
+  bool ok = true;
+  for (std::uint32_t y = 0; ok && y < fh; ++y)
+    ok = static_cast<bool>(in.read(static_cast<char*>(s->pixels) + y * s->pitch, static_cast<std::streamsize>(fw) * 4));
+  if (!ok || in.peek() != std::char_traits<char>::eof()) {
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  return s;
+}
+
+// Writes through a temporary file, so a reader never sees half a picture; then drops the oldest kept
+// pictures beyond the folder's budget.
+void writeKept(const std::string& folder, const std::string& file, const std::string& key, SDL_Surface* s) {
+  if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return;
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  std::string tmp = file + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return;
+    std::uint32_t keyLen = static_cast<std::uint32_t>(key.size()), format = s->format->format;
+    std::uint32_t w = static_cast<std::uint32_t>(s->w), h = static_cast<std::uint32_t>(s->h);
+    out.write(kKeptMagic, 8);
+    out.write(reinterpret_cast<const char*>(&keyLen), 4);
+    out.write(key.data(), keyLen);
+    out.write(reinterpret_cast<const char*>(&format), 4);
+    out.write(reinterpret_cast<const char*>(&w), 4);
+    out.write(reinterpret_cast<const char*>(&h), 4);
+    for (int y = 0; y < s->h; ++y) out.write(static_cast<const char*>(s->pixels) + y * s->pitch, std::streamsize{s->w} * 4);
+    if (!out.flush()) {
+      out.close();
+      fs::remove(tmp, ec);
+      return;
+    }
+  }
+  fs::rename(tmp, file, ec);
+  if (ec) fs::remove(tmp, ec);
+  std::vector<std::pair<fs::file_time_type, fs::path>> kept;
+  std::uintmax_t total = 0;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    if (it->path().extension() != ".px") continue;
+    std::error_code e2;
+    auto size = it->file_size(e2);
+    if (e2) continue;
+    total += size;
+    kept.emplace_back(it->last_write_time(e2), it->path());
+  }
+  std::sort(kept.begin(), kept.end());
+  for (auto& [time, path] : kept) {
+    if (total <= kPictureFolderBytes) break;
+    std::error_code e2;
+    auto size = fs::file_size(path, e2);
+    if (path == fs::path(file) || !fs::remove(path, e2)) continue;
+    total -= size;
+  }
 }
 
 }  // namespace
@@ -225,15 +321,7 @@ const SceneDrawer::Picture* SceneDrawer::picture(const Engine& engine, const std
     list.front().lastUsed = frame_;
     return list.front().tex ? &list.front() : nullptr;
   }
-  SDL_Surface* surf = nullptr;
-  if (svg) {
-    if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
-      surf = IMG_LoadSizedSVG_RW(rw, tw, th);
-      SDL_RWclose(rw);
-    }
-  } else {
-    surf = IMG_Load(path.c_str());
-  }
+  SDL_Surface* surf = svg ? rasterise(path, tw, th) : IMG_Load(path.c_str());
   Picture p;
   p.reqW = tw;
   p.reqH = th;
@@ -250,6 +338,23 @@ const SceneDrawer::Picture* SceneDrawer::picture(const Engine& engine, const std
   p.id = nextId_++;
   list.push_back(p);
   return list.back().tex ? &list.back() : nullptr;
+}
+
+SDL_Surface* SceneDrawer::rasterise(const std::string& path, int w, int h) {
+  std::string key, file;
+  if (!pictureFolder_.empty()) {
+    key = keptKey(path, w, h);
+    file = keptFile(pictureFolder_, key);
+    if (SDL_Surface* kept = readKept(file, key, w, h)) return kept;
+  }
+  SDL_Surface* surf = nullptr;
+  if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+    surf = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+  }
+  // Only large pictures are worth a file: the small ones rasterise faster than they read.
+  if (surf && !pictureFolder_.empty() && surf->w * surf->h >= 256 * 256) writeKept(pictureFolder_, file, key, surf);
+  return surf;
 }
 
 TTF_Font* SceneDrawer::font(const std::string& file, int px) {

@@ -41,6 +41,9 @@ class SceneDrawer {
   bool drawIfChanged(const Engine& engine, bool force = false);
   // Pixels held by cached pictures (rasterised SVGs and loaded images).
   std::size_t picturePixels() const;
+  // Keeps rasterised pictures in this folder too, so a later start need not rasterise them again; empty:
+  // none kept.
+  void setPictureFolder(const std::string& folder) { pictureFolder_ = folder; }
 
  private:
   // One step of a frame. Textures are compared by their creation number, never by address.
@@ -91,6 +94,7 @@ class SceneDrawer {
   void play();
   bool covers(const Command& c) const;  // an opaque, unturned picture over the whole screen
   void evictUnused();
+  SDL_Surface* rasterise(const std::string& path, int w, int h);
   void copy(SDL_Texture* tex, std::uint64_t id, const SDL_FRect& dst, SDL_Color mod, bool ex = false, float angle = 0,
             int flip = 0, bool opaque = false);
   void geometry(const SDL_Vertex* v, int nv, const int* idx, int ni);
@@ -109,6 +113,7 @@ class SceneDrawer {
   void fillCircle(float cx, float cy, float radius, SDL_Color c);
 
   SDL_Renderer* renderer_;
+  std::string pictureFolder_;
   long frame_ = 0;  // frames recorded, for dropping what has not been drawn for a while
   std::uint64_t nextId_ = 1;
   std::map<std::string, std::optional<std::pair<float, float>>> svgSizes_;
