@@ -1,6 +1,7 @@
 // Running the built trottaway program from tests: exit status and captured output.
 #pragma once
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -29,6 +30,18 @@ inline std::string readText(const std::string& path) {
   std::ostringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+// A shell command running the program in a window on a virtual display of `screen` ("600x1200"), with `args`
+// already quoted. Each test process starts its display search at its own number, so window tests running side by
+// side do not race for one display. Under the sanitizer build the window's graphics drivers leave allocations
+// LeakSanitizer cannot name once unloaded, so leak checks are off for this child; the headless runs check ours.
+inline std::string windowCommand(const std::string& screen, const std::string& args) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const int display = 100 + static_cast<int>(::getpid() % 20000) * 3;
+  return "ASAN_OPTIONS=" + quoteArg(std::string(asan ? asan : "") + ":detect_leaks=0") + " xvfb-run -a -n " +
+         std::to_string(display) + " -s '-screen 0 " + screen + "x24' " + quoteArg(TROTTAWAY_BINARY) + " " + args +
+         " >/dev/null 2>&1";
 }
 
 // Runs the program with `args` (no shell expansion of the arguments).

@@ -234,13 +234,9 @@ TEST(Cli, TheWindowTakesAMouseDragUnderAVirtualDisplay) {
     mouse += line + "\n";
   }
   std::ofstream(d.path() + "/mouse.txt") << mouse;
-  // Under the sanitizer build the window loads and unloads graphics drivers whose own allocations LeakSanitizer
-  // can no longer name; leaks of ours are checked by the headless runs of the same scene.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  std::string leakOff = "ASAN_OPTIONS=" + test::quoteArg(std::string(asan ? asan : "") + ":detect_leaks=0") + " ";
-  std::string cmd = leakOff + "xvfb-run -a -s '-screen 0 600x1200x24' " + test::quoteArg(TROTTAWAY_BINARY) +
-                    " --size 540x1080 --ads off --scene Game3D --frames 200 --data-dir " + test::quoteArg(d.path()) +
-                    " --input " + test::quoteArg(d.path() + "/mouse.txt") + " >/dev/null 2>&1";
+  std::string cmd = test::windowCommand("600x1200", "--size 540x1080 --ads off --scene Game3D --frames 200 --data-dir " +
+                                                        test::quoteArg(d.path()) + " --input " +
+                                                        test::quoteArg(d.path() + "/mouse.txt"));
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   auto j = saveShow(d.path());
   EXPECT_EQ(j["LevelDataPractice"][0], 1);

@@ -574,13 +574,9 @@ TEST(LinkScenesProgram, TheLinkEditorTakesTheMouseInAWindow) {
     at("up", cells.back());
   }
   writeFile(dir.path() + "/mouse.txt", script);
-  // The window's graphics drivers leave allocations LeakSanitizer cannot name; the headless runs check ours.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string leakOff = "ASAN_OPTIONS=" + quoteArg(std::string(asan ? asan : "") + ":detect_leaks=0") + " ";
-  const std::string cmd = leakOff + "xvfb-run -a -s '-screen 0 600x1200x24' " + quoteArg(TROTTAWAY_BINARY) +
-                          " --size 540x1080 --ads off --scene Auto --frames " + std::to_string(f + 5) +
-                          " --data-dir " + quoteArg(dir.path()) + " --input " + quoteArg(dir.path() + "/mouse.txt") +
-                          " >/dev/null 2>&1";
+  const std::string cmd = windowCommand("600x1200", "--size 540x1080 --ads off --scene Auto --frames " +
+                                                        std::to_string(f + 5) + " --data-dir " + quoteArg(dir.path()) +
+                                                        " --input " + quoteArg(dir.path() + "/mouse.txt"));
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   EXPECT_EQ(readFile(dir.path() + "/LineLevelData.data"), "\nAabBaabbaCCbAccB\n\n");
 }

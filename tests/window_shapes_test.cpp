@@ -232,11 +232,9 @@ TEST(WindowShapes, TheWindowStartsAtThePhoneShapeFittedToTheDisplay) {
   EXPECT_EQ(phoneWindowSize(600, 2000), std::make_pair(540, 1080));  // a narrow display: the width decides
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   test::TempDir d;
-  // Only the window's size is checked here; drivers loaded under the virtual display keep memory to the end.
-  std::string cmd = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 xvfb-run -a -s '-screen 0 1000x800x24' " +
-                    test::quoteArg(TROTTAWAY_BINARY) +
-                    " --ads off --scene Game3D --frames 5 --data-dir " + test::quoteArg(d.path()) + " --dump " +
-                    test::quoteArg(d.path() + "/d.json") + " >/dev/null 2>&1";
+  std::string cmd = test::windowCommand("1000x800", "--ads off --scene Game3D --frames 5 --data-dir " +
+                                                        test::quoteArg(d.path()) + " --dump " +
+                                                        test::quoteArg(d.path() + "/d.json"));
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   auto j = nlohmann::json::parse(test::readText(d.path() + "/d.json"));
   EXPECT_EQ(j["screen"], nlohmann::json({360, 720}));
