@@ -575,19 +575,24 @@ def house(x, y, col, s=1.0):
     ], transform="translate(%s %s) scale(%s)" % (x, y, s))
 
 
-def make_menu_background():
-    W, H = 1080, 2160
+def menu_sky(W, H, sun_x, sun_y):
+    """The menu pictures' gradients, and their sky with a sun with soft rays centred at sun_x, sun_y."""
     defs = [lin_grad("msky", [(0, "#6fd0ff"), (0.55, "#c9efff"), (1, "#f3fbff")]),
             rad_grad("sun", [(0, "#fff6b0"), (0.6, "#ffd93d"), (1, "#ffc21a")])]
     s = [rect(0, 0, W, H, fill="url(#msky)")]
-    # sun with soft rays
     for k in range(12):
         a = math.radians(k * 30 + 8)
-        x1, y1 = 190 + 120 * math.cos(a), 220 + 120 * math.sin(a)
-        x2, y2 = 190 + 175 * math.cos(a), 220 + 175 * math.sin(a)
+        x1, y1 = sun_x + 120 * math.cos(a), sun_y + 120 * math.sin(a)
+        x2, y2 = sun_x + 175 * math.cos(a), sun_y + 175 * math.sin(a)
         s.append(path("M %.1f %.1f L %.1f %.1f" % (x1, y1, x2, y2), stroke="#ffe680", stroke_width=22,
                       stroke_linecap="round", stroke_opacity=0.85))
-    s.append(circle(190, 220, 96, fill="url(#sun)", stroke="#ffb800", stroke_width=6))
+    s.append(circle(sun_x, sun_y, 96, fill="url(#sun)", stroke="#ffb800", stroke_width=6))
+    return defs, s
+
+
+def make_menu_background():
+    W, H = 1080, 2160
+    defs, s = menu_sky(W, H, 190, 220)
     for cx, cy, sc in ((700, 200, 1.8), (930, 430, 1.1), (420, 470, 1.0), (160, 760, 0.9), (880, 900, 0.8)):
         s.append(cloud(cx, cy, sc, 0.95))
     # hills, road and a little town
@@ -615,16 +620,7 @@ def make_menu_background():
 def make_menu_background_wide():
     """The menu picture for landscape windows: the same sky, hills, road and town, spread twice as wide as high."""
     W, H = 2160, 1080
-    defs = [lin_grad("msky", [(0, "#6fd0ff"), (0.55, "#c9efff"), (1, "#f3fbff")]),
-            rad_grad("sun", [(0, "#fff6b0"), (0.6, "#ffd93d"), (1, "#ffc21a")])]
-    s = [rect(0, 0, W, H, fill="url(#msky)")]
-    for k in range(12):
-        a = math.radians(k * 30 + 8)
-        x1, y1 = 230 + 120 * math.cos(a), 190 + 120 * math.sin(a)
-        x2, y2 = 230 + 175 * math.cos(a), 190 + 175 * math.sin(a)
-        s.append(path("M %.1f %.1f L %.1f %.1f" % (x1, y1, x2, y2), stroke="#ffe680", stroke_width=22,
-                      stroke_linecap="round", stroke_opacity=0.85))
-    s.append(circle(230, 190, 96, fill="url(#sun)", stroke="#ffb800", stroke_width=6))
+    defs, s = menu_sky(W, H, 230, 190)
     for cx, cy, sc in ((760, 150, 1.6), (1500, 230, 1.4), (1980, 120, 1.0), (1150, 380, 0.9), (520, 420, 0.8)):
         s.append(cloud(cx, cy, sc, 0.95))
     s.append(path("M 0 640 Q 300 500 620 600 Q 900 690 1180 580 Q 1500 470 1800 590 Q 2000 660 2160 560 "
