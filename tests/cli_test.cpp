@@ -187,7 +187,11 @@ TEST(Cli, KillingTheProgramWhileItSavesNeverLeavesAnUnreadableSave) {
             "--input", (d.path() + "/saves.txt").c_str(), "--frames", "20000", static_cast<char*>(nullptr));
       _exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(150 + rng() % 250));
+    // Kill at a random moment once saving has begun: a slow start (a sanitizer build on a busy machine) must
+    // not use up the delay before the first save.
+    for (int wait = 0; wait < 2000 && !std::filesystem::exists(savePath(d.path())); ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 250));
     kill(pid, SIGKILL);
     int st = 0;
     waitpid(pid, &st, 0);
