@@ -37,14 +37,14 @@ struct RatedBoard {
 // Nothing when the attempt fails.
 std::optional<std::string> randomFilling(const BoardSpec& spec, content::Rng& rng);
 
-// One attempt: a random filling kept when it meets the spec and its puzzle has exactly one solution.
+// One attempt: a random filling kept when it meets `spec` and its puzzle has exactly one solution.
 std::optional<RatedBoard> tryMakeBoard(const BoardSpec& spec, content::Rng& rng);
 
 // True when no line of a solved board touches itself and no 2x2 block holds one colour.
 bool linesTouchOnlyAlongThemselves(const std::string& solved);
 
 // `count` distinct boards, sorted by rising effort (then fewer pairs, then text). Attempts are numbered
-// and taken in order, so the result depends only on the spec, the count and the seed, never on the
+// and taken in order, so the result depends only on `spec`, the count and the seed, never on the
 // number of threads. `progress(found)` is called from the calling thread.
 std::vector<RatedBoard> generatePool(const BoardSpec& spec, int count, std::uint64_t seed, int threads,
                                      const std::function<void(int)>& progress = {});
