@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
+#include "special_files.h"
 
 namespace tw {
 namespace {
@@ -36,18 +37,6 @@ void put(const fs::path& p, const std::string& text) {
   out << text;
 }
 
-// Runs check in a child that is killed after two seconds, so a blocking open or read fails the test instead
-// of hanging it. True when check returned true in time.
-bool finishesInTime(const std::function<bool()>& check) {
-  pid_t child = ::fork();
-  if (child == 0) {
-    ::alarm(2);
-    ::_exit(check() ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 class FilesFolder : public ::testing::Test {
  protected:
@@ -70,28 +59,6 @@ class FilesFolder : public ::testing::Test {
   fs::path dir;
 };
 
-// Things that are not regular files, each made at a path by its case, as the errors name them.
-struct SpecialCase {
-  const char* found;
-  std::function<void(const std::string&)> make;
-};
-
-std::vector<SpecialCase> specialCases() {
-  return {
-      {"a directory", [](const std::string& p) { fs::create_directory(p); }},
-      {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
-      {"a socket",
-       [](const std::string& p) {
-         int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-         sockaddr_un addr{};
-         addr.sun_family = AF_UNIX;
-         ASSERT_LT(p.size(), sizeof addr.sun_path);
-         std::copy(p.begin(), p.end(), addr.sun_path);
-         ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-         ::close(s);
-       }},
-  };
-}
 
 TEST_F(FilesFolder, ReadGivesTheBytesUnchanged) {
   const std::string bytes = std::string("line one\r\nno final break\0\xff", 26);
@@ -117,12 +84,12 @@ TEST_F(FilesFolder, ReadRefusesWhatIsNotAReadableRegularFileNamingIt) {
     EXPECT_NE(r.error.find(missing), std::string::npos) << r.error;
   }
 
-  for (const auto& c : specialCases()) {
+  for (const auto& c : test::specialFileCases(true)) {
     SCOPED_TRACE(c.found);
     const std::string p = at("special");
     c.make(p);
     EXPECT_EQ(describeFileAt(p), c.found);
-    EXPECT_TRUE(finishesInTime([&] {
+    EXPECT_TRUE(test::finishesInTime([&] {
       ReadResult r = readWholeFile(p, 1000);
       bool named = !r.text && r.problem == FileProblem::NotRegular && r.error.find(c.found) != std::string::npos &&
                    r.error.find(p) != std::string::npos;
@@ -152,11 +119,11 @@ TEST_F(FilesFolder, AppendRefusesWhatItCannotWriteWithAnErrorNamingIt) {
   EXPECT_EQ(noFolder.problem, FileProblem::NotFound);
   EXPECT_NE(noFolder.error.find("missing/out.data"), std::string::npos) << noFolder.error;
 
-  for (const auto& c : specialCases()) {
+  for (const auto& c : test::specialFileCases(true)) {
     SCOPED_TRACE(c.found);
     const std::string p = at("special");
     c.make(p);
-    EXPECT_TRUE(finishesInTime([&] {
+    EXPECT_TRUE(test::finishesInTime([&] {
       FileResult r = appendLines(p, lines);
       return !r.ok && r.problem == FileProblem::NotRegular && r.error.find(c.found) != std::string::npos;
     })) << "blocked, or the error does not name " << c.found;
@@ -233,7 +200,7 @@ TEST_F(FilesFolder, AtomicWriteRefusesWhatItCannotReplaceAndLeavesNoTemporary) {
   FileResult noFolder = writeFileAtomic(at("missing/x.txt"), "x");
   EXPECT_FALSE(noFolder.ok);
   EXPECT_EQ(noFolder.problem, FileProblem::NotFound);
-  for (const auto& c : specialCases()) {
+  for (const auto& c : test::specialFileCases(true)) {
     SCOPED_TRACE(c.found);
     const std::string p = at("special");
     c.make(p);

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/save_record.h"
+#include "special_files.h"
 
 namespace {
 
@@ -346,31 +347,7 @@ TEST_F(SaveFolder, SeveralBadFilesAreAllKept) {
   EXPECT_EQ(entries().size(), 3u);
 }
 
-// Things at the save path that are not regular files, each made by its case.
-struct NotAFileCase {
-  const char* found;  // as the error names it
-  std::function<void(const std::string&)> make;
-};
 
-std::vector<NotAFileCase> notAFileCases() {
-  return {
-      {"a directory", [](const std::string& p) { fs::create_directory(p); }},
-      {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
-  };
-}
-
-// Runs check in a child process that is killed after two seconds, so a blocking open or read fails the test
-// instead of hanging it. True when check returned true in time.
-bool finishesInTime(const std::function<bool()>& check) {
-  pid_t child = ::fork();
-  if (child == 0) {
-    ::alarm(2);
-    ::_exit(check() ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // Progress of a player some way into pack 3, written independently of the code under test.
 ordered_json playedMembers() {
@@ -469,10 +446,10 @@ TEST_F(SaveFolder, TheBackupFollowsOnlyASaveThatReadsBack) {
 }
 
 TEST_F(SaveFolder, SaveThatIsNotAFileIsMovedAsideWithoutBeingRead) {
-  for (const auto& c : notAFileCases()) {
+  for (const auto& c : tw::test::specialFileCases(false)) {
     SCOPED_TRACE(c.found);
     c.make(path);
-    EXPECT_TRUE(finishesInTime([&] {
+    EXPECT_TRUE(tw::test::finishesInTime([&] {
       SaveLoadResult loaded = loadSaveFile(path);
       return loaded.status == SaveLoadStatus::Bad && loaded.reason.find(c.found) != std::string::npos &&
              !fs::exists(fs::symlink_status(path)) && fs::exists(fs::symlink_status(loaded.movedTo));
@@ -506,7 +483,7 @@ TEST_F(SaveFolder, ShowGivesTheJsonOrOneLineNamingWhatItFound) {
     fs::remove_all(path);
     c.prepare();
     const std::vector<std::string> before = entries();
-    EXPECT_TRUE(finishesInTime([&] {
+    EXPECT_TRUE(tw::test::finishesInTime([&] {
       SaveShowResult r = showSaveFile(path);
       bool named = !r.json && r.error.find(c.found) != std::string::npos && r.error.find(path) != std::string::npos &&
                    r.error.find('\n') == std::string::npos;
