@@ -101,11 +101,7 @@ PopupParts makeToast(Engine& e, GameObject* canvas, const std::string& name, Vec
 }  // namespace
 
 void buildGame3DScene(Engine& e) {
-  GameObject& camObj = e.createObject("Main Camera");
-  camObj.position = {0, 0, -10};
-  auto& cam = camObj.addComponent<Camera>();
-  cam.orthographic = true;
-  cam.background = {0.62f, 0.86f, 0.96f, 1};
+  createMainCamera(e, {0.62f, 0.86f, 0.96f, 1});
 
   GameObject& bg = e.createObject("BoardBackground");
   bg.position = {0, 0, 2};

@@ -20,13 +20,7 @@ constexpr Color kInk{0.16f, 0.2f, 0.32f, 1};
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr std::string_view kRoadCodes = "BDHLRUVWXYZbdhlruvwxyz";
 
-void makeCamera(Engine& e) {
-  GameObject& camObj = e.createObject("Main Camera");
-  camObj.position = {0, 0, -10};
-  auto& cam = camObj.addComponent<Camera>();
-  cam.orthographic = true;
-  cam.background = {0.2f, 0.24f, 0.33f, 1};
-}
+void makeCamera(Engine& e) { createMainCamera(e, {0.2f, 0.24f, 0.33f, 1}); }
 
 GameObject& squareTemplate(Engine& e) {
   GameObject& o = e.createObject("Square");

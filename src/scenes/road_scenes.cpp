@@ -27,14 +27,7 @@ constexpr Color kDesk{0.93f, 0.9f, 0.84f, 1};
 constexpr const char* kTileCodes = "udlrUDLRHVWXYZhvwxyzB";
 constexpr const char* kHintCodes = "udlrUDLRHVWXYZhvwxyz";
 
-GameObject& camera(Engine& e) {
-  GameObject& o = e.createObject("Main Camera");
-  o.position = {0, 0, -10};
-  auto& cam = o.addComponent<Camera>();
-  cam.orthographic = true;
-  cam.background = kDesk;
-  return o;
-}
+GameObject& camera(Engine& e) { return createMainCamera(e, kDesk); }
 
 // A tile template: the road picture, a collider a little smaller than its cell, the tag of its kind and
 // the port holders of the end and two-port tiles.

@@ -14,6 +14,15 @@ void registerScenes(Engine& engine) {
   registerLinkScenes(engine);
 }
 
+GameObject& createMainCamera(Engine& engine, Color background) {
+  GameObject& o = engine.createObject("Main Camera");
+  o.position = {0, 0, -10};
+  auto& cam = o.addComponent<Camera>();
+  cam.orthographic = true;
+  cam.background = background;
+  return o;
+}
+
 void createPersistentObjects(Engine& engine) {
   createSettingsObject(engine);
   createAdControlObject(engine);

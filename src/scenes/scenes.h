@@ -1,9 +1,12 @@
 // Registration of every scene by name, and the long-lived objects of the first scene.
 #pragma once
 
+#include "platform/types.h"
+
 namespace tw {
 
 class Engine;
+class GameObject;
 
 void registerScenes(Engine& engine);
 // The settings object and the advertising controller, as the first scene creates them.
@@ -12,6 +15,9 @@ void createPersistentObjects(Engine& engine);
 // The tool scenes, each file registering its own.
 void registerRoadScenes(Engine& engine);
 void registerLinkScenes(Engine& engine);
+
+// The orthographic "Main Camera" every scene opens with, looking at the origin, clearing to `background`.
+GameObject& createMainCamera(Engine& engine, Color background);
 
 void buildGame3DScene(Engine& engine);
 void buildStartScene(Engine& engine);

@@ -42,11 +42,7 @@ void backButton(Engine& e, const std::string& name, GameObject* parent, const st
 }
 
 void buildBackdrop(Engine& e) {
-  GameObject& camObj = e.createObject("Main Camera");
-  camObj.position = {0, 0, -10};
-  auto& cam = camObj.addComponent<Camera>();
-  cam.orthographic = true;
-  cam.background = kSky;
+  const Camera& cam = *createMainCamera(e, kSky).getComponent<Camera>();
 
   // The phone picture is twice as high as wide, the landscape one twice as wide as high; the backdrop picks
   // one for the window's shape and covers the view with it, hills and road along the bottom.
