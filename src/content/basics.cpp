@@ -15,6 +15,18 @@ std::vector<std::string> splitLines(std::string_view text) {
   return out;
 }
 
+std::vector<std::string_view> lineViews(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    lines.push_back(withoutLineEnd(text.substr(start, end - start)));
+    start = end + 1;
+  }
+  return lines;
+}
+
 std::string_view withoutLineEnd(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return line;

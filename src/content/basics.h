@@ -48,6 +48,10 @@ std::string describeChar(char c);
 // "row 2 column 3" for a cell of an n x n board.
 std::string describeCell(int n, int cell);
 
+// The lines of a text as views: split at every line feed, one trailing carriage return dropped from each, and
+// no empty piece after a final line feed.
+std::vector<std::string_view> lineViews(std::string_view text);
+
 // The line without a trailing carriage return.
 std::string_view withoutLineEnd(std::string_view line);
 

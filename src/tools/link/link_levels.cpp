@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "content/basics.h"
 #include "tools/link/link_board.h"
 
 namespace tw::link {
@@ -110,19 +111,7 @@ std::string ReadError::text(std::string_view source) const {
   return std::string(source) + " line " + std::to_string(line) + ": " + message;
 }
 
-std::vector<std::string_view> splitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    std::size_t end = text.find('\n', begin);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(begin, end - begin);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    begin = end + 1;
-  }
-  return lines;
-}
+std::vector<std::string_view> splitLines(std::string_view text) { return lineViews(text); }
 
 int findHeader(const std::vector<std::string_view>& lines, int level, int from) {
   const std::string key = "Level " + std::to_string(level);
