@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/basics.h"
 #include "content/board.h"
 #include "harness.h"
 
@@ -42,6 +43,13 @@ inline std::string windowCommand(const std::string& screen, const std::string& a
   return "ASAN_OPTIONS=" + quoteArg(std::string(asan ? asan : "") + ":detect_leaks=0") + " xvfb-run -a -n " +
          std::to_string(display) + " -s '-screen 0 " + screen + "x24' " + quoteArg(TROTTAWAY_BINARY) + " " + args +
          " >/dev/null 2>&1";
+}
+
+// The lines of a text, without line ends and without the empty piece after a final line feed.
+inline std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::string_view line : lineViews(text)) lines.emplace_back(line);
+  return lines;
 }
 
 // Runs the program with `args` (no shell expansion of the arguments).

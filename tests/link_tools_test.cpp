@@ -19,17 +19,12 @@ namespace fs = std::filesystem;
 namespace tw {
 namespace {
 
+using test::linesOf;
 using test::readText;
 using test::runTrottaway;
 
 std::string shippedLink(const std::string& name) {
   return readText(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/link/" + name + ".txt");
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::string_view line : link::splitLines(text)) lines.emplace_back(line);
-  return lines;
 }
 
 int lineCount(const std::string& text) {

@@ -18,18 +18,13 @@ namespace fs = std::filesystem;
 namespace tw {
 namespace {
 
+using test::linesOf;
 using test::readText;
 using test::runTrottaway;
 using test::TempDir;
 
 std::string shipped(const std::string& name) {
   return readText(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/road/" + name + ".txt");
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::string_view line : road::resourceLines(text)) lines.emplace_back(line);
-  return lines;
 }
 
 void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
