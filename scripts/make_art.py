@@ -590,6 +590,14 @@ def menu_sky(W, H, sun_x, sun_y):
     return defs, s
 
 
+def menu_road(road):
+    """The menu pictures' road along the path `road`: its edge, asphalt and dashed middle line."""
+    return [path(road, fill="none", stroke=INK, stroke_width=150, stroke_linecap="round"),
+            path(road, fill="none", stroke="#8b8fa8", stroke_width=136, stroke_linecap="round"),
+            path(road, fill="none", stroke="#fff4d6", stroke_width=12, stroke_dasharray="48 40",
+                 stroke_linecap="round")]
+
+
 def make_menu_background():
     W, H = 1080, 2160
     defs, s = menu_sky(W, H, 190, 220)
@@ -604,10 +612,7 @@ def make_menu_background():
     s.append(tree(1000, 1460, 0.75))
     s.append(path("M 0 1720 Q 300 1600 600 1700 Q 860 1790 1080 1680 V 2160 H 0 Z", fill="#7ed27a"))
     road = "M -40 2000 Q 300 1820 560 1900 Q 820 1980 1120 1820"
-    s.append(path(road, fill="none", stroke=INK, stroke_width=150, stroke_linecap="round"))
-    s.append(path(road, fill="none", stroke="#8b8fa8", stroke_width=136, stroke_linecap="round"))
-    s.append(path(road, fill="none", stroke="#fff4d6", stroke_width=12, stroke_dasharray="48 40",
-                  stroke_linecap="round"))
+    s.extend(menu_road(road))
     s.append(path("M 0 2060 Q 280 1990 560 2050 Q 840 2110 1080 2030 V 2160 H 0 Z", fill="#5cc46a"))
     for x, y, c in ((110, 2100, "#ff8fcf"), (300, 2080, "#ffd93d"), (720, 2110, "#ff6b6b"), (960, 2080, "#ffffff")):
         for a in range(0, 360, 72):
@@ -632,10 +637,7 @@ def make_menu_background_wide():
         s.append(tree(x, y, sc))
     s.append(path("M 0 790 Q 360 680 720 770 Q 1060 850 1400 760 Q 1780 670 2160 770 V 1080 H 0 Z", fill="#7ed27a"))
     road = "M -40 960 Q 360 820 720 890 Q 1080 960 1440 880 Q 1800 800 2200 900"
-    s.append(path(road, fill="none", stroke=INK, stroke_width=150, stroke_linecap="round"))
-    s.append(path(road, fill="none", stroke="#8b8fa8", stroke_width=136, stroke_linecap="round"))
-    s.append(path(road, fill="none", stroke="#fff4d6", stroke_width=12, stroke_dasharray="48 40",
-                  stroke_linecap="round"))
+    s.extend(menu_road(road))
     s.append(path("M 0 1030 Q 400 980 800 1030 Q 1200 1075 1600 1020 Q 1900 990 2160 1030 V 1080 H 0 Z",
                   fill="#5cc46a"))
     write("ui/MenuBackgroundWide.svg", svg(W, H, s, defs))
