@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "content/board.h"
+
 namespace tw::link {
 
 const std::array<LetterInfo, kColourCount>& letterTable() {
@@ -59,15 +61,10 @@ std::string puzzleOf(std::string_view board) {
 }
 
 Vec2 cellCentre(int n, int cell) {
-  const float startX = 0.5f - static_cast<float>(n) * 0.5f;
-  const float startY = static_cast<float>(n) * 0.5f - 0.5f;
-  return {startX + static_cast<float>(cell % n), startY - static_cast<float>(cell / n)};
+  const Vec3 c = cellCenter(cell, n);
+  return {c.x, c.y};
 }
 
-bool neighbours(int n, int a, int b) {
-  if (n <= 0) return false;
-  if (a / n == b / n) return std::abs(a - b) == 1;
-  return std::abs(a / n - b / n) == 1 && a % n == b % n;
-}
+bool neighbours(int n, int a, int b) { return areNeighbours(a, b, n); }
 
 }  // namespace tw::link
