@@ -3,9 +3,10 @@
 # (bench/minimal_window.c: open, clear, present). Both run under their own Xvfb server.
 #   bench/window_cost.sh [BUILD_DIR [SIZE [RUNS]]]    defaults: build/release 540x1080 10
 # Prints, for launch to the first presented frame (the median of RUNS runs of each, taken in turn), for the
-# resident memory on the start screen, the level grid and the play screen, and for the CPU time each takes
-# over 10 s, the game's figure, the minimal program's and their ratio (for memory, the difference). Each
-# screen is measured once it has settled, 8 s after launch: the start screen's firework lasts about 7 s.
+# resident memory on the start screen, the level grid, the play screen, the celebration (still running at
+# the time), the road converter and the link player, and for the CPU time each takes over 10 s, the game's
+# figure, the minimal program's and their ratio (for memory, the difference). Each screen is measured once it
+# has settled, 8 s after launch: the start screen's firework lasts about 7 s.
 # Needs Xvfb and a C compiler; SDL_RENDER_DRIVER and SDL_VIDEODRIVER pass through to both programs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,6 +40,8 @@ export DISPLAY=:$(head -1 "$work/display")
 mkdir -p "$work/data"
 game_args=(--size "$size" --data-dir "$work/data" --ads off)
 printf 'at 30 call GoToSelectLevel 0\n' >"$work/grid.txt"
+printf 'at 30 call AutoSolving\n' >"$work/solve.txt"
+for i in $(seq 1 10); do echo "at $((i * 3)) call RandomMove"; done >"$work/road.txt"
 tick=$(getconf CLK_TCK)
 
 now_ns() { date +%s%N; }
@@ -74,6 +77,8 @@ settle_and_measure() {
   rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
   sleep 10
   b=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  # OpenGL shows as Mesa's driver mapped into the process; without it the drawing is SDL's software renderer.
+  if grep -q '/dri/' "/proc/$pid/maps"; then echo OpenGL >"$work/renderer"; else echo software >"$work/renderer"; fi
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   printf '%.1f\n' "$(echo "scale=2; $rss / 1024" | bc)"
@@ -81,16 +86,21 @@ settle_and_measure() {
 }
 
 read -r -d '' mm mc < <(settle_and_measure "$minimal" "$size" 0 60; printf '\0') || true
-echo "window $size, renderer as SDL chooses it under Xvfb; medians of $runs runs"
+minimal_renderer=$(cat "$work/renderer")
+echo "window $size under Xvfb; medians of $runs runs"
 printf '%-26s %10s %10s %10s\n' "" game minimal ratio
 printf '%-26s %9ss %9ss %9.2fx\n' "launch to first frame" "$lg" "$lm" "$(echo "scale=3; $lg / $lm" | bc)"
-for screen in Start grid Game3D; do
+for screen in Start grid Game3D celebration road-converter link-player; do
   case $screen in
     Start) extra=() ;;
     grid) extra=(--input "$work/grid.txt") ;;
     Game3D) extra=(--scene Game3D) ;;
+    celebration) extra=(--scene Game3D --input "$work/solve.txt") ;;
+    road-converter) extra=(--scene TransferRawToLevel --set PipeLevel=3 --input "$work/road.txt") ;;
+    link-player) extra=(--scene CreateLevels --set SelectedLevel=12) ;;
   esac
   read -r -d '' gm gc < <(settle_and_measure "$game" "${game_args[@]}" "${extra[@]}"; printf '\0') || true
   printf '%-26s %8sMB %8sMB %+8.1fMB\n' "resident, $screen" "$gm" "$mm" "$(echo "$gm - $mm" | bc)"
   printf '%-26s %9ss %9ss %9.2fx\n' "CPU over 10 s, $screen" "$gc" "$mc" "$(echo "scale=3; $gc / $mc" | bc)"
 done
+echo "the minimal program drew with $minimal_renderer, the game with $(cat "$work/renderer")"

@@ -557,6 +557,25 @@ def make_board_background():
     write("board/BoardBackground.svg", svg(W, H, s, defs))
 
 
+def make_board_background_wide():
+    """The play picture for landscape windows: the same sky, dots, clouds and hills, twice as wide as high."""
+    W, H = 2160, 1080
+    defs = [lin_grad("sky", [(0, "#a8e2ff"), (0.45, "#dff4ff"), (0.8, "#eefbe6"), (1, "#d3f2c4")])]
+    s = [rect(0, 0, W, H, fill="url(#sky)")]
+    for row in range(0, 14):
+        for col in range(0, 19):
+            x = col * 120 + (60 if row % 2 else 0)
+            y = row * 80 + 20
+            s.append(circle(x, y, 9, fill="#ffffff", fill_opacity=0.35))
+    for cx, cy, sc in ((200, 150, 1.4), (1900, 200, 1.3), (620, 330, 0.8), (1560, 420, 0.7), (380, 600, 0.7)):
+        s.append(cloud(cx, cy, sc, 0.9))
+    s.append(path("M 0 860 Q 360 760 720 840 Q 1080 920 1440 830 Q 1800 740 2160 830 V 1080 H 0 Z", fill="#b8ebaa"))
+    s.append(path("M 0 960 Q 400 890 800 960 Q 1200 1020 1600 950 Q 1900 900 2160 950 V 1080 H 0 Z", fill="#9ddf8f"))
+    for x, y in ((160, 1010), (560, 1050), (1080, 1030), (1620, 1040), (2000, 1000)):
+        s.append(path(sparkle_path(x, y, 16), fill="#ffffff", fill_opacity=0.8))
+    write("board/BoardBackgroundWide.svg", svg(W, H, s, defs))
+
+
 def tree(x, y, s=1.0):
     return group([
         rect(-10, 0, 20, 60, 6, fill="#a0683f", stroke=INK, stroke_width=6),
@@ -871,6 +890,7 @@ def main():
     make_markers()
     make_spark()
     make_board_background()
+    make_board_background_wide()
     make_menu_background()
     make_menu_background_wide()
     make_tutorial_hand()

@@ -80,11 +80,12 @@ TEST(PictureSize, APictureIsRasterisedAtTheSizeItIsDrawnKeepingItsShape) {
     int w, h;
   };
   const Case cases[] = {
-      {1080, 2160, 540, 1080, 544, 1088},   // a tall background on a phone screen: not 2048 wide
+      {1080, 2160, 540, 1080, 540, 1080},   // a tall background on a phone screen: not 2048 wide
       {2160, 1080, 1920, 1080, 2160, 1080}, // the wide one on a desktop screen: the height needs covering
       {1080, 2160, 1920, 1080, 1920, 3840}, // the tall one stretched over a wide screen covers its width
-      {256, 256, 40, 40, 48, 48},
-      {480, 170, 200, 50, 208, 74},         // a button drawn wider than its shape: its width decides
+      {256, 256, 40, 40, 40, 40},
+      {256, 256, 40.3f, 39.5f, 41, 41},     // a fraction of a pixel rounds up, so the box is covered
+      {480, 170, 200, 50, 200, 71},         // a button drawn wider than its shape: its width decides
       {256, 256, 0, 0, 16, 16},             // a picture shrunk to nothing still gets a texture
       {1080, 2160, 5000, 10000, 2048, 4096}, // no texture beyond 4096 a side
   };

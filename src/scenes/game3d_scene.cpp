@@ -110,7 +110,9 @@ void buildGame3DScene(Engine& e) {
   bgs.size = {16, 32};
   bgs.sortingOrder = -100;
   // Follows the window's shape and the celebration's perspective view, so no edge of it ever shows.
-  bg.addComponent<Backdrop>().tallSprite = "BoardBackground";
+  auto& backdrop = bg.addComponent<Backdrop>();
+  backdrop.tallSprite = "BoardBackground";
+  backdrop.wideSprite = "BoardBackgroundWide";
 
   GameObject& gco = e.createObject("GameControl");
   auto& gc = gco.addComponent<GameControl>();

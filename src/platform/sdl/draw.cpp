@@ -25,7 +25,7 @@ SDL_Color sdlColor(const Color& c) { return {byte(c.r), byte(c.g), byte(c.b), by
 
 constexpr long kKeepUnusedFrames = 120;  // a picture or text not drawn for this many frames is dropped
 constexpr std::size_t kMaxTexts = 600;
-constexpr int kRasterStep = 16;
+constexpr int kMinRasterSide = 16;
 constexpr std::uintmax_t kPictureFolderBytes = std::uintmax_t{96} << 20;  // older kept pictures go beyond this
 constexpr char kKeptMagic[8] = {'T', 'W', 'P', 'X', '1', 0, 0, 0};
 constexpr int kMaxRasterSide = 4096;
@@ -214,19 +214,19 @@ std::optional<std::pair<float, float>> svgDeclaredSize(std::string_view svg) {
 }
 
 std::pair<int, int> rasterSize(float natW, float natH, float wantW, float wantH) {
-  if (!(natW > 0) || !(natH > 0)) return {kRasterStep, kRasterStep};
+  if (!(natW > 0) || !(natH > 0)) return {kMinRasterSide, kMinRasterSide};
   float scale = std::max(std::max(wantW, 1.0f) / natW, std::max(wantH, 1.0f) / natH);
   bool wide = natW >= natH;
   float longSide = (wide ? natW : natH) * scale;
-  int side = static_cast<int>(std::ceil(longSide / kRasterStep - 1e-4f)) * kRasterStep;
-  side = std::clamp(side, kRasterStep, kMaxRasterSide);
+  int side = std::clamp(static_cast<int>(std::ceil(longSide - 1e-3f)), kMinRasterSide, kMaxRasterSide);
   float k = side / (wide ? natW : natH);
   int other = std::clamp(static_cast<int>(std::ceil((wide ? natH : natW) * k - 1e-3f)), 1, kMaxRasterSide);
   return wide ? std::make_pair(side, other) : std::make_pair(other, side);
 }
 
 bool SceneDrawer::Command::operator==(const Command& o) const {
-  return op == o.op && texId == o.texId && color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
+  return op == o.op && texId == o.texId && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w &&
+         src.h == o.src.h && color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
          color.a == o.color.a && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w && dst.h == o.dst.h &&
          angle == o.angle && flip == o.flip && opaque == o.opaque && firstVertex == o.firstVertex && vertices == o.vertices &&
          firstIndex == o.firstIndex && indices == o.indices;
@@ -268,6 +268,11 @@ std::size_t SceneDrawer::picturePixels() const {
 
 void SceneDrawer::evictUnused() {
   long oldest = frame_ - kKeepUnusedFrames;
+  if (lineTarget_ && lineTargetUsed_ < oldest) {
+    SDL_DestroyTexture(lineTarget_);
+    lineTarget_ = nullptr;
+    lineTargetW_ = lineTargetH_ = 0;
+  }
   for (auto it = pictures_.begin(); it != pictures_.end();) {
     auto& list = it->second;
     list.erase(std::remove_if(list.begin(), list.end(),
@@ -402,12 +407,36 @@ void SceneDrawer::copy(SDL_Texture* tex, std::uint64_t id, const SDL_FRect& dst,
     x0 = cx - r, x1 = cx + r, y0 = cy - r, y1 = cy + r;
   }
   if (x1 < 0 || y1 < 0 || x0 > recorded_.width || y0 > recorded_.height) return;
+  // An unturned picture is a plain copy: SDL's software renderer makes a scaled copy of the whole picture for
+  // every turned one.
+  if (ex && angle == 0 && flip == 0) ex = false;
   Command c;
   c.op = ex ? Command::Op::CopyEx : Command::Op::Copy;
   c.tex = tex;
   c.texId = id;
   c.color = mod;
   c.dst = dst;
+  int tw = 0, th = 0;
+  if (!ex && SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) == 0 && std::abs(dst.w - tw) < 1 &&
+      std::abs(dst.h - th) < 1) {
+    // Drawn at its own size, give or take a pixel: texel for pixel, with no scaling.
+    c.dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(tw), static_cast<float>(th)};
+  }
+  // Only the part on the screen is drawn: the software renderer would scale a picture that reaches past the
+  // screen into a temporary one first. The source is rounded out to whole texels, so the clipped picture may
+  // be squeezed by at most two texels.
+  const SDL_FRect d = c.dst;
+  float W = static_cast<float>(recorded_.width), H = static_cast<float>(recorded_.height);
+  if (!ex && d.w > 0 && d.h > 0 && tw > 0 && th > 0 && (d.x < 0 || d.y < 0 || d.x + d.w > W || d.y + d.h > H)) {
+    float vx0 = std::max(d.x, 0.0f), vy0 = std::max(d.y, 0.0f);
+    float vx1 = std::min(d.x + d.w, W), vy1 = std::min(d.y + d.h, H);
+    auto texel = [](float v, int size) { return std::clamp(static_cast<int>(v), 0, size); };
+    int sx0 = texel(std::floor((vx0 - d.x) * tw / d.w), tw), sx1 = texel(std::ceil((vx1 - d.x) * tw / d.w), tw);
+    int sy0 = texel(std::floor((vy0 - d.y) * th / d.h), th), sy1 = texel(std::ceil((vy1 - d.y) * th / d.h), th);
+    if (sx1 <= sx0 || sy1 <= sy0) return;
+    c.src = {sx0, sy0, sx1 - sx0, sy1 - sy0};
+    c.dst = {vx0, vy0, vx1 - vx0, vy1 - vy0};
+  }
   c.angle = angle;
   c.flip = flip;
   c.opaque = opaque && mod.a == 255;
@@ -520,7 +549,7 @@ void SceneDrawer::play() {
         SDL_SetTextureAlphaMod(c.tex, c.color.a);
         // Blending a picture with no see-through pixel gives the picture itself, at more cost.
         SDL_SetTextureBlendMode(c.tex, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        if (c.op == Op::Copy) SDL_RenderCopyF(renderer_, c.tex, nullptr, &c.dst);
+        if (c.op == Op::Copy) SDL_RenderCopyF(renderer_, c.tex, c.src.w > 0 ? &c.src : nullptr, &c.dst);
         else SDL_RenderCopyExF(renderer_, c.tex, nullptr, &c.dst, c.angle, nullptr, static_cast<SDL_RendererFlip>(c.flip));
         break;
       case Op::Geometry:
@@ -534,13 +563,16 @@ void SceneDrawer::play() {
         SDL_RenderFillRectF(renderer_, &c.dst);
         break;
       case Op::BeginLayer: {
-        int W = recorded_.width, H = recorded_.height;
-        if (!lineTarget_ || lineTargetW_ != W || lineTargetH_ != H) {
+        // One layer texture serves every line; it grows in steps to the largest box asked of it.
+        int W = static_cast<int>(c.dst.w), H = static_cast<int>(c.dst.h);
+        if (!lineTarget_ || lineTargetW_ < W || lineTargetH_ < H) {
           if (lineTarget_) SDL_DestroyTexture(lineTarget_);
-          lineTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, W, H);
-          lineTargetW_ = W;
-          lineTargetH_ = H;
+          lineTargetW_ = std::max(lineTargetW_, (W + 63) / 64 * 64);
+          lineTargetH_ = std::max(lineTargetH_, (H + 63) / 64 * 64);
+          lineTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, lineTargetW_,
+                                          lineTargetH_);
           if (lineTarget_) SDL_SetTextureBlendMode(lineTarget_, SDL_BLENDMODE_BLEND);
+          else lineTargetW_ = lineTargetH_ = 0;
         }
         previous = SDL_GetRenderTarget(renderer_);
         layered = lineTarget_ && SDL_SetRenderTarget(renderer_, lineTarget_) == 0;
@@ -554,7 +586,8 @@ void SceneDrawer::play() {
         if (layered) {
           SDL_SetRenderTarget(renderer_, previous);
           SDL_SetTextureAlphaMod(lineTarget_, c.color.a);
-          SDL_RenderCopy(renderer_, lineTarget_, nullptr, nullptr);
+          SDL_Rect src{0, 0, static_cast<int>(c.dst.w), static_cast<int>(c.dst.h)};
+          SDL_RenderCopyF(renderer_, lineTarget_, &src, &c.dst);
         }
         layered = false;
         break;
@@ -627,9 +660,21 @@ void SceneDrawer::drawLine(const Engine& engine, const GameObject& o) {
     radius = l->width * engine.pixelsPerUnitAt(p) / 2;
   }
   // The line is drawn opaque into its own layer, then laid over the scene with its alpha, so the
-  // overlapping joints do not show darker.
+  // overlapping joints do not show darker. The layer covers only the line's box on the screen.
+  float x0 = recorded_.width, y0 = recorded_.height, x1 = 0, y1 = 0;
+  for (const SDL_FPoint& q : pts) {
+    x0 = std::min(x0, q.x - radius - 1), y0 = std::min(y0, q.y - radius - 1);
+    x1 = std::max(x1, q.x + radius + 1), y1 = std::max(y1, q.y + radius + 1);
+  }
+  x0 = std::floor(std::max(x0, 0.0f)), y0 = std::floor(std::max(y0, 0.0f));
+  x1 = std::ceil(std::min(x1, static_cast<float>(recorded_.width)));
+  y1 = std::ceil(std::min(y1, static_cast<float>(recorded_.height)));
+  if (x1 <= x0 || y1 <= y0) return;
+  for (SDL_FPoint& q : pts) q.x -= x0, q.y -= y0;
+  lineTargetUsed_ = frame_;
   Command begin;
   begin.op = Command::Op::BeginLayer;
+  begin.dst = {x0, y0, x1 - x0, y1 - y0};
   recorded_.commands.push_back(begin);
   auto colorAt = [&](std::size_t i) {
     float t = n > 1 ? static_cast<float>(i) / (n - 1) : 0.0f;
@@ -653,6 +698,7 @@ void SceneDrawer::drawLine(const Engine& engine, const GameObject& o) {
   for (std::size_t i = 0; i < n; ++i) fillCircle(pts[i].x, pts[i].y, radius, colorAt(i));
   Command end;
   end.op = Command::Op::EndLayer;
+  end.dst = begin.dst;
   end.color.a = byte((l->startColor.a + l->endColor.a) / 2);
   recorded_.commands.push_back(end);
 }

@@ -25,7 +25,7 @@ struct Color;
 std::optional<std::pair<float, float>> svgDeclaredSize(std::string_view svgText);
 
 // The pixel size to rasterise a picture of natural size natW x natH that is drawn into a wantW x wantH box:
-// the aspect is kept and the box covered, the longer side rounded up to a multiple of 16 pixels.
+// the aspect is kept and the box covered, each side rounded up to whole pixels (16 at least, 4096 at most).
 std::pair<int, int> rasterSize(float natW, float natH, float wantW, float wantH);
 
 class SceneDrawer {
@@ -53,6 +53,7 @@ class SceneDrawer {
     SDL_Texture* tex = nullptr;
     std::uint64_t texId = 0;
     SDL_Color color{};  // draw colour, or the texture's colour and alpha mod
+    SDL_Rect src{};  // the part of the texture drawn; empty: all of it
     SDL_FRect dst{};
     float angle = 0;
     int flip = 0;
@@ -124,6 +125,7 @@ class SceneDrawer {
   bool shownValid_ = false;
   SDL_Texture* lineTarget_ = nullptr;
   int lineTargetW_ = 0, lineTargetH_ = 0;
+  long lineTargetUsed_ = 0;  // the last frame that drew a line
 };
 
 // Opens SDL's image and font support once per process.

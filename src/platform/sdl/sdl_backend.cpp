@@ -4,11 +4,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
 #include <map>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "platform/engine.h"
@@ -19,9 +23,37 @@ namespace tw {
 
 namespace {
 
+// True when the window is on an X server that offers no direct rendering (neither DRI2, DRI3 nor NVIDIA's
+// GLX), or Mesa is told to draw in software. OpenGL there is a software rasteriser (a virtual or remote
+// display), which costs far more memory and CPU than SDL's own software renderer for the same pictures.
+bool openGlIsSoftware(SDL_Window* window) {
+  const char* forced = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (forced && *forced && std::string_view(forced) != "0" && std::string_view(forced) != "false") return true;
+  SDL_SysWMinfo wm;
+  SDL_VERSION(&wm.version);
+  if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11 || !wm.info.x11.display) return false;
+  // SDL has libX11 loaded already; its extension query is taken from there rather than linked.
+  void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!x11) return false;
+  using QueryExtension = int (*)(void*, const char*, int*, int*, int*);
+  auto query = reinterpret_cast<QueryExtension>(dlsym(x11, "XQueryExtension"));
+  bool direct = !query;
+  for (const char* name : {"DRI3", "DRI2", "NV-GLX"}) {
+    int opcode = 0, event = 0, error = 0;
+    if (query && query(wm.info.x11.display, name, &opcode, &event, &error)) direct = true;
+  }
+  dlclose(x11);
+  return !direct;
+}
+
 class SdlBackend : public Backend {
  public:
   explicit SdlBackend(Engine& engine) {
+#ifdef __GLIBC__
+    // Pictures' pixel buffers come and go by the megabyte. A fixed threshold keeps each in its own mapping,
+    // handed back to the system when freed; glibc would otherwise raise it and keep freed buffers in the heap.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -30,7 +62,13 @@ class SdlBackend : public Backend {
     window_ = SDL_CreateWindow("Trottaway", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, engine.screenWidth,
                                engine.screenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // A renderer named in SDL_RENDER_DRIVER is the user's choice; otherwise software OpenGL is passed over
+    // for SDL's software renderer, drawing straight into the window (no OpenGL under it either).
+    if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && openGlIsSoftware(window_)) {
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     drawer_ = std::make_unique<SceneDrawer>(renderer_);
