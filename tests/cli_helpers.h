@@ -35,14 +35,17 @@ inline std::string readText(const std::string& path) {
 
 // A shell command running the program in a window on a virtual display of `screen` ("600x1200"), with `args`
 // already quoted. Each test process starts its display search at its own number, so window tests running side by
-// side do not race for one display. Under the sanitizer build the window's graphics drivers leave allocations
-// LeakSanitizer cannot name once unloaded, so leak checks are off for this child; the headless runs check ours.
-inline std::string windowCommand(const std::string& screen, const std::string& args) {
+// side do not race for one display. The virtual display has no direct rendering, so the program draws with SDL's
+// software renderer unless `openGl` asks for OpenGL (Mesa's software rasteriser). Mesa's drivers leave
+// allocations LeakSanitizer cannot name once unloaded, so leak checks are off for such a child.
+inline std::string windowCommand(const std::string& screen, const std::string& args, bool openGl = false) {
   const char* asan = std::getenv("ASAN_OPTIONS");
   const int display = 100 + static_cast<int>(::getpid() % 20000) * 3;
-  return "ASAN_OPTIONS=" + quoteArg(std::string(asan ? asan : "") + ":detect_leaks=0") + " xvfb-run -a -n " +
-         std::to_string(display) + " -s '-screen 0 " + screen + "x24' " + quoteArg(TROTTAWAY_BINARY) + " " + args +
-         " >/dev/null 2>&1";
+  std::string env = openGl ? "SDL_RENDER_DRIVER=opengl ASAN_OPTIONS=" +
+                                 quoteArg(std::string(asan ? asan : "") + ":detect_leaks=0") + " "
+                           : "";
+  return env + "xvfb-run -a -n " + std::to_string(display) + " -s '-screen 0 " + screen + "x24' " +
+         quoteArg(TROTTAWAY_BINARY) + " " + args + " >/dev/null 2>&1";
 }
 
 // The lines of a text, without line ends and without the empty piece after a final line feed.

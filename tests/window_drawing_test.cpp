@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -9,9 +10,13 @@
 #include <memory>
 #include <vector>
 
+#include <SDL_image.h>
+
+#include "cli_helpers.h"
 #include "harness.h"
 #include "platform/frame_runner.h"
 #include "platform/sdl/draw.h"
+#include "ui/backdrop.h"
 
 namespace tw {
 namespace {
@@ -204,6 +209,88 @@ TEST_F(DrawerFixture, PicturesAreHeldAtTheirDrawnSizeAndDroppedOnceUnused) {
   EXPECT_EQ(drawer_->picturePixels(), game) << "the same screen keeps the same pictures, no more";
 }
 
+TEST_F(DrawerFixture, APictureReachingPastTheScreenIsDrawnUpToEveryEdgeAndInItsPlace) {
+  test::EngineHarness h(1080, 1080);
+  h.open("Game3D");
+  h.frames(3);
+  Engine& e = *h.engine;
+  GameObject* backdrop = e.find("BoardBackground");
+  ASSERT_NE(backdrop, nullptr);
+  e.mainCamera()->background = {1, 0, 0, 1};  // pure red, nowhere in the backdrop
+  drawer_->draw(e);
+  // The backdrop covers the square screen with its tall picture, reaching past the top and the bottom.
+  const int edges[][2] = {{0, 0}, {1079, 0}, {0, 1079}, {1079, 1079}, {540, 0}, {540, 1079}, {0, 540}, {1079, 540}};
+  for (auto [x, y] : edges) EXPECT_NE(pixelAt(surface_, x, y), 0xFF0000u) << "uncovered at " << x << "," << y;
+
+  // Moved 100 pixels to the left, further off the screen: what shows is the same picture, moved.
+  for (GameObject* o : e.liveObjects())
+    if (o != backdrop && !o->getComponent<Camera>()) o->setActive(false);
+  drawer_->draw(e);
+  std::vector<Uint32> still;
+  for (int y = 0; y < 1080; y += 7)
+    for (int x = 100; x < 1080; x += 7) still.push_back(pixelAt(surface_, x, y));
+  const float x0 = backdrop->position.x;
+  backdrop->position.x = x0 - 100 / e.pixelsPerUnitAt(backdrop->position);
+  drawer_->draw(e);
+  int same = 0, n = 0;
+  for (int y = 0; y < 1080; y += 7)
+    for (int x = 100; x < 1080; x += 7) same += pixelAt(surface_, x - 100, y) == still[n++];
+  EXPECT_GT(same, n * 999 / 1000) << same << " of " << n << " pixels where they were, 100 to the left";
+  backdrop->position.x = x0;
+
+  // Moved so that its right edge stands in the middle of the screen and its left part off the
+  // screen. (No frame runs, so the backdrop does not fit itself back.)
+  auto* sprite = backdrop->getComponent<SpriteRenderer>();
+  backdrop->position.x = -sprite->size.x * backdrop->scale.x / 2;
+  auto edge = e.worldToScreen({0, backdrop->position.y, backdrop->position.z});
+  ASSERT_TRUE(edge.has_value());
+  ASSERT_GT(edge->x, 100);
+  ASSERT_LT(edge->x, 980);
+  drawer_->draw(e);
+  int ex = static_cast<int>(std::lround(edge->x)), ey = 540;  // the camera looks straight on: one edge x at every y
+  EXPECT_NE(pixelAt(surface_, 0, ey), 0xFF0000u) << "the part left on the screen is drawn from the screen's edge";
+  EXPECT_NE(pixelAt(surface_, ex - 3, ey), 0xFF0000u) << "drawn up to its own edge";
+  EXPECT_EQ(pixelAt(surface_, ex + 3, ey), 0xFF0000u) << "and no further";
+}
+
+TEST_F(DrawerFixture, ALineIsLaidOverTheSceneFromALayerTheSizeOfItsBoxAndTheLayerIsLetGo) {
+  test::EngineHarness h(1080, 1080);
+  h.open("Game3D");
+  h.frames(3);
+  Engine& e = *h.engine;
+  drawer_->draw(e);
+  const std::vector<Uint8> before(static_cast<Uint8*>(surface_->pixels),
+                                  static_cast<Uint8*>(surface_->pixels) + surface_->pitch * surface_->h);
+  auto untouched = [&](int x, int y) {
+    return std::memcmp(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4,
+                       before.data() + y * surface_->pitch + x * 4, 4) == 0;
+  };
+  // A half-transparent blue line across the screen's middle, running off its right side.
+  Vec3 from{-0.5f, 0, 0}, to{50, 0, 0};
+  GameObject& o = e.createObject("TestLine");
+  auto& line = o.addComponent<LineRenderer>();
+  line.points = {from, to};
+  line.width = 0.5f;
+  line.startColor = line.endColor = {0, 0, 1, 0.5f};
+  line.sortingOrder = 100;
+  drawer_->draw(e);
+  auto a = e.worldToScreen(from);
+  ASSERT_TRUE(a.has_value());
+  int y = static_cast<int>(a->y);
+  float halfWidth = line.width * e.pixelsPerUnitAt(from) / 2;
+  Uint32 onLine = pixelAt(surface_, 1070, y);
+  EXPECT_GT(onLine & 0xFF, onLine >> 16) << "blue laid over the scene, up to the screen's edge";
+  EXPECT_NE(onLine & 0xFF, 0xFFu) << "at half strength";
+  EXPECT_TRUE(untouched(1070, y - static_cast<int>(halfWidth) - 4)) << "nothing above the line";
+  EXPECT_TRUE(untouched(static_cast<int>(a->x - halfWidth) - 4, y)) << "nothing before its start";
+  EXPECT_GT(drawer_->layerPixels(), 0u);
+  EXPECT_LT(drawer_->layerPixels(), 1080u * 1080u / 4) << "the layer covers the line's box, not the screen";
+
+  e.destroy(o.handle());
+  for (int i = 0; i < 130; ++i) drawer_->drawIfChanged(e);
+  EXPECT_EQ(drawer_->layerPixels(), 0u) << "no line for a while: the layer is let go";
+}
+
 TEST_F(DrawerFixture, KeptPicturesDrawTheSameAndABadOneIsMadeAgain) {
   namespace fs = std::filesystem;
   test::TempDir kept;
@@ -258,6 +345,44 @@ TEST_F(DrawerFixture, KeptPicturesDrawTheSameAndABadOneIsMadeAgain) {
     EXPECT_EQ(shot(), plain) << damage;
     for (auto& f : keptFiles()) EXPECT_GT(fs::file_size(f), 1000u) << damage << " " << f;
   }
+}
+
+TEST(WindowRenderer, WithoutDirectRenderingTheWindowDrawsInSoftwareAsOpenGlWould) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  const std::string note = "Drawing with SDL's software renderer";
+  test::TempDir d;
+  SDL_Surface* shots[2] = {nullptr, nullptr};
+  for (bool openGl : {false, true}) {
+    std::string dir = d.path() + (openGl ? "/gl" : "/sw");
+    std::string cmd = test::windowCommand(
+        "600x1200",
+        "--size 540x1080 --ads off --seed 1 --scene Game3D --frames 30 --data-dir " + test::quoteArg(dir) +
+            " --log " + test::quoteArg(dir + ".log") + " --screenshot " + test::quoteArg(dir + ".png"),
+        openGl);
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    bool software = test::readText(dir + ".log").find(note) != std::string::npos;
+    EXPECT_EQ(software, !openGl) << (openGl ? "OpenGL asked for by SDL_RENDER_DRIVER" : "a virtual display");
+    shots[openGl] = IMG_Load((dir + ".png").c_str());
+    ASSERT_NE(shots[openGl], nullptr) << SDL_GetError();
+  }
+  // The same screen from both renderers: a few pixels may differ in rounding at the pictures' edges.
+  SDL_Surface* a = SDL_ConvertSurfaceFormat(shots[0], SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Surface* b = SDL_ConvertSurfaceFormat(shots[1], SDL_PIXELFORMAT_ARGB8888, 0);
+  ASSERT_TRUE(a && b);
+  ASSERT_EQ(a->w, b->w);
+  ASSERT_EQ(a->h, b->h);
+  long differ = 0;
+  for (int y = 0; y < a->h; ++y)
+    for (int x = 0; x < a->w; ++x) {
+      Uint32 p = pixelAt(a, x, y), q = pixelAt(b, x, y);
+      for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)) > 32) {
+          ++differ;
+          break;
+        }
+    }
+  EXPECT_LT(differ, static_cast<long>(a->w) * a->h / 50) << differ << " pixels differ";
+  for (SDL_Surface* s : {a, b, shots[0], shots[1]}) SDL_FreeSurface(s);
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ class SceneDrawer {
   bool drawIfChanged(const Engine& engine, bool force = false);
   // Pixels held by cached pictures (rasterised SVGs and loaded images).
   std::size_t picturePixels() const;
+  // Pixels of the layer lines are drawn in; none while no line has been drawn for a while.
+  std::size_t layerPixels() const { return lineTarget_ ? static_cast<std::size_t>(lineTargetW_) * lineTargetH_ : 0; }
   // Keeps rasterised pictures in this folder too, so a later start need not rasterise them again; empty:
   // none kept.
   void setPictureFolder(const std::string& folder) { pictureFolder_ = folder; }

@@ -67,6 +67,7 @@ class SdlBackend : public Backend {
     if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && openGlIsSoftware(window_)) {
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      if (renderer_) engine.log.write("Drawing with SDL's software renderer: this display has no direct rendering");
     }
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
