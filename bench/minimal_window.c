@@ -1,6 +1,6 @@
 /* The yardstick for the game's window costs: the least an SDL2 program can do with the same window. It opens a
- * window the way the game does (same flags, same renderer choice), then clears it and presents, frame after
- * frame, at a fixed rate it keeps itself.
+ * window the way the game does (same flags; the renderer SDL chooses, or the one SDL_RENDER_DRIVER names), then
+ * clears it and presents, frame after frame, at a fixed rate it keeps itself.
  *   minimal_window WxH [FRAMES [FPS]]   FRAMES 0 (default) runs until the window is closed; FPS default 60
  * bench/window_cost.sh builds it with the system compiler: cc minimal_window.c $(sdl2-config --cflags --libs) */
 #include <SDL.h>

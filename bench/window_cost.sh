@@ -7,6 +7,8 @@
 # the time), the road converter and the link player, and for the CPU time each takes over 10 s, the game's
 # figure, the minimal program's and their ratio (for memory, the difference). Each screen is measured once it
 # has settled, 8 s after launch: the start screen's firework lasts about 7 s.
+# The minimal program draws with the renderer the game took: where the game passes over software OpenGL for
+# SDL's software renderer, so does it (and it is measured once more with the renderer SDL chooses).
 # Needs Xvfb and a C compiler; SDL_RENDER_DRIVER and SDL_VIDEODRIVER pass through to both programs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -56,13 +58,21 @@ launch() {
   printf "%.3f\n" "$(echo "scale=4; ($t1 - $t0) / 1000000000" | bc)"
 }
 
-"$game" "${game_args[@]}" --frames 1 >/dev/null 2>&1 || { echo "window_cost.sh: the game did not open a window" >&2; exit 1; }
-"$minimal" "$size" 1 >/dev/null 2>&1 || true
+"$game" "${game_args[@]}" --frames 1 --log "$work/first.log" >/dev/null 2>&1 ||
+  { echo "window_cost.sh: the game did not open a window" >&2; exit 1; }
+# The yardstick draws with the renderer the game took: where the game passes over software OpenGL for SDL's
+# software renderer, the minimal program is given that renderer too (and measured once more as SDL chooses).
+same_renderer=()
+if grep -q "Drawing with SDL's software renderer" "$work/first.log"; then
+  same_renderer=(env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0)
+fi
+minimal=("${same_renderer[@]}" "$minimal")
+"${minimal[@]}" "$size" 1 >/dev/null 2>&1 || true
 : >"$work/launch_game"
 : >"$work/launch_minimal"
 for _ in $(seq "$runs"); do
   launch "$game" "${game_args[@]}" --frames 1 >>"$work/launch_game"
-  launch "$minimal" "$size" 1 >>"$work/launch_minimal"
+  launch "${minimal[@]}" "$size" 1 >>"$work/launch_minimal"
 done
 lg=$(median <"$work/launch_game")
 lm=$(median <"$work/launch_minimal")
@@ -85,8 +95,12 @@ settle_and_measure() {
   printf '%.2f\n' "$(echo "scale=3; ($b - $a) / $tick" | bc)"
 }
 
-read -r -d '' mm mc < <(settle_and_measure "$minimal" "$size" 0 60; printf '\0') || true
+read -r -d '' mm mc < <(settle_and_measure "${minimal[@]}" "$size" 0 60; printf '\0') || true
 minimal_renderer=$(cat "$work/renderer")
+if ((${#same_renderer[@]})); then
+  read -r -d '' am ac < <(settle_and_measure "${minimal[-1]}" "$size" 0 60; printf '\0') || true
+  chosen_renderer=$(cat "$work/renderer")
+fi
 echo "window $size under Xvfb; medians of $runs runs"
 printf '%-26s %10s %10s %10s\n' "" game minimal ratio
 printf '%-26s %9ss %9ss %9.2fx\n' "launch to first frame" "$lg" "$lm" "$(echo "scale=3; $lg / $lm" | bc)"
@@ -104,3 +118,6 @@ for screen in Start grid Game3D celebration road-converter link-player; do
   printf '%-26s %9ss %9ss %9.2fx\n' "CPU over 10 s, $screen" "$gc" "$mc" "$(echo "scale=3; $gc / $mc" | bc)"
 done
 echo "the minimal program drew with $minimal_renderer, the game with $(cat "$work/renderer")"
+if ((${#same_renderer[@]})); then
+  echo "the minimal program with the renderer SDL chooses ($chosen_renderer): ${am}MB resident, ${ac}s of CPU over 10 s"
+fi
