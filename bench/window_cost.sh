@@ -41,7 +41,7 @@ export DISPLAY=:$(head -1 "$work/display")
 
 mkdir -p "$work/data"
 game_args=(--size "$size" --data-dir "$work/data" --ads off)
-printf 'at 30 call GoToSelectLevel 0\n' >"$work/grid.txt"
+printf 'at 30 call GoToSelectLevel 1\n' >"$work/grid.txt"
 printf 'at 30 call AutoSolving\n' >"$work/solve.txt"
 for i in $(seq 1 10); do echo "at $((i * 3)) call RandomMove"; done >"$work/road.txt"
 tick=$(getconf CLK_TCK)
