@@ -58,7 +58,12 @@ void Engine::awakeObject(GameObject& o) {
   for (std::size_t i = 0; i < o.children().size(); ++i) awakeObject(*o.children()[i]);
 }
 
+void GameObject::componentAdded() { engine_.awakeDue_ = true; }
+
 void Engine::awakePending() {
+  // Nothing added since the last pass: a still frame walks no object here.
+  if (!awakeDue_) return;
+  awakeDue_ = false;
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     GameObject& o = *objects_[i];
     if (o.destroyed) continue;
@@ -527,8 +532,8 @@ UITextField* Engine::focusedTextField() const {
 }
 
 void Engine::processTextInput() {
-  UITextField* f = focusedTextField();
-  if (f && (!input.textTyped.empty() || !input.keysPressed.empty())) f->applyInput(input);
+  if (input.textTyped.empty() && input.keysPressed.empty()) return;
+  if (UITextField* f = focusedTextField()) f->applyInput(input);
 }
 
 void Engine::playSound(const std::string& name) {

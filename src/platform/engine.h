@@ -155,6 +155,8 @@ class Engine {
   nlohmann::json dumpScene() const;
 
  private:
+  friend class GameObject;  // marks awake() due when a component is added
+
   // Routes this frame's press and release to the widgets; true when the scene must not see the pointer.
   bool processUIPointer();
   void processTextInput();
@@ -171,6 +173,7 @@ class Engine {
     long startFrame = 0;  // a sequence is first stepped in the frame after it started
   };
   std::vector<std::unique_ptr<GameObject>> objects_;
+  bool awakeDue_ = true;  // a component was added since the last awake pass
   std::unordered_map<std::uint64_t, GameObject*> byId_;
   std::uint64_t nextId_ = 1;
   std::map<std::string, SceneBuilder> scenes_;

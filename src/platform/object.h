@@ -79,6 +79,7 @@ class GameObject {
     auto c = std::make_shared<T>(std::forward<Args>(args)...);
     c->object_ = this;
     components_.push_back(c);
+    componentAdded();
     return *c;
   }
   template <class T>
@@ -99,6 +100,8 @@ class GameObject {
   bool destroyed = false;   // queued for destruction at the end of the frame
 
  private:
+  void componentAdded();  // tells the engine a component waits for its awake()
+
   Engine& engine_;
   std::uint64_t id_;
   bool active_ = true;
