@@ -49,6 +49,34 @@ TEST_F(EngineTest, CallbacksRunAwakeThenStartBeforeTheFirstUpdate) {
   EXPECT_EQ(calls, (std::vector<std::string>{"a.awake", "a.start", "a.update", "a.update"}));
 }
 
+TEST_F(EngineTest, AComponentAddedLaterIsAwokenOnceBeforeItStarts) {
+  std::vector<std::string> calls;
+  GameObject* a = nullptr;
+  e.registerScene("S", [&](Engine& en) { a = &en.createObject("a"); });
+  e.openScene("S");
+  for (int i = 0; i < 3; ++i) e.step();
+  a->addComponent<Recorder>(&calls, "late");  // between frames, as a sequence or a callback would
+  e.step();
+  e.step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"late.awake", "late.start", "late.update", "late.update"}));
+  // One added by another's update is awoken in the next frame, and the first is not woken again.
+  struct Adder : Component {
+    std::vector<std::string>* out;
+    explicit Adder(std::vector<std::string>* o) : out(o) {}
+    void update() override {
+      if (!added) gameObject().addComponent<Recorder>(out, "added");
+      added = true;
+    }
+    bool added = false;
+  };
+  calls.clear();
+  a->addComponent<Adder>(&calls);
+  e.step();
+  e.step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"late.update", "added.awake", "added.start", "late.update",
+                                             "added.update"}));
+}
+
 TEST_F(EngineTest, InactiveObjectsAreNotUpdatedAndNotFoundByName) {
   std::vector<std::string> calls;
   e.registerScene("S", [&](Engine& en) {
