@@ -538,42 +538,41 @@ def cloud(cx, cy, s, opacity=1.0, col="#ffffff"):
     ], transform="translate(%s %s) scale(%s)" % (cx, cy, s), fill_opacity=opacity, opacity=opacity)
 
 
-def make_board_background():
-    W, H = 1080, 2160
+def board_picture(name, W, H, dots, clouds, hills, sparkles):
+    """A play picture: the sky gradient, a soft polka-dot field of `dots` (rows, columns), the clouds, the two
+    hill paths (far, near) and the sparkles on the grass."""
     defs = [lin_grad("sky", [(0, "#a8e2ff"), (0.45, "#dff4ff"), (0.8, "#eefbe6"), (1, "#d3f2c4")])]
     s = [rect(0, 0, W, H, fill="url(#sky)")]
-    # a soft polka-dot field
-    for row in range(0, 28):
-        for col in range(0, 10):
+    rows, cols = dots
+    for row in range(0, rows):
+        for col in range(0, cols):
             x = col * 120 + (60 if row % 2 else 0)
             y = row * 80 + 20
             s.append(circle(x, y, 9, fill="#ffffff", fill_opacity=0.35))
-    for cx, cy, sc in ((170, 170, 1.6), (820, 250, 1.3), (560, 90, 0.9), (930, 520, 0.8), (120, 560, 0.7)):
+    for cx, cy, sc in clouds:
         s.append(cloud(cx, cy, sc, 0.9))
-    s.append(path("M 0 1880 Q 280 1760 560 1860 Q 820 1950 1080 1820 V 2160 H 0 Z", fill="#b8ebaa"))
-    s.append(path("M 0 1990 Q 300 1900 620 1990 Q 860 2050 1080 1960 V 2160 H 0 Z", fill="#9ddf8f"))
-    for x, y in ((120, 2050), (340, 2100), (760, 2080), (960, 2040), (540, 2120)):
+    for d, fill in zip(hills, ("#b8ebaa", "#9ddf8f")):
+        s.append(path(d, fill=fill))
+    for x, y in sparkles:
         s.append(path(sparkle_path(x, y, 16), fill="#ffffff", fill_opacity=0.8))
-    write("board/BoardBackground.svg", svg(W, H, s, defs))
+    write(name, svg(W, H, s, defs))
+
+
+def make_board_background():
+    board_picture("board/BoardBackground.svg", 1080, 2160, (28, 10),
+                  ((170, 170, 1.6), (820, 250, 1.3), (560, 90, 0.9), (930, 520, 0.8), (120, 560, 0.7)),
+                  ("M 0 1880 Q 280 1760 560 1860 Q 820 1950 1080 1820 V 2160 H 0 Z",
+                   "M 0 1990 Q 300 1900 620 1990 Q 860 2050 1080 1960 V 2160 H 0 Z"),
+                  ((120, 2050), (340, 2100), (760, 2080), (960, 2040), (540, 2120)))
 
 
 def make_board_background_wide():
     """The play picture for landscape windows: the same sky, dots, clouds and hills, twice as wide as high."""
-    W, H = 2160, 1080
-    defs = [lin_grad("sky", [(0, "#a8e2ff"), (0.45, "#dff4ff"), (0.8, "#eefbe6"), (1, "#d3f2c4")])]
-    s = [rect(0, 0, W, H, fill="url(#sky)")]
-    for row in range(0, 14):
-        for col in range(0, 19):
-            x = col * 120 + (60 if row % 2 else 0)
-            y = row * 80 + 20
-            s.append(circle(x, y, 9, fill="#ffffff", fill_opacity=0.35))
-    for cx, cy, sc in ((200, 150, 1.4), (1900, 200, 1.3), (620, 330, 0.8), (1560, 420, 0.7), (380, 600, 0.7)):
-        s.append(cloud(cx, cy, sc, 0.9))
-    s.append(path("M 0 860 Q 360 760 720 840 Q 1080 920 1440 830 Q 1800 740 2160 830 V 1080 H 0 Z", fill="#b8ebaa"))
-    s.append(path("M 0 960 Q 400 890 800 960 Q 1200 1020 1600 950 Q 1900 900 2160 950 V 1080 H 0 Z", fill="#9ddf8f"))
-    for x, y in ((160, 1010), (560, 1050), (1080, 1030), (1620, 1040), (2000, 1000)):
-        s.append(path(sparkle_path(x, y, 16), fill="#ffffff", fill_opacity=0.8))
-    write("board/BoardBackgroundWide.svg", svg(W, H, s, defs))
+    board_picture("board/BoardBackgroundWide.svg", 2160, 1080, (14, 19),
+                  ((200, 150, 1.4), (1900, 200, 1.3), (620, 330, 0.8), (1560, 420, 0.7), (380, 600, 0.7)),
+                  ("M 0 860 Q 360 760 720 840 Q 1080 920 1440 830 Q 1800 740 2160 830 V 1080 H 0 Z",
+                   "M 0 960 Q 400 890 800 960 Q 1200 1020 1600 950 Q 1900 900 2160 950 V 1080 H 0 Z"),
+                  ((160, 1010), (560, 1050), (1080, 1030), (1620, 1040), (2000, 1000)))
 
 
 def tree(x, y, s=1.0):
