@@ -122,24 +122,26 @@ int makeLinks(const MakeOptionsCli& options, const ToolContext& context) {
   return 0;
 }
 
+// A tool with no options of its own that runs one whole pass under its name.
+Tool passTool(std::string name, std::string summary, LinkOutcome (*pass)(const LinkIo&)) {
+  Tool tool{name, std::move(summary), nullptr};
+  tool.define = [name, pass](CLI::App&) -> ToolAction {
+    return [name, pass](ToolContext& context) { return runPass(name, context, pass); };
+  };
+  return tool;
+}
+
 }  // namespace
 
 std::vector<Tool> linkTools() {
-  Tool check{"check-links",
-             "Checks the solved boards of levels 1 to 120 of LinkLevels7x7; logs \"Level n : Bad\" for each "
-             "failing level, then \"Done!!\"",
-             nullptr};
-  check.define = [](CLI::App&) -> ToolAction {
-    return [](ToolContext& context) { return runPass("check-links", context, checkLinksPass); };
-  };
-
-  Tool count{"count-pairs",
-             "Appends the pair counts of levels 1 to 120 of DunmereLevels9x9 as one line to "
-             "DunmereLevelLineData.txt in the data folder",
-             nullptr};
-  count.define = [](CLI::App&) -> ToolAction {
-    return [](ToolContext& context) { return runPass("count-pairs", context, countPairsPass); };
-  };
+  Tool check = passTool("check-links",
+                        "Checks the solved boards of levels 1 to 120 of LinkLevels7x7; logs \"Level n : Bad\" for "
+                        "each failing level, then \"Done!!\"",
+                        checkLinksPass);
+  Tool count = passTool("count-pairs",
+                        "Appends the pair counts of levels 1 to 120 of DunmereLevels9x9 as one line to "
+                        "DunmereLevelLineData.txt in the data folder",
+                        countPairsPass);
 
   Tool solve{"solve-links",
              "Counts the solutions of link puzzles (0, 1, or 2 for two or more) and prints "
