@@ -37,7 +37,6 @@ void put(const fs::path& p, const std::string& text) {
   out << text;
 }
 
-
 class FilesFolder : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -58,7 +57,6 @@ class FilesFolder : public ::testing::Test {
   std::string at(const std::string& name) const { return (dir / name).string(); }
   fs::path dir;
 };
-
 
 TEST_F(FilesFolder, ReadGivesTheBytesUnchanged) {
   const std::string bytes = std::string("line one\r\nno final break\0\xff", 26);

@@ -347,8 +347,6 @@ TEST_F(SaveFolder, SeveralBadFilesAreAllKept) {
   EXPECT_EQ(entries().size(), 3u);
 }
 
-
-
 // Progress of a player some way into pack 3, written independently of the code under test.
 ordered_json playedMembers() {
   ordered_json m = validMembers();

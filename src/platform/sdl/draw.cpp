@@ -161,7 +161,7 @@ void writeKept(const std::string& folder, const std::string& file, const std::st
   }
   fs::rename(tmp, file, ec);
   if (ec) fs::remove(tmp, ec);
-  std::vector<std::pair<fs::file_time_type, fs::path>> kept;
+  std::vector<std::tuple<fs::file_time_type, fs::path, std::uintmax_t>> kept;
   std::uintmax_t total = 0;
   for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     if (it->path().extension() != ".px") continue;
@@ -169,13 +169,12 @@ void writeKept(const std::string& folder, const std::string& file, const std::st
     auto size = it->file_size(e2);
     if (e2) continue;
     total += size;
-    kept.emplace_back(it->last_write_time(e2), it->path());
+    kept.emplace_back(it->last_write_time(e2), it->path(), size);
   }
   std::sort(kept.begin(), kept.end());
-  for (auto& [time, path] : kept) {
+  for (auto& [time, path, size] : kept) {
     if (total <= kPictureFolderBytes) break;
     std::error_code e2;
-    auto size = fs::file_size(path, e2);
     if (path == fs::path(file) || !fs::remove(path, e2)) continue;
     total -= size;
   }
@@ -308,9 +307,7 @@ const SceneDrawer::Picture* SceneDrawer::picture(const Engine& engine, const std
       std::tie(tw, th) = rasterSize(known->second->first, known->second->second, wantW, wantH);
     } else {
       // No declared size: let the loader fit the picture into the box, rounded up.
-      auto [bw, bh] = rasterSize(std::max(wantW, 1.0f), std::max(wantH, 1.0f), wantW, wantH);
-      tw = bw;
-      th = bh;
+      std::tie(tw, th) = rasterSize(std::max(wantW, 1.0f), std::max(wantH, 1.0f), wantW, wantH);
     }
     Picture* best = nullptr;
     for (auto& p : list) {
@@ -455,6 +452,14 @@ void SceneDrawer::geometry(const SDL_Vertex* v, int nv, const int* idx, int ni) 
   recorded_.commands.push_back(c);
 }
 
+void SceneDrawer::fillRect(const SDL_FRect& r, SDL_Color c) {
+  Command cmd;
+  cmd.op = Command::Op::FillRect;
+  cmd.color = c;
+  cmd.dst = r;
+  recorded_.commands.push_back(cmd);
+}
+
 void SceneDrawer::fillCircle(float cx, float cy, float radius, SDL_Color c) {
   constexpr int kSegments = 20;
   SDL_Vertex v[kSegments + 2];
@@ -476,11 +481,7 @@ void SceneDrawer::fillRoundRect(const SDL_FRect& r, float radius, const Color& c
   SDL_Color c = sdlColor(color);
   radius = std::min({radius, r.w / 2, r.h / 2});
   if (radius < 1) {
-    Command cmd;
-    cmd.op = Command::Op::FillRect;
-    cmd.color = c;
-    cmd.dst = r;
-    recorded_.commands.push_back(cmd);
+    fillRect(r, c);
     return;
   }
   // One convex fan around the centre, with the four corners as quarter circles.
@@ -524,9 +525,8 @@ void SceneDrawer::record(const Engine& engine) {
 }
 
 bool SceneDrawer::covers(const Command& c) const {
-  bool turned = c.op == Command::Op::CopyEx && (c.angle != 0 || c.flip != 0);
-  return (c.op == Command::Op::Copy || (c.op == Command::Op::CopyEx && !turned)) && c.opaque && c.dst.x <= 0 &&
-         c.dst.y <= 0 && c.dst.x + c.dst.w >= recorded_.width && c.dst.y + c.dst.h >= recorded_.height;
+  // copy() records every unturned picture as a plain Copy, so a CopyEx is always turned or flipped.
+  return c.op == Command::Op::Copy && c.opaque && c.dst.x <= 0 && c.dst.y <= 0 && c.dst.x + c.dst.w >= recorded_.width && c.dst.y + c.dst.h >= recorded_.height;
 }
 
 void SceneDrawer::play() {
@@ -595,19 +595,14 @@ void SceneDrawer::play() {
   }
 }
 
-void SceneDrawer::draw(const Engine& engine) {
-  record(engine);
-  play();
-  std::swap(shown_, recorded_);
-  shownValid_ = true;
-}
+void SceneDrawer::draw(const Engine& engine) { drawIfChanged(engine, true); }
 
 bool SceneDrawer::drawIfChanged(const Engine& engine, bool force) {
   record(engine);
-  if (!force && shownValid_ && recorded_ == shown_) return false;
+  // Nothing is on screen yet while shown_ is empty: a recorded frame always starts with its clear.
+  if (!force && recorded_ == shown_) return false;
   play();
   std::swap(shown_, recorded_);
-  shownValid_ = true;
   return true;
 }
 
@@ -795,11 +790,8 @@ void SceneDrawer::drawText(const Engine& engine, const GameObject& o, const SDL_
 }
 
 void SceneDrawer::drawCaret(Color c, float x, float y, float height) {
-  Command cmd;
-  cmd.op = Command::Op::FillRect;
-  cmd.color = {static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255), static_cast<Uint8>(c.b * 255), 255};
-  cmd.dst = {x, y, 3, height};
-  recorded_.commands.push_back(cmd);
+  fillRect({x, y, 3, height},
+           {static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255), static_cast<Uint8>(c.b * 255), 255});
 }
 
 }  // namespace tw

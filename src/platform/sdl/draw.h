@@ -113,6 +113,7 @@ class SceneDrawer {
   void drawCaret(Color c, float x, float y, float height);
   void drawText(const Engine& engine, const GameObject& o, const SDL_FRect& r);
   void fillRoundRect(const SDL_FRect& r, float radius, const Color& c);
+  void fillRect(const SDL_FRect& r, SDL_Color c);
   void fillCircle(float cx, float cy, float radius, SDL_Color c);
 
   SDL_Renderer* renderer_;
@@ -124,7 +125,6 @@ class SceneDrawer {
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::map<TextKey, TextTex> texts_;
   Frame recorded_, shown_;
-  bool shownValid_ = false;
   SDL_Texture* lineTarget_ = nullptr;
   int lineTargetW_ = 0, lineTargetH_ = 0;
   long lineTargetUsed_ = 0;  // the last frame that drew a line
