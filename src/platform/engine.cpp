@@ -3,9 +3,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 namespace tw {
+
+void referenceGone(const char* type) {
+  std::fprintf(stderr, "trottaway: a %s was used after its object was destroyed\n", type);
+  std::abort();
+}
 
 namespace {
 constexpr float kCanvasWidth = 1080, kCanvasHeight = 1920;

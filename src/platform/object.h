@@ -4,6 +4,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/task.h"
@@ -112,6 +113,9 @@ class GameObject {
 
 // A global instance slot of a controller class: empty until set, and empty again once the
 // instance's object is destroyed.
+// Stops the program: a caller used a reference or slot whose object is gone (a fault, never an input).
+[[noreturn]] void referenceGone(const char* type);
+
 template <class T>
 class ControlSlot {
  public:
@@ -122,8 +126,12 @@ class ControlSlot {
   void set(T& t) { ptr_ = std::static_pointer_cast<T>(t.shared_from_this()); }
   void reset() { ptr_.reset(); }
   explicit operator bool() const { return get() != nullptr; }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  T* operator->() const {
+    T* p = get();
+    if (!p) referenceGone(typeid(T).name());
+    return p;
+  }
+  T& operator*() const { return *operator->(); }
 
  private:
   std::weak_ptr<T> ptr_;
