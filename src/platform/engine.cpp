@@ -455,7 +455,7 @@ std::vector<GameObject*> Engine::uiDrawOrder() const {
   for (auto& o : objects_)
     if (!o->parent() && isUI(*o)) roots.push_back(o.get());
   std::stable_sort(roots.begin(), roots.end(), [](GameObject* a, GameObject* b) {
-    return a->getComponent<UIRect>()->layer < b->getComponent<UIRect>()->layer;
+    return a->component<UIRect>().layer < b->component<UIRect>().layer;
   });
   for (auto* r : roots) visit(r);
   return out;

@@ -47,6 +47,9 @@ class Component : public std::enable_shared_from_this<Component> {
   GameObject* object_ = nullptr;
 };
 
+// Stops the program: a caller used a reference or slot whose object is gone (a fault, never an input).
+[[noreturn]] void referenceGone(const char* type);
+
 class GameObject {
  public:
   GameObject(Engine& engine, std::uint64_t id, std::string name);
@@ -89,6 +92,13 @@ class GameObject {
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
+  // The component the caller knows the object has: stops the program when it is missing.
+  template <class T>
+  T& component() const {
+    T* t = getComponent<T>();
+    if (!t) referenceGone(typeid(T).name());
+    return *t;
+  }
   template <class T>
   std::shared_ptr<T> getShared() const {
     for (auto& c : components_)
@@ -113,9 +123,6 @@ class GameObject {
 
 // A global instance slot of a controller class: empty until set, and empty again once the
 // instance's object is destroyed.
-// Stops the program: a caller used a reference or slot whose object is gone (a fault, never an input).
-[[noreturn]] void referenceGone(const char* type);
-
 template <class T>
 class ControlSlot {
  public:
