@@ -53,7 +53,7 @@ void LinkEditor::setupTap(Vec2 pixel) {
     case link::SetupTap::Placed: {
       const Vec3 at = cellPosition(k);
       GameObject& o = this->place(*tile, at, gameObject().rotation);
-      o.name = "D" + std::to_string(k);
+      o.name = std::string("D").append(std::to_string(k));
       placed_[k] = o.handle();
       break;
     }

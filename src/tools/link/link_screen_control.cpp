@@ -46,8 +46,8 @@ void LinkScreen::updateData() {
   }
   const link::LinkState& s = board_->state();
   setText(gameDatatext, board_->gameDataText());
-  setText(startObjecttext, s.startObject ? "S" + std::to_string(*s.startObject) : "");
-  setText(endObjecttext, s.endObject ? "S" + std::to_string(*s.endObject) : "");
+  setText(startObjecttext, s.startObject ? std::string("S").append(std::to_string(*s.startObject)) : "");
+  setText(endObjecttext, s.endObject ? std::string("S").append(std::to_string(*s.endObject)) : "");
 }
 
 void LinkScreen::clearBoard() {
@@ -73,14 +73,14 @@ void LinkScreen::placeBoard(link::LinkBoard board, const std::vector<std::string
       const Vec3 p{StartPositionX + static_cast<float>(c), StartPositionY - static_cast<float>(r), -5};
       if (Square) {
         GameObject& sq = place(Square, p, rot);
-        sq.name = "S" + std::to_string(SquareCount);
+        sq.name = std::string("S").append(std::to_string(SquareCount));
         sq.tag = "square";
         boardObjects_.push_back(sq.handle());
       }
       const int colour = link::isUpper(rows[r][c]) ? link::colourIndex(rows[r][c]) : -1;
       if (colour >= 0 && Dots[colour]) {
         GameObject& dot = place(Dots[colour], p, rot);
-        dot.name = "D" + std::to_string(SquareCount);
+        dot.name = std::string("D").append(std::to_string(SquareCount));
         boardObjects_.push_back(dot.handle());
       }
       cellPositions_.push_back(p);
@@ -250,7 +250,9 @@ void LinkScreen::fitCamera(float boardPixels) {
 }
 
 void LinkScreen::flowPanel(GameObject& panel) {
-  const Vec2 area = panel.getComponent<UIRect>()->size;
+  const auto* panelRect = panel.getComponent<UIRect>();
+  if (!panelRect) return;
+  const Vec2 area = panelRect->size;
   constexpr float kPad = 24, kGap = 14;
   std::vector<std::pair<GameObject*, FlowItem*>> items;
   for (GameObject* child : panel.children()) {

@@ -112,7 +112,7 @@ void RoadBoardControl::CreateLevel() {
       const float x = StartPositionX + static_cast<float>(c), y = StartPositionY - static_cast<float>(i);
       if (Square) {
         GameObject& sq = engine().instantiate(Square, {x, y, -1}, rotation);
-        sq.name = "S" + std::to_string(SquareCount);
+        sq.name = std::string("S").append(std::to_string(SquareCount));
         placed_.push_back(sq.handle());
       }
       const std::string& row = currentLeveldatabyline[i];
@@ -284,6 +284,7 @@ void RoadToolLayout::relayout() {
   }
   auto place = [](GameObject* o, const Area& a) {
     auto* r = o->getComponent<UIRect>();
+    if (!r) return;
     r->anchor = {0, 0};
     r->pivot = {0, 0};
     r->offset = {a.x, a.y};
