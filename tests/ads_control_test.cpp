@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "ads/ad_control.h"
 #include "game/game_control.h"
@@ -362,20 +360,13 @@ TEST(AdsOff, NoClientAndTheGameStillWorks) {
     EXPECT_EQ(run.e().findAny(view), nullptr) << view;
 }
 
-std::string readText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 TEST(AdsEndToEnd, AFailingNetworkLogsTheRewardedFailureOnceAndNeverRetries) {
   test::TempDir dir;
   std::string log = dir.path() + "/run.log";
   std::string cmd = std::string("'") + TROTTAWAY_BINARY + "' --headless --ads fail --frames 900 --data-dir '" +
                     dir.path() + "' --log '" + log + "' >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  std::string text = readText(log);
+  std::string text = test::readText(log);
   auto occurrences = [&](const std::string& s) {
     int n = 0;
     for (auto p = text.find(s); p != std::string::npos; p = text.find(s, p + 1)) ++n;

@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "rules/packs.h"
 #include "rules/progress_bar.h"
+#include "rules/test_support.h"
 
 namespace tw::content {
 namespace {
@@ -17,26 +16,10 @@ namespace fs = std::filesystem;
 
 class ContentTool : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("content_tool_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string write(const std::string& name, const std::string& text) {
-    const fs::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path.string();
-  }
-
-  static std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    const std::string path = dir_.file(name);
+    test::writeText(path, text);
+    return path;
   }
 
   // Runs a tool and keeps what it printed.
@@ -49,7 +32,7 @@ class ContentTool : public ::testing::Test {
     return status;
   }
 
-  fs::path dir_;
+  test::TempDir dir_;
   std::string out_, err_;
 };
 
@@ -92,7 +75,7 @@ TEST_F(ContentTool, CheckAcceptsAFullEightByEightBoardAndCountsItsSolutions) {
 }
 
 TEST_F(ContentTool, CheckMissingOrEmptyFileFails) {
-  EXPECT_EQ(run("check-levels", {(dir_ / "none.txt").string()}), 1);
+  EXPECT_EQ(run("check-levels", {dir_.file("none.txt")}), 1);
   EXPECT_NE(out_.find("cannot be read"), std::string::npos);
   EXPECT_EQ(run("check-levels", {write("empty.txt", "")}), 1);
   EXPECT_NE(out_.find("no levels"), std::string::npos);
@@ -123,17 +106,17 @@ TEST_F(ContentTool, HelpExitsWithZero) {
 }
 
 TEST_F(ContentTool, MakeOnePackWritesItsFileAndItChecksClean) {
-  const fs::path out = dir_ / "made";
+  const fs::path out = dir_.file("made");
   EXPECT_EQ(run("make-levels", {"--pack", "practice", "--seed=7", "--out", out.string()}), 0) << err_;
   const fs::path file = out / "Corvale_Levels_Practice.txt";
   ASSERT_TRUE(fs::exists(file));
   EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator{}), 1);
-  const std::string text = read(file);
+  const std::string text = test::readText(file.string());
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), kLevelsPerPack);
   EXPECT_EQ(run("check-levels", {file.string()}), 0) << out_;
   // Same seed, same file.
   EXPECT_EQ(run("make-levels", {"--pack", "1", "--seed", "7", "--out", out.string()}), 0);
-  EXPECT_EQ(read(file), text);
+  EXPECT_EQ(test::readText(file.string()), text);
 }
 
 TEST(ContentProgressBar, RenderShowsLabelBarAndCount) {

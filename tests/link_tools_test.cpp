@@ -24,7 +24,7 @@ using test::readText;
 using test::runTrottaway;
 
 std::string shippedLink(const std::string& name) {
-  return readText(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/link/" + name + ".txt");
+  return test::sourceText("resources/link/" + name + ".txt");
 }
 
 int lineCount(const std::string& text) {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 
@@ -24,10 +23,6 @@ CorvaleData midway() {
   d.hints = 5;
   d.pickups = 140;
   return d;
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 std::string bytesOf(const CorvaleData& d) {
@@ -90,8 +85,8 @@ TEST(SaveBackup, AStartTakesTheSaveTheBackupOrDefaultsInThatOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::EngineHarness h;
-    writeBytes(savePath(h.data.path()), c.save);
-    if (!c.backup.empty()) writeBytes(backupPath(h.data.path()), c.backup);
+    test::writeText(savePath(h.data.path()), c.save);
+    if (!c.backup.empty()) test::writeText(backupPath(h.data.path()), c.backup);
     h.open("Start");
     EXPECT_EQ(recordOf(h.settings()), c.want);
     EXPECT_TRUE(test::logMentions(h.engine->log, c.logged)) << c.logged;
@@ -114,7 +109,7 @@ TEST(SaveBackup, ASaveWithAByteAppendedOrAnExtraMemberKeepsItsProgress) {
   for (const auto& [name, bytes] : cases) {
     SCOPED_TRACE(name);
     test::EngineHarness h;
-    writeBytes(savePath(h.data.path()), bytes);
+    test::writeText(savePath(h.data.path()), bytes);
     h.open("Start");
     EXPECT_EQ(recordOf(h.settings()), midway());
     EXPECT_TRUE(test::logMentions(h.engine->log, "Save file read with repairs"));
@@ -125,8 +120,8 @@ TEST(SaveBackup, ASaveWithAByteAppendedOrAnExtraMemberKeepsItsProgress) {
 // The same from the command line: the damaged save's progress is back on the pack panel.
 TEST(SaveBackup, TheProgramStartsFromTheBackupWhenTheSaveIsNoise) {
   test::TempDir d;
-  writeBytes(savePath(d.path()), std::string(300, '\x9f'));
-  writeBytes(backupPath(d.path()), bytesOf(midway()));
+  test::writeText(savePath(d.path()), std::string(300, '\x9f'));
+  test::writeText(backupPath(d.path()), bytesOf(midway()));
   auto r = test::runTrottaway({"--headless", "--ads", "off", "--data-dir", d.path(), "--frames", "3"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("starting from the backup"), std::string::npos) << r.err;
