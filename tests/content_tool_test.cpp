@@ -76,7 +76,8 @@ TEST_F(ContentTool, CheckAcceptsAFullEightByEightBoardAndCountsItsSolutions) {
 
 TEST_F(ContentTool, CheckMissingOrEmptyFileFails) {
   EXPECT_EQ(run("check-levels", {dir_.file("none.txt")}), 1);
-  EXPECT_NE(out_.find("cannot be read"), std::string::npos);
+  EXPECT_EQ(err_, "trottaway tool check-levels: " + dir_.file("none.txt") + ": no such file\n");
+  EXPECT_EQ(out_, "");
   EXPECT_EQ(run("check-levels", {write("empty.txt", "")}), 1);
   EXPECT_NE(out_.find("no levels"), std::string::npos);
 }
@@ -101,7 +102,8 @@ TEST_F(ContentTool, BadOptionsExitWithTwoAndOneLine) {
 TEST_F(ContentTool, HelpExitsWithZero) {
   EXPECT_EQ(run("make-levels", {"--help"}), 0);
   EXPECT_NE(out_.find("--seed"), std::string::npos);
-  EXPECT_NE(out_.find("resources/levels"), std::string::npos);
+  EXPECT_NE(out_.find("Usage: trottaway tool make-levels [OPTIONS]"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("(default: the data folder)"), std::string::npos) << out_;
   EXPECT_EQ(run("check-levels", {"--help"}), 0);
 }
 
