@@ -39,10 +39,10 @@ inline std::string windowCommand(const std::string& screen, const std::string& a
          quoteArg(TROTTAWAY_BINARY) + " " + args + " >/dev/null 2>&1";
 }
 
-// Runs the program with `args` (no shell expansion of the arguments).
-inline RunResult runTrottaway(const std::vector<std::string>& args) {
+// Runs the program with `args` (no shell expansion of the arguments), in `workDir` when one is given.
+inline RunResult runTrottaway(const std::vector<std::string>& args, const std::string& workDir = "") {
   TempDir tmp;
-  std::string cmd = quoteArg(TROTTAWAY_BINARY);
+  std::string cmd = (workDir.empty() ? "" : "cd " + quoteArg(workDir) + " && ") + quoteArg(TROTTAWAY_BINARY);
   for (auto& a : args) cmd += " " + quoteArg(a);
   cmd += " >" + quoteArg(tmp.path() + "/out") + " 2>" + quoteArg(tmp.path() + "/err") + " </dev/null";
   int raw = std::system(cmd.c_str());

@@ -7,6 +7,7 @@
 
 #include "rules/packs.h"
 #include "rules/progress_bar.h"
+#include "rules/special_files.h"
 #include "rules/test_support.h"
 
 namespace tw::content {
@@ -80,6 +81,38 @@ TEST_F(ContentTool, CheckMissingOrEmptyFileFails) {
   EXPECT_EQ(out_, "");
   EXPECT_EQ(run("check-levels", {write("empty.txt", "")}), 1);
   EXPECT_NE(out_.find("no levels"), std::string::npos);
+}
+
+// What is not a regular file is refused at once with one line on stderr, and the other files are still checked.
+TEST_F(ContentTool, CheckRefusesWhatIsNotARegularFileWithoutBlocking) {
+  const std::string good = write("good.txt", "ABCD###EIHGFJ###\n");
+  std::vector<std::pair<std::string, std::string>> targets = {{"/dev/zero", "a character device"}};  // path, found
+  for (const auto& c : tw::test::specialFileCases(false)) {
+    const std::string path = dir_.file(std::string("special ") + c.found);
+    c.make(path);
+    targets.emplace_back(path, c.found);
+  }
+  for (const auto& [path, found] : targets) {
+    const bool refused = tw::test::finishesInTime([&] {
+      return run("check-levels", {path, good}) == 1 &&
+             err_ == "trottaway tool check-levels: " + path + " is " + found + ", not a regular file\n" &&
+             out_.find(good + ": 1 level") != std::string::npos;
+    });
+    EXPECT_TRUE(refused) << found;
+  }
+}
+
+// Without --out the packs go to the data folder, never to a resources folder under the current one.
+TEST_F(ContentTool, MakeWritesToTheDataFolderWithoutOut) {
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_.path());
+  const int status = run("make-levels", {"--pack", "1", "--data-dir", dir_.file("data")});
+  fs::current_path(before);
+  EXPECT_EQ(status, 0) << err_;
+  EXPECT_TRUE(fs::exists(dir_.file("data/Corvale_Levels_Practice.txt")));
+  EXPECT_FALSE(fs::exists(dir_.file("resources")));
+  EXPECT_EQ(run("make-levels", {"--pack", "1"}), 2);
+  EXPECT_EQ(err_, "trottaway tool make-levels: needs --out or --data-dir\n");
 }
 
 TEST_F(ContentTool, BadOptionsExitWithTwoAndOneLine) {

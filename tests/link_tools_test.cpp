@@ -214,5 +214,15 @@ TEST(LinkTools, MakeLinksRemakesTheShippedFiles) {
   }
 }
 
+// Without --out the collections go to the data folder, never to a resources folder under the current one.
+TEST(LinkTools, MakeLinksWritesToTheDataFolderWithoutOut) {
+  test::TempDir d;
+  const auto r = runTrottaway({"tool", "make-links", "--data-dir", d.file("data"), "--threads", "2"}, d.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(readText(d.file("data/LinkLevels.txt")), shippedLink("LinkLevels"));
+  EXPECT_FALSE(std::filesystem::exists(d.file("resources")));
+  EXPECT_NE(r.out.find("wrote " + d.file("data/LinkLevels.txt")), std::string::npos) << r.out;
+}
+
 }  // namespace
 }  // namespace tw

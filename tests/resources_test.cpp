@@ -159,6 +159,24 @@ TEST(ShippedResources, EveryPictureTheScenesShowExists) {
     EXPECT_TRUE(where.count(name)) << name << " was not reached";
 }
 
+// Raw paths, records and levels are text resources: a byte-order mark before the first line is not part of it.
+TEST(TextResources, AByteOrderMarkAtTheStartIsSkipped) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::pair<std::string, std::string> cases[] = {
+      {mark + "Level 1\nAB\n", "Level 1\nAB\n"},
+      {mark, ""},
+      {"Level 1\n" + mark + "AB\n", "Level 1\n" + mark + "AB\n"},  // only at the start
+      {"\xEF\xBB" "Level 1\n", "\xEF\xBB" "Level 1\n"},           // not a whole mark
+  };
+  for (const auto& [stored, read] : cases) {
+    test::TempDir d;
+    test::writeText(d.file("Sample.txt"), stored);
+    Resources r;
+    r.addFolder(d.path());
+    EXPECT_EQ(r.text("Sample"), read) << stored;
+  }
+}
+
 TEST(ShippedResources, EveryLanguageHasItsTwoPictures) {
   Resources r = shipped();
   for (int l = 0; l < kLanguageCount; ++l)

@@ -327,6 +327,7 @@ TEST_F(RoadScene, ARawPathThatCannotBeReadShowsAMessageInsteadOfABoard) {
       {"past the end without a final line break", good + "\n" + good, 2, "No raw path 2"},
       {"a line too short", good + "\n" + good.substr(1) + "\n", 1, "24 characters"},
       {"a character off the alphabet", good + "\n" + "ABCDEJIHGFKLMNO####?#####\n", 1, "'?'"},
+      {"the first line after a byte-order mark", "\xEF\xBB\xBF" + good + "\n" + good + "\n", 0, ""},
   };
   for (const Case& c : cases) {
     test::writeText(res.path() + "/RawLevels_5x5_S0.txt", c.text);

@@ -151,6 +151,20 @@ TEST_F(RoadConverters, SameSeedSameFilesWhateverTheThreads) {
   EXPECT_NE(filesIn(d.path() + "/a"), filesIn(d.path() + "/c"));
 }
 
+// A byte-order mark before the first raw path (as some editors save a file) changes nothing in what is written,
+// and no raw line is refused for it.
+TEST_F(RoadConverters, AByteOrderMarkBeforeTheFirstRawPathIsSkipped) {
+  const std::string paths = sampleLines("RawLevels_6x6_S0", 200, 50);
+  test::writeText(raw + "/RawLevels_6x6_S0.txt", paths);
+  ASSERT_EQ(run("convert-6x6", "plain", {"--raw", "0", "--seed", "7"}).status, 0);
+  test::writeText(raw + "/RawLevels_6x6_S0.txt", "\xEF\xBB\xBF" + paths);
+  const auto r = run("convert-6x6", "marked", {"--raw", "0", "--seed", "7"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find("skipped"), std::string::npos) << r.out;
+  EXPECT_FALSE(filesIn(d.path() + "/plain").empty());
+  EXPECT_EQ(filesIn(d.path() + "/marked"), filesIn(d.path() + "/plain"));
+}
+
 TEST_F(RoadConverters, FourByFourKeepsOneEmptyCellAndNumbersByRawLine) {
   const std::string pipeline = sampleLines("PipeLineRawLevels", 130, 1);
   test::writeText(raw + "/PipeLineRawLevels.txt", pipeline);

@@ -77,17 +77,17 @@ void ScriptRunner::run(const ScriptCommand& c, Engine& engine, Backend& backend)
       break;
     case K::Call:
       if (!engine.callOperation(c.name, c.arg))
-        fail(engine, c, "scene '" + engine.sceneName() + "' has no operation " + c.name);
+        fail(c, "scene '" + engine.sceneName() + "' has no operation " + c.name);
       break;
     case K::Click: {
       GameObject* o = engine.find(c.name);
       auto center = o ? engine.screenCenterOf(*o) : std::nullopt;
       if (!o) {
-        fail(engine, c, "scene '" + engine.sceneName() + "' has no live object " + c.name);
+        fail(c, "scene '" + engine.sceneName() + "' has no live object " + c.name);
         break;
       }
       if (!center) {
-        fail(engine, c, "object " + c.name + " is not on the screen");
+        fail(c, "object " + c.name + " is not on the screen");
         break;
       }
       if (engine.isUI(*o)) {
@@ -102,7 +102,7 @@ void ScriptRunner::run(const ScriptCommand& c, Engine& engine, Backend& backend)
       GameObject* o = engine.find(c.name);
       UITextField* field = o ? o->getComponent<UITextField>() : nullptr;
       if (!field) {
-        fail(engine, c, "scene '" + engine.sceneName() + "' has no text field " + c.name);
+        fail(c, "scene '" + engine.sceneName() + "' has no text field " + c.name);
         break;
       }
       field->setText(c.arg);
@@ -110,14 +110,11 @@ void ScriptRunner::run(const ScriptCommand& c, Engine& engine, Backend& backend)
     }
     case K::Screenshot: backend.screenshot(engine, c.name); break;
     case K::Dump:
-      if (!writeSceneDump(engine, c.name)) fail(engine, c, "cannot write dump " + c.name);
+      if (!writeSceneDump(engine, c.name)) fail(c, "cannot write dump " + c.name);
       break;
   }
 }
 
-void ScriptRunner::fail(Engine& engine, const ScriptCommand& c, const std::string& message) {
-  engine.log.write("Input script line " + std::to_string(c.line) + ": " + message);
-  error_ = ScriptError{c.line, message};
-}
+void ScriptRunner::fail(const ScriptCommand& c, const std::string& message) { error_ = ScriptError{c.line, message}; }
 
 }  // namespace tw

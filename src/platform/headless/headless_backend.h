@@ -31,7 +31,7 @@ class ScriptRunner {
  private:
   void run(const ScriptCommand& c, Engine& engine, Backend& backend);
   void setTouch(Engine& engine, TouchPhase phase, Vec2 pos);
-  void fail(Engine& engine, const ScriptCommand& c, const std::string& message);
+  void fail(const ScriptCommand& c, const std::string& message);
   std::vector<ScriptCommand> commands_;
   std::size_t next_ = 0;
   std::vector<std::pair<long, Vec2>> pendingReleases_;  // world clicks end one frame after they begin
