@@ -183,7 +183,9 @@ TEST(RoadScenesCli, ShuffleReplayAndSaveThroughTheProgram) {
   // Undoing the saved slides gives back the road of the answer.
   std::string solved = undo(layout, solution);
   for (int k = 0; k < 25; ++k)
-    if (answer[k] != '#') EXPECT_EQ(solved[k], answer[k]) << k << " " << solved;
+    if (answer[k] != '#') {
+      EXPECT_EQ(solved[k], answer[k]) << k << " " << solved;
+    }
   EXPECT_NE(test::readText(d.path() + "/log.txt").find("AutoSolving Length" + std::to_string(moves->size()) + "\n"),
             std::string::npos);
 
@@ -435,7 +437,9 @@ TEST_F(RoadScene, TextsAndButtonsStayOnScreenApartAndOffTheBoardAtDesktopAndPhon
         EXPECT_FALSE(overlap(r, rects[j].second)) << at << " " << name << " and " << rects[j].first;
     }
     for (const char* t : {"Title", "PipeLevelText", "textMoveCount", "message", "textManualSelectBlank", "GoLabel", "NextLabel"}) {
-      if (GameObject* o = e().find(t)) EXPECT_GE(o->getComponent<UIText>()->fontSize * e().canvasScale(), 16) << at << " " << t;
+      if (GameObject* o = e().find(t)) {
+        EXPECT_GE(o->getComponent<UIText>()->fontSize * e().canvasScale(), 16) << at << " " << t;
+      }
     }
   };
   for (const Scene& s : scenes) {
