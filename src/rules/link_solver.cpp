@@ -669,12 +669,13 @@ SolveResult solveLinks(std::string_view board, const SolveOptions& options) {
     return addEffort(Search(puzzle, after(options, strict.nodes), {false, true}).run(), strict);
   }
   // A count first looks for two fillings without self-touching lines on a quarter of the budget; two
-  // settle it. Otherwise the full search counts, knowing the filling found, if any.
+  // settle it. Otherwise the full search counts, knowing the filling found, if any. It does not probe:
+  // a proof visits every state anyway, and probing would only look at each one twice.
   SolveOptions quarter = options;
   quarter.nodeBudget = std::max<std::uint64_t>(1, options.nodeBudget / 4);
   const SolveResult strict = Search(puzzle, quarter, {true, true}).run();
   if (strict.count == 2) return strict;
-  Search full(puzzle, after(options, strict.nodes), {false, true});
+  Search full(puzzle, after(options, strict.nodes), {false, false});
   if (strict.count == 1) full.knownSolution(strict.solution);
   return addEffort(full.run(), strict);
 }
