@@ -3,9 +3,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 namespace tw {
+
+void referenceGone(const char* type) {
+  std::fprintf(stderr, "trottaway: a %s was used after its object was destroyed\n", type);
+  std::abort();
+}
 
 namespace {
 constexpr float kCanvasWidth = 1080, kCanvasHeight = 1920;
@@ -448,7 +455,7 @@ std::vector<GameObject*> Engine::uiDrawOrder() const {
   for (auto& o : objects_)
     if (!o->parent() && isUI(*o)) roots.push_back(o.get());
   std::stable_sort(roots.begin(), roots.end(), [](GameObject* a, GameObject* b) {
-    return a->getComponent<UIRect>()->layer < b->getComponent<UIRect>()->layer;
+    return a->component<UIRect>().layer < b->component<UIRect>().layer;
   });
   for (auto* r : roots) visit(r);
   return out;

@@ -210,7 +210,14 @@ class Ref {
     else return o ? o->template getComponent<T>() : nullptr;
   }
   operator T*() const { return get(); }  // NOLINT: reads like the pointer it replaces
-  T* operator->() const { return get(); }
+  // Member access through a reference that reads as null is a fault in the caller: it stops the program
+  // with a message instead of reading through a null pointer.
+  T* operator->() const {
+    T* p = get();
+    if (!p) referenceGone(typeid(T).name());
+    return p;
+  }
+  T& operator*() const { return *operator->(); }
   ObjectId id() const { return id_; }
 
  private:

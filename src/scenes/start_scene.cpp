@@ -100,7 +100,7 @@ void buildPackPanel(Engine& e, StartControl& sc, GameObject* canvas) {
     auto& b = ui::opButton(e, "PackButton" + n, &list,
                            {{0.5f, 0}, {0, (k - 1) * (kHeight + kGap)}, {680, kHeight}, {0.5f, 0}}, "",
                            "GoToSelectLevel", n);
-    auto* card = b.gameObject().getComponent<UIImage>();
+    auto* card = &b.gameObject().component<UIImage>();
     card->color = kCard;
     card->cornerRadius = 50;
     GameObject* o = &b.gameObject();
