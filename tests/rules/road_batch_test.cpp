@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "oracles/literal_batch.h"
 #include "oracles/run_capture.h"
 #include "rules/road_batch.h"
 #include "rules/road_convert.h"
@@ -245,6 +246,47 @@ TEST(RoadBatch, FourByFourSkipsBadLinesWithALogLine) {
                                      "PipeLineRawLevels line 3: character 'Q' at position 15 is not '#' or a road "
                                      "letter; skipped"});
   EXPECT_EQ(out.log[3], out.report.problems[0]);
+}
+
+// The whole converter run at every board side the tool takes, against the plain-list converter fed the same
+// raw paths from the same per-resource streams: the same records, numbered alike, in the same files.
+TEST(RoadBatch, LiteralConverterAgreesWithTheRunAtEverySide) {
+  for (int n = 3; n <= 8; ++n) {
+    SCOPED_TRACE("dimension " + std::to_string(n));
+    std::map<std::string, std::string> raw;
+    Convert6x6Options options;
+    options.dimension = n;
+    options.seed = 2026;
+    options.threads = 2;
+    // 3x3 boards have no raw path generator (no road is both long and short enough): a hand-made resource.
+    const std::vector<int> resources = n == 3 ? std::vector<int>{0} : std::vector<int>{0, n * n / 2, n * n - 1};
+    for (int s : resources)
+      raw[rawResourceName(n, s)] = n == 3 ? "ABCFED###\nABC#ED###\nA##B##CDE\nEDAFCBGHI\n" : someRoads(n, s, 12, 7);
+    options.resources = resources;
+    const CapturedRun run = test::captureRun(
+        [&](const RunSinks& sinks) { return std::make_unique<Convert6x6Run>(loaderOf(raw), options, sinks); });
+    ASSERT_EQ(run.state, StepResult::Done) << run.report.error;
+    int slides = 0;
+    for (int s : resources) {
+      Random literal = resourceRandom(options.seed, s), fast = resourceRandom(options.seed, s);
+      std::string expected;
+      int number = 0;
+      for (std::string_view line : resourceLines(raw[rawResourceName(n, s)])) {
+        ASSERT_EQ(rawLineProblem(line, n), "") << line;
+        LevelResult level = literalConvertLevel(line, convert6x6Rules(n), literal);
+        // Discarded levels too: the fast converter's verdict and record match slide for slide.
+        const LevelResult same = convertLevel(line, convert6x6Rules(n), fast);
+        EXPECT_EQ(same.verdict, level.verdict) << line;
+        EXPECT_EQ(batchRecordText(same.record), batchRecordText(level.record)) << line;
+        slides += level.record.moves;
+        if (level.verdict != LevelVerdict::Kept) continue;
+        level.record.number = ++number;
+        expected += batchRecordText(level.record);
+      }
+      EXPECT_EQ(run.text(levelFileName(n, s)), expected) << "resource " << s;
+    }
+    EXPECT_GT(slides, 0) << "the levels were shuffled, so there is something to compare";
+  }
 }
 
 }  // namespace
