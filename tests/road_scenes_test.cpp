@@ -546,6 +546,23 @@ TEST_F(RoadScene, RawPathGeneratorSceneWritesTheShippedFilesOneStartCellAFrame) 
   EXPECT_EQ(control<road::AutoCreatePipeLineLevels>("AutoCreatePipeLineLevels").fileLines, road::kMaxRawRoads);
 }
 
+TEST_F(RoadScene, RawPathGeneratorSceneStopsAtAFailedWriteAndSaysSo) {
+  open("AutoCreatePipeLineLevels");
+  fs::create_directories(e().dataPath + "/" + road::rawPathFileName(6, 2));
+  h->frames(2);
+  EXPECT_TRUE(fs::exists(e().dataPath + "/" + road::rawPathFileName(6, 1))) << "one start cell a frame";
+  h->frames(40);
+  const std::vector<std::string>& log = e().log.lines();
+  ASSERT_FALSE(log.empty());
+  EXPECT_TRUE(log.back().starts_with("cannot append to " + e().dataPath + "/" + road::rawPathFileName(6, 2)))
+      << log.back();
+  EXPECT_TRUE(log.back().ends_with("; already appended to RawLevels_6x6_S0.txt, RawLevels_6x6_S1.txt")) << log.back();
+  EXPECT_FALSE(e().log.contains("Done"));
+  EXPECT_FALSE(e().log.contains(road::startPointLogLine(6, 3))) << "the run stops at the failing start cell";
+  EXPECT_TRUE(control<road::AutoCreatePipeLineLevels>("AutoCreatePipeLineLevels").done);
+  EXPECT_EQ(text("message"), "Stopped after 2 raw path files written: " + log.back());
+}
+
 TEST_F(RoadScene, RecordScanSceneLogsWhatTheToolLogs) {
   open("GenBestMoveData");
   std::vector<std::string> expected;
