@@ -70,6 +70,37 @@ TEST(RoadTools, GenerateRawWritesTheShippedFilesAndAppendsOnASecondRun) {
   EXPECT_TRUE(readText(d.path() + "/data/RawLevels_6x6_S0.txt") == s0 + s0) << "the second run appends";
 }
 
+// generate-raw on a 1 MiB tmpfs that holds two of its files but not a third: the run stops there naming the two,
+// and the third keeps the bytes it had. Each file is 370,000 bytes.
+TEST(RoadTools, GenerateRawOnAFullDiskStopsAndLeavesTheFailingFileAsItWas) {
+  TempDir d;
+  const std::string disk = d.path() + "/disk", out = d.path() + "/out";
+  fs::create_directories(disk);
+  fs::create_directories(out + "/data");
+  const std::string script =
+      "mount -t tmpfs -o size=1m tmpfs " + test::quoteArg(disk) + " || exit 77\n"
+      "printf 'old line\\n' > " + test::quoteArg(disk + "/RawLevels_6x6_S2.txt") + "\n" +
+      test::quoteArg(TROTTAWAY_BINARY) + " tool generate-raw --data-dir " + test::quoteArg(disk) + " --log " +
+      test::quoteArg(out + "/log") + " >" + test::quoteArg(out + "/stdout") + " 2>" + test::quoteArg(out + "/stderr") +
+      "\necho $? > " + test::quoteArg(out + "/status") + "\ncp -a " + test::quoteArg(disk + "/.") + " " +
+      test::quoteArg(out + "/data/") + "\n";
+  writeFile(d.path() + "/run.sh", script);
+  const int raw = std::system(("unshare -m --propagation private sh " + test::quoteArg(d.path() + "/run.sh") +
+                               " >/dev/null 2>&1").c_str());
+  if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 0) GTEST_SKIP() << "no tmpfs can be mounted here (needs root and unshare)";
+  EXPECT_EQ(readText(out + "/status"), "1\n");
+  const std::string error = "cannot append to " + disk + "/RawLevels_6x6_S2.txt: No space left on device; already "
+                            "appended to RawLevels_6x6_S0.txt, RawLevels_6x6_S1.txt";
+  EXPECT_EQ(readText(out + "/stderr"), "trottaway tool generate-raw: " + error + "\n");
+  EXPECT_EQ(readText(out + "/stdout"), "");
+  EXPECT_EQ(linesOf(readText(out + "/log")).back(), error);
+  const auto files = filesIn(out + "/data");
+  ASSERT_EQ(files.size(), 3u) << "no temporary is left";
+  EXPECT_EQ(files.at("RawLevels_6x6_S2.txt"), "old line\n");
+  EXPECT_TRUE(files.at("RawLevels_6x6_S0.txt") == shipped("RawLevels_6x6_S0")) << "the files before are whole";
+  EXPECT_TRUE(files.at("RawLevels_6x6_S1.txt") == shipped("RawLevels_6x6_S1"));
+}
+
 TEST(RoadTools, OtherSizesAndThePipelineResourceMatchWhatShips) {
   TempDir d;
   ASSERT_EQ(runTrottaway({"tool", "generate-raw", "--dimension", "5", "--data-dir", d.path() + "/five"}).status, 0);
