@@ -2,9 +2,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
-
-#include "rules/road_lines.h"
 
 namespace tw::road {
 
