@@ -2,7 +2,6 @@
 #include "rules/link_passes.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "rules/files.h"
 #include "rules/link_board.h"
@@ -168,42 +167,6 @@ bool CountPairsRun::visit(int level, std::string_view board, int boardLine) {
 void CountPairsRun::finish() {
   line_ = "{" + counts_ + "}";
   if (append(std::string(kPairCountFile), line_ + "\n", 1)) log("Done!!");
-}
-
-namespace {
-
-// Reads `text` for any resource and keeps what is logged in `log`.
-LinkIo ioOver(const std::string& text, std::vector<std::string>& log) {
-  LinkIo io;
-  io.readResource = [&text](const std::string&) { return std::optional<std::string>(text); };
-  io.log = [&log](const std::string& line) { log.push_back(line); };
-  return io;
-}
-
-// Steps the pass to its end; the line of a read error is left out of the log, as the error is returned.
-void endPass(LinkPassRun& run, PassResult& result) {
-  runToEnd(run);
-  result.error = run.readError();
-  if (result.error) result.log.pop_back();
-}
-
-}  // namespace
-
-PassResult runCheckPass(std::string_view text) {
-  const std::string copy(text);
-  PassResult result;
-  CheckLinksRun run(ioOver(copy, result.log));
-  endPass(run, result);
-  return result;
-}
-
-PairCountResult runPairCountPass(std::string_view text) {
-  const std::string copy(text);
-  PairCountResult result;
-  CountPairsRun run(ioOver(copy, result.pass.log));
-  endPass(run, result.pass);
-  if (!result.pass.error) result.line = run.line();
-  return result;
 }
 
 LinkOutcome appendEditorRecord(const LinkIo& io, std::string_view fileName, const std::vector<std::string>& lines) {

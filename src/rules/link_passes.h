@@ -118,21 +118,6 @@ class CountPairsRun : public LinkPassRun {
   std::string counts_, line_;
 };
 
-// A whole pass over a text already at hand, as the stepper runs it: what it logs, in order, and the error
-// that stopped it (its line not yet logged).
-struct PassResult {
-  std::vector<std::string> log;
-  std::optional<ReadError> error;
-};
-PassResult runCheckPass(std::string_view text);
-
-// The pair-count pass over a text at hand: `line` is the line the stepper would append; empty on error.
-struct PairCountResult {
-  std::string line;
-  PassResult pass;
-};
-PairCountResult runPairCountPass(std::string_view text);
-
 // The outcome of an editor's write. When !ok, `error` is the one line it logged about the failure.
 struct LinkOutcome {
   bool ok = true;

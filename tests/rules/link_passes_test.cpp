@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "rules/link_levels.h"
+#include "oracles/link_pass_text.h"
 #include "rules/link_passes.h"
 
 namespace fs = std::filesystem;
