@@ -1,14 +1,13 @@
 // The link tools' entries in the tool table: the two collection passes, the solver and the generator.
 #include "app/link_tool.h"
 
-#include "app/stepper_tool.h"
-
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <thread>
 #include <variant>
 
+#include "app/stepper_tool.h"
 #include "platform/engine.h"
 #include "rules/files.h"
 #include "rules/progress_bar.h"

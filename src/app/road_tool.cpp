@@ -13,8 +13,6 @@
 //   trottaway tool make-slide-collections --dimension N --out resources/road T/cN/Levels_NxN_S*.txt  (N = 4, 5, 6)
 #include "app/road_tool.h"
 
-#include "app/stepper_tool.h"
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -22,6 +20,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/stepper_tool.h"
 #include "platform/engine.h"
 #include "rules/files.h"
 #include "rules/road_runs.h"
@@ -52,9 +51,9 @@ std::function<void(const std::string&)> echoUnlessLogged(const ToolContext& cont
 int runRoadTool(ToolContext& context, std::string_view tool, const std::string& label, const MakeStepper& make,
                 const std::function<std::string(const RunReport&)>& summary) {
   return runStepperTool(context, tool, label, echoUnlessLogged(context), make, [&summary](const Stepper& run) {
-        std::cout << summary(run.report()) << "\n";
-        return 0;
-      });
+    std::cout << summary(run.report()) << "\n";
+    return 0;
+  });
 }
 
 std::string skippedNote(const RunReport& report) {
