@@ -559,8 +559,10 @@ TEST_F(RoadScene, RawPathGeneratorSceneStopsAtAFailedWriteAndSaysSo) {
   EXPECT_TRUE(log.back().ends_with("; already appended to RawLevels_6x6_S0.txt, RawLevels_6x6_S1.txt")) << log.back();
   EXPECT_FALSE(e().log.contains("Done"));
   EXPECT_FALSE(e().log.contains(road::startPointLogLine(6, 3))) << "the run stops at the failing start cell";
-  EXPECT_TRUE(control<road::AutoCreatePipeLineLevels>("AutoCreatePipeLineLevels").done);
-  EXPECT_EQ(text("message"), "Stopped after 2 raw path files written: " + log.back());
+  GameObject* generator = e().findAny("AutoCreatePipeLineLevels");
+  ASSERT_NE(generator, nullptr);
+  EXPECT_TRUE(generator->component<road::AutoCreatePipeLineLevels>().done);
+  EXPECT_EQ(text("message"), std::string("Stopped after 2 raw path files written: ").append(log.back()));
 }
 
 TEST_F(RoadScene, RecordScanSceneLogsWhatTheToolLogs) {

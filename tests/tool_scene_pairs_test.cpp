@@ -64,15 +64,15 @@ struct Outcome {
 class ToolScenePairs : public ::testing::Test {
  protected:
   test::TempDir d;
-  std::string res = d.path() + "/res", data = d.path() + "/data";
+  std::string resFolder = d.path() + "/res", dataFolder = d.path() + "/data";
 
   // A fresh data folder for each run, at the same path, so that lines naming it read the same.
   Outcome run(const Pair& p, bool asTool) {
-    fs::remove_all(res);
-    fs::remove_all(data);
-    fs::create_directories(res);
-    fs::create_directories(data);
-    p.setUp(res, data);
+    fs::remove_all(resFolder);
+    fs::remove_all(dataFolder);
+    fs::create_directories(resFolder);
+    fs::create_directories(dataFolder);
+    p.setUp(resFolder, dataFolder);
     const std::string log = d.path() + "/run.log";
     std::vector<std::string> args;
     if (asTool) {
@@ -85,8 +85,8 @@ class ToolScenePairs : public ::testing::Test {
         args.insert(args.end(), {"--input", d.path() + "/script.txt"});
       }
     }
-    args.insert(args.end(), {"--resources", res, "--data-dir", data, "--seed", "7", "--log", log});
-    Outcome out{runTrottaway(args), linesOf(readText(log)), outputIn(data)};
+    args.insert(args.end(), {"--resources", resFolder, "--data-dir", dataFolder, "--seed", "7", "--log", log});
+    Outcome out{runTrottaway(args), linesOf(readText(log)), outputIn(dataFolder)};
     return out;
   }
 };

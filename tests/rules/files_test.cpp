@@ -32,7 +32,9 @@ namespace fs = std::filesystem;
 
 std::string contentOf(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 void put(const fs::path& p, const std::string& text) {
