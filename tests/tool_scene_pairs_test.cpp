@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 
@@ -18,12 +17,6 @@ namespace {
 using test::linesOf;
 using test::readText;
 using test::runTrottaway;
-
-void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-std::string shippedLink(const std::string& name) {
-  return readText(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/link/" + name + ".txt");
-}
 
 // A line-form collection of levels 1 to 120 that are all `board`.
 std::string linkCollection(const std::string& board) {
@@ -81,7 +74,7 @@ class ToolScenePairs : public ::testing::Test {
     } else {
       args = {"--headless", "--scene", p.scene, "--ads", "off", "--frames", std::to_string(p.frames)};
       if (*p.script) {
-        writeFile(d.path() + "/script.txt", p.script);
+        test::writeText(d.path() + "/script.txt", p.script);
         args.insert(args.end(), {"--input", d.path() + "/script.txt"});
       }
     }
@@ -98,7 +91,7 @@ TEST_F(ToolScenePairs, EachToolWritesAndLogsWhatItsSceneDoes) {
       const std::string all = road::rawPathsFrom(6, s);
       std::string some;
       for (std::size_t k = 0; k < 20; ++k) some += all.substr(k * 499 * 37, 37);
-      writeFile(res + "/" + road::rawPathFileName(6, s), some);
+      test::writeText(res + "/" + road::rawPathFileName(6, s), some);
     }
   };
   const auto nothing = [](const std::string&, const std::string&) {};
@@ -111,7 +104,7 @@ TEST_F(ToolScenePairs, EachToolWritesAndLogsWhatItsSceneDoes) {
       {"generate-raw", "AutoCreatePipeLineLevels", {}, "", 40,
        [](const std::string&, const std::string& data) {
          fs::remove_all(data);
-         writeFile(data, "not a folder");
+         test::writeText(data, "not a folder");
        },
        true},
       {"convert-6x6", "AutoTransferRawToLevel", {}, "at 1 call Go\n", 3, sixBySix, false},
@@ -124,26 +117,26 @@ TEST_F(ToolScenePairs, EachToolWritesAndLogsWhatItsSceneDoes) {
       {"convert-4x4", "AutoTransferRawToLevel_ChangeFixed", {}, "at 1 call Go\n", 3, nothing, false},
       {"scan-records", "GenBestMoveData", {}, "", 2,
        [](const std::string& res, const std::string&) {
-         writeFile(res + "/Levels_5x5_Hard.txt", "Level 1 (Move:3)\nbbbbbbbbbbbbbbbbbbbbbbbHb\n");
+         test::writeText(res + "/Levels_5x5_Hard.txt", "Level 1 (Move:3)\nbbbbbbbbbbbbbbbbbbbbbbbHb\n");
        },
        false},
       {"check-links", "AutoGenerateLevel", {}, "", 2,
        [](const std::string& res, const std::string&) {
-         std::string text = shippedLink("LinkLevels7x7");
+         std::string text = test::sourceText("resources/link/LinkLevels7x7.txt");
          const std::size_t level5 = text.find("Level 5\n") + 8;
          text[text.find_first_of("abcdefghijklmnop", level5)] = '#';
-         writeFile(res + "/LinkLevels7x7.txt", text);
+         test::writeText(res + "/LinkLevels7x7.txt", text);
        },
        false},
       {"count-pairs", "ModifyLevels", {}, "", 2,
        [](const std::string& res, const std::string& data) {
-         writeFile(res + "/DunmereLevels9x9.txt", linkCollection("AB" + std::string(76, '#') + "AB#"));
-         writeFile(data + "/DunmereLevelLineData.txt", "{1,}\n");
+         test::writeText(res + "/DunmereLevels9x9.txt", linkCollection("AB" + std::string(76, '#') + "AB#"));
+         test::writeText(data + "/DunmereLevelLineData.txt", "{1,}\n");
        },
        false},
       {"count-pairs", "ModifyLevels", {}, "", 2,
        [](const std::string& res, const std::string& data) {
-         writeFile(res + "/DunmereLevels9x9.txt", linkCollection("AB" + std::string(76, '#') + "AB#"));
+         test::writeText(res + "/DunmereLevels9x9.txt", linkCollection("AB" + std::string(76, '#') + "AB#"));
          fs::create_directories(data + "/DunmereLevelLineData.txt");
        },
        true},

@@ -4,15 +4,14 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "rules/link_levels.h"
 #include "oracles/link_pass_text.h"
 #include "rules/link_passes.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -140,9 +139,6 @@ TEST(LinkPairCount, CountsUpperCaseLettersInPairs) {
 class LinkIoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::path(::testing::TempDir()) / "link_io_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     io_.readResource = [this](const std::string& name) -> std::optional<std::string> {
       const auto found = resources_.find(name);
       if (found == resources_.end()) return std::nullopt;
@@ -151,14 +147,7 @@ class LinkIoTest : public ::testing::Test {
     io_.log = [this](const std::string& line) { log_.push_back(line); };
     io_.dataDir = dir_.string();
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string read(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string read(const std::string& name) const { return test::readText(temp_.file(name)); }
 
   template <class Run>
   StepResult run() {
@@ -166,7 +155,8 @@ class LinkIoTest : public ::testing::Test {
     return runToEnd(pass);
   }
 
-  fs::path dir_;
+  test::TempDir temp_;
+  fs::path dir_ = temp_.path();
   std::map<std::string, std::string> resources_;
   std::vector<std::string> log_;
   LinkIo io_;
@@ -214,8 +204,8 @@ TEST_F(LinkIoTest, FailuresLogOneLineAndReportIt) {
 
 // The appends of the passes and the editors give a file whose last line was cut its line break first.
 TEST_F(LinkIoTest, AppendsStartOnANewLineAfterACutLastLine) {
-  std::ofstream(dir_ / "DunmereLevelLineData.txt", std::ios::binary) << "junk";
-  std::ofstream(dir_ / "LineLevelData.data", std::ios::binary) << "\nLevel 3\nAB";
+  test::writeText(temp_.file("DunmereLevelLineData.txt"), "junk");
+  test::writeText(temp_.file("LineLevelData.data"), "\nLevel 3\nAB");
   resources_["DunmereLevels9x9"] = collection();
   EXPECT_EQ(run<CountPairsRun>(), StepResult::Done);
   EXPECT_TRUE(read("DunmereLevelLineData.txt").starts_with("junk\n{4,4,")) << read("DunmereLevelLineData.txt");

@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <utility>
 
 #include "rules/road_batch.h"
@@ -15,29 +13,12 @@
 #include "rules/road_collections.h"
 #include "rules/road_raw_paths.h"
 #include "rules/road_records.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace tw::road {
 namespace {
-
-struct TempFolder {
-  std::string path;
-  TempFolder() {
-    std::string base = (fs::temp_directory_path() / "road-runs-XXXXXX").string();
-    path = mkdtemp(base.data());
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path + "/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-};
 
 // Runs a stepper to its end, keeping its log lines.
 struct Recorded {
@@ -61,14 +42,14 @@ struct Recorded {
 };
 
 TEST(RoadRuns, GeneratorAppendsEachStartCellsFileAndLogsAsItGoes) {
-  TempFolder dir;
+  test::TempDir dir;
   Recorded rec;
-  RawPathsRun run(4, rec.sinks(dir.path), 3);
+  RawPathsRun run(4, rec.sinks(dir.path()), 3);
   // One start cell a step, its line logged and its file written before the next.
   ASSERT_EQ(run.step(), StepResult::Working);
   EXPECT_EQ(rec.log, std::vector<std::string>{"Start Point:0,data=A###############"});
-  EXPECT_EQ(dir.read("RawLevels_4x4_S0.txt"), rawPathsFrom(4, 0, 3));
-  EXPECT_FALSE(fs::exists(dir.path + "/RawLevels_4x4_S1.txt"));
+  EXPECT_EQ(test::readText(dir.file("RawLevels_4x4_S0.txt")), rawPathsFrom(4, 0, 3));
+  EXPECT_FALSE(fs::exists(dir.path() + "/RawLevels_4x4_S1.txt"));
   EXPECT_EQ(run.fileLines(), 3);
   EXPECT_EQ(run.done(), 1);
   EXPECT_EQ(run.total(), 16);
@@ -82,18 +63,18 @@ TEST(RoadRuns, GeneratorAppendsEachStartCellsFileAndLogsAsItGoes) {
   EXPECT_EQ(rec.log.back(), "Done");
   EXPECT_EQ(run.step(), StepResult::Done) << "a finished run does nothing more";
   EXPECT_EQ(rec.log.size(), 17u);
-  const std::string s5 = dir.read("RawLevels_4x4_S5.txt");
+  const std::string s5 = test::readText(dir.file("RawLevels_4x4_S5.txt"));
   EXPECT_EQ(s5, rawPathsFrom(4, 5, 3));
-  rec.raw<RawPathsRun>(dir.path, 4, 3);
-  EXPECT_EQ(dir.read("RawLevels_4x4_S5.txt"), s5 + s5);
+  rec.raw<RawPathsRun>(dir.path(), 4, 3);
+  EXPECT_EQ(test::readText(dir.file("RawLevels_4x4_S5.txt")), s5 + s5);
   EXPECT_EQ(rawPathsFrom(6, 0, 0), "");
 }
 
 TEST(RoadRuns, PipelineTakesOneRoadOfEachStartCellInTurn) {
-  TempFolder dir;
+  test::TempDir dir;
   Recorded rec;
-  ASSERT_EQ(rec.raw<PipelineRawRun>(dir.path, 4, 2).error, "");
-  const std::string pipeline = dir.read("PipeLineRawLevels.txt");
+  ASSERT_EQ(rec.raw<PipelineRawRun>(dir.path(), 4, 2).error, "");
+  const std::string pipeline = test::readText(dir.file("PipeLineRawLevels.txt"));
   const std::vector<std::string_view> lines = resourceLines(pipeline);
   ASSERT_EQ(lines.size(), 32u);
   for (int j = 0; j < 16; ++j) {
@@ -108,10 +89,10 @@ TEST(RoadRuns, PipelineTakesOneRoadOfEachStartCellInTurn) {
 // A write that fails stops every kind of run at once: its line names the file and what was already appended,
 // it is the last line logged, and no "Done" follows.
 TEST(RoadRuns, AFailedAppendIsLoggedNamesWhatWasWrittenAndStopsTheRun) {
-  TempFolder dir;
-  fs::create_directories(dir.path + "/RawLevels_4x4_S2.txt");  // a folder where a file should go
+  test::TempDir dir;
+  fs::create_directories(dir.path() + "/RawLevels_4x4_S2.txt");  // a folder where a file should go
   Recorded rec;
-  const RunReport report = rec.raw<RawPathsRun>(dir.path, 4, 3);
+  const RunReport report = rec.raw<RawPathsRun>(dir.path(), 4, 3);
   EXPECT_NE(report.error.find("RawLevels_4x4_S2.txt"), std::string::npos) << report.error;
   EXPECT_TRUE(report.error.ends_with("; already appended to RawLevels_4x4_S0.txt, RawLevels_4x4_S1.txt"))
       << report.error;
@@ -121,10 +102,10 @@ TEST(RoadRuns, AFailedAppendIsLoggedNamesWhatWasWrittenAndStopsTheRun) {
                                              "Start Point:1,data=#A##############",
                                              "Start Point:2,data=##A#############", report.error};
   EXPECT_EQ(rec.log, expected);
-  EXPECT_FALSE(fs::exists(dir.path + "/RawLevels_4x4_S3.txt"));
+  EXPECT_FALSE(fs::exists(dir.path() + "/RawLevels_4x4_S3.txt"));
 
   rec.log.clear();
-  const RunReport missing = rec.raw<RawPathsRun>(dir.path + "/no/such/folder", 4, 3);
+  const RunReport missing = rec.raw<RawPathsRun>(dir.path() + "/no/such/folder", 4, 3);
   EXPECT_NE(missing.error.find("RawLevels_4x4_S0.txt"), std::string::npos) << missing.error;
   EXPECT_TRUE(missing.error.ends_with("; no file was appended to")) << missing.error;
   EXPECT_EQ(rec.log.back(), missing.error);
@@ -141,28 +122,28 @@ TEST(RoadRuns, AFailedAppendIsLoggedNamesWhatWasWrittenAndStopsTheRun) {
   options.dimension = 4;
   options.resources = {0, 1, 2};
   options.seed = 3;
-  fs::create_directories(dir.path + "/Levels_4x4_S1.txt");
+  fs::create_directories(dir.path() + "/Levels_4x4_S1.txt");
   rec.log.clear();
-  const RunReport converted = rec.run<Convert6x6Run>(dir.path, load, options);
+  const RunReport converted = rec.run<Convert6x6Run>(dir.path(), load, options);
   EXPECT_NE(converted.error.find("Levels_4x4_S1.txt"), std::string::npos) << converted.error;
   EXPECT_TRUE(converted.error.ends_with("; already appended to Levels_4x4_S0.txt")) << converted.error;
   EXPECT_EQ(rec.log.back(), converted.error);
-  EXPECT_FALSE(fs::exists(dir.path + "/Levels_4x4_S2.txt"));
+  EXPECT_FALSE(fs::exists(dir.path() + "/Levels_4x4_S2.txt"));
   EXPECT_TRUE(std::find(rec.log.begin(), rec.log.end(), "Done!!") == rec.log.end());
 }
 
 TEST(RoadRuns, ConverterErrorsWriteNothingAndLogOnlyTheError) {
-  TempFolder dir;
+  test::TempDir dir;
   Recorded rec;
   Convert6x6Options options;
   options.resources = {0, 1};
   const ResourceLoader none = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
-  EXPECT_EQ(rec.run<Convert6x6Run>(dir.path, none, options).error, "raw resource RawLevels_6x6_S0 is missing");
-  EXPECT_EQ(rec.run<Convert4x4Run>(dir.path, none, std::uint64_t{1}).error,
+  EXPECT_EQ(rec.run<Convert6x6Run>(dir.path(), none, options).error, "raw resource RawLevels_6x6_S0 is missing");
+  EXPECT_EQ(rec.run<Convert4x4Run>(dir.path(), none, std::uint64_t{1}).error,
             "raw resource PipeLineRawLevels is missing");
   EXPECT_EQ(rec.log, (std::vector<std::string>{"raw resource RawLevels_6x6_S0 is missing",
                                                 "raw resource PipeLineRawLevels is missing"}));
-  EXPECT_TRUE(fs::is_empty(dir.path));
+  EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
 TEST(RoadRuns, ScanGoesOnPastAMissingCollectionAndCountsTheOthers) {
