@@ -34,9 +34,11 @@ struct ResourceDir {
   }
 };
 
-// Screen pixel of cell k on a 4x4 board at 540x1080: 135 pixels a cell, the board centred.
+// A screen pixel inside cell k of a 4x4 board at 540x1080, for scripts run by the program: 135-pixel cells
+// across the width, the board's top between 235 and 260 pixels down (the panels above it differ by screen),
+// so each point lies within 20 pixels of its cell's centre.
 Vec2 pixelOf4x4(int k) {
-  return {67.5f + 135.0f * static_cast<float>(k % 4), 270 + 67.5f + 135.0f * static_cast<float>(k / 4)};
+  return {67.5f + 135.0f * static_cast<float>(k % 4), 248 + 67.5f + 135.0f * static_cast<float>(k / 4)};
 }
 
 class LinkScene {
@@ -64,18 +66,25 @@ class LinkScene {
     ASSERT_TRUE(e().callOperation(op)) << op;
     h.frames(1);
   }
-  // A stroke as a finger draws it: down on the first cell, onto it, onto each next cell a frame apart, up.
-  void stroke(const std::vector<int>& cells, const std::function<Vec2(int)>& pixel = pixelOf4x4) {
-    h.touchPixel(TouchPhase::Began, pixel(cells.front()));
-    for (int k : cells) h.touchPixel(TouchPhase::Moved, pixel(k));
-    h.touchPixel(TouchPhase::Ended, pixel(cells.back()));
+  // The screen pixel of the centre of cell k through the camera; with no board, where a 4x4 board's would be.
+  Vec2 cellPixel(int k) {
+    GameObject* square = find("S" + std::to_string(k));
+    auto px = square ? e().worldToScreen(square->position) : std::nullopt;
+    return px ? *px : pixelOf4x4(k);
   }
-  void tap(int k) {
-    h.touchPixel(TouchPhase::Began, pixelOf4x4(k));
-    h.touchPixel(TouchPhase::Ended, pixelOf4x4(k));
+  // A stroke as a finger draws it: down on the first cell, onto it, onto each next cell a frame apart, up.
+  void stroke(const std::vector<int>& cells) {
+    h.touchPixel(TouchPhase::Began, cellPixel(cells.front()));
+    for (int k : cells) h.touchPixel(TouchPhase::Moved, cellPixel(k));
+    h.touchPixel(TouchPhase::Ended, cellPixel(cells.back()));
+  }
+  void tap(int k) { tapPixel(cellPixel(k)); }
+  void tapPixel(Vec2 p) {
+    h.touchPixel(TouchPhase::Began, p);
+    h.touchPixel(TouchPhase::Ended, p);
   }
   void mouseClick(int k) {
-    const Vec2 p = pixelOf4x4(k);
+    const Vec2 p = cellPixel(k);
     h.frames(1, [&] {
       e().input.mousePosition = p;
       e().input.mouseDown[0] = e().input.mouseHeld[0] = true;
@@ -144,12 +153,12 @@ TEST(LinkPlayer, AMouseDragDrawsLikeAFingerAndUpdateDataShowsTheBoard) {
   s.open("CreateLevels");
   Input& in = s.e().input;
   s.h.frames(1, [&] {
-    in.mousePosition = pixelOf4x4(0);
+    in.mousePosition = s.cellPixel(0);
     in.mouseDown[0] = in.mouseHeld[0] = true;
   });
   for (int k : {0, 1, 5, 4, 8, 12}) {
     s.h.frames(1, [&] {
-      in.mousePosition = pixelOf4x4(k);
+      in.mousePosition = s.cellPixel(k);
       in.mouseHeld[0] = true;
     });
   }
@@ -170,8 +179,7 @@ TEST(LinkPlayer, StrokesEraseCutAndRetractTheirSceneObjects) {
   s.open("CreateLevels");
   s.stroke({0, 1, 5, 4, 8, 12});
   // Down on a line cell keeps the line up to it.
-  s.h.touchPixel(TouchPhase::Began, pixelOf4x4(5));
-  s.h.touchPixel(TouchPhase::Ended, pixelOf4x4(5));
+  s.tap(5);
   EXPECT_EQ(s.segmentNames(), (std::vector<std::string>{"Line0-1", "Line1-5"}));
   // Back along the line removes the last segment.
   s.stroke({5, 1});
@@ -274,16 +282,11 @@ TEST(LinkPlayer, EveryShippedLevelIsCompletedByItsStoredSolution) {
     s.open("CreateLevels", level);
     ASSERT_EQ(s.count("square"), n * n);
     ASSERT_FALSE(s.active("LevelMissingText"));
-    // The board spans the 540 pixels across, centred at 540 down.
-    auto pixel = [n](int k) {
-      const float cell = 540.0f / static_cast<float>(n);
-      return Vec2{(static_cast<float>(k % n) + 0.5f) * cell, 270 + (static_cast<float>(k / n) + 0.5f) * cell};
-    };
     for (char dot = 'A'; dot <= 'P'; ++dot) {
       if (record.board.find(dot) == std::string::npos) continue;
       const std::vector<int> line = lineOf(solved, n, dot);
       ASSERT_FALSE(line.empty()) << dot;
-      s.stroke(line, pixel);
+      s.stroke(line);
     }
     EXPECT_TRUE(s.active("LevelCompleted"));
     EXPECT_EQ(Settings::control->SelectedLevel, level);

@@ -16,7 +16,6 @@ namespace {
 
 using namespace vantor;
 
-constexpr float kBannerHeight = 160;  // canvas units; the banner spans the canvas's full width
 constexpr double kEpsilon = 1e-9;
 constexpr Color kBannerBack{0.24f, 0.25f, 0.66f, 1};  // beside the banner picture on wide screens
 constexpr Color kCardBack{0.17f, 0.15f, 0.42f, 1};    // beside the card pictures on wide screens

@@ -33,6 +33,9 @@ inline constexpr double kRewardAmount = 1;
 // UI layer of every advert view: above every scene's canvases, so they are drawn last and take touches first.
 inline constexpr int kAdLayer = 100;
 
+// Canvas units the banner takes along the bottom of the screen, across its full width.
+inline constexpr float kBannerHeight = 160;
+
 // Names of the advert widgets (scripts `click` them).
 inline constexpr const char* kBannerView = "AdBannerView";
 inline constexpr const char* kInterstitialView = "AdInterstitialView";

@@ -130,11 +130,12 @@ struct Panels {
   GameObject* bottom;
 };
 
-Panels makePanels(Engine& e, LinkScreen& screen, GameObject& canvas, float depth) {
-  GameObject& top = ui::node(e, "TopPanel", &canvas, {{0, 0}, {0, 0}, {1080, depth}, {0, 0}});
-  GameObject& bottom = ui::node(e, "BottomPanel", &canvas, {{0, 1}, {0, 0}, {1080, depth}, {0, 1}});
-  screen.panels[0] = {&top, depth};
-  screen.panels[1] = {&bottom, depth};
+// The screen lays both panels out around the board; the depths are what each needs across the board's edge.
+Panels makePanels(Engine& e, LinkScreen& screen, GameObject& canvas, float topDepth, float bottomDepth) {
+  GameObject& top = ui::node(e, "TopPanel", &canvas, {{0, 0}, {0, 0}, {1080, topDepth}, {0, 0}});
+  GameObject& bottom = ui::node(e, "BottomPanel", &canvas, {{0, 1}, {0, 0}, {1080, bottomDepth}, {0, 1}});
+  screen.panels[0] = {&top, topDepth};
+  screen.panels[1] = {&bottom, bottomDepth};
   return {&top, &bottom};
 }
 
@@ -168,7 +169,7 @@ void buildCreateLevels(Engine& e) {
   setLinkTemplates(screen);
 
   GameObject& canvas = ui::canvas(e, "Canvas");
-  auto [top, bottom] = makePanels(e, screen, canvas, 420);
+  auto [top, bottom] = makePanels(e, screen, canvas, 420, 400);
   screen.Titletext = &textItem(e, "Titletext", *top, {1000, 100}, "", 84);
   screen.Titletext->outline = true;
   screen.Dimensiontext = &textItem(e, "Dimensiontext", *top, {1000, 64}, "", 50);
@@ -209,7 +210,7 @@ GameObject& buildEditorFrame(Engine& e, T& editor, const std::string& title) {
   makeCamera(e);
   setLinkTemplates(editor);
   GameObject& canvas = ui::canvas(e, "Canvas");
-  auto [top, bottom] = makePanels(e, editor, canvas, 520);
+  auto [top, bottom] = makePanels(e, editor, canvas, 520, 400);
   textItem(e, "EditorTitle", *top, {1000, 80}, title, 64).outline = true;
   textItem(e, "ModeLabel", *top, {160, 70}, "mode:", 40, false);
   editor.ModeText = &textItem(e, "ModeText", *top, {180, 70}, "Setup", 48, false);

@@ -100,6 +100,7 @@ UIText& captionRow(Engine& e, const std::string& name, GameObject* panel, const 
 struct ConverterTexts {
   GameObject* panel;
   UIText* title;
+  GameObject* message;
 };
 ConverterTexts converterTexts(Engine& e, GameObject* canvas, RoadBoardControl& c, const std::string& titleName,
                               const std::string& title) {
@@ -109,7 +110,7 @@ ConverterTexts converterTexts(Engine& e, GameObject* canvas, RoadBoardControl& c
   c.message = &row(e, "message", &panel, "", 40);
   c.textManualSelectBlank = &captionRow(e, "textManualSelectBlank", &panel, "Empty cell:");
   c.textManualSelectItem = &captionRow(e, "textManualSelectItem", &panel, "Tile:");
-  return {&panel, &t};
+  return {&panel, &t, &c.message->gameObject()};
 }
 
 // Labelled buttons, each running the scene operation of its name.
@@ -131,12 +132,13 @@ void bindOp(Engine& e, const std::string& name, C& control, void (C::*op)()) {
   });
 }
 
-road::RoadToolLayout& layout(GameObject& host, RoadBoardControl& board, int dimension, GameObject* texts,
+road::RoadToolLayout& layout(GameObject& host, RoadBoardControl& board, int dimension, const ConverterTexts& texts,
                              GameObject* buttons) {
   auto& l = host.addComponent<road::RoadToolLayout>();
   l.board = &board;
   l.defaultDimension = dimension;
-  l.TextPanel = texts;
+  l.TextPanel = texts.panel;
+  l.MessageRow = texts.message;
   l.ButtonPanel = buttons;
   return l;
 }
@@ -154,7 +156,7 @@ void buildTransferRawToLevel(Engine& e) {
   auto& none = ui::text(e, "NoBoardText", &canvas, {{0.5f, 0.5f}, {0, 0}, {900, 400}}, "", 52, kInk);
   none.gameObject().setActive(false);
   c.NoBoardText = &none;
-  layout(host, c, 5, texts.panel, &buttons);
+  layout(host, c, 5, texts, &buttons);
 
   using T = road::TransferRawToLevel;
   bindOp<T>(e, "RandomMove", c, &T::RandomMove);
@@ -178,7 +180,7 @@ void buildBatchConverter(Engine& e, const std::string& name, int dimension) {
   c.message->text = "Press Go to convert every raw path";
   GameObject& buttons =
       buttonPanel(e, &canvas, {"Go", "CreateLevel", "UseLineHint", "AutoSolving", "textChange", "Next", "ResetData"});
-  layout(host, c, dimension, texts.panel, &buttons);
+  layout(host, c, dimension, texts, &buttons);
 
   bindOp<C>(e, "Go", c, &C::Go);
   bindOp<C>(e, "CreateLevel", c, &C::CreateLevel);

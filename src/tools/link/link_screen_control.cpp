@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ads_client_sim.h"
+#include "ui/board_fit.h"
 #include "ui/popups.h"
 
 namespace tw {
@@ -21,6 +23,9 @@ link::LinkIo linkIo(Engine& e) {
 }
 
 namespace {
+
+// Panels are laid out around a board of this size until a board is built.
+constexpr int kLayoutDimension = 6;
 
 void setText(UIText* t, const std::string& s) {
   if (t) t->text = s;
@@ -188,17 +193,28 @@ void LinkScreen::openLevelCompleted() {
 }
 
 void LinkScreen::layout(bool force) {
-  const std::pair<int, int> screen{engine().screenWidth, engine().screenHeight};
+  Engine& e = engine();
+  const std::pair<int, int> screen{e.screenWidth, e.screenHeight};
   if (!force && screen == laidOutFor_ && laidOutDimension_ == Dimension) return;
   laidOutFor_ = screen;
   laidOutDimension_ = Dimension;
-  const Vec2 canvas = engine().canvasSize();
-  float depth = 0;
-  for (const LinkPanel& p : panels) depth = std::max(depth, p.minDepth);
-  const float tallBoard = std::min(canvas.x, canvas.y - 2 * depth);
-  const float wideBoard = std::min(canvas.y * 0.94f, canvas.x - 2 * depth);
-  const bool tall = tallBoard >= wideBoard;
-  const float boardCanvas = std::max(tall ? tallBoard : wideBoard, 100.0f);
+  const Vec2 canvas = e.canvasSize();
+  const float scale = e.canvasScale();
+  // Everything stays above the advert banner's strip.
+  const float free = canvas.y - vantor::kBannerHeight;
+  const float top = panels[0].minDepth, bottom = panels[1].minDepth, side = std::max(top, bottom);
+  // Room for the board with the panels above and below it, or left and right of it (canvas units).
+  const ScreenRect tallRoom{0, top, canvas.x, free - top - bottom};
+  const ScreenRect wideRoom{side, 0, canvas.x - 2 * side, free};
+  const bool tall = std::min(tallRoom.w, tallRoom.h) >= std::min(wideRoom.w, wideRoom.h);
+  const ScreenRect room = tall ? tallRoom : wideRoom;
+  // The spec'd camera spans the screen's width with the board's columns; it stands while that fits.
+  const int n = Dimension > 0 ? Dimension : kLayoutDimension;
+  const float preferred = static_cast<float>(n * e.screenHeight) / static_cast<float>(2 * std::max(1, e.screenWidth));
+  const BoardView view = fitBoardView(e.screenWidth, e.screenHeight, n, preferred,
+                                      {room.x * scale, room.y * scale, room.w * scale, room.h * scale});
+  const ScreenRect px = boardRectUnder(e.screenWidth, e.screenHeight, n, view);
+  const ScreenRect board{px.x / scale, px.y / scale, px.w / scale, px.h / scale};
   for (std::size_t i = 0; i < panels.size(); ++i) {
     GameObject* node = panels[i].node;
     auto* rect = node ? node->getComponent<UIRect>() : nullptr;
@@ -206,22 +222,21 @@ void LinkScreen::layout(bool force) {
     rect->anchor = {0, 0};
     rect->pivot = {0, 0};
     if (tall) {
-      const float h = (canvas.y - boardCanvas) / 2;
-      rect->size = {canvas.x, h};
-      rect->offset = {0, i == 0 ? 0 : canvas.y - h};
+      const float y0 = i == 0 ? 0 : board.y + board.h, y1 = i == 0 ? board.y : free;
+      rect->offset = {0, y0};
+      rect->size = {canvas.x, std::max(0.0f, y1 - y0)};
     } else {
-      const float w = (canvas.x - boardCanvas) / 2;
-      rect->size = {w, canvas.y};
-      rect->offset = {i == 0 ? 0 : canvas.x - w, 0};
+      const float x0 = i == 0 ? 0 : board.x + board.w, x1 = i == 0 ? board.x : canvas.x;
+      rect->offset = {x0, 0};
+      rect->size = {std::max(0.0f, x1 - x0), free};
     }
     flowPanel(*node);
   }
   placeNonModalPopup();
-  // The board's columns span the screen width exactly when it fills it; otherwise its side is boardCanvas.
-  if (tall && boardCanvas == canvas.x) {
-    fitCamera(static_cast<float>(engine().screenWidth));
-  } else {
-    fitCamera(boardCanvas * engine().canvasScale());
+  if (Camera* c = cam; c && Dimension > 0) {
+    c->orthographicSize = view.orthographicSize;
+    c->gameObject().position.x = view.x;
+    c->gameObject().position.y = view.y;
   }
 }
 
@@ -236,17 +251,6 @@ void LinkScreen::placeNonModalPopup() {
   rect->pivot = {0.5f, 0};
   rect->size.x = std::min(760.0f, area->size.x - 2 * kMargin);
   rect->offset = {area->offset.x + area->size.x / 2, area->offset.y + kMargin};
-}
-
-void LinkScreen::fitCamera(float boardPixels) {
-  Camera* c = cam;
-  if (!c || Dimension <= 0 || boardPixels <= 0) return;
-  const int w = engine().screenWidth, h = engine().screenHeight;
-  if (boardPixels == static_cast<float>(w)) {
-    c->orthographicSize = static_cast<float>(Dimension * h) / static_cast<float>(2 * w);
-  } else {
-    c->orthographicSize = static_cast<float>(Dimension) * static_cast<float>(h) / (2 * boardPixels);
-  }
 }
 
 void LinkScreen::flowPanel(GameObject& panel) {

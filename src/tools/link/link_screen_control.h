@@ -24,10 +24,11 @@ class FlowItem : public Component {
   std::vector<std::pair<Ref<UIText>, float>> fonts;  // texts it scales, with their full-scale sizes
 };
 
-// A UI panel beside the board: above and below it on tall screens, left and right on wide ones.
+// A UI panel beside the board: above and below it on tall screens, left and right on wide ones. Both keep
+// above the advert banner's strip.
 struct LinkPanel {
   Ref<GameObject> node;
-  float minDepth = 400;  // canvas units the panel needs across the board's edge
+  float minDepth = 400;  // canvas units the panel needs across the board's edge (beside it: the larger of both)
 };
 
 class LinkScreen : public Component {
@@ -91,7 +92,6 @@ class LinkScreen : public Component {
   std::optional<link::LinkBoard> board_;
 
  private:
-  void fitCamera(float boardPixels);
   // A popup that is not full screen (the editors') lies over the top of the first panel, off the board.
   void placeNonModalPopup();
   void flowPanel(GameObject& panel);

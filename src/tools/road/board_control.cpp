@@ -7,6 +7,8 @@
 #include "rules/basics.h"
 #include "rules/files.h"
 #include "rules/road_tiles.h"
+#include "platform/ads_client_sim.h"
+#include "ui/board_fit.h"
 
 namespace tw::road {
 
@@ -126,7 +128,9 @@ void RoadBoardControl::CreateLevel() {
       ++SquareCount;
     }
   }
-  fitCamera(engine(), n);
+  // A scene laid out for its window fits the camera with its panels; a bare board keeps the tools' rule.
+  if (auto* l = gameObject().getComponent<RoadToolLayout>()) l->relayout();
+  else fitCamera(engine(), n);
 }
 
 void RoadBoardControl::UseLineHint() {
@@ -239,8 +243,8 @@ void RoadBoardControl::handleTap() {
   textChange();
 }
 
-// Layout. The board's square on screen is found through the camera; texts and buttons take the room
-// above and below it on tall screens and beside it on wide ones.
+// Layout. The camera puts the board in the room the panels leave above the banner; texts and buttons then
+// take the room above and below it, or beside it.
 
 void RoadToolLayout::update() {
   const RoadBoardControl* b = board;
@@ -256,26 +260,59 @@ void RoadToolLayout::relayout() {
   laidHeight_ = e.screenHeight;
   laidDimension_ = n;
   const bool tall = isTall(e);
-  fitCamera(e, n);
-
-  // The board's rectangle in canvas units.
   const float s = e.canvasScale();
   const Vec2 canvas = e.canvasSize();
+  constexpr float kMargin = 24, kGap = 16, kButtonHeight = 150, kMinButtonWidth = 300, kColumn = 700;
+  // Nothing goes into the advert banner's strip along the bottom.
+  const float bottom = canvas.y - vantor::kBannerHeight;
+  GameObject* texts = TextPanel;
+  GameObject* buttons = ButtonPanel;
+  const auto rowSpan = [&](const GameObject* row) { return row == MessageRow.get() ? 2.0f : 1.0f; };
+  float textRows = 0;
+  if (texts)
+    for (const GameObject* row : texts->children()) textRows += rowSpan(row);
+  const int count = buttons ? static_cast<int>(buttons->children().size()) : 0;
+
+  // Texts above and buttons below the board (a phone, or a square window), or texts left and buttons right
+  // of it: whichever leaves the larger board, each panel at the size it needs.
+  const int stackColumns =
+      std::clamp(static_cast<int>((canvas.x - 2 * kMargin + kGap) / (kMinButtonWidth + kGap)), 1, std::max(1, std::min(3, count)));
+  const int stackRows = (count + stackColumns - 1) / stackColumns;
+  const float textNeed = textRows * rowHeight + 2 * kMargin;
+  const float buttonNeed = count == 0 ? 0 : stackRows * (kButtonHeight + kGap) - kGap + 2 * kMargin;
+  const ScreenRect stackRoom{0, textNeed, canvas.x, bottom - textNeed - buttonNeed};
+  const ScreenRect sideRoom{kColumn, 0, canvas.x - 2 * kColumn, bottom};
+  const bool stacked =
+      tall || std::min(stackRoom.w, stackRoom.h) >= std::min(sideRoom.w, sideRoom.h);
+
+  // A phone keeps the tools' camera, the board across the screen's width; others fit it to its room.
+  if (GameObject* camObj = e.find("Main Camera")) {
+    if (auto* cam = camObj->getComponent<Camera>()) {
+      if (tall) {
+        fitCamera(e, n);
+        camObj->position.x = camObj->position.y = 0;
+      } else {
+        const ScreenRect room = stacked ? stackRoom : sideRoom;
+        const BoardView view = fitBoardView(e.screenWidth, e.screenHeight, n, static_cast<float>(n) * 0.95f,
+                                            {room.x * s, room.y * s, room.w * s, room.h * s});
+        cam->orthographicSize = view.orthographicSize;
+        camObj->position.x = view.x;
+        camObj->position.y = view.y;
+      }
+    }
+  }
+
+  // The board's rectangle in canvas units.
   auto topLeft = e.worldToScreen({-n * 0.5f, n * 0.5f, 0});
   auto bottomRight = e.worldToScreen({n * 0.5f, -n * 0.5f, 0});
   if (!topLeft || !bottomRight) return;
   const float bx0 = topLeft->x / s, by0 = topLeft->y / s, bx1 = bottomRight->x / s, by1 = bottomRight->y / s;
-  constexpr float kMargin = 24, kGap = 16, kBannerHeight = 160;
 
-  GameObject* texts = TextPanel;
-  GameObject* buttons = ButtonPanel;
   struct Area {
     float x, y, w, h;
   };
   Area textArea{}, buttonArea{};
-  // The lowest 160 canvas units stay free for the advert banner that the advertising controller may show.
-  const float bottom = canvas.y - kBannerHeight;
-  if (tall) {
+  if (stacked) {
     textArea = {kMargin, kMargin, canvas.x - 2 * kMargin, by0 - 2 * kMargin};
     buttonArea = {kMargin, by1 + kMargin, canvas.x - 2 * kMargin, bottom - by1 - 2 * kMargin};
   } else {
@@ -291,8 +328,8 @@ void RoadToolLayout::relayout() {
     r->size = {std::max(0.0f, a.w), std::max(0.0f, a.h)};
   };
 
-  // Wide screens have room to spare beside the board: texts and labels grow with it, up to half again.
-  const float textScale = tall ? 1.0f : std::clamp(textArea.w / 700.0f, 1.0f, 1.5f);
+  // Columns beside the board have room to spare: texts and labels grow with them, up to half again.
+  const float textScale = stacked ? 1.0f : std::clamp(textArea.w / 700.0f, 1.0f, 1.5f);
   auto scaleFonts = [&](GameObject* o, float f, auto&& self) -> void {
     if (auto* t = o->getComponent<UIText>()) {
       auto [it, fresh] = baseFontSize_.try_emplace(o->id(), t->fontSize);
@@ -304,39 +341,41 @@ void RoadToolLayout::relayout() {
   if (texts) {
     place(texts, textArea);
     const auto& rows = texts->children();
-    const float rh = rows.empty() ? 0 : std::min(rowHeight * textScale, textArea.h / static_cast<float>(rows.size()));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      place(rows[i], {0, rh * static_cast<float>(i), textArea.w, rh});
-      scaleFonts(rows[i], textScale, scaleFonts);
+    const float rh = textRows <= 0 ? 0 : std::min(rowHeight * textScale, textArea.h / textRows);
+    float y = 0;
+    for (GameObject* row : rows) {
+      const float h = rh * rowSpan(row);
+      place(row, {0, y, textArea.w, h});
+      y += h;
+      scaleFonts(row, textScale, scaleFonts);
       // A caption row keeps its caption and value side by side at the new size.
       float x = 0;
-      for (GameObject* part : rows[i]->children()) {
+      for (GameObject* part : row->children()) {
         auto* r = part->getComponent<UIRect>();
+        if (!r) continue;
         auto [it, fresh] = baseWidth_.try_emplace(part->id(), r->size.x);
-        r->size = {it->second * textScale, rh};
+        r->size = {it->second * textScale, h};
         r->offset.x = x;
         x += r->size.x;
       }
     }
   }
-  if (buttons) {
+  if (buttons && count > 0) {
     place(buttons, buttonArea);
     const auto& list = buttons->children();
-    const int count = static_cast<int>(list.size());
-    if (count == 0) return;
-    // Tall screens: a grid as wide as the screen, buttons at least 300 units wide. Wide screens: the fewest
+    // Stacked: a grid as wide as the screen, buttons at least 300 units wide. Beside the board: the fewest
     // columns whose buttons, up to 600 units wide and growing with it, fit the height.
-    int columns = std::clamp(static_cast<int>((buttonArea.w + kGap) / (300 + kGap)), 1, std::min(3, count));
+    int columns = std::clamp(static_cast<int>((buttonArea.w + kGap) / (kMinButtonWidth + kGap)), 1, std::min(3, count));
     float bw = 0, labelScale = 1, bh = 0;
     auto size = [&](int cols) {
       const int rows = (count + cols - 1) / cols;
       bw = (buttonArea.w - kGap * static_cast<float>(cols - 1)) / static_cast<float>(cols);
-      if (!tall) bw = std::min(bw, 600.0f);
-      labelScale = tall ? 1.0f : std::clamp(bw / 330.0f, 1.0f, 1.5f);
-      bh = 150.0f * labelScale;
+      if (!stacked) bw = std::min(bw, 600.0f);
+      labelScale = stacked ? 1.0f : std::clamp(bw / 330.0f, 1.0f, 1.5f);
+      bh = kButtonHeight * labelScale;
       return rows * (bh + kGap) - kGap <= buttonArea.h;
     };
-    if (!tall) {
+    if (!stacked) {
       columns = 1;
       while (!size(columns) && columns < std::min(3, count)) ++columns;
     }

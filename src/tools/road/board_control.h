@@ -86,13 +86,15 @@ class RoadBoardControl : public Component {
   std::vector<ObjectId> placed_;  // squares, tiles and hints of the board shown
 };
 
-// Keeps a tool scene readable at any window shape: above and below the board on tall screens, beside it on
-// wide ones, buttons on a grid and texts in a column, none overlapping; re-laid when the window changes.
+// Keeps a tool scene readable at any window shape: texts above and buttons below the board on phones and
+// square windows, beside it on wide ones, all above the advert banner's strip, buttons on a grid and texts
+// in a column, none overlapping; re-laid when the window changes.
 class RoadToolLayout : public Component {
  public:
   Ref<RoadBoardControl> board;            // its Dimension sizes the board; 0 uses defaultDimension
   int defaultDimension = 5;
   Ref<GameObject> TextPanel, ButtonPanel;  // UI nodes; their children are laid out in order
+  Ref<GameObject> MessageRow;              // a text row twice as deep as the others, so a long message wraps
   float rowHeight = 96;                    // canvas units per text row
   void start() override { relayout(); }
   void update() override;
