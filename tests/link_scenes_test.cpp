@@ -190,17 +190,20 @@ TEST(LinkPlayer, StrokesEraseCutAndRetractTheirSceneObjects) {
   EXPECT_EQ(s.text("Linestext"), "lines:0/3     moves: 1");
 }
 
-TEST(LinkPlayer, AMissingOrCutShortRecordShowsAMessageAndNoBoard) {
+TEST(LinkPlayer, AMissingCutShortOrUnwinnableRecordShowsAMessageAndNoBoard) {
   struct Case {
     const char* what;
     std::string text;
     int level;
+    const char* shows;  // part of the message
   };
   const Case cases[] = {
-      {"no record for the level", kExample, 7},
-      {"record cut short inside the board", "Level 1\n4x4\nA##B\n####", 1},
-      {"header on the last line", "Level 1", 1},
-      {"no resource at all", "", 1},
+      {"no record for the level", kExample, 7, "no record for level 7"},
+      {"record cut short inside the board", "Level 1\n4x4\nA##B\n####", 1, "cut short"},
+      {"header on the last line", "Level 1", 1, "cut short"},
+      {"no resource at all", "", 1, "LinkLevels"},
+      {"a letter on one cell", "Level 1\n4x4\nA##B\n####\n#CC#\n###B\n\n", 1, "dot 'A' stands on 1 cells, not 2"},
+      {"a letter on three cells", "Level 2\n4x4\nA##B\n####\n#CC#\nA#BB\n\n", 2, "dot 'B' stands on 3 cells, not 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -209,7 +212,7 @@ TEST(LinkPlayer, AMissingOrCutShortRecordShowsAMessageAndNoBoard) {
     s.open("CreateLevels", c.level);
     s.stroke({0, 1, 5});
     EXPECT_TRUE(s.active("LevelMissingText"));
-    EXPECT_NE(s.text("LevelMissingText"), "");
+    EXPECT_NE(s.text("LevelMissingText").find(c.shows), std::string::npos) << s.text("LevelMissingText");
     EXPECT_EQ(s.count("square"), 0);
     EXPECT_TRUE(s.logged("LinkLevels")) << "one log line names the resource";
     EXPECT_FALSE(s.active("LevelCompleted"));

@@ -1,6 +1,7 @@
 // The letter table and the board string checks.
 #include "rules/link_board.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -47,6 +48,20 @@ std::optional<std::string> boardProblem(std::string_view board) {
     if (board[k] != kEmpty && colourIndex(board[k]) < 0) {
       return "character " + describeChar(board[k]) + " at " + describeCell(n, static_cast<int>(k)) +
              " is not in the letter table (\"#\", \"A\" to \"P\", \"a\" to \"p\")";
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> pairProblem(std::string_view board) {
+  std::array<int, kColourCount> dots{};
+  for (char c : board) {
+    if (isUpper(c)) ++dots[colourIndex(c)];
+  }
+  for (int k = 0; k < kColourCount; ++k) {
+    if (dots[k] != 0 && dots[k] != 2) {
+      return "dot " + describeChar(static_cast<char>('A' + k)) + " stands on " + std::to_string(dots[k]) +
+             " cells, not 2";
     }
   }
   return std::nullopt;

@@ -51,6 +51,10 @@ int boardSide(std::size_t length);
 // ("#", "A" to "P", "a" to "p"). Nothing when it is one. The reason names the cell by row and column.
 std::optional<std::string> boardProblem(std::string_view board);
 
+// Why a board's dots make no puzzle: the first letter that stands on one cell or on more than two
+// ("dot 'A' stands on 3 cells, not 2"). Nothing when every letter used stands on exactly two.
+std::optional<std::string> pairProblem(std::string_view board);
+
 // The puzzle of a solved board: every line cell emptied, dots kept.
 std::string puzzleOf(std::string_view board);
 

@@ -1,7 +1,6 @@
 // Reading and writing link level texts: row form, line form, editor records and solver puzzle files.
 #include "rules/link_levels.h"
 
-#include <array>
 #include <cctype>
 #include <limits>
 
@@ -175,17 +174,7 @@ std::optional<std::string> puzzleProblem(std::string_view board) {
   if (n < kMinPuzzleSide || n > kMaxPuzzleSide) {
     return "board is " + std::to_string(n) + "x" + std::to_string(n) + ", the solver takes 4x4 to 15x15";
   }
-  std::array<int, kColourCount> dots{};
-  for (char c : board) {
-    if (isUpper(c)) ++dots[colourIndex(c)];
-  }
-  for (int k = 0; k < kColourCount; ++k) {
-    if (dots[k] != 0 && dots[k] != 2) {
-      return "dot " + describeChar(static_cast<char>('A' + k)) + " stands on " + std::to_string(dots[k]) +
-             " cells, not 2";
-    }
-  }
-  return std::nullopt;
+  return pairProblem(board);
 }
 
 namespace {

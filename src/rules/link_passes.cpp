@@ -181,6 +181,12 @@ std::variant<RowFormLevel, ReadError> readPlayerLevel(const LinkIo& io, int leve
   const auto text = readOrLog(io, kPlayerCollection, error);
   if (!text) return ReadError{0, error};
   auto read = readRowForm(*text, level);
+  // A letter on one cell or on three makes a board nobody can finish: refused as solve-links refuses it.
+  if (auto* record = std::get_if<RowFormLevel>(&read)) {
+    if (auto problem = pairProblem(record->board)) {
+      read = ReadError{record->headerLine + 2, "level " + std::to_string(level) + ": " + *problem};
+    }
+  }
   if (auto* problem = std::get_if<ReadError>(&read)) {
     problem->message = problem->text(kPlayerCollection);
     problem->line = 0;

@@ -129,7 +129,8 @@ struct LinkOutcome {
 LinkOutcome appendEditorRecord(const LinkIo& io, std::string_view fileName, const std::vector<std::string>& lines);
 
 // The player's level: level `level` of "LinkLevels" in row form. When the resource is missing, holds no
-// record for the level or the record is cut short or malformed, it logs one line and returns the error;
+// record for the level, the record is cut short or malformed, or a letter of its board stands on one cell
+// or on more than two, it logs one line and returns the error;
 // its text() is the message the player shows.
 std::variant<RowFormLevel, ReadError> readPlayerLevel(const LinkIo& io, int level);
 

@@ -236,6 +236,9 @@ TEST_F(LinkIoTest, PlayerLevelNamesWhatIsMissing) {
       {std::nullopt, 1, "resource LinkLevels not found (LinkLevels.txt in the resource folders)"},
       {"Level 1\n4x4\nA##B\n####\n#CC#\nA##B\n\n", 7, "LinkLevels: no record for level 7"},
       {"Level 1\n4x4\nA##B\n", 1, "LinkLevels line 3: level 1: the record is cut short: the text ends after 1 board rows"},
+      // Boards nobody can finish: a letter on one cell, or on three (the first such letter is named).
+      {"Level 1\n4x4\nA##B\n####\n#CC#\n###B\n\n", 1, "LinkLevels line 3: level 1: dot 'A' stands on 1 cells, not 2"},
+      {"Level 3\n4x4\nA##B\n#C##\n#CC#\nA#DB\n\n", 3, "LinkLevels line 3: level 3: dot 'C' stands on 3 cells, not 2"},
   };
   for (const Case& c : cases) {
     log_.clear();
@@ -246,8 +249,9 @@ TEST_F(LinkIoTest, PlayerLevelNamesWhatIsMissing) {
     EXPECT_EQ(std::get<ReadError>(read).text(), c.message);
     EXPECT_EQ(log_, std::vector<std::string>{c.message});
   }
-  resources_["LinkLevels"] = "Level 1\n4x4\nA##B\n####\n#CC#\nA##B\n\n";
-  const auto good = readPlayerLevel(io_, 1);
+  // A bad level spoils only itself.
+  resources_["LinkLevels"] = "Level 1\n4x4\nA##B\n####\n#CC#\n###B\n\nLevel 2\n4x4\nA##B\n####\n#CC#\nA##B\n\n";
+  const auto good = readPlayerLevel(io_, 2);
   ASSERT_TRUE(std::holds_alternative<RowFormLevel>(good));
   EXPECT_EQ(std::get<RowFormLevel>(good).board, "A##B#####CC#A##B");
 }
