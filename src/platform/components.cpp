@@ -1,9 +1,11 @@
 // Behaviour and scene-dump output of the built-in components.
 #include "platform/components.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
+#include "rules/basics.h"
 
 namespace tw {
 
@@ -142,5 +144,79 @@ void UITextField::applyInput(const Input& in) {
 }
 
 void UITextField::dump(nlohmann::json& j) const { j["focused"] = focused; }
+
+namespace {
+
+// Length of the UTF-8 character that starts with byte c.
+std::size_t utf8Length(unsigned char c) {
+  if (c >= 0xF0) return 4;
+  if (c >= 0xE0) return 3;
+  if (c >= 0xC0) return 2;
+  return 1;
+}
+
+// The longest start of `word` (whole UTF-8 characters, at least one) no wider than `width`.
+std::size_t fittingPrefix(std::string_view word, float width, const std::function<float(std::string_view)>& measure) {
+  std::vector<std::size_t> ends;
+  for (std::size_t i = 0; i < word.size(); i += utf8Length(static_cast<unsigned char>(word[i])))
+    ends.push_back(std::min(word.size(), i + utf8Length(static_cast<unsigned char>(word[i]))));
+  std::size_t lo = 0, hi = ends.size() - 1;  // ends[lo] always kept: one character at least
+  while (lo < hi) {
+    const std::size_t mid = (lo + hi + 1) / 2;
+    if (measure(word.substr(0, ends[mid])) <= width) lo = mid;
+    else hi = mid - 1;
+  }
+  return ends[lo];
+}
+
+// Wraps one line that holds no line break, appending its pieces to `out`.
+void wrapLine(std::string_view line, float width, const std::function<float(std::string_view)>& measure,
+              std::vector<std::string>& out) {
+  std::string current;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    // The next word with the blanks after it.
+    std::size_t end = line.find(' ', at);
+    end = end == std::string_view::npos ? line.size() : line.find_first_not_of(' ', end);
+    if (end == std::string_view::npos) end = line.size();
+    const std::string_view word = line.substr(at, end - at);
+    // Blanks after a word may run past the box's edge.
+    const std::string_view bare = word.substr(0, word.find_last_not_of(' ') + 1);
+    if (measure(current + std::string(bare)) <= width) {
+      current += word;
+      at = end;
+      continue;
+    }
+    if (!current.empty()) {
+      out.push_back(std::move(current));
+      current.clear();
+      continue;
+    }
+    // A word wider than the box: as much of it as fits starts a line of its own.
+    const std::size_t cut = fittingPrefix(bare, width, measure);
+    current = std::string(bare.substr(0, cut));
+    at += cut;
+  }
+  out.push_back(std::move(current));
+}
+
+}  // namespace
+
+std::vector<std::string> wrapFieldText(std::string_view text, float width,
+                                       const std::function<float(std::string_view)>& measure) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size();) {
+    const std::size_t brk = i < text.size() ? lineBreakAt(text, i) : 1;
+    if (brk == 0) {
+      ++i;
+      continue;
+    }
+    wrapLine(text.substr(start, i - start), width, measure, lines);
+    i += brk;
+    start = i;
+  }
+  return lines;
+}
 
 }  // namespace tw

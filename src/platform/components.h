@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/object.h"
@@ -149,6 +150,12 @@ class UITextField : public Component {
   void applyInput(const Input& in);
   void dump(nlohmann::json& j) const override;
 };
+
+// The lines a text field shows in a box `width` pixels wide: a line break (see lineBreakAt) ends a line, and a
+// line too wide breaks after its last blank that fits, or inside a word wider than the box on its own. The
+// last line is where the caret goes; it is empty after a final line break. `measure` gives a piece's width.
+std::vector<std::string> wrapFieldText(std::string_view text, float width,
+                                       const std::function<float(std::string_view)>& measure);
 
 class UIToggleGroup;
 

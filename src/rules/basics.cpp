@@ -52,4 +52,19 @@ std::string describeCell(int n, int cell) {
   return "row " + std::to_string(cell / n + 1) + " column " + std::to_string(cell % n + 1);
 }
 
+std::size_t lineBreakAt(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return 0;
+  const std::string_view rest = text.substr(at);
+  switch (rest[0]) {
+    case '\n':
+    case '\v':
+    case '\f': return 1;
+    case '\r': return rest.size() > 1 && rest[1] == '\n' ? 2 : 1;
+    default: break;
+  }
+  if (rest.starts_with("\xC2\x85")) return 2;
+  if (rest.starts_with("\xE2\x80\xA8") || rest.starts_with("\xE2\x80\xA9")) return 3;
+  return 0;
+}
+
 }  // namespace tw

@@ -55,6 +55,10 @@ std::vector<std::string_view> lineViews(std::string_view text);
 // The line without a trailing carriage return.
 std::string_view withoutLineEnd(std::string_view line);
 
+// Bytes of the line break that starts at `at` in UTF-8 text: LF, CR, VT, FF, NEL (U+0085), U+2028 and
+// U+2029 take their own length (a CR LF pair counts as one break); 0 when none starts there.
+std::size_t lineBreakAt(std::string_view text, std::size_t at);
+
 // Index of the line that reads "Level n" (a carriage return or blanks at its end allowed); none when absent.
 std::optional<std::size_t> findLevelRecord(const std::vector<std::string>& lines, int n);
 

@@ -161,9 +161,16 @@ std::vector<std::string> linkEditorRecord(std::string_view board) {
 }
 
 std::vector<std::string> roadEditorRecord(std::string_view kind, std::string_view label, std::string_view board) {
-  std::string header = std::string(kind) + " " + std::string(label);
-  for (char& c : header) {
-    if (c == '\n' || c == '\r') c = ' ';
+  std::string header = std::string(kind) + " ";
+  for (std::size_t i = 0; i < label.size();) {
+    const std::size_t skip = lineBreakAt(label, i);
+    // Each line-break character becomes one space (so CR LF becomes two).
+    if (skip > 0) {
+      header.append(label[i] == '\r' && skip == 2 ? 2 : 1, ' ');
+      i += skip;
+    } else {
+      header += label[i++];
+    }
   }
   return {"", header, std::string(board), ""};
 }

@@ -54,8 +54,8 @@ std::string lineFormRecord(int level, std::string_view board);
 // The lines each editor write appends (each line is written followed by a line feed).
 // Link editor: "", the board, "".
 std::vector<std::string> linkEditorRecord(std::string_view board);
-// Road editor: "", "Level " or "Solution " + label, the board, "". A line feed or carriage return in
-// the label becomes a space, so a label never adds lines of its own to the file.
+// Road editor: "", "Level " or "Solution " + label, the board, "". Every line-break character of the label
+// (LF, CR, VT, FF, NEL, U+2028, U+2029) becomes a space, so a label never adds lines of its own to the file.
 std::vector<std::string> roadEditorRecord(std::string_view kind, std::string_view label, std::string_view board);
 
 // One puzzle of a solver input file.

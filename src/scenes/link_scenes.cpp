@@ -282,7 +282,8 @@ void buildCreate(Engine& e) {
   // The label of the written records: a text field the designer clicks and types into.
   GameObject* top = editor.panels[0].node;
   textItem(e, "LevelLabel", *top, {150, 70}, "label:", 40, false);
-  GameObject& label = item(e, "LevelText", *top, {300, 96});
+  // Two lines deep, so a long label shows wrapped; the field shows its last lines, where the caret is.
+  GameObject& label = item(e, "LevelText", *top, {400, 136});
   auto& field = label.addComponent<UIImage>();
   field.color = {1, 0.98f, 0.94f, 1};
   field.cornerRadius = 16;

@@ -118,6 +118,12 @@ TEST(LinkRecords, EditorLabelsNeverAddLines) {
       {"Level", "7\nLevel 99", "Level 7 Level 99"},
       {"Level", "a\r\nb\rc", "Level a  b c"},
       {"Level", "", "Level "},
+      // Every other line break a text may hold: VT, FF, NEL, LINE SEPARATOR, PARAGRAPH SEPARATOR.
+      {"Level", "a\vb\fc", "Level a b c"},
+      {"Level", "a\xC2\x85" "b", "Level a b"},
+      {"Solution", "a\xE2\x80\xA8" "b\xE2\x80\xA9", "Solution a b "},
+      // Characters that only share a lead byte with them stay: e with acute, an en dash.
+      {"Level", "\xC3\xA9\xE2\x80\x93", "Level \xC3\xA9\xE2\x80\x93"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(roadEditorRecord(c.kind, c.label, "W###"), (std::vector<std::string>{"", c.header, "W###", ""}))

@@ -746,11 +746,11 @@ void SceneDrawer::drawUI(const Engine& engine) {
 void SceneDrawer::drawText(const Engine& engine, const GameObject& o, const SDL_FRect& r) {
   auto* t = o.getComponent<UIText>();
   auto* field = o.getComponent<UITextField>();
-  bool caret = field && field->focused && (engine.frameCount / 30) % 2 == 0;
-  if (t->text.empty()) {
-    if (caret) drawCaret(t->color, r.x + (t->align == TextAlign::Left ? 0 : r.w / 2), r.y + r.h * 0.2f, r.h * 0.6f);
+  if (field) {
+    drawFieldText(engine, o, r);
     return;
   }
+  if (t->text.empty()) return;
   std::string fontFile = engine.resources.fontPath(std::string(fontFileFor(languageFromLocale(engine.systemLanguage))));
   if (fontFile.empty()) fontFile = engine.resources.fontPath(kFontFile);
   int px = std::max(6, static_cast<int>(t->fontSize * engine.canvasScale()));
@@ -785,9 +785,45 @@ void SceneDrawer::drawText(const Engine& engine, const GameObject& o, const SDL_
   }
   SDL_FRect d{x, y, static_cast<float>(w), static_cast<float>(h)};
   copy(tex->tex, tex->id, d, sdlColor(t->color));
-  if (caret) {
-    float line = static_cast<float>(TTF_FontLineSkip(f));
-    drawCaret(t->color, std::min(x + w + 2, r.x + r.w - 2), y + h - line, line);
+}
+
+// A text field keeps its size of type: its text wraps inside the box, and when the lines are more than the
+// box holds it shows the last ones, where the caret is.
+void SceneDrawer::drawFieldText(const Engine& engine, const GameObject& o, const SDL_FRect& r) {
+  auto* t = o.getComponent<UIText>();
+  auto* field = o.getComponent<UITextField>();
+  const bool caret = field->focused && (engine.frameCount / 30) % 2 == 0;
+  std::string fontFile = engine.resources.fontPath(std::string(fontFileFor(languageFromLocale(engine.systemLanguage))));
+  if (fontFile.empty()) fontFile = engine.resources.fontPath(kFontFile);
+  const int px = std::max(6, static_cast<int>(t->fontSize * engine.canvasScale()));
+  TTF_Font* f = font(fontFile, px);
+  if (!f) return;
+  auto measure = [f](std::string_view piece) {
+    int w = 0, h = 0;
+    const std::string s(piece);
+    TTF_SizeUTF8(f, s.c_str(), &w, &h);
+    return static_cast<float>(w);
+  };
+  constexpr float kCaretWidth = 3;
+  const float pad = std::min(r.w * 0.1f, static_cast<float>(px) * 0.4f);  // at the left and right edges
+  const std::vector<std::string> lines = wrapFieldText(t->text, std::max(1.0f, r.w - 2 * pad - 2 * kCaretWidth), measure);
+  const float skip = static_cast<float>(TTF_FontLineSkip(f));
+  const std::size_t fit = std::max<std::size_t>(1, static_cast<std::size_t>((r.h - 4) / skip));
+  const std::size_t first = lines.size() > fit ? lines.size() - fit : 0;
+  float y = r.y + (r.h - static_cast<float>(lines.size() - first) * skip) / 2;
+  for (std::size_t i = first; i < lines.size(); ++i, y += skip) {
+    const float w = lines[i].empty() ? 0 : measure(lines[i]);
+    float x = r.x + (r.w - w) / 2;
+    if (t->align == TextAlign::Left) x = r.x + pad;
+    if (t->align == TextAlign::Right) x = r.x + r.w - pad - kCaretWidth - w;
+    if (!lines[i].empty()) {
+      const TextTex* tex = textTexture(fontFile, lines[i], px, false, 0);
+      if (tex->tex) {
+        SDL_FRect d{x, y, static_cast<float>(tex->w), static_cast<float>(tex->h)};
+        copy(tex->tex, tex->id, d, sdlColor(t->color));
+      }
+    }
+    if (caret && i + 1 == lines.size()) drawCaret(t->color, std::min(x + w + 1, r.x + r.w - pad - kCaretWidth), y, skip);
   }
 }
 

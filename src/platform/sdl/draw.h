@@ -111,6 +111,7 @@ class SceneDrawer {
   void drawParticles(const Engine& engine, const GameObject& o);
   void drawUI(const Engine& engine);
   void drawCaret(Color c, float x, float y, float height);
+  void drawFieldText(const Engine& engine, const GameObject& o, const SDL_FRect& r);
   void drawText(const Engine& engine, const GameObject& o, const SDL_FRect& r);
   void fillRoundRect(const SDL_FRect& r, float radius, const Color& c);
   void fillRect(const SDL_FRect& r, SDL_Color c);
