@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,12 @@ class Reach {
   }
 
   bool usable(int colour, int p) const { return can_[colour].has(p); }
+  // How many cells a colour can still cover.
+  int area(int colour) const {
+    int cells = 0;
+    for (std::uint64_t w : can_[colour].w) cells += __builtin_popcountll(w);
+    return cells;
+  }
 
  private:
   // An empty cell lies inside a line, so its colour comes in from two neighbours: a cell keeps a colour
@@ -315,7 +322,7 @@ class Reach {
 class Search {
  public:
   Search(std::string_view board, const SolveOptions& options, SearchTactics tactics)
-      : options_(options), strict_(tactics.strict), probe_(tactics.probe) {
+      : options_(options), strict_(tactics.strict), probe_(tactics.probe), hug_(tactics.hug) {
     n_ = boardSide(board.size());
     State& s = root_;
     s.cell.fill(kWall);
@@ -590,6 +597,18 @@ class Search {
     return true;
   }
 
+  // How an end ranks for branching, lowest first; an end with one way on or none always comes first. The
+  // plain choice is the end with the fewest ways on. Hugging prefers the end whose moves go into the most
+  // cramped cells, then the fewest ways on, then the colour with the least room: solutions of good puzzles
+  // run along walls and other lines, so such moves are most often right, and finding one fast is the point.
+  int choiceKey(const State& s, int colour, const Move* moves, int count) const {
+    if (count <= 1) return count - 2;
+    if (!hug_) return count;
+    int room = 0;
+    for (int i = 0; i < count; ++i) room += freeAround(s, moves[i].to);
+    return ((room * 8 + count) * 256) + reach_.area(colour);
+  }
+
   // Forced moves and the reach analysis until neither finds more; false when the state is dead.
   // Leaves the moves of the end with the fewest ways on in `best`.
   bool settle(State& s, Move* best, int& bestCount) {
@@ -602,12 +621,15 @@ class Search {
       ++result_.analyses;
       if (!reach_.compute(s, strict_)) return false;
       bestCount = 5;
+      int bestKey = std::numeric_limits<int>::max();
       for (std::uint32_t m = s.active; m && bestCount > 1; m &= m - 1) {
         const int colour = __builtin_ctz(m);
         for (int end = 0; end < 2 && bestCount > 1; ++end) {
           Move moves[4];
           const int count = reachingMoves(s, colour, end, moves);
-          if (count < bestCount) {
+          const int key = choiceKey(s, colour, moves, count);
+          if (key < bestKey) {
+            bestKey = key;
             bestCount = count;
             std::memcpy(best, moves, sizeof(Move) * count);
           }
@@ -651,6 +673,7 @@ class Search {
   SolveOptions options_;
   bool strict_ = false;
   bool probe_ = false;
+  bool hug_ = false;
   Dirty dirty_;
   Reach reach_;
   int n_ = 0;

@@ -8,10 +8,13 @@
 namespace tw::link {
 
 // How the search looks ahead. Strict lines never touch themselves; probing tries the moves of the most
-// constrained ends before branching and drops those whose state dies at once.
+// constrained ends before branching and drops those whose state dies at once; hugging branches first on
+// the end whose moves go into the most cramped cells, which finds a first solution sooner but makes
+// proofs longer.
 struct SearchTactics {
   bool strict = false;
   bool probe = false;
+  bool hug = false;
 };
 
 // Solves a checked puzzle (no line cells, each dot letter on two cells). `known` is a solution found
