@@ -189,6 +189,7 @@ class Reach {
     }
     Bits& can = can_[colour];
     can = {};
+    ++mark_;
     int pairs = 0;
     seen_.clear();
     for (int i = 0; i < count[0]; ++i) {
@@ -210,7 +211,9 @@ class Reach {
   void markPath(int a, int b, Bits& can) {
     auto visit = [&](int node) {
       if (node >= kCells) {
-        can |= blockCells_[node - kCells];
+        // A block shared by several pairs' paths joins the colour once.
+        if (blockMark_[node - kCells] != mark_) can |= blockCells_[node - kCells];
+        blockMark_[node - kCells] = mark_;
         return;
       }
       can.add(node);
@@ -290,6 +293,7 @@ class Reach {
       Bits& cells = blockCells_[blocks_];
       const int block = kCells + blocks_++;
       depth_[block] = -1;
+      blockMark_[blocks_ - 1] = 0;
       cells = {};
       int x;
       do {
@@ -313,6 +317,8 @@ class Reach {
   int parent_[2 * kCells];
   int depth_[2 * kCells];
   Bits blockCells_[kCells];
+  std::uint32_t blockMark_[kCells] = {};  // the last mark_ under which each block joined a colour
+  std::uint32_t mark_ = 0;
   std::array<Bits, kColourCount> can_;
   int onPaths_[kCells] = {};                       // pairs of one colour whose tree path holds the cell
   std::vector<int> seen_;                          // cells with onPaths_ set, to clear them again
