@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "content/rng.h"
-#include "tools/link/link_board.h"
-#include "tools/link/link_generator.h"
-#include "tools/link/link_levels.h"
-#include "tools/link/link_solver.h"
+#include "rules/rng.h"
+#include "rules/link_board.h"
+#include "rules/link_generator.h"
+#include "rules/link_levels.h"
+#include "rules/link_solver.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ const std::vector<std::string>& puzzlesOfSize(int side) {
   spec.minPairs = std::max(3, side - 1);
   spec.maxPairs = std::min(16, side + 2);
   for (std::uint64_t attempt = 0; puzzles.size() < kBoardsPerSize && attempt < 200'000; ++attempt) {
-    content::Rng rng(content::mixSeed(77, attempt * 16 + static_cast<std::uint64_t>(side)));
+    tw::content::Rng rng(tw::content::mixSeed(77, attempt * 16 + static_cast<std::uint64_t>(side)));
     const auto solved = tw::link::randomFilling(spec, rng);
     if (!solved || !tw::link::linesTouchOnlyAlongThemselves(*solved)) continue;
     const int pairs = static_cast<int>(std::count_if(solved->begin(), solved->end(), tw::link::isUpper)) / 2;

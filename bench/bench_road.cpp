@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/road/batch.h"
-#include "tools/road/literal_batch.h"
-#include "tools/road/raw_paths.h"
+#include "rules/road_batch.h"
+#include "oracles/literal_batch.h"
+#include "rules/road_raw_paths.h"
 
 namespace {
 

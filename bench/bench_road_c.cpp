@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string>
 
-#include "content/rng.h"
-#include "platform/random.h"
-#include "tools/road/batch.h"
-#include "tools/road/random_range.h"
+#include "rules/rng.h"
+#include "rules/random.h"
+#include "rules/road_batch.h"
+#include "rules/road_random_range.h"
 
 namespace {
 
@@ -240,7 +240,7 @@ int convertLevel(const Board* b, Seen* seen, const char* raw, tw::Random& random
 
 // The text of Levels_6x6_S<s>.txt for one raw file's text.
 std::string convertText(const Board* b, Seen* seen, const std::string& text, std::uint64_t seed, int s) {
-  tw::Random random(content::mixSeed(seed, static_cast<std::uint64_t>(s)));
+  tw::Random random(tw::content::mixSeed(seed, static_cast<std::uint64_t>(s)));
   std::string out;
   int number = 1;
   for (std::size_t at = 0; at < text.size();) {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "settings/save_record.h"
+#include "rules/save_record.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "app/app.h"
 #include "fuzz_support.h"
 #include "settings/settings.h"
-#include "settings/wording.h"
+#include "rules/wording.h"
 
 namespace {
 

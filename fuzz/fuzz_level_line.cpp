@@ -1,23 +1,23 @@
 // One line of a level pack: the path level string parser, its checks, and what the play screen reads of a line.
 #include <string>
 
-#include "content/board.h"
-#include "content/checker.h"
-#include "content/level.h"
+#include "rules/board.h"
+#include "rules/checker.h"
+#include "rules/level.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view line = fuzz::text(data, size);
-  content::ParsedLevel parsed = content::parseLevel(line);
+  tw::content::ParsedLevel parsed = tw::content::parseLevel(line);
   fuzz::require(parsed.level.has_value() != !parsed.error.empty(), "a parse gives a level or an error, not both");
   if (parsed.level) {
-    const content::Level& level = *parsed.level;
-    fuzz::require(level.n >= 1 && level.n <= content::kMaxSide, "a parsed board has a supported side", line);
-    fuzz::require(content::isHamiltonianPath(level.n, level.cells, level.path), "a parsed path covers the board", line);
-    content::ParsedLevel again = content::parseLevel(content::formatLevel(level));
+    const tw::content::Level& level = *parsed.level;
+    fuzz::require(level.n >= 1 && level.n <= tw::content::kMaxSide, "a parsed board has a supported side", line);
+    fuzz::require(tw::content::isHamiltonianPath(level.n, level.cells, level.path), "a parsed path covers the board", line);
+    tw::content::ParsedLevel again = tw::content::parseLevel(tw::content::formatLevel(level));
     fuzz::require(again.level && *again.level == level, "a formatted level parses back to itself", line);
-    content::canonicalKey(level);
-    content::LineCheck check = content::checkLevelLine(line);
+    tw::content::canonicalKey(level);
+    tw::content::LineCheck check = tw::content::checkLevelLine(line);
     fuzz::require(check.ok != !check.reason.empty(), "a check is good or says why not", line);
   }
   // The play screen lays out any line it is given.

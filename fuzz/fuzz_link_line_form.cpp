@@ -3,9 +3,9 @@
 #include <variant>
 
 #include "fuzz_support.h"
-#include "tools/link/link_board.h"
-#include "tools/link/link_levels.h"
-#include "tools/link/link_passes.h"
+#include "rules/link_board.h"
+#include "rules/link_levels.h"
+#include "rules/link_passes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view in = fuzz::text(data, size);

@@ -3,9 +3,9 @@
 #include <variant>
 
 #include "fuzz_support.h"
-#include "tools/link/link_board.h"
-#include "tools/link/link_levels.h"
-#include "tools/link/link_solver.h"
+#include "rules/link_board.h"
+#include "rules/link_levels.h"
+#include "rules/link_solver.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <variant>
 
 #include "fuzz_support.h"
-#include "tools/link/link_board.h"
-#include "tools/link/link_levels.h"
+#include "rules/link_board.h"
+#include "rules/link_levels.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view in = fuzz::text(data, size);

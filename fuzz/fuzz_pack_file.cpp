@@ -1,8 +1,8 @@
 // A whole level pack file: the line-by-line check the level tools run, and the record lookup by level number.
 #include <string>
 
-#include "content/basics.h"
-#include "content/checker.h"
+#include "rules/basics.h"
+#include "rules/checker.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -10,15 +10,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int level = static_cast<int>(fuzz::takeByte(in)) - 8;
   const long lines = fuzz::lineCount(in);
 
-  content::TextCheck check = content::checkLevelText(in, false);
+  tw::content::TextCheck check = tw::content::checkLevelText(in, false);
   fuzz::require(check.levels == lines, "every line is read once", in);
   int previous = 0;
-  for (const content::LineProblem& p : check.problems) {
+  for (const tw::content::LineProblem& p : check.problems) {
     fuzz::require(p.line > previous && p.line <= lines, "problems name the lines in order", in);
     fuzz::require(!p.reason.empty(), "a problem says what is wrong", in);
     previous = p.line;
   }
-  if (check.problems.size() < static_cast<std::size_t>(check.levels)) content::summaryLine("pack.txt", check);
+  if (check.problems.size() < static_cast<std::size_t>(check.levels)) tw::content::summaryLine("pack.txt", check);
 
   std::vector<std::string> pieces = tw::splitLines(in);
   for (const std::string& piece : pieces) tw::withoutLineEnd(piece);

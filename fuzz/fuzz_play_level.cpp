@@ -6,7 +6,7 @@
 #include <fstream>
 #include <memory>
 
-#include "content/board.h"
+#include "rules/board.h"
 #include "fuzz_support.h"
 #include "game/game_control.h"
 #include "platform/engine.h"

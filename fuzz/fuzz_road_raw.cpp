@@ -3,11 +3,11 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "platform/random.h"
-#include "tools/road/batch.h"
-#include "tools/road/convert.h"
-#include "tools/road/lines.h"
-#include "tools/road/records.h"
+#include "rules/random.h"
+#include "rules/road_batch.h"
+#include "rules/road_convert.h"
+#include "rules/road_lines.h"
+#include "rules/road_records.h"
 
 namespace {
 

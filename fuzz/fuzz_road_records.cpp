@@ -2,9 +2,9 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "tools/road/lines.h"
-#include "tools/road/records.h"
-#include "tools/road/shuffle.h"
+#include "rules/road_lines.h"
+#include "rules/road_records.h"
+#include "rules/road_shuffle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view in = fuzz::text(data, size);

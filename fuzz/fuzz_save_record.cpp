@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "settings/save_record.h"
+#include "rules/save_record.h"
 
 namespace {
 

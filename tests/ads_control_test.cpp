@@ -12,7 +12,7 @@
 #include "game/game_control.h"
 #include "harness.h"
 #include "platform/ads_client_sim.h"
-#include "settings/save_record.h"
+#include "rules/save_record.h"
 
 namespace tw {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "content/basics.h"
-#include "content/board.h"
+#include "rules/basics.h"
+#include "rules/board.h"
 #include "harness.h"
 
 namespace tw::test {

@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "cli_helpers.h"
-#include "content/board.h"
-#include "settings/save_record.h"
+#include "rules/board.h"
+#include "rules/save_record.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "content/board.h"
+#include "rules/board.h"
 #include "game/game_control.h"
 #include "harness.h"
 

@@ -5,7 +5,7 @@
 #include "cli_helpers.h"
 #include "game/game_control.h"
 #include "harness.h"
-#include "settings/save_record.h"
+#include "rules/save_record.h"
 
 namespace tw {
 namespace {

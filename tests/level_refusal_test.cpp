@@ -8,9 +8,9 @@
 
 #include "cli_helpers.h"
 #include "game/game_control.h"
-#include "game/play_rules.h"
+#include "rules/play_rules.h"
 #include "harness.h"
-#include "settings/wording.h"
+#include "rules/wording.h"
 
 namespace tw {
 namespace {

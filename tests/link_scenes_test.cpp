@@ -11,7 +11,7 @@
 #include "cli_helpers.h"
 #include "harness.h"
 #include "tools/link/link_editor_control.h"
-#include "tools/link/link_levels.h"
+#include "rules/link_levels.h"
 #include "tools/link/link_player_control.h"
 #include "tools/link/link_screen_control.h"
 #include "ui/popups.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "cli_helpers.h"
-#include "tools/link/link_levels.h"
-#include "tools/link/link_passes.h"
+#include "rules/link_levels.h"
+#include "rules/link_passes.h"
 
 namespace fs = std::filesystem;
 

@@ -7,11 +7,11 @@
 #include <functional>
 
 #include "ads/ad_control.h"
-#include "content/board.h"
+#include "rules/board.h"
 #include "harness.h"
 #include "menus/set_level_number.h"
 #include "menus/start_control.h"
-#include "settings/save_record.h"
+#include "rules/save_record.h"
 
 namespace tw {
 namespace {

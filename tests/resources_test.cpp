@@ -4,7 +4,7 @@
 #include <SDL_ttf.h>
 
 #include "platform/resources.h"
-#include "settings/wording.h"
+#include "rules/wording.h"
 
 namespace tw {
 namespace {

@@ -8,14 +8,14 @@
 
 #include "cli_helpers.h"
 #include "harness.h"
-#include "platform/files.h"
+#include "rules/files.h"
 #include "tools/road/auto_transfer_control.h"
-#include "tools/road/batch_runs.h"
+#include "rules/road_runs.h"
 #include "tools/road/pipeline_levels_control.h"
-#include "tools/road/lines.h"
-#include "tools/road/raw_paths.h"
-#include "tools/road/shuffle.h"
-#include "tools/road/tiles.h"
+#include "rules/road_lines.h"
+#include "rules/road_raw_paths.h"
+#include "rules/road_shuffle.h"
+#include "rules/road_tiles.h"
 #include "tools/road/transfer_raw_control.h"
 
 namespace fs = std::filesystem;

@@ -7,11 +7,11 @@
 #include <map>
 
 #include "cli_helpers.h"
-#include "tools/road/batch.h"
-#include "tools/road/convert.h"
-#include "tools/road/lines.h"
-#include "tools/road/records.h"
-#include "tools/road/shuffle.h"
+#include "rules/road_batch.h"
+#include "rules/road_convert.h"
+#include "rules/road_lines.h"
+#include "rules/road_records.h"
+#include "rules/road_shuffle.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 
 #include "cli_helpers.h"
 #include "harness.h"
-#include "settings/save_record.h"
+#include "rules/save_record.h"
 #include "settings/settings.h"
 
 namespace tw {

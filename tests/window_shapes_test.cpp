@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli_helpers.h"
-#include "content/board.h"
+#include "rules/board.h"
 #include "game/camera_fit.h"
 #include "game/game_control.h"
 #include "harness.h"

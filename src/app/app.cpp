@@ -9,20 +9,21 @@
 #include <optional>
 #include <sstream>
 
-#include "content/content_tool.h"
+#include "app/content_tool.h"
 #include "platform/dump.h"
 #include "platform/engine.h"
-#include "platform/files.h"
+#include "rules/files.h"
 #include "platform/frame_runner.h"
-#include "platform/tool_table.h"
+#include "app/tool_table.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_backend.h"
 #include "scenes/scenes.h"
-#include "settings/save_record.h"
+#include "rules/save_record.h"
 #include "settings/settings.h"
-#include "settings/wording.h"
-#include "tools/link/link_tool.h"
-#include "tools/road/road_tool.h"
+#include "rules/wording.h"
+#include "app/link_tool.h"
+#include "app/road_tool.h"
 
 namespace fs = std::filesystem;
 
@@ -214,7 +215,7 @@ int play(const Options& o) {
   if (!o.headless && !o.sizeGiven) engine.options["window"] = "fit";
   std::unique_ptr<Backend> backend;
   try {
-    backend = o.headless ? makeHeadlessBackend() : makeSdlBackend(engine);
+    backend = o.headless ? makeHeadlessBackend(makeOffscreenScreenshots()) : makeSdlBackend(engine);
   } catch (const std::exception& e) {
     return fail(std::string(e.what()) + " (use --headless to run without a window)", 1);
   }

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "content/board.h"
+#include "rules/board.h"
 
 namespace tw {
 

@@ -5,14 +5,14 @@
 #include <cstdlib>
 
 #include "ads/ad_control.h"
-#include "content/board.h"
-#include "content/level.h"
+#include "rules/board.h"
+#include "rules/level.h"
 #include "game/camera_fit.h"
 #include "game/tutorial_hand.h"
 #include "ui/loading_bar.h"
 #include "ui/popups.h"
 #include "settings/settings.h"
-#include "settings/wording.h"
+#include "rules/wording.h"
 
 namespace tw {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/play_rules.h"
+#include "rules/play_rules.h"
 #include "platform/engine.h"
 
 namespace tw {

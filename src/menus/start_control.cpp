@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "ads/ad_control.h"
-#include "content/board.h"
+#include "rules/board.h"
 #include "platform/engine.h"
 #include "settings/settings.h"
 

@@ -16,7 +16,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/object.h"
-#include "platform/random.h"
+#include "rules/random.h"
 #include "platform/resources.h"
 
 namespace tw {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/types.h"
+#include "rules/types.h"
 
 namespace tw {
 

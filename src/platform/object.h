@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/task.h"
-#include "platform/types.h"
+#include "rules/types.h"
 
 namespace tw {
 

@@ -3,12 +3,12 @@
 
 #include "platform/engine.h"
 #include "scenes/scenes.h"
-#include "tools/link/link_board.h"
+#include "rules/link_board.h"
 #include "tools/link/link_editor_control.h"
 #include "tools/link/link_pass_control.h"
 #include "tools/link/link_player_control.h"
 #include "tools/road/board_control.h"
-#include "tools/road/tiles.h"
+#include "rules/road_tiles.h"
 #include "ui/popups.h"
 #include "ui/widgets.h"
 

@@ -10,7 +10,7 @@
 #include "tools/road/best_move_control.h"
 #include "tools/road/board_control.h"
 #include "tools/road/pipeline_levels_control.h"
-#include "tools/road/tiles.h"
+#include "rules/road_tiles.h"
 #include "tools/road/transfer_raw_control.h"
 #include "ui/widgets.h"
 

@@ -1,7 +1,7 @@
 // Registration of every scene by name, and the long-lived objects of the first scene.
 #pragma once
 
-#include "platform/types.h"
+#include "rules/types.h"
 
 namespace tw {
 

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "platform/engine.h"
-#include "settings/wording.h"
+#include "rules/wording.h"
 
 namespace tw {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/object.h"
-#include "settings/save_record.h"
+#include "rules/save_record.h"
 
 namespace tw {
 

@@ -1,9 +1,9 @@
 // The level checker: each kind of bad line by its reason and line number, and the clean-file summary.
 #include <gtest/gtest.h>
 
-#include "content/checker.h"
+#include "rules/checker.h"
 
-namespace content {
+namespace tw::content {
 namespace {
 
 struct BadLine {
@@ -82,4 +82,4 @@ TEST(ContentChecker, CleanTextSummary) {
 }
 
 }  // namespace
-}  // namespace content
+}  // namespace tw::content

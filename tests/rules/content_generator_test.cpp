@@ -3,11 +3,11 @@
 
 #include <set>
 
-#include "content/generator.h"
-#include "content/packs.h"
-#include "content/solver.h"
+#include "rules/generator.h"
+#include "rules/packs.h"
+#include "rules/solver.h"
 
-namespace content {
+namespace tw::content {
 namespace {
 
 TEST(ContentGenerator, AttemptsGiveUniqueLevelsEndingInADeadEnd) {
@@ -102,4 +102,4 @@ TEST(ContentPacks, SpecsCoverSixPacksWithoutOverlappingSlices) {
 }
 
 }  // namespace
-}  // namespace content
+}  // namespace tw::content

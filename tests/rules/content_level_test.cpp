@@ -3,9 +3,9 @@
 
 #include <set>
 
-#include "content/level.h"
+#include "rules/level.h"
 
-namespace content {
+namespace tw::content {
 namespace {
 
 Level parsed(std::string_view text) {
@@ -65,4 +65,4 @@ TEST(ContentLevel, HamiltonianPathCheck) {
 }
 
 }  // namespace
-}  // namespace content
+}  // namespace tw::content

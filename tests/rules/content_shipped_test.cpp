@@ -5,12 +5,11 @@
 #include <set>
 #include <sstream>
 
-#include "content/checker.h"
-#include "content/content_tool.h"
-#include "content/generator.h"
-#include "content/packs.h"
+#include "rules/checker.h"
+#include "rules/generator.h"
+#include "rules/packs.h"
 
-namespace content {
+namespace tw::content {
 namespace {
 
 std::string shippedPath(int number) {
@@ -83,16 +82,6 @@ TEST(ContentShipped, NoLevelTwiceAcrossPacksEvenTurned) {
   }
 }
 
-TEST(ContentShipped, CheckLevelsToolPassesAllSix) {
-  std::vector<std::string> files{"--unique"};
-  for (int number = 1; number <= kPackCount; ++number) files.push_back(shippedPath(number));
-  ::testing::internal::CaptureStdout();
-  const int status = runContentTool("check-levels", files);
-  const std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(status, 0) << out;
-  EXPECT_NE(out.find("1800 levels in 6 files, each with one solution"), std::string::npos) << out;
-}
-
 TEST(ContentShipped, PracticeIsWhatTheToolMakesFromTheShippedSeed) {
   // Practice needs only the two smallest pools, so this stays quick.
   const auto packs = makePacks({1}, kShippedSeed, 2);
@@ -102,4 +91,4 @@ TEST(ContentShipped, PracticeIsWhatTheToolMakesFromTheShippedSeed) {
 }
 
 }  // namespace
-}  // namespace content
+}  // namespace tw::content

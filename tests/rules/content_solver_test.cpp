@@ -1,11 +1,11 @@
 // Solver against a plain reference search, and the counts and paths it reports.
 #include <gtest/gtest.h>
 
-#include "content/generator.h"
-#include "content/level.h"
-#include "content/solver.h"
+#include "rules/generator.h"
+#include "rules/level.h"
+#include "rules/solver.h"
 
-namespace content {
+namespace tw::content {
 namespace {
 
 // Every covering path from `cur`, with no pruning at all.
@@ -129,4 +129,4 @@ TEST(ContentDifficulty, ForcedLevelsScoreTheirCellsAndChoicesScoreMore) {
 }
 
 }  // namespace
-}  // namespace content
+}  // namespace tw::content

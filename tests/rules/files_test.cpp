@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/files.h"
+#include "rules/files.h"
 #include "special_files.h"
 
 namespace tw {

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
-#include "content/rng.h"
-#include "tools/link/link_board.h"
-#include "tools/link/link_generator.h"
-#include "tools/link/link_solver.h"
+#include "rules/rng.h"
+#include "rules/link_board.h"
+#include "rules/link_generator.h"
+#include "rules/link_solver.h"
 
 namespace tw::link {
 namespace {

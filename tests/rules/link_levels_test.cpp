@@ -6,8 +6,8 @@
 #include <variant>
 #include <vector>
 
-#include "tools/link/link_board.h"
-#include "tools/link/link_levels.h"
+#include "rules/link_board.h"
+#include "rules/link_levels.h"
 
 namespace tw::link {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/link/link_lines.h"
+#include "rules/link_lines.h"
 
 namespace tw::link {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/link/link_levels.h"
-#include "tools/link/link_passes.h"
+#include "rules/link_levels.h"
+#include "rules/link_passes.h"
 
 namespace fs = std::filesystem;
 

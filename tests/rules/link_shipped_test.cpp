@@ -8,11 +8,11 @@
 #include <variant>
 #include <vector>
 
-#include "tools/link/link_board.h"
-#include "tools/link/link_generator.h"
-#include "tools/link/link_levels.h"
-#include "tools/link/link_passes.h"
-#include "tools/link/link_solver.h"
+#include "rules/link_board.h"
+#include "rules/link_generator.h"
+#include "rules/link_levels.h"
+#include "rules/link_passes.h"
+#include "rules/link_solver.h"
 
 namespace tw::link {
 namespace {

@@ -5,9 +5,9 @@
 #include <set>
 #include <string>
 
-#include "content/rng.h"
-#include "tools/link/link_board.h"
-#include "tools/link/link_solver.h"
+#include "rules/rng.h"
+#include "rules/link_board.h"
+#include "rules/link_solver.h"
 
 namespace tw::link {
 namespace {

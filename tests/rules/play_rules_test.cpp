@@ -1,11 +1,11 @@
 // The play screen's rules over cell indices: neighbours, drag steps, cuts, unlocks, move records, shared readers.
-#include "game/play_rules.h"
+#include "rules/play_rules.h"
 
 #include <gtest/gtest.h>
 
-#include "content/basics.h"
-#include "content/level.h"
-#include "content/board.h"
+#include "rules/basics.h"
+#include "rules/level.h"
+#include "rules/board.h"
 
 namespace tw::play {
 namespace {

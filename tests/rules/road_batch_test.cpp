@@ -6,11 +6,11 @@
 #include <cmath>
 #include <map>
 
-#include "tools/road/batch.h"
-#include "tools/road/convert.h"
-#include "tools/road/raw_paths.h"
-#include "tools/road/records.h"
-#include "tools/road/shuffle.h"
+#include "rules/road_batch.h"
+#include "rules/road_convert.h"
+#include "rules/road_raw_paths.h"
+#include "rules/road_records.h"
+#include "rules/road_shuffle.h"
 
 namespace tw::road {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <climits>
 
-#include "tools/road/convert.h"
-#include "tools/road/raw_paths.h"
-#include "tools/road/tiles.h"
+#include "rules/road_convert.h"
+#include "rules/road_raw_paths.h"
+#include "rules/road_tiles.h"
 
 namespace tw::road {
 namespace {

@@ -2,7 +2,7 @@
 // records, and the scan for cells that are not fixed blanks.
 #include <gtest/gtest.h>
 
-#include "tools/road/records.h"
+#include "rules/road_records.h"
 
 namespace tw::road {
 namespace {

@@ -9,11 +9,11 @@
 #include <set>
 #include <sstream>
 
-#include "tools/road/batch.h"
-#include "tools/road/batch_runs.h"
-#include "tools/road/collections.h"
-#include "tools/road/raw_paths.h"
-#include "tools/road/records.h"
+#include "rules/road_batch.h"
+#include "rules/road_runs.h"
+#include "rules/road_collections.h"
+#include "rules/road_raw_paths.h"
+#include "rules/road_records.h"
 
 namespace fs = std::filesystem;
 

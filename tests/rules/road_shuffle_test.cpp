@@ -2,12 +2,12 @@
 // roads, the difference count, manual slides, what may move, and which tiles get fixed.
 #include <gtest/gtest.h>
 
-#include "content/rng.h"
-#include "tools/road/batch.h"
-#include "tools/road/convert.h"
-#include "tools/road/literal_batch.h"
-#include "tools/road/records.h"
-#include "tools/road/shuffle.h"
+#include "rules/rng.h"
+#include "rules/road_batch.h"
+#include "rules/road_convert.h"
+#include "oracles/literal_batch.h"
+#include "rules/road_records.h"
+#include "rules/road_shuffle.h"
 
 namespace tw::road {
 namespace {

@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/save_record.h"
+#include "rules/save_record.h"
 #include "special_files.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/wording.h"
+#include "rules/wording.h"
 
 namespace {
 

@@ -1,14 +1,10 @@
 // Headless backend and input-script runner.
 #include "platform/headless/headless_backend.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 
 #include "platform/dump.h"
 #include "platform/engine.h"
-#include "platform/sdl/draw.h"
 
 namespace tw {
 
@@ -16,46 +12,27 @@ namespace {
 
 class HeadlessBackend : public Backend {
  public:
-  ~HeadlessBackend() override { release(); }
+  explicit HeadlessBackend(ScreenshotWriter screenshots) : screenshots_(std::move(screenshots)) {}
 
   void pollEvents(Engine& engine) override { engine.input.beginFrame(); }
   void present(Engine&) override {}
   double frameTime() override { return 1.0 / 60.0; }
 
   bool screenshot(Engine& engine, const std::string& path) override {
-    int w = engine.screenWidth, h = engine.screenHeight;
-    if (!surface_ || surface_->w != w || surface_->h != h) {
-      release();
-      surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-      if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-      if (renderer_) drawer_ = std::make_unique<SceneDrawer>(renderer_);
-    }
-    bool ok = false;
-    if (drawer_) {
-      drawer_->draw(engine);
-      SDL_RenderPresent(renderer_);
-      ok = IMG_SavePNG(surface_, path.c_str()) == 0;
-    }
-    if (!ok) engine.log.write("Cannot write screenshot " + path + ": " + SDL_GetError());
-    return ok;
+    if (screenshots_) return screenshots_(engine, path);
+    engine.log.write("Cannot write screenshot " + path + ": this run draws no pictures");
+    return false;
   }
 
  private:
-  void release() {
-    drawer_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
-    renderer_ = nullptr;
-    surface_ = nullptr;
-  }
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<SceneDrawer> drawer_;
+  ScreenshotWriter screenshots_;
 };
 
 }  // namespace
 
-std::unique_ptr<Backend> makeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+std::unique_ptr<Backend> makeHeadlessBackend(ScreenshotWriter screenshots) {
+  return std::make_unique<HeadlessBackend>(std::move(screenshots));
+}
 
 void ScriptRunner::setTouch(Engine& engine, TouchPhase phase, Vec2 pos) {
   auto& touches = engine.input.touches;

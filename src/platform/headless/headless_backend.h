@@ -1,7 +1,9 @@
-// The headless backend: no window, fixed frame time, offscreen rendering for screenshots; and the
+// The headless backend: no window, fixed frame time, screenshots through a writer it is given; and the
 // runner that feeds an input script into the engine frame by frame.
 #pragma once
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -9,7 +11,11 @@
 
 namespace tw {
 
-std::unique_ptr<Backend> makeHeadlessBackend();
+// Draws the current scene into a PNG file; false with a log line when it cannot.
+using ScreenshotWriter = std::function<bool(Engine&, const std::string&)>;
+
+// A headless backend whose screenshots go through `screenshots` (none given: every screenshot fails).
+std::unique_ptr<Backend> makeHeadlessBackend(ScreenshotWriter screenshots = {});
 
 class ScriptRunner {
  public:

@@ -1,8 +1,8 @@
 // The level editors.
 #include "tools/link/link_editor_control.h"
 
-#include "tools/link/link_levels.h"
-#include "tools/link/link_passes.h"
+#include "rules/link_levels.h"
+#include "rules/link_passes.h"
 
 namespace tw {
 

@@ -2,7 +2,7 @@
 #include "tools/link/link_player_control.h"
 
 #include "settings/settings.h"
-#include "tools/link/link_levels.h"
+#include "rules/link_levels.h"
 #include "ui/popups.h"
 
 namespace tw {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "tools/link/link_board.h"
-#include "tools/link/link_lines.h"
-#include "tools/link/link_passes.h"
+#include "rules/link_board.h"
+#include "rules/link_lines.h"
+#include "rules/link_passes.h"
 
 namespace tw {
 

@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "settings/settings.h"
-#include "content/basics.h"
-#include "platform/files.h"
-#include "tools/road/batch_runs.h"
-#include "tools/road/records.h"
+#include "rules/basics.h"
+#include "rules/files.h"
+#include "rules/road_runs.h"
+#include "rules/road_records.h"
 
 namespace tw::road {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tools/road/batch_runs.h"
+#include "rules/road_runs.h"
 #include "tools/road/board_control.h"
 
 namespace tw::road {

@@ -2,8 +2,8 @@
 #include "tools/road/best_move_control.h"
 
 #include "tools/road/board_control.h"
-#include "tools/road/batch_runs.h"
-#include "tools/road/records.h"
+#include "rules/road_runs.h"
+#include "rules/road_records.h"
 
 namespace tw::road {
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "content/basics.h"
-#include "platform/files.h"
-#include "tools/road/tiles.h"
+#include "rules/basics.h"
+#include "rules/files.h"
+#include "rules/road_tiles.h"
 
 namespace tw::road {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/files.h"
-#include "tools/road/batch.h"
-#include "tools/road/lines.h"
-#include "tools/road/shuffle.h"
+#include "rules/files.h"
+#include "rules/road_batch.h"
+#include "rules/road_lines.h"
+#include "rules/road_shuffle.h"
 
 namespace tw::road {
 

@@ -1,8 +1,8 @@
 // The raw road-path generator's scene, writing what the generate-raw run writes, a start cell a frame.
 #include "tools/road/pipeline_levels_control.h"
 
-#include "tools/road/batch_runs.h"
-#include "tools/road/raw_paths.h"
+#include "rules/road_runs.h"
+#include "rules/road_raw_paths.h"
 
 namespace tw::road {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "settings/settings.h"
-#include "tools/road/convert.h"
-#include "tools/road/lines.h"
-#include "tools/road/records.h"
+#include "rules/road_convert.h"
+#include "rules/road_lines.h"
+#include "rules/road_records.h"
 
 namespace tw::road {
 

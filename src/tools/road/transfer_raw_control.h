@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tools/road/board_control.h"
-#include "tools/road/convert.h"
+#include "rules/road_convert.h"
 
 namespace tw::road {
 

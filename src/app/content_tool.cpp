@@ -1,0 +1,175 @@
+// Command-line front of the level tools: option parsing, file reading and writing, reports.
+#include "app/content_tool.h"
+
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+
+#include "rules/checker.h"
+#include "rules/packs.h"
+#include "rules/progress_bar.h"
+#include "app/tool_table.h"
+
+namespace tw::content {
+
+namespace {
+
+constexpr int kThreads = 2;
+
+bool iequals(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+template <class Number>
+std::optional<Number> parseNumber(std::string_view text) {
+  Number value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<int> parsePack(std::string_view text) {
+  if (auto number = parseNumber<int>(text); number && *number >= 1 && *number <= kPackCount) return number;
+  for (const PackSpec& spec : packSpecs()) {
+    if (iequals(text, spec.name)) return spec.number;
+  }
+  return std::nullopt;
+}
+
+bool writeWholeFile(const std::filesystem::path& path, const std::string& text) {
+  const std::filesystem::path temporary = path.string() + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out || !(out << text) || !out.flush()) return false;
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, path, error);
+  return !error;
+}
+
+struct MakeOptions {
+  std::string pack;
+  std::filesystem::path out = std::filesystem::path("resources") / "levels";
+};
+
+int makeLevels(const MakeOptions& options, const tw::ToolContext& context) {
+  constexpr std::string_view tool = "make-levels";
+  const std::uint64_t seed = context.options.seed.value_or(kShippedSeed);
+  std::vector<int> packs;
+  if (!options.pack.empty()) {
+    const auto parsed = parsePack(options.pack);
+    if (!parsed) return tw::toolError(tool, "--pack needs 1 to 6 or a pack name, not '" + options.pack + "'", 2);
+    packs = {*parsed};
+  } else {
+    for (const PackSpec& spec : packSpecs()) packs.push_back(spec.number);
+  }
+  const std::filesystem::path& out = options.out;
+
+  std::error_code error;
+  std::filesystem::create_directories(out, error);
+  if (error) {
+    return tw::toolError(tool, "cannot create " + out.string() + ": " + error.message());
+  }
+
+  std::map<int, std::vector<RatedLevel>> made;
+  {
+    tw::ProgressBar bar("generating levels");
+    made = makePacks(packs, seed, kThreads, [&](int done, int total) { bar.update(done, total); });
+  }
+  int status = 0;
+  for (const auto& [number, levels] : made) {
+    std::string text;
+    for (const RatedLevel& rated : levels) text += formatLevel(rated.level) + "\n";
+    const std::filesystem::path file = out / packFileName(number);
+    if (static_cast<int>(levels.size()) != kLevelsPerPack) {
+      status = tw::toolError(tool, "pack " + std::to_string(number) + " has only " + std::to_string(levels.size()) +
+                                       " levels");
+    }
+    if (!writeWholeFile(file, text)) {
+      status = tw::toolError(tool, "cannot write " + file.string());
+      continue;
+    }
+    std::cout << "wrote " << file.string() << ": " << levels.size() << " levels, difficulty "
+              << levels.front().difficulty << " to " << levels.back().difficulty << "\n";
+  }
+  return status;
+}
+
+int checkLevels(const std::vector<std::string>& files, bool requireUnique) {
+  int status = 0;
+  int levels = 0;
+  for (const std::string& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open() || std::filesystem::is_directory(file)) {
+      std::cout << file << ": cannot be read\n";
+      status = 1;
+      continue;
+    }
+    const std::string contents{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const TextCheck check = checkLevelText(contents, requireUnique);
+    for (const LineProblem& problem : check.problems)
+      std::cout << file << ":" << problem.line << ": " << problem.reason << "\n";
+    if (check.levels == 0) std::cout << file << ": no levels\n";
+    if (check.levels == 0 || !check.problems.empty()) {
+      status = 1;
+      continue;
+    }
+    std::cout << summaryLine(file, check) << "\n";
+    levels += check.levels;
+  }
+  if (status == 0 && files.size() > 1) {
+    std::cout << levels << " levels in " << files.size() << " files" << (requireUnique ? ", each with one solution" : "")
+              << "\n";
+  }
+  return status;
+}
+
+}  // namespace
+
+std::vector<tw::Tool> contentTools() {
+  tw::Tool make{"make-levels", "Generates the level packs as Corvale_Levels_<Pack>.txt, 300 levels each", nullptr};
+  make.define = [](CLI::App& app) -> tw::ToolAction {
+    auto options = std::make_shared<MakeOptions>();
+    app.add_option("--pack", options->pack,
+                   "only this pack: 1 Practice, 2 Entrance, 3 Easy, 4 Medium, 5 Hard, 6 Extreme (number or name)");
+    app.add_option("--out", options->out, "folder to write to, created if missing (default: resources/levels)")
+        ->check([](const std::string& v) { return v.empty() ? std::string("--out needs a folder") : std::string(); });
+    app.footer("--seed defaults to the seed of the shipped packs.");
+    return [options](tw::ToolContext& context) { return makeLevels(*options, context); };
+  };
+  tw::Tool check{"check-levels",
+                 "Checks every line of level files: square, one start \"A\", consecutive neighbouring codes; "
+                 "counts solutions",
+                 nullptr};
+  check.define = [](CLI::App& app) -> tw::ToolAction {
+    auto files = std::make_shared<std::vector<std::string>>();
+    auto unique = std::make_shared<bool>(false);
+    app.add_option("files", *files, "level files; each bad line is printed as FILE:LINE: reason")->required();
+    app.add_flag("--unique", *unique, "a level with more than one solution is a bad line (as the shipped packs need)");
+    return [files, unique](tw::ToolContext&) { return checkLevels(*files, *unique); };
+  };
+  return {make, check};
+}
+
+bool isContentTool(std::string_view name) {
+  for (const tw::Tool& t : contentTools())
+    if (t.name == name) return true;
+  return false;
+}
+
+int runContentTool(std::string_view name, const std::vector<std::string>& args) {
+  std::vector<std::string> words{std::string(name)};
+  words.insert(words.end(), args.begin(), args.end());
+  return tw::runToolCommand(contentTools(), words, nullptr);
+}
+
+}  // namespace tw::content

@@ -1,0 +1,178 @@
+// The link tools' entries in the tool table: the two collection passes, the solver and the generator.
+#include "app/link_tool.h"
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <thread>
+#include <variant>
+
+#include "platform/engine.h"
+#include "rules/files.h"
+#include "rules/progress_bar.h"
+#include "rules/link_generator.h"
+#include "rules/link_levels.h"
+#include "rules/link_passes.h"
+#include "rules/link_solver.h"
+
+namespace tw::link {
+
+namespace {
+
+// Puzzle files larger than this are refused before they are read.
+constexpr std::size_t kMaxPuzzleFile = std::size_t{64} << 20;
+// Search states per level before solve-links gives up on it; far above what any real board needs.
+constexpr std::uint64_t kDefaultStateLimit = 20'000'000;
+
+// The engine's resources, log and data folder for a pass. The log lines go to the --log file and are kept
+// for stdout; the tool prints its one error line itself, so the log does not echo to stderr.
+LinkIo toolIo(Engine& engine, ProgressBar& bar, std::vector<std::string>& printed) {
+  engine.log.setEcho(false);
+  LinkIo io;
+  io.readResource = [&engine](const std::string& name) { return engine.resources.text(name); };
+  io.log = [&engine, &printed](const std::string& line) {
+    engine.log.write(line);
+    printed.push_back(line);
+  };
+  io.dataDir = engine.dataPath;
+  io.progress = [&bar](int done, int total) { bar.update(done, total); };
+  return io;
+}
+
+int runPass(std::string_view tool, ToolContext& context, LinkOutcome (*pass)(const LinkIo&)) {
+  Engine* engine = context.engine();
+  if (!engine) return toolError(tool, "needs the engine's resources and data folder");
+  std::vector<std::string> printed;
+  LinkOutcome outcome;
+  {
+    ProgressBar bar{std::string(tool)};
+    outcome = pass(toolIo(*engine, bar, printed));
+  }
+  // A failure's line goes to stderr alone.
+  if (!outcome.ok && !printed.empty() && printed.back() == outcome.error) printed.pop_back();
+  for (const std::string& line : printed) std::cout << line << '\n';
+  if (!outcome.ok) return toolError(tool, outcome.error);
+  return 0;
+}
+
+struct SolveOptionsCli {
+  bool first = false;
+  std::uint64_t stateLimit = kDefaultStateLimit;
+  std::vector<std::string> files;
+};
+
+int solveFiles(const SolveOptionsCli& options) {
+  constexpr std::string_view tool = "solve-links";
+  // Every file is read and checked before the first search, so a bad file costs no output but its line.
+  std::vector<Puzzle> puzzles;
+  for (const std::string& file : options.files) {
+    const ReadResult read = readWholeFile(file, kMaxPuzzleFile);
+    if (!read.text) return toolError(tool, read.error);
+    auto parsed = readPuzzles(*read.text);
+    if (auto* error = std::get_if<ReadError>(&parsed)) return toolError(tool, error->text(file));
+    for (Puzzle& puzzle : std::get<std::vector<Puzzle>>(parsed)) puzzles.push_back(std::move(puzzle));
+  }
+  SolveOptions solve;
+  solve.stopAtFirst = options.first;
+  solve.nodeBudget = options.stateLimit;
+  std::vector<int> capped;
+  ProgressBar bar("solve-links");
+  for (std::size_t i = 0; i < puzzles.size(); ++i) {
+    const SolveResult result = solveLinks(puzzles[i].board, solve);
+    if (result.capped) capped.push_back(puzzles[i].level);
+    bar.finish();
+    std::cout << solveLine(puzzles[i].level, result) << '\n' << std::flush;
+    bar.update(static_cast<long>(i) + 1, static_cast<long>(puzzles.size()));
+  }
+  bar.finish();
+  if (!capped.empty()) {
+    return toolError(tool, std::to_string(capped.size()) + " level(s) stopped at the state limit of " +
+                               std::to_string(options.stateLimit) + " (first: level " +
+                               std::to_string(capped.front()) + "); their counts are only lower bounds");
+  }
+  return 0;
+}
+
+struct MakeOptionsCli {
+  std::filesystem::path out = std::filesystem::path("resources") / "link";
+  int threads = 0;
+};
+
+int makeLinks(const MakeOptionsCli& options, const ToolContext& context) {
+  constexpr std::string_view tool = "make-links";
+  const std::uint64_t seed = context.options.seed.value_or(kLinkSeed);
+  int threads = options.threads;
+  if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  std::error_code error;
+  std::filesystem::create_directories(options.out, error);
+  if (error) return toolError(tool, "cannot create " + options.out.string() + ": " + error.message());
+  LinkCollections made;
+  {
+    ProgressBar bar("generating link boards");
+    made = makeLinkCollections(seed, threads, [&](int done, int total) { bar.update(done, total); });
+  }
+  const std::pair<std::string_view, const std::string*> files[] = {
+      {kPlayerCollection, &made.linkLevels}, {kCheckedCollection, &made.linkLevels7x7},
+      {kCountedCollection, &made.dunmere9x9}};
+  for (const auto& [name, text] : files) {
+    const std::string path = (options.out / (std::string(name) + ".txt")).string();
+    if (const FileResult written = writeFileAtomic(path, *text); !written) return toolError(tool, written.error);
+    std::cout << "wrote " << path << '\n';
+  }
+  return 0;
+}
+
+// A tool with no options of its own that runs one whole pass under its name.
+Tool passTool(std::string name, std::string summary, LinkOutcome (*pass)(const LinkIo&)) {
+  Tool tool{name, std::move(summary), nullptr};
+  tool.define = [name, pass](CLI::App&) -> ToolAction {
+    return [name, pass](ToolContext& context) { return runPass(name, context, pass); };
+  };
+  return tool;
+}
+
+}  // namespace
+
+std::vector<Tool> linkTools() {
+  Tool check = passTool("check-links",
+                        "Checks the solved boards of levels 1 to 120 of LinkLevels7x7; logs \"Level n : Bad\" for "
+                        "each failing level, then \"Done!!\"",
+                        checkLinksPass);
+  Tool count = passTool("count-pairs",
+                        "Appends the pair counts of levels 1 to 120 of DunmereLevels9x9 as one line to "
+                        "DunmereLevelLineData.txt in the data folder",
+                        countPairsPass);
+
+  Tool solve{"solve-links",
+             "Counts the solutions of link puzzles (0, 1, or 2 for two or more) and prints "
+             "\"Level n: COUNT BOARD\" per level",
+             nullptr};
+  solve.define = [](CLI::App& app) -> ToolAction {
+    auto options = std::make_shared<SolveOptionsCli>();
+    app.add_option("files", options->files,
+                   "puzzle files: \"Level n\" headers, each followed by its board (line form) or by a caption and "
+                   "board rows (row form); 4x4 to 15x15, \"#\" empty, dots \"A\" to \"P\"")
+        ->required();
+    app.add_flag("--first", options->first, "stop at the first solution (COUNT is then 0 or 1)");
+    app.add_option("--max-states", options->stateLimit,
+                   "search states per level before giving up on it (exit 1 when any level gives up)")
+        ->check(CLI::PositiveNumber);
+    return [options](ToolContext&) { return solveFiles(*options); };
+  };
+
+  Tool make{"make-links",
+            "Generates LinkLevels, LinkLevels7x7 and DunmereLevels9x9: unique boards of rising difficulty",
+            nullptr};
+  make.define = [](CLI::App& app) -> ToolAction {
+    auto options = std::make_shared<MakeOptionsCli>();
+    app.add_option("--out", options->out, "folder to write to, created if missing (default: resources/link)");
+    app.add_option("--threads", options->threads, "worker threads (default: the processor count, at most 8); "
+                                                  "the output does not depend on it")
+        ->check(CLI::NonNegativeNumber);
+    app.footer("--seed defaults to the seed of the shipped collections.");
+    return [options](ToolContext& context) { return makeLinks(*options, context); };
+  };
+  return {check, count, solve, make};
+}
+
+}  // namespace tw::link

@@ -1,0 +1,82 @@
+// The square board every puzzle uses: cells by row-major index, their neighbours, their centres in world units
+// and the cell under a world point.
+#pragma once
+#include <array>
+#include <cmath>
+
+#include "rules/types.h"
+
+namespace tw {
+
+// Directions in the order the tools try them: right, left, down, up (index + 1, - 1, + step, - step).
+enum class Direction { Right, Left, Down, Up };
+inline constexpr std::array<Direction, 4> kDirections{Direction::Right, Direction::Left, Direction::Down,
+                                                       Direction::Up};
+
+// Cells that neighbour one cell, in the order of kDirections, only those on the board.
+struct CellsAround {
+  std::array<int, 4> cells{};
+  int count = 0;
+  const int* begin() const { return cells.data(); }
+  const int* end() const { return cells.data() + count; }
+};
+
+// An N x N board: `side` cells per row and column, one world unit per cell, centred on the origin.
+// `step` is the row width that neighbours are counted with and `cells` the cells on the board; both follow
+// from the side on every board we make (step N, cells N x N), and a record reader may set them apart.
+struct Grid {
+  int side = 0;
+  int step = 0;
+  int cells = 0;
+
+  static constexpr Grid square(int n) { return {n, n, n * n}; }
+
+  constexpr bool contains(int cell) const { return cell >= 0 && cell < cells; }
+  constexpr int row(int cell) const { return cell / step; }
+  constexpr int column(int cell) const { return cell % step; }
+  constexpr int at(int row, int column) const { return row * step + column; }
+
+  // True when a and b are both on the board and one step apart along one axis.
+  constexpr bool areNeighbours(int a, int b) const {
+    if (!contains(a) || !contains(b)) return false;
+    const int dr = row(a) - row(b), dc = column(a) - column(b);
+    return (dr == 0 && (dc == 1 || dc == -1)) || (dc == 0 && (dr == 1 || dr == -1));
+  }
+
+  // The neighbour of `cell` in one direction; -1 when it would leave the board.
+  constexpr int neighbour(int cell, Direction d) const {
+    if (!contains(cell)) return -1;
+    int next = -1;
+    switch (d) {
+      case Direction::Right: next = column(cell) + 1 < step ? cell + 1 : -1; break;
+      case Direction::Left: next = column(cell) > 0 ? cell - 1 : -1; break;
+      case Direction::Down: next = cell + step; break;
+      case Direction::Up: next = cell - step; break;
+    }
+    return contains(next) ? next : -1;
+  }
+
+  constexpr CellsAround around(int cell) const {
+    CellsAround out;
+    for (Direction d : kDirections)
+      if (int n = neighbour(cell, d); n >= 0) out.cells[static_cast<std::size_t>(out.count++)] = n;
+    return out;
+  }
+
+  // Centre of a cell in world units: (0.5 - N/2 + column, N/2 - 0.5 - row).
+  Vec3 cellCenter(int cell) const {
+    const float half = static_cast<float>(side) * 0.5f;
+    return {0.5f - half + static_cast<float>(column(cell)), half - 0.5f - static_cast<float>(row(cell)), 0};
+  }
+
+  // The cell whose square holds the world point (z ignored); -1 off the board.
+  int cellAt(Vec3 point) const {
+    const float half = static_cast<float>(side) * 0.5f;
+    const float c = std::floor(point.x + half), r = std::floor(half - point.y);
+    if (c < 0 || r < 0 || c >= static_cast<float>(side) || r >= static_cast<float>(side)) return -1;
+    const int cell = at(static_cast<int>(r), static_cast<int>(c));
+    return contains(cell) ? cell : -1;
+  }
+};
+
+}  // namespace tw

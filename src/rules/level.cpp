@@ -1,0 +1,157 @@
+// Board geometry, and reading and writing the path level string.
+#include "rules/level.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "rules/basics.h"
+
+namespace tw::content {
+
+using tw::describeCell;
+using tw::describeChar;
+
+namespace {
+
+Grid makeGrid(int n) {
+  Grid g;
+  g.n = n;
+  g.all = n * n == 64 ? ~CellMask{0} : bit(n * n) - 1;
+  for (int cell = 0; cell < n * n; ++cell) {
+    const int row = cell / n, col = cell % n;
+    if (col != 0) g.notFirstCol |= bit(cell);
+    if (col != n - 1) g.notLastCol |= bit(cell);
+    if ((row + col) % 2 == 0) g.lightCells |= bit(cell);
+  }
+  for (int cell = 0; cell < n * n; ++cell) g.neighbours[cell] = g.touching(bit(cell), g.all);
+  return g;
+}
+
+}  // namespace
+
+const Grid& Grid::of(int n) {
+  static const std::array<Grid, kMaxSide + 1> grids = [] {
+    std::array<Grid, kMaxSide + 1> all{};
+    for (int side = 1; side <= kMaxSide; ++side) all[side] = makeGrid(side);
+    return all;
+  }();
+  return grids.at(n);
+}
+
+std::string formatLevel(const Level& level) {
+  std::string text(level.n * level.n, '#');
+  for (std::size_t k = 0; k < level.path.size(); ++k) text[level.path[k]] = static_cast<char>('A' + k);
+  return text;
+}
+
+ParsedLevel parseLevel(std::string_view line) {
+  // A text saved by an editor that marks UTF-8 starts with a byte-order mark; it is no part of the level.
+  if (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+  if (line.empty()) return {std::nullopt, "empty line"};
+  if (line.back() == '\r') return {std::nullopt, "line ends with a carriage return"};
+  const int length = static_cast<int>(line.size());
+  const int n = static_cast<int>(std::sqrt(static_cast<double>(length)));
+  if (n * n != length) return {std::nullopt, "length " + std::to_string(length) + " is not a square"};
+  if (n > kMaxSide) {
+    return {std::nullopt, "board is " + std::to_string(n) + " columns wide, at most " +
+                              std::to_string(kMaxSide) + " are supported"};
+  }
+
+  int cellCount = 0;
+  for (char c : line) cellCount += c != '#';
+  const int lastCode = 'A' + cellCount - 1;
+  for (int i = 0; i < length; ++i) {
+    const int code = static_cast<unsigned char>(line[i]);
+    if (line[i] != '#' && (code < 'A' || code > lastCode)) {
+      return {std::nullopt, "stray character " + describeChar(line[i]) + " at " + describeCell(n, i) +
+                                " (a board of " + std::to_string(cellCount) + " cells uses 'A' to " +
+                                describeChar(static_cast<char>(lastCode)) + ")"};
+    }
+  }
+
+  std::vector<int> starts;
+  for (int i = 0; i < length; ++i) {
+    if (line[i] == 'A') starts.push_back(i);
+  }
+  if (starts.empty()) return {std::nullopt, "no start 'A'"};
+  if (starts.size() > 1) {
+    return {std::nullopt, std::to_string(starts.size()) + " starts 'A' (at " + describeCell(n, starts[0]) +
+                              " and " + describeCell(n, starts[1]) + ")"};
+  }
+
+  Level level;
+  level.n = n;
+  level.path.assign(cellCount, -1);
+  for (int i = 0; i < length; ++i) {
+    if (line[i] == '#') continue;
+    level.cells |= bit(i);
+    // Codes run past 0x7F on large boards: index by the unsigned code.
+    int& slot = level.path[static_cast<unsigned char>(line[i]) - 'A'];
+    if (slot >= 0) {
+      return {std::nullopt, describeChar(line[i]) + " appears twice (at " + describeCell(n, slot) + " and " +
+                                describeCell(n, i) + ")"};
+    }
+    slot = i;
+  }
+  for (int k = 1; k < cellCount; ++k) {
+    if (!tw::areNeighbours(level.path[k - 1], level.path[k], n)) {
+      return {std::nullopt, "broken path: " + describeChar(static_cast<char>('A' + k)) + " at " +
+                                describeCell(n, level.path[k]) + " does not touch " +
+                                describeChar(static_cast<char>('A' + k - 1)) + " at " +
+                                describeCell(n, level.path[k - 1])};
+    }
+  }
+  return {std::move(level), {}};
+}
+
+Level transformLevel(const Level& level, int symmetry) {
+  const int n = level.n, last = n - 1;
+  auto map = [&](int cell) {
+    int r = cell / n, c = cell % n;
+    if (symmetry & 4) c = last - c;
+    for (int turn = 0; turn < (symmetry & 3); ++turn) {
+      const int rotatedRow = c;
+      c = last - r;
+      r = rotatedRow;
+    }
+    return r * n + c;
+  };
+  Level out;
+  out.n = n;
+  for (CellMask m = level.cells; m; m &= m - 1) out.cells |= bit(map(lowestCell(m)));
+  for (int cell : level.path) out.path.push_back(map(cell));
+  return out;
+}
+
+std::string canonicalKey(const Level& level) {
+  std::string best;
+  for (int symmetry = 0; symmetry < 8; ++symmetry) {
+    const Level turned = transformLevel(level, symmetry);
+    const std::string text = formatLevel(turned);
+    // Crop to the rows and columns that hold cells, so that shifted copies compare equal too.
+    int top = level.n, bottom = -1, left = level.n, right = -1;
+    for (CellMask m = turned.cells; m; m &= m - 1) {
+      const int cell = lowestCell(m), r = cell / level.n, c = cell % level.n;
+      top = std::min(top, r), bottom = std::max(bottom, r);
+      left = std::min(left, c), right = std::max(right, c);
+    }
+    std::string cropped = std::to_string(right - left + 1) + ":";
+    for (int r = top; r <= bottom; ++r) cropped += text.substr(r * level.n + left, right - left + 1);
+    if (symmetry == 0 || cropped < best) best = cropped;
+  }
+  return best;
+}
+
+bool isHamiltonianPath(int n, CellMask cells, const std::vector<int>& path) {
+  CellMask seen = 0;
+  for (std::size_t k = 0; k < path.size(); ++k) {
+    const int cell = path[k];
+    if (cell < 0 || cell >= n * n || !(cells & bit(cell)) || (seen & bit(cell))) return false;
+    if (k > 0 && !tw::areNeighbours(path[k - 1], cell, n)) return false;
+    seen |= bit(cell);
+  }
+  return seen == cells;
+}
+
+}  // namespace tw::content

@@ -1,0 +1,587 @@
+// Depth-first search over lines grown from both dots of each colour. After every choice the forced moves
+// are made (a line end with one way on, an empty cell with two ways in), and a state is dropped when a
+// cell can no longer be covered, a colour's two ends are cut apart, an empty region can be filled by no
+// colour, or two colours need the same bottleneck cell. The line end with the fewest ways on is branched
+// on first, into its most cramped cell first. A search for the first solution first looks only for lines
+// that never touch themselves, which prunes far more, and falls back to the full search when there is none.
+#include "rules/link_solver.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "rules/link_board.h"
+#include "rules/link_levels.h"
+
+namespace tw::link {
+
+namespace {
+
+// The board padded with a wall all round, rows of kStride cells.
+constexpr int kStride = kMaxPuzzleSide + 2;
+constexpr int kCells = kStride * kStride;
+constexpr std::uint8_t kFree = kColourCount;
+constexpr std::uint8_t kWall = kColourCount + 1;
+constexpr int kOffsets[4] = {1, -1, kStride, -kStride};
+// Rounds of narrowing the colours of each empty cell per state; more rarely pays for itself.
+constexpr int kNarrowRounds = 8;
+
+struct State {
+  std::array<std::uint8_t, kCells> cell;  // a colour, kFree or kWall
+  std::array<std::array<std::int16_t, 2>, kColourCount> head;  // the two ends of each colour's line
+  std::uint32_t active = 0;  // colours whose ends have not met
+  int freeCount = 0;
+};
+
+// Empty cells whose neighbourhood changed and must be looked at again. One stack serves the whole
+// search: it is empty whenever the search branches.
+struct Dirty {
+  std::vector<std::int16_t> cells;
+  void around(int p) {
+    for (int d : kOffsets) cells.push_back(static_cast<std::int16_t>(p + d));
+  }
+};
+
+// A move: end `end` of colour `colour` steps into `to` (the other end's cell joins the line).
+struct Move {
+  int colour = 0;
+  int end = 0;
+  int to = 0;
+};
+
+// Which colours can still cover each empty cell. Colour c can cover empty cell x when a simple path runs
+// from one end of c through x to its other end over empty cells. In the tree of blocks (the biconnected
+// parts of the empty cells) such paths pass exactly the blocks on the tree path between a cell next to
+// one end and a cell next to the other, and every cell of those blocks lies on one of them.
+class Reach {
+ public:
+  // False when a colour's ends are cut apart, or an empty cell can be covered by no colour or has too
+  // few neighbours of any colour that could cover it.
+  // With `strict`, lines may not touch themselves: a cell next to the inside of a colour's line cannot
+  // take that colour.
+  bool compute(const State& s, bool strict) {
+    build(s);
+    for (int i = 0; i < visited_; ++i) mark_[order_[i]] = 0;
+    for (int b = 0; b < blocks_; ++b) mark_[kCells + b] = 0;
+    bottlenecks_.clear();
+    for (std::uint32_t m = s.active; m; m &= m - 1) {
+      if (!markColour(s, __builtin_ctz(m))) return false;
+    }
+    for (int i = 0; i < visited_; ++i) usable_[order_[i]] = mark_[order_[i]];
+    for (int b = 0; b < blocks_; ++b) {
+      const std::uint32_t colours = mark_[kCells + b];
+      if (colours == 0) continue;
+      for (int j = blockStart_[b]; j < blockStart_[b + 1]; ++j) usable_[members_[j]] |= colours;
+    }
+    if (strict) {
+      for (int i = 0; i < visited_; ++i) {
+        const int x = order_[i];
+        for (int d : kOffsets) {
+          const int colour = s.cell[x + d];
+          if (colour < kColourCount && s.head[colour][0] != x + d && s.head[colour][1] != x + d) {
+            usable_[x] &= ~(1u << colour);
+          }
+        }
+      }
+    }
+    // A bottleneck cell takes its colour; two colours needing the same cell cannot both pass.
+    for (const auto& [x, colour] : bottlenecks_) {
+      usable_[x] &= 1u << colour;
+      if (usable_[x] == 0) return false;
+    }
+    return narrow(s);
+  }
+
+  std::uint32_t usable(int p) const { return usable_[p]; }
+
+ private:
+  // The colours a neighbour of an empty cell can carry into it: those it can cover when empty, its own
+  // when it is a line end.
+  std::uint32_t carries(const State& s, int q) const {
+    if (s.cell[q] == kFree) return usable_[q];
+    const int colour = s.cell[q];
+    if (colour < kColourCount && (s.active >> colour & 1u) && (s.head[colour][0] == q || s.head[colour][1] == q)) {
+      return 1u << colour;
+    }
+    return 0;
+  }
+
+  // An empty cell lies inside a line, so its colour comes in from two neighbours; a cell with only two
+  // open neighbours shares its colour with both. Narrows the colours of each cell until nothing changes;
+  // false when a cell is left with none.
+  bool narrow(const State& s) {
+    for (int round = 0; round < kNarrowRounds; ++round) {
+      bool changed = false;
+      for (int i = 0; i < visited_; ++i) {
+        const int x = order_[i];
+        std::uint32_t once = 0, twice = 0;
+        int open = 0, openCell[4];
+        for (int d : kOffsets) {
+          const std::uint32_t c = carries(s, x + d);
+          if (c) openCell[open++] = x + d;
+          twice |= once & c;
+          once |= c;
+        }
+        const std::uint32_t narrowed = usable_[x] & twice;
+        if (narrowed == 0) return false;
+        if (narrowed != usable_[x]) usable_[x] = narrowed, changed = true;
+        if (open != 2) continue;
+        for (int j = 0; j < 2; ++j) {
+          const int q = openCell[j];
+          if (s.cell[q] == kFree && (usable_[q] & ~narrowed)) usable_[q] &= narrowed, changed = true;
+        }
+      }
+      if (!changed) return true;
+    }
+    return true;
+  }
+
+  // Marks the blocks between the cells next to each end of a colour; false when no such cells connect
+  // and the two ends do not touch either.
+  bool markColour(const State& s, int colour) {
+    int near[2][4], count[2] = {0, 0};
+    bool touching = false;
+    for (int end = 0; end < 2; ++end) {
+      const int p = s.head[colour][end];
+      for (int d : kOffsets) {
+        if (s.cell[p + d] == kFree) near[end][count[end]++] = p + d;
+        if (p + d == s.head[colour][1 - end]) touching = true;
+      }
+    }
+    int pairs = 0;
+    seen_.clear();
+    for (int i = 0; i < count[0]; ++i) {
+      for (int j = 0; j < count[1]; ++j) {
+        if (component_[near[0][i]] != component_[near[1][j]]) continue;
+        markPath(near[0][i], near[1][j], 1u << colour);
+        ++pairs;
+      }
+    }
+    // Bottlenecks: cells on the tree path of every pair of first and last cells lie on every line of the
+    // colour, unless its ends touch and may join directly.
+    for (int x : seen_) {
+      if (!touching && onPaths_[x] == pairs) bottlenecks_.push_back({x, colour});
+      onPaths_[x] = 0;
+    }
+    return pairs > 0 || touching;
+  }
+
+  void markPath(int a, int b, std::uint32_t colour) {
+    auto visit = [&](int node) {
+      mark_[node] |= colour;
+      if (node >= kCells) return;
+      if (onPaths_[node]++ == 0) seen_.push_back(node);
+    };
+    while (a != b) {
+      int& deeper = depth_[a] >= depth_[b] ? a : b;
+      visit(deeper);
+      deeper = parent_[deeper];
+    }
+    visit(a);
+  }
+
+  // The block tree of the empty cells: cells are nodes 0..kCells-1, blocks kCells + b. A cell's parent is
+  // the block it joined below its top; a block's parent is its top cell, where the depth-first search
+  // entered it.
+  void build(const State& s) {
+    std::memset(disc_, 0, sizeof(disc_));
+    visited_ = 0;
+    blocks_ = 0;
+    members_.clear();
+    blockStart_.clear();
+    int time = 0;
+    for (int root = 0; root < kCells; ++root) {
+      if (s.cell[root] == kFree && disc_[root] == 0) search(s, root, time);
+    }
+    blockStart_.push_back(static_cast<int>(members_.size()));
+    for (int i = 0; i < visited_; ++i) {
+      const int x = order_[i];
+      const int block = parent_[x];
+      if (block < 0) {
+        depth_[x] = 0;
+        continue;
+      }
+      if (depth_[block] < 0) depth_[block] = depth_[parent_[block]] + 1;
+      depth_[x] = depth_[block] + 1;
+    }
+  }
+
+  // Tarjan's search for blocks from one root, without recursion.
+  void search(const State& s, int root, int& time) {
+    struct Frame {
+      int cell, dir;
+    };
+    Frame frames[kCells];
+    int top = 0, stacked = 0;
+    auto enter = [&](int cell, int from) {
+      disc_[cell] = low_[cell] = ++time;
+      component_[cell] = root;
+      parentCell_[cell] = from;
+      order_[visited_++] = cell;
+      stack_[stacked++] = cell;
+      frames[top++] = {cell, 0};
+    };
+    enter(root, -1);
+    parent_[root] = -1;
+    while (top > 0) {
+      Frame& f = frames[top - 1];
+      if (f.dir < 4) {
+        const int v = f.cell, w = v + kOffsets[f.dir++];
+        if (s.cell[w] != kFree) continue;
+        if (disc_[w] == 0) {
+          enter(w, v);
+        } else if (w != parentCell_[v]) {
+          low_[v] = std::min(low_[v], disc_[w]);
+        }
+        continue;
+      }
+      const int v = f.cell;
+      --top;
+      const int u = parentCell_[v];
+      if (u < 0) continue;
+      low_[u] = std::min(low_[u], low_[v]);
+      if (low_[v] < disc_[u]) continue;
+      const int block = kCells + blocks_++;
+      blockStart_.push_back(static_cast<int>(members_.size()));
+      depth_[block] = -1;
+      int x;
+      do {
+        x = stack_[--stacked];
+        parent_[x] = block;
+        members_.push_back(x);
+      } while (x != v);
+      members_.push_back(u);
+      parent_[block] = u;
+    }
+  }
+
+  int disc_[kCells];
+  int low_[kCells];
+  int parentCell_[kCells];
+  int component_[kCells];
+  int order_[kCells];
+  int stack_[kCells];
+  int visited_ = 0;
+  int blocks_ = 0;
+  int parent_[2 * kCells];
+  int depth_[2 * kCells];
+  std::uint32_t mark_[2 * kCells];
+  std::uint32_t usable_[kCells];
+  int onPaths_[kCells] = {};                       // pairs of one colour whose tree path holds the cell
+  std::vector<int> seen_;                          // cells with onPaths_ set, to clear them again
+  std::vector<std::pair<int, int>> bottlenecks_;   // (cell, colour): the cell lies on every line of it
+  std::vector<int> members_;
+  std::vector<int> blockStart_;
+};
+
+class Search {
+ public:
+  Search(std::string_view board, const SolveOptions& options, bool strict) : options_(options), strict_(strict) {
+    n_ = boardSide(board.size());
+    State& s = root_;
+    s.cell.fill(kWall);
+    int seen[kColourCount] = {};
+    for (int k = 0; k < n_ * n_; ++k) {
+      const int p = (k / n_ + 1) * kStride + k % n_ + 1;
+      const char c = board[k];
+      if (!isUpper(c)) {
+        s.cell[p] = kFree;
+        ++s.freeCount;
+        continue;
+      }
+      const int colour = colourIndex(c);
+      s.cell[p] = static_cast<std::uint8_t>(colour);
+      s.head[colour][seen[colour]++] = static_cast<std::int16_t>(p);
+      s.active |= 1u << colour;
+      used_ |= 1u << colour;
+    }
+  }
+
+  SolveResult run() {
+    dirty_.cells.reserve(16 * kCells);
+    for (int p = 0; p < kCells; ++p) {
+      if (root_.cell[p] == kFree) dirty_.cells.push_back(static_cast<std::int16_t>(p));
+    }
+    State s = root_;
+    visit(s);
+    result_.count = solutions_;
+    if (solutions_ > 0) result_.solution = firstSolution_;
+    return result_;
+  }
+
+ private:
+  bool isHead(const State& s, int colour, int p) const {
+    return (s.active >> colour & 1u) && (s.head[colour][0] == p || s.head[colour][1] == p);
+  }
+
+  // In the strict search no line touches itself: a cell it takes has no cell of its colour around but the
+  // one it comes from and its other end.
+  bool touchesItself(const State& s, const Move& m) const {
+    const int from = s.head[m.colour][m.end];
+    const int other = s.head[m.colour][1 - m.end];
+    if (!strict_ || m.to == other) return false;
+    for (int d : kOffsets) {
+      const int q = m.to + d;
+      if (q != from && q != other && s.cell[q] == m.colour) return true;
+    }
+    return false;
+  }
+
+  // False when the move breaks the strict rule; the state is then dead.
+  bool apply(State& s, const Move& m, Dirty& dirty) const {
+    const int from = s.head[m.colour][m.end];
+    const int other = s.head[m.colour][1 - m.end];
+    dirty.around(from);
+    if (m.to == other) {
+      s.active &= ~(1u << m.colour);
+      dirty.around(m.to);
+      return true;
+    }
+    if (touchesItself(s, m)) return false;
+    s.cell[m.to] = static_cast<std::uint8_t>(m.colour);
+    s.head[m.colour][m.end] = static_cast<std::int16_t>(m.to);
+    --s.freeCount;
+    dirty.around(m.to);
+    // A strict line next to its other end must join it now, or the two would touch later.
+    if (strict_ && neighbourCells(m.to, other)) {
+      s.active &= ~(1u << m.colour);
+      dirty.around(other);
+    }
+    return true;
+  }
+
+  static bool neighbourCells(int a, int b) {
+    const int d = a - b;
+    return d == 1 || d == -1 || d == kStride || d == -kStride;
+  }
+
+  // The ways on from one end: into an empty neighbour, or onto the other end of its line.
+  int movesOf(const State& s, int colour, int end, Move* moves) const {
+    const int p = s.head[colour][end];
+    const int other = s.head[colour][1 - end];
+    int count = 0;
+    for (int d : kOffsets) {
+      const int q = p + d;
+      if ((s.cell[q] == kFree && !touchesItself(s, {colour, end, q})) || q == other) moves[count++] = {colour, end, q};
+    }
+    return count;
+  }
+
+  enum class CellVerdict { Ok, Dead, Forced };
+
+  // An empty cell lies inside some line, so it needs two ways in: empty neighbours or line ends, and
+  // when only ends, two of one colour. With exactly two, one of them an end, that end must step in.
+  CellVerdict checkCell(const State& s, int x, Move& forced) const {
+    int empties = 0, ends = 0;
+    int endColour[4], endIndex[4];
+    for (int d : kOffsets) {
+      const int q = x + d;
+      const std::uint8_t v = s.cell[q];
+      if (v == kFree) {
+        ++empties;
+      } else if (v < kColourCount && isHead(s, v, q)) {
+        endColour[ends] = v;
+        endIndex[ends++] = s.head[v][0] == q ? 0 : 1;
+      }
+    }
+    if (empties + ends < 2) return CellVerdict::Dead;
+    if (empties == 0) {
+      for (int i = 0; i < ends; ++i) {
+        for (int j = i + 1; j < ends; ++j) {
+          if (endColour[i] != endColour[j]) continue;
+          if (ends == 2) {
+            forced = {endColour[0], endIndex[0], x};
+            return CellVerdict::Forced;
+          }
+          return CellVerdict::Ok;
+        }
+      }
+      return CellVerdict::Dead;
+    }
+    if (empties == 1 && ends == 1) {
+      forced = {endColour[0], endIndex[0], x};
+      return CellVerdict::Forced;
+    }
+    return CellVerdict::Ok;
+  }
+
+  // Makes forced moves until none is left; false when the state is dead.
+  bool propagate(State& s, Dirty& dirty) const {
+    for (;;) {
+      bool moved = false;
+      for (std::uint32_t m = s.active; m; m &= m - 1) {
+        const int colour = __builtin_ctz(m);
+        for (int end = 0; end < 2 && (s.active >> colour & 1u); ++end) {
+          Move moves[4];
+          const int count = movesOf(s, colour, end, moves);
+          if (count == 0) return false;
+          if (count == 1) {
+            if (!apply(s, moves[0], dirty)) return false;
+            moved = true;
+          }
+        }
+      }
+      while (!dirty.cells.empty()) {
+        const int x = dirty.cells.back();
+        dirty.cells.pop_back();
+        if (s.cell[x] != kFree) continue;
+        Move forced;
+        const CellVerdict verdict = checkCell(s, x, forced);
+        if (verdict == CellVerdict::Dead) return false;
+        if (verdict == CellVerdict::Forced) {
+          if (!apply(s, forced, dirty)) return false;
+          moved = true;
+        }
+      }
+      if (!moved) return true;
+    }
+  }
+
+  void recordSolution(const State& s) {
+    std::string board(static_cast<std::size_t>(n_) * n_, kEmpty);
+    for (int k = 0; k < n_ * n_; ++k) {
+      const int p = (k / n_ + 1) * kStride + k % n_ + 1;
+      const char letter = static_cast<char>('A' + s.cell[p]);
+      board[k] = root_.cell[p] < kColourCount ? letter : toLower(letter);
+    }
+    if (solutions_ == 0) {
+      firstSolution_ = std::move(board);
+      solutions_ = 1;
+      stop_ = options_.stopAtFirst;
+    } else if (board != firstSolution_) {
+      solutions_ = 2;
+      stop_ = true;
+    }
+  }
+
+  // The ways on from one end that keep its colour able to reach its other end.
+  int reachingMoves(const State& s, int colour, int end, Move* moves) const {
+    Move all[4];
+    const int count = movesOf(s, colour, end, all);
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+      if (s.cell[all[i].to] != kFree || (reach_.usable(all[i].to) >> colour & 1u)) moves[kept++] = all[i];
+    }
+    return kept;
+  }
+
+  // Tries first the moves into the most cramped cells: lines that hug walls and other lines leave the
+  // fewest empty pockets, as good puzzles' solutions do.
+  void orderMoves(const State& s, Move* moves, int count) const {
+    int free[4];
+    for (int i = 0; i < count; ++i) {
+      free[i] = 0;
+      for (int d : kOffsets) free[i] += s.cell[moves[i].to + d] == kFree;
+    }
+    for (int i = 1; i < count; ++i) {
+      for (int j = i; j > 0 && free[j] < free[j - 1]; --j) {
+        std::swap(free[j], free[j - 1]);
+        std::swap(moves[j], moves[j - 1]);
+      }
+    }
+  }
+
+  // Forced moves and the reach analysis until neither finds more; false when the state is dead.
+  // Leaves the moves of the end with the fewest ways on in `best`.
+  bool settle(State& s, Move* best, int& bestCount) {
+    for (;;) {
+      if (!propagate(s, dirty_)) {
+        dirty_.cells.clear();
+        return false;
+      }
+      if (s.active == 0) return true;
+      ++result_.analyses;
+      if (!reach_.compute(s, strict_)) return false;
+      bestCount = 5;
+      for (std::uint32_t m = s.active; m && bestCount > 1; m &= m - 1) {
+        const int colour = __builtin_ctz(m);
+        for (int end = 0; end < 2 && bestCount > 1; ++end) {
+          Move moves[4];
+          const int count = reachingMoves(s, colour, end, moves);
+          if (count < bestCount) {
+            bestCount = count;
+            std::memcpy(best, moves, sizeof(Move) * count);
+          }
+        }
+      }
+      if (bestCount == 0) return false;
+      if (bestCount > 1) {
+        orderMoves(s, best, bestCount);
+        return true;
+      }
+      if (!apply(s, best[0], dirty_)) {
+        dirty_.cells.clear();
+        return false;
+      }
+    }
+  }
+
+  void visit(State& s) {
+    if (!stop_ && ++result_.nodes > options_.nodeBudget) {
+      result_.capped = true;
+      stop_ = true;
+    }
+    if (stop_) {
+      dirty_.cells.clear();
+      return;
+    }
+    Move best[4];
+    int bestCount = 0;
+    if (!settle(s, best, bestCount)) return;
+    if (s.active == 0) {
+      if (s.freeCount == 0) recordSolution(s);
+      return;
+    }
+    for (int i = 0; i < bestCount && !stop_; ++i) {
+      State child = s;
+      if (apply(child, best[i], dirty_)) {
+        visit(child);
+      } else {
+        dirty_.cells.clear();
+      }
+    }
+  }
+
+  SolveOptions options_;
+  bool strict_ = false;
+  Dirty dirty_;
+  Reach reach_;
+  int n_ = 0;
+  std::uint32_t used_ = 0;
+  State root_{};
+  SolveResult result_;
+  int solutions_ = 0;
+  std::string firstSolution_;
+  bool stop_ = false;
+};
+
+}  // namespace
+
+SolveResult solveLinks(std::string_view board, bool stopAtFirst) {
+  return solveLinks(board, SolveOptions{stopAtFirst});
+}
+
+SolveResult solveLinks(std::string_view board, const SolveOptions& options) {
+  if (boardProblem(board)) return {};
+  const std::string puzzle = puzzleOf(board);
+  if (puzzleProblem(puzzle)) return {};
+  if (!options.stopAtFirst) return Search(puzzle, options, false).run();
+  // Good puzzles have a solution whose lines never touch themselves, and that search is far narrower;
+  // only when it finds none does the full search run.
+  SolveResult strict = Search(puzzle, options, true).run();
+  if (strict.count > 0 || strict.capped) return strict;
+  SolveOptions rest = options;
+  rest.nodeBudget -= std::min(rest.nodeBudget, strict.nodes);
+  SolveResult full = Search(puzzle, rest, false).run();
+  full.nodes += strict.nodes;
+  full.analyses += strict.analyses;
+  return full;
+}
+
+std::string solveLine(int level, const SolveResult& result) {
+  return "Level " + std::to_string(level) + ": " + std::to_string(result.count) + " " +
+         (result.count > 0 ? result.solution : std::string("-"));
+}
+
+}  // namespace tw::link

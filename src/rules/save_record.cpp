@@ -1,0 +1,304 @@
+// The save record CorvaleData: CBOR encoding and checked decoding, atomic save, loading that keeps bad files
+// aside, and the checked read behind save show.
+#include "rules/save_record.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "rules/files.h"
+
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+constexpr const char* kClassName = "CorvaleData";
+constexpr const char* kHints = "hints";
+constexpr const char* kPickups = "pickups";
+
+struct ProgressMember {
+  const char* name;
+  std::vector<int32_t> CorvaleData::*field;
+};
+// Pack n is element n-1; this is also the stored order of the arrays.
+constexpr std::array<ProgressMember, kPackCount> kProgressMembers{{
+    {"LevelDataPractice", &CorvaleData::LevelDataPractice},
+    {"LevelDataEntrance", &CorvaleData::LevelDataEntrance},
+    {"LevelDataEasy", &CorvaleData::LevelDataEasy},
+    {"LevelDataMedium", &CorvaleData::LevelDataMedium},
+    {"LevelDataHard", &CorvaleData::LevelDataHard},
+    {"LevelDataExtreme", &CorvaleData::LevelDataExtreme},
+}};
+
+std::string errnoText() { return std::strerror(errno); }
+
+ordered_json membersToJson(const CorvaleData& data) {
+  ordered_json members = ordered_json::object();
+  for (const auto& m : kProgressMembers) members[m.name] = data.*m.field;
+  members[kHints] = data.hints;
+  members[kPickups] = data.pickups;
+  return members;
+}
+
+// Refuses nesting deeper than a record has (map, map, array), so hostile bytes cannot exhaust the stack.
+struct DepthGuard : nlohmann::json_sax<json> {
+  int depth = 0;
+  static constexpr int kMaxDepth = 3;
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool start_object(std::size_t) override { return ++depth <= kMaxDepth; }
+  bool end_object() override { return --depth, true; }
+  bool start_array(std::size_t) override { return ++depth <= kMaxDepth; }
+  bool end_array() override { return --depth, true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception&) override { return false; }
+};
+
+std::optional<int32_t> asInt32(const ordered_json& v) {
+  if (v.is_number_unsigned()) {
+    auto u = v.get<uint64_t>();
+    if (u <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return static_cast<int32_t>(u);
+    return std::nullopt;
+  }
+  if (v.is_number_integer()) {
+    auto i = v.get<int64_t>();
+    if (i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max())
+      return static_cast<int32_t>(i);
+  }
+  return std::nullopt;
+}
+
+// Fills out from one progress array member; returns the error text, or "" when it fits. Values beyond
+// -1 .. 1 are brought into range and counted in `clamped`.
+std::string readProgress(const ordered_json& v, const char* name, std::vector<int32_t>& out, int& clamped) {
+  if (!v.is_array()) return std::string(name) + " is not an array";
+  if (v.size() != static_cast<std::size_t>(kLevelsPerPack))
+    return std::string(name) + " has " + std::to_string(v.size()) + " elements, not " +
+           std::to_string(kLevelsPerPack);
+  out.clear();
+  out.reserve(v.size());
+  for (std::size_t k = 0; k < v.size(); ++k) {
+    auto value = asInt32(v[k]);
+    if (!value) return std::string(name) + "[" + std::to_string(k) + "] is not an int32";
+    int32_t kept = std::clamp<int32_t>(*value, -1, 1);
+    clamped += kept != *value;
+    out.push_back(kept);
+  }
+  return "";
+}
+
+// The error when a member is missing; members it does not know go into `unknown`.
+std::string checkMemberNames(const ordered_json& members, std::vector<std::string>& unknown) {
+  std::vector<std::string> expected;
+  for (const auto& m : kProgressMembers) expected.emplace_back(m.name);
+  expected.emplace_back(kHints);
+  expected.emplace_back(kPickups);
+  for (const auto& name : expected)
+    if (!members.contains(name)) return "member " + name + " is missing";
+  for (const auto& item : members.items())
+    if (std::find(expected.begin(), expected.end(), item.key()) == expected.end()) unknown.push_back(item.key());
+  return "";
+}
+
+SaveDecodeResult decodeFailure(std::string error) { return {std::nullopt, std::move(error), {}}; }
+
+std::string localStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// Renames a bad save to a free ".bad.<time>" name; returns that name, or "" with why in error.
+std::string moveAside(const std::string& path, std::string& error) {
+  const std::string base = path + ".bad." + localStamp();
+  std::string target = base;
+  std::error_code ec;
+  for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(target, ec)); ++n)
+    target = base + "-" + std::to_string(n);
+  if (std::rename(path.c_str(), target.c_str()) != 0) {
+    error = "cannot move it aside to " + target + ": " + errnoText();
+    return "";
+  }
+  return target;
+}
+
+// The file's bytes, or why they cannot be read; a FIFO or device at path is never opened for a blocking read.
+std::optional<std::vector<uint8_t>> readSaveBytes(const std::string& path, std::string& error) {
+  tw::ReadResult r = tw::readWholeFile(path, kMaxSaveFileBytes);
+  if (!r.text) {
+    error = r.error;
+    return std::nullopt;
+  }
+  return std::vector<uint8_t>(r.text->begin(), r.text->end());
+}
+
+}  // namespace
+
+CorvaleData defaultSaveData() {
+  std::vector<int32_t> initial(kLevelsPerPack, -1);
+  initial[0] = 0;
+  CorvaleData data;
+  for (const auto& m : kProgressMembers) data.*m.field = initial;
+  data.hints = 3;
+  data.pickups = 0;
+  return data;
+}
+
+std::vector<int32_t>* progressOf(CorvaleData& data, int pack) {
+  if (pack < 1 || pack > kPackCount) return nullptr;
+  return &(data.*kProgressMembers[pack - 1].field);
+}
+
+const std::vector<int32_t>* progressOf(const CorvaleData& data, int pack) {
+  return progressOf(const_cast<CorvaleData&>(data), pack);
+}
+
+std::vector<uint8_t> encodeSave(const CorvaleData& data) {
+  ordered_json record = ordered_json::object();
+  record[kClassName] = membersToJson(data);
+  return ordered_json::to_cbor(record);
+}
+
+SaveDecodeResult decodeSave(const std::vector<uint8_t>& bytes) {
+  if (bytes.empty()) return decodeFailure("file is empty");
+  std::vector<std::string> notes;
+  DepthGuard guard;
+  if (!ordered_json::sax_parse(bytes, &guard, nlohmann::json::input_format_t::cbor, true)) {
+    // A whole record followed by stray bytes (an append, a half-finished copy) still holds the player's progress.
+    DepthGuard first;
+    if (!ordered_json::sax_parse(bytes, &first, nlohmann::json::input_format_t::cbor, false))
+      return decodeFailure("not a CBOR record");
+    notes.emplace_back("bytes after the record ignored");
+  }
+  ordered_json top = ordered_json::from_cbor(bytes, false, false);
+  if (top.is_discarded()) return decodeFailure("not a CBOR record");
+  if (!top.is_object() || top.size() != 1) return decodeFailure("not a single CorvaleData record");
+  if (!top.contains(kClassName))
+    return decodeFailure("record class is \"" + top.begin().key() + "\", not " + kClassName);
+  const ordered_json& members = top[kClassName];
+  if (!members.is_object()) return decodeFailure("CorvaleData is not a map of members");
+  std::vector<std::string> unknown;
+  if (auto error = checkMemberNames(members, unknown); !error.empty()) return decodeFailure(error);
+  for (const auto& name : unknown) notes.push_back("unknown member " + name + " ignored");
+
+  CorvaleData data;
+  int clamped = 0;
+  for (const auto& m : kProgressMembers)
+    if (auto error = readProgress(members[m.name], m.name, data.*m.field, clamped); !error.empty())
+      return decodeFailure(error);
+  if (clamped > 0) notes.push_back(std::to_string(clamped) + " progress values brought into -1 to 1");
+  auto hints = asInt32(members[kHints]);
+  if (!hints) return decodeFailure("hints is not an int32");
+  auto pickups = asInt32(members[kPickups]);
+  if (!pickups) return decodeFailure("pickups is not an int32");
+  data.hints = std::max(0, *hints);
+  data.pickups = std::max(0, *pickups);
+  if (*hints < 0) notes.push_back("hints " + std::to_string(*hints) + " read as 0");
+  if (*pickups < 0) notes.push_back("pickups " + std::to_string(*pickups) + " read as 0");
+  return {std::move(data), "", std::move(notes)};
+}
+
+std::string savePath(const std::string& dataDir) { return dataDir + "/TrottawayData.data"; }
+
+std::string backupPath(const std::string& dataDir) { return savePath(dataDir) + ".backup"; }
+
+SaveWriteResult writeSaveFile(const std::string& path, const CorvaleData& data) {
+  const std::vector<uint8_t> bytes = encodeSave(data);
+  std::filesystem::path dir = std::filesystem::path(path).parent_path();
+  std::error_code ec;
+  if (!dir.empty()) std::filesystem::create_directories(dir, ec);  // a failure shows up in the write below
+  tw::FileResult r =
+      tw::writeFileAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return {r.ok, r.error};
+}
+
+namespace {
+
+// Reads the record at path: NoFile (defaults) when there is none, Loaded, or Bad with the reason.
+SaveLoadResult readRecordAt(const std::string& path) {
+  tw::removeStaleTemporaries(path);
+  SaveLoadResult result;
+  result.record = defaultSaveData();
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return result;
+  std::string error;
+  if (auto bytes = readSaveBytes(path, error)) {
+    SaveDecodeResult decoded = decodeSave(*bytes);
+    if (decoded.record) {
+      result.status = SaveLoadStatus::Loaded;
+      result.record = std::move(*decoded.record);
+      result.notes = std::move(decoded.notes);
+      return result;
+    }
+    error = decoded.error;
+  }
+  result.status = SaveLoadStatus::Bad;
+  result.reason = error;
+  return result;
+}
+
+}  // namespace
+
+SaveLoadResult loadSaveFile(const std::string& path) {
+  SaveLoadResult result = readRecordAt(path);
+  if (result.status != SaveLoadStatus::Bad) return result;
+  std::string moveError;
+  result.movedTo = moveAside(path, moveError);
+  if (result.movedTo.empty()) result.reason += "; " + moveError;
+  return result;
+}
+
+SaveWriteResult refreshBackup(const std::string& path, const std::string& backup, const CorvaleData& data) {
+  std::string error;
+  auto bytes = readSaveBytes(path, error);
+  if (!bytes) return {false, "cannot read the save back: " + error};
+  SaveDecodeResult decoded = decodeSave(*bytes);
+  if (!decoded.record || *decoded.record != data || !decoded.notes.empty())
+    return {false, path + " does not read back as the record just saved"};
+  tw::FileResult r =
+      tw::writeFileAtomic(backup, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  return {r.ok, r.error};
+}
+
+SaveLoadResult readBackup(const std::string& backup) { return readRecordAt(backup); }
+
+SaveShowResult showSaveFile(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
+    return {std::nullopt, "no save file at " + path};
+  std::string error;
+  auto bytes = readSaveBytes(path, error);
+  if (!bytes) return {std::nullopt, error};
+  SaveDecodeResult decoded = decodeSave(*bytes);
+  if (!decoded.record) return {std::nullopt, path + " is not a save record: " + decoded.error};
+  return {saveRecordToJson(*decoded.record), ""};
+}
+
+std::string saveRecordToJson(const CorvaleData& data) {
+  const ordered_json members = membersToJson(data);
+  std::string text = "{\n";
+  bool first = true;
+  for (const auto& item : members.items()) {
+    if (!first) text += ",\n";
+    first = false;
+    text += "  " + ordered_json(item.key()).dump() + ": " + item.value().dump();
+  }
+  return text + "\n}";
+}

@@ -1,0 +1,96 @@
+// The save record CorvaleData: defaults, its CBOR form, and crash-safe writing and loading of the save file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "rules/basics.h"
+
+// Progress arrays hold one value per level: -1 locked, 0 open, 1 completed.
+using tw::kLevelsPerPack;
+using tw::kPackCount;
+
+// Members in the order they are stored; the names are stable ids in the save file.
+struct CorvaleData {
+  std::vector<int32_t> LevelDataPractice;
+  std::vector<int32_t> LevelDataEntrance;
+  std::vector<int32_t> LevelDataEasy;
+  std::vector<int32_t> LevelDataMedium;
+  std::vector<int32_t> LevelDataHard;
+  std::vector<int32_t> LevelDataExtreme;
+  int32_t hints = 0;
+  int32_t pickups = 0;
+
+  bool operator==(const CorvaleData&) const = default;
+};
+
+// Every pack with level 1 open and the rest locked, 3 hints, 0 pickups.
+CorvaleData defaultSaveData();
+
+// Progress array of pack 1 (Practice) to 6 (Extreme); nullptr for any other number.
+std::vector<int32_t>* progressOf(CorvaleData& data, int pack);
+const std::vector<int32_t>* progressOf(const CorvaleData& data, int pack);
+
+// CBOR map {"CorvaleData": {the eight members in order}}.
+std::vector<uint8_t> encodeSave(const CorvaleData& data);
+
+// Either the record or why the bytes are not one (another shape, missing members, types, array length).
+// A whole record is read even when it carries members it does not know or bytes after it; values out of range
+// are brought into range (progress to -1 .. 1, counts to 0 and above). Notes says what was put right.
+struct SaveDecodeResult {
+  std::optional<CorvaleData> record;
+  std::string error;               // empty when record is set
+  std::vector<std::string> notes;  // with a record: what was ignored or brought into range, one phrase each
+};
+SaveDecodeResult decodeSave(const std::vector<uint8_t>& bytes);
+
+// dataDir + "/TrottawayData.data".
+std::string savePath(const std::string& dataDir);
+// dataDir + "/TrottawayData.data.backup": the last save that was written and read back whole.
+std::string backupPath(const std::string& dataDir);
+
+// A valid record is under 10 KiB; a save file larger than this is not one and is never read whole.
+inline constexpr std::size_t kMaxSaveFileBytes = 1 << 20;
+
+struct SaveWriteResult {
+  bool ok = false;
+  std::string error;  // one line when !ok
+};
+// Writes a temporary file beside path, syncs it, renames it over path and syncs the folder, so the
+// previous save survives a crash or a full disk, and two instances saving at once each leave a whole record.
+// Creates the folder when it is missing.
+SaveWriteResult writeSaveFile(const std::string& path, const CorvaleData& data);
+
+enum class SaveLoadStatus { NoFile, Loaded, Bad };
+struct SaveLoadResult {
+  SaveLoadStatus status = SaveLoadStatus::NoFile;
+  CorvaleData record;   // the file's record when Loaded, defaults otherwise
+  std::string movedTo;  // Bad: where the file now is; empty if it could not be moved (reason says why)
+  std::string reason;   // Bad: one line on what is wrong with the file
+  std::vector<std::string> notes;  // Loaded: what the reading put right (see SaveDecodeResult)
+};
+// Reads the save file, never opening anything but a regular file. A file that cannot be read or holds no valid
+// record (a folder, a FIFO, bad bytes) is renamed to path + ".bad." + local time (YYYYMMDD-HHMMSS, "-N" added if
+// taken), never deleted. Temporary files of a save interrupted long ago are removed; a live writer's never.
+SaveLoadResult loadSaveFile(const std::string& path);
+
+// After a save: reads `path` back and, when it holds exactly `data`, replaces `backup` with the same bytes
+// atomically. Not ok (and the backup untouched) when the read-back differs or a write fails.
+SaveWriteResult refreshBackup(const std::string& path, const std::string& backup, const CorvaleData& data);
+
+// Reads the backup without moving or changing anything: Loaded with its record, NoFile, or Bad with the reason.
+SaveLoadResult readBackup(const std::string& backup);
+
+// What `save show` prints: the record as saveRecordToJson gives it, or one line naming the path and what was
+// found there (no save file, a directory, a FIFO, too large, or not a save record and why). Changes nothing.
+struct SaveShowResult {
+  std::optional<std::string> json;
+  std::string error;  // set when json is not
+};
+SaveShowResult showSaveFile(const std::string& path);
+
+// The eight members in order as JSON, 2-space indent, each array on one line.
+std::string saveRecordToJson(const CorvaleData& data);

@@ -1,0 +1,139 @@
+// The wording table as data (rows by versions) and the mapping from locale names to versions.
+#include "rules/wording.h"
+
+#include <array>
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+namespace {
+
+// Columns follow the Language enum. Rows 14 and 28 are picture resource names, not shown texts.
+constexpr std::array<std::array<std::string_view, kLanguageCount>, kWordingRows> kTable{{
+    /*  0 */ {"Hints", "提示", "提示", "Indices", "Hinweise", "ヒント", "힌트", "Dicas", "Подсказки", "Pistas"},
+    /*  1 */ {"Level", "关卡", "關卡", "Niveau", "Level", "レベル", "레벨", "Nível", "Уровень", "Nivel"},
+    /*  2 */ {"Continue", "继续", "繼續", "Continuer", "Fortsetzen", "続ける", "계속", "Continuar", "Продолжить", "Continuar"},
+    /*  3 */ {"Restart", "重新开始", "重新開始", "Recommencer", "Neu starten", "やり直す", "다시 시작", "Reiniciar", "Заново", "Reiniciar"},
+    /*  4 */ {"Back", "返回", "返回", "Retour", "Zurück", "戻る", "뒤로", "Voltar", "Назад", "Atrás"},
+    /*  5 */ {"Select Pack", "选择等级", "選擇等級", "Choisir un Pack", "Wählen Pack", "パックを選ぶ", "택하다 팩을", "Selecionar Pacote", "Выберите пакет", "Selecto Paquete"},
+    /*  6 */ {"Select Level", "选择关卡", "選擇關卡", "Choisir le niveau", "Wählen Stufe", "レベルを選ぶ", "택하다 무대", "Selecionar Nível", "Выберите уровень", "Selecto Nivel"},
+    /*  7 */ {"Sound", "音效", "音效", "Son", "Ton", "サウンド", "소리", "Som", "Звук", "Sonido"},
+    /*  8 */ {"Loading", "加载中", "載入中", "Chargement", "Wird geladen", "読み込み中", "불러오는 중", "Carregando", "Загрузка", "Cargando"},
+    /*  9 */ {"Locked", "未解锁", "未解鎖", "Verrouillé", "Gesperrt", "ロック中", "잠김", "Bloqueado", "Заблокировано", "Bloqueado"},
+    /* 10 */ {"Watch a video to earn 1 hint?", "观看视频来赚取一个提示?", "觀看視频來賺取一個提示?", "Regarder une vidéo pour gagner 1 allusion?", "Sieh dir ein Video an, um 1 Hinweis zu verdienen?", "ヒントを得るためにビデオを見る？", "힌트를 얻기 위해 비디오를 시청하나요?", "Assista a um vídeo para ganhar 1 dica?", "Посмотрите видео, чтобы заработать 1 Подсказка?", "Ver un video para ganar 1 insinuación?"},
+    /* 11 */ {"Completed", "已完成", "已完成", "Terminé", "Abgeschlossen", "クリア", "완료", "Concluído", "Пройдено", "Completado"},
+    /* 12 */ {"English", "中文", "中文", "français", "Deutsche", "日本語", "한국어", "Português", "русский", "Español"},
+    /* 13 */ {"Next", "下一关", "下一關", "Suivant", "Nächste", "次へ", "다음", "Próximo", "Далее", "Siguiente"},
+    /* 14 */ {"English-Auto-Solving", "ChineseCN-Auto-Solving", "Chinese-Auto-Solving", "French-Auto-Solving", "German-Auto-Solving", "Japanese-Auto-Solving", "Korean-Auto-Solving", "Portuguese-Auto-Solving", "Russian-Auto-Solving", "Spanish-Auto-Solving"},
+    /* 15 */ {"Needs", "需要", "需要", "Besoin", "Brauche", "要る", "요하다", "Necessitar", "нуждаться", "Necesitar"},
+    /* 16 */ {"Spend", "使用", "使用", "Dépenser", "Aufwenden", "使う", "쓰다", "Gastar", "расходовать", "Gastar"},
+    /* 17 */ {"Watch video", "观看视频", "觀看影片", "Regarder la vidéo", "Video ansehen", "動画を見る", "동영상 보기", "Assistir ao vídeo", "Смотреть видео", "Ver video"},
+    /* 18 */ {"Close", "关闭", "關閉", "Fermer", "Schließen", "閉じる", "닫기", "Fechar", "Закрыть", "Cerrar"},
+    /* 19 */ {"Start", "开始游戏", "開始遊戲", "Début", "Anfang", "開始", "스타트", "Começar", "Начало", "comienzo"},
+    /* 20 */ {"Practice", "练習", "練習", "Pratique", "Praxis", "練習", "연습", "Prática", "Практика", "Práctica"},
+    /* 21 */ {"Entrance", "入门", "入門", "Entrée", "Eingang", "入門", "소개", "Entrada", "вход", "Entrada"},
+    /* 22 */ {"Easy", "简单", "簡單", "Facile", "Einfach", "簡単", "쉬운", "Fácil", "Легкий", "Fácil"},
+    /* 23 */ {"Medium", "中等", "中等", "Moyen", "Medium", "中等", "중간", "Médio", "средний", "Medio"},
+    /* 24 */ {"Hard", "困难", "困難", "Difficile", "Hart", "困難", "어려운", "Difícil", "трудный", "Difícil"},
+    /* 25 */ {"Extreme", "极限", "極限", "Extrême", "Extrem", "限界", "제한", "Extremo", "предел", "Extremo"},
+    /* 26 */ {"You have to connect all road puzzles", "你必须连接所有的道路拼图", "你必須連接所有的道路拼圖", "Vous devez connecter tous les puzzles de la route", "Du musst alle Straßenpuzzles anschließen", "すべての道路パズルを接続する必要があります", "모든 도로 퍼즐을 연결해야합니다", "Você tem que conectar todos os puzzles de estrada", "Вы должны соединить все дороги головоломки", "Tienes que conectar todos los rompecabezas de la carretera"},
+    /* 27 */ {"Show Path ?", "显示路径 ?", "顯示路徑 ?", "Afficher le chemin ?", "Pfad anzeigen ?", "パスを表示 ?", "경로 표시 ?", "Mostrar caminho ?", "Показать путь ?", "Mostrar ruta ?"},
+    /* 28 */ {"LevelComplete", "LevelComplete_ChineseCN", "LevelComplete_ChineseTW", "LevelComplete_French", "LevelComplete_German", "LevelComplete_Japanese", "LevelComplete_Korean", "LevelComplete_Portuguese", "LevelComplete_Russian", "LevelComplete_Spanish"},
+    /* 29 */ {"Trottaway", "Trottaway", "Trottaway", "Trottaway", "Trottaway", "Trottaway", "Trottaway", "Trottaway", "Trottaway", "Trottaway"},
+}};
+
+// Our own message for a level the play screen cannot build; columns as in the table.
+constexpr std::array<std::string_view, kLanguageCount> kLevelMissing{
+    {"This level cannot be played", "此关卡无法游玩", "此關卡無法遊玩", "Ce niveau ne peut pas être joué",
+     "Dieses Level kann nicht gespielt werden", "このレベルは遊べません", "이 레벨은 플레이할 수 없습니다",
+     "Este nível não pode ser jogado", "Этот уровень нельзя пройти", "Este nivel no se puede jugar"}};
+
+std::vector<std::string> splitLocale(std::string_view locale) {
+  std::vector<std::string> parts(1);
+  for (char c : locale) {
+    if (c == '.' || c == '@') break;  // encoding and modifier say nothing about the language
+    if (c == '_' || c == '-') {
+      parts.emplace_back();
+    } else {
+      parts.back() += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+  }
+  return parts;
+}
+
+// Script subtags decide first (zh_Hant_CN is traditional); without one, the region does.
+Language chineseVersion(const std::vector<std::string>& parts) {
+  for (const auto& part : parts) {
+    if (part == "hant") return Language::ChineseTraditional;
+    if (part == "hans") return Language::ChineseSimplified;
+  }
+  for (const auto& part : parts)
+    if (part == "tw" || part == "hk" || part == "mo") return Language::ChineseTraditional;
+  return Language::ChineseSimplified;
+}
+
+// Byte length of the UTF-8 sequence that starts with lead.
+std::size_t sequenceLength(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+}  // namespace
+
+Language languageFromLocale(std::string_view locale) {
+  struct Code {
+    std::string_view code;
+    Language language;
+  };
+  static constexpr std::array<Code, 7> kCodes{{{"fr", Language::French},
+                                               {"de", Language::German},
+                                               {"ja", Language::Japanese},
+                                               {"ko", Language::Korean},
+                                               {"pt", Language::Portuguese},
+                                               {"ru", Language::Russian},
+                                               {"es", Language::Spanish}}};
+  const std::vector<std::string> parts = splitLocale(locale);
+  if (parts[0] == "zh") return chineseVersion(parts);
+  for (const auto& c : kCodes)
+    if (parts[0] == c.code) return c.language;
+  return Language::English;
+}
+
+std::string localeFromEnvironment() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "";
+}
+
+std::string wording(Language language, int row) {
+  const auto column = static_cast<std::size_t>(language);
+  if (row < 0 || row >= kWordingRows || column >= kLanguageCount) return "";
+  return std::string(kTable[static_cast<std::size_t>(row)][column]);
+}
+
+std::string levelMissingWording(Language language) {
+  const auto column = static_cast<std::size_t>(language);
+  return column < kLanguageCount ? std::string(kLevelMissing[column]) : std::string(kLevelMissing[0]);
+}
+
+std::string wordingAllCharacters() {
+  // UTF-8 byte order is code point order, so a set of sequences comes out sorted by code point.
+  std::set<std::string_view> characters;
+  auto add = [&characters](std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+      std::size_t length = sequenceLength(static_cast<unsigned char>(text[i]));
+      characters.insert(text.substr(i, length));
+      i += length;
+    }
+  };
+  for (const auto& row : kTable)
+    for (std::string_view text : row) add(text);
+  for (std::string_view text : kLevelMissing) add(text);
+  std::string all;
+  for (std::string_view c : characters) all += c;
+  return all;
+}
