@@ -84,7 +84,9 @@ class SceneDrawer {
     int px;
     bool outline;
     int wrap;
-    auto operator<=>(const TextKey&) const = default;
+    bool operator<(const TextKey& o) const {
+      return std::tie(font, text, px, outline, wrap) < std::tie(o.font, o.text, o.px, o.outline, o.wrap);
+    }
   };
   struct TextTex {
     SDL_Texture* tex;

@@ -29,6 +29,7 @@ namespace {
 bool openGlIsSoftware(SDL_Window* window) {
   const char* forced = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
   if (forced && *forced && std::string_view(forced) != "0" && std::string_view(forced) != "false") return true;
+#ifdef SDL_VIDEO_DRIVER_X11
   SDL_SysWMinfo wm;
   SDL_VERSION(&wm.version);
   if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11 || !wm.info.x11.display) return false;
@@ -44,6 +45,10 @@ bool openGlIsSoftware(SDL_Window* window) {
   }
   dlclose(x11);
   return !direct;
+#else
+  (void)window;  // no X server: the platform's own OpenGL (a browser's WebGL) is taken as it comes
+  return false;
+#endif
 }
 
 class SdlBackend : public Backend {
@@ -162,8 +167,11 @@ class SdlBackend : public Backend {
     }
     redraw_ = false;
     firstShown_ = true;
-    double wait = pacer_.waitAfterFrame(seconds(), held);
+    [[maybe_unused]] double wait = pacer_.waitAfterFrame(seconds(), held);
+#ifndef __EMSCRIPTEN__
+    // A browser paces frames itself (one per animation frame) and cannot sleep without blocking the page.
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+#endif
   }
 
   bool screenshot(Engine& engine, const std::string& path) override {

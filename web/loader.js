@@ -1,0 +1,85 @@
+// Loads the game: fetches the wasm and the packed data with one progress bar, then starts the program on the
+// canvas. The build fills in the file names and sizes below.
+'use strict';
+
+(function () {
+  const files = [
+    { url: '@TW_WASM@', bytes: @TW_WASM_BYTES@ },
+    { url: '@TW_DATA@', bytes: @TW_DATA_BYTES@ },
+  ];
+  const fill = document.getElementById('fill');
+  const status = document.getElementById('status');
+  const loading = document.getElementById('loading');
+  const canvas = document.getElementById('canvas');
+
+  function showProgress(fraction) {
+    const percent = Math.round(Math.min(1, Math.max(0, fraction)) * 100);
+    fill.style.width = percent + '%';
+    loading.setAttribute('aria-valuenow', String(percent));
+  }
+
+  function showFailure(message) {
+    loading.classList.add('failed');
+    loading.style.display = '';
+    status.textContent = message;
+  }
+
+  // Every byte received counts towards the bar; a server that sends no length leaves the expected size.
+  async function fetchWithProgress(file, received) {
+    const response = await fetch(file.url);
+    if (!response.ok) throw new Error(file.url + ': ' + response.status + ' ' + response.statusText);
+    if (!response.body || !response.body.getReader) return response.arrayBuffer();
+    const reader = response.body.getReader();
+    const chunks = [];
+    let length = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      length += value.length;
+      received(value.length);
+    }
+    const whole = new Uint8Array(length);
+    let at = 0;
+    for (const chunk of chunks) {
+      whole.set(chunk, at);
+      at += chunk.length;
+    }
+    return whole.buffer;
+  }
+
+  // Long presses, right clicks and gestures on the page do nothing; the game reads touches from the canvas.
+  for (const type of ['contextmenu', 'gesturestart', 'dblclick'])
+    document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
+  document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('No offline copy: ' + e.message));
+  }
+
+  const total = files.reduce((sum, f) => sum + f.bytes, 0);
+  let received = 0;
+  const count = (n) => showProgress((received += n) / total);
+
+  Promise.all(files.map((f) => fetchWithProgress(f, count)))
+    .then(([wasm, data]) => {
+      window.Module = {
+        canvas,
+        wasmBinary: wasm,
+        getPreloadedPackage: () => data,
+        print: (text) => console.log(text),
+        printErr: (text) => console.warn(text),
+        // Called by the program once its first frame is on the canvas.
+        onFirstFrame: () => {
+          window.twFirstFrame = performance.now();
+          loading.style.display = 'none';
+        },
+        onAbort: (what) => showFailure('Trottaway stopped: ' + what),
+      };
+      const script = document.createElement('script');
+      script.src = '@TW_JS@';
+      script.onerror = () => showFailure('Cannot load ' + script.src);
+      document.body.appendChild(script);
+    })
+    .catch((e) => showFailure('Cannot load the game (' + e.message + ')'));
+})();
