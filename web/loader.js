@@ -1,11 +1,11 @@
 // Loads the game: fetches the wasm and the packed data with one progress bar, then starts the program on the
-// canvas. The build fills in the file names and sizes below.
+// canvas. The build fills in the file names, sizes and build id below.
 'use strict';
 
 (function () {
   const files = [
-    { url: '@TW_WASM@', bytes: @TW_WASM_BYTES@ },
-    { url: '@TW_DATA@', bytes: @TW_DATA_BYTES@ },
+    { url: '@TW_WASM@', bytes: @TW_WASM_BYTES@, type: 'application/wasm' },
+    { url: '@TW_DATA@', bytes: @TW_DATA_BYTES@, type: 'application/octet-stream' },
   ];
   const fill = document.getElementById('fill');
   const status = document.getElementById('status');
@@ -53,8 +53,22 @@
     document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
   document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
 
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('No offline copy: ' + e.message));
+  // The offline copy (sw.js) starts from the two big files this page has just fetched, so a first visit
+  // downloads them once; the worker is registered after they are stored and fetches only the rest.
+  async function keepOffline(fetched) {
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    try {
+      // A page the worker already serves took its files from the worker's cache; an old build's page must not
+      // bring back the cache a new worker has just dropped.
+      if (window.caches && !navigator.serviceWorker.controller) {
+        const cache = await caches.open('trottaway-@TW_BUILD_ID@');
+        await Promise.all(fetched.map(({ file, bytes }) => cache.match(file.url).then((hit) => hit ||
+          cache.put(file.url, new Response(bytes, { headers: { 'Content-Type': file.type } })))));
+      }
+      await navigator.serviceWorker.register('sw.js');
+    } catch (e) {
+      console.warn('No offline copy: ' + e.message);
+    }
   }
 
   const total = files.reduce((sum, f) => sum + f.bytes, 0);
@@ -73,6 +87,7 @@
         onFirstFrame: () => {
           window.twFirstFrame = performance.now();
           loading.style.display = 'none';
+          window.twOffline = keepOffline([{ file: files[0], bytes: wasm }, { file: files[1], bytes: data }]);
         },
         onAbort: (what) => showFailure('Trottaway stopped: ' + what),
       };

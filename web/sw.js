@@ -8,10 +8,15 @@ const PREFIX = 'trottaway-';
 const CACHE = PREFIX + BUILD;
 const FILES = [@TW_FILES@];
 
+// Files the page already stored under this build's cache (the loader keeps the wasm and data it fetched) are
+// not fetched again. 'reload' bypasses the HTTP cache, so an old file never lands in the new build's cache.
 self.addEventListener('install', (event) => {
-  // 'reload' bypasses the HTTP cache, so an old file never lands in the new build's cache.
   event.waitUntil(caches.open(CACHE)
-    .then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' }))))
+    .then((cache) => Promise.all(FILES.map((f) => cache.match(f).then((hit) => hit ||
+      fetch(new Request(f, { cache: 'reload' })).then((response) => {
+        if (!response.ok) throw new Error(f + ': ' + response.status);
+        return cache.put(f, response);
+      })))))
     .then(() => self.skipWaiting()));
 });
 
