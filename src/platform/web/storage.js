@@ -45,6 +45,10 @@ Module.twPersist = function () {
       twPersistAgain = false;
       Module.twPersist();
     }
-    if (Module.onPersisted) Module.onPersisted(!error);
   });
+};
+
+// True when every save so far has been written back (or has failed); the browser tests wait for it.
+Module.twPersistIdle = function () {
+  return !twPersisting && !twPersistAgain;
 };
