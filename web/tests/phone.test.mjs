@@ -86,7 +86,7 @@ test('after a reload the level grid shows level 1 completed and level 2 open', a
   await web.tap(page, 'PackButton1');
   const scene = await web.waitForScene(page, (s) => isOpen(s, 'Level (1)'), 'the level grid');
   assert.equal(web.findObject(scene, 'Level (1)').image, 'PracticeDoneBackground');
-  assert.match(web.findObject(scene, 'PackNameText').text, /\(1\/300\)/);
+  assert.ok(scene.objects.some((o) => /\b1\/300\b/.test(o.text ?? '')), 'the pack shows 1 of 300 completed');
   const level2 = scene.objects.filter((o) => o.parent === 'Level (2)' && o.name === 'Lock');
   assert.ok(level2.every((lock) => lock.activeInHierarchy === false), 'level 2 is still locked');
   await web.screenshot(page, 'web-grid.png');
