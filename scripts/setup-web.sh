@@ -71,7 +71,8 @@ export BINARYEN_CORES="${BINARYEN_CORES:-4}"
 # emscripten's own tools need acorn from Debian's node modules when node itself is not Debian's.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
-common=(-DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix"
+# Optimised for speed: SDL_image's SVG rasteriser draws every picture of the first screen.
+common=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix"
         -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2")
 
 # Fetches source package $1 (once), builds it with the given CMake options and installs it into the prefix.
@@ -81,7 +82,7 @@ build_package() {
   local version stamp dir
   version="$(apt-cache showsrc "$pkg" | awk '/^Version:/ { print $2; exit }')"
   stamp="$deps/$pkg.stamp"
-  local want="$version $*"
+  local want="$version ${common[*]} $*"
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then return; fi
   echo "setup-web: building $pkg $version"
   local upstream="${version%-*}"

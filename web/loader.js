@@ -75,11 +75,18 @@
   let received = 0;
   const count = (n) => showProgress((received += n) / total);
 
-  Promise.all(files.map((f) => fetchWithProgress(f, count)))
-    .then(([wasm, data]) => {
+  const downloads = files.map((f) => fetchWithProgress(f, count));
+  // The wasm compiles while the data is still arriving.
+  const compiled = downloads[0].then((bytes) => WebAssembly.compile(bytes));
+  Promise.all([...downloads, compiled])
+    .then(([wasm, data, wasmModule]) => {
       window.Module = {
         canvas,
-        wasmBinary: wasm,
+        instantiateWasm: (imports, done) => {
+          WebAssembly.instantiate(wasmModule, imports).then((instance) => done(instance, wasmModule))
+            .catch((e) => showFailure('Cannot start the game (' + e.message + ')'));
+          return {};
+        },
         getPreloadedPackage: () => data,
         print: (text) => console.log(text),
         printErr: (text) => console.warn(text),

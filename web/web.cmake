@@ -38,6 +38,7 @@ target_link_options(trottaway_web PRIVATE
   -O2
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/titles.txt@/web/titles.txt"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/storage.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/sound.js"
   -lidbfs.js
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
@@ -47,7 +48,8 @@ target_link_options(trottaway_web PRIVATE
   # SDL's audio resumes the page's audio context on the first touch, click or key through these.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json")
 set_property(TARGET trottaway_web APPEND PROPERTY LINK_DEPENDS
-  ${TW_PACKED_FILES} "${CMAKE_BINARY_DIR}/titles.txt" "${CMAKE_SOURCE_DIR}/src/platform/web/storage.js")
+  ${TW_PACKED_FILES} "${CMAKE_BINARY_DIR}/titles.txt" "${CMAKE_SOURCE_DIR}/src/platform/web/storage.js"
+  "${CMAKE_SOURCE_DIR}/src/platform/web/sound.js")
 # emcc's JavaScript passes need acorn from Debian's node modules when node itself is not Debian's; wasm-opt
 # takes every core unless told otherwise.
 set_property(TARGET trottaway_web PROPERTY CXX_LINKER_LAUNCHER
@@ -65,6 +67,18 @@ if(BUILD_TESTING)
   find_program(TW_NODE node NO_CMAKE_FIND_ROOT_PATH REQUIRED)
   foreach(suite phone desktop offline storage size)
     add_test(NAME browser_${suite} COMMAND "${TW_NODE}" "${CMAKE_SOURCE_DIR}/web/tests/${suite}.test.mjs" "${TW_SITE}")
-    set_tests_properties(browser_${suite} PROPERTIES TIMEOUT 180 ENVIRONMENT "TW_DOCS=${CMAKE_SOURCE_DIR}/docs")
+    set_tests_properties(browser_${suite} PROPERTIES TIMEOUT 180)
   endforeach()
 endif()
+
+# The bare SDL2 page that bench/web_first_frame.sh measures the game against, linked with the same libraries.
+enable_language(C)
+add_executable(minimal_web bench/minimal_web.c)
+target_link_libraries(minimal_web PRIVATE PkgConfig::SDL)
+set_target_properties(minimal_web PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench")
+target_link_options(minimal_web PRIVATE -O2 -sENVIRONMENT=web
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json")
+set_property(TARGET minimal_web PROPERTY C_LINKER_LAUNCHER
+  "${CMAKE_COMMAND}" -E env NODE_PATH=/usr/share/nodejs BINARYEN_CORES=4)
+add_custom_command(TARGET minimal_web POST_BUILD
+  COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_SOURCE_DIR}/bench/minimal_web.html" "${CMAKE_BINARY_DIR}/bench/index.html")

@@ -23,9 +23,9 @@ export async function openBrowser() {
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  // Exactly these flags: puppeteer's own defaults would add more (and mute the sound the tests check).
   const browser = await puppeteer.launch({
-    executablePath: process.env.TW_CHROMIUM || '/usr/bin/chromium', headless: true, args,
-    ignoreDefaultArgs: ['--enable-automation'],
+    executablePath: process.env.TW_CHROMIUM || '/usr/bin/chromium', args, ignoreDefaultArgs: true, pipe: true,
   });
   const close = browser.close.bind(browser);
   browser.close = async () => {
@@ -51,27 +51,47 @@ export async function openPage(browser, device) {
   return page;
 }
 
+// `fn(...args)` run in the page without counting as a user gesture (puppeteer's evaluate counts as one, and a
+// page that has seen a gesture may start sound at once): only the test's own taps and drags are gestures.
+export async function quietly(page, fn, ...args) {
+  page.quietSession ??= await page.createCDPSession();
+  const r = await page.quietSession.send('Runtime.evaluate', {
+    expression: `(${fn})(...${JSON.stringify(args)})`, awaitPromise: true, returnByValue: true, userGesture: false,
+  });
+  if (r.exceptionDetails) throw new Error(r.exceptionDetails.exception?.description ?? r.exceptionDetails.text);
+  return r.result.value;
+}
+
+// Waits until `fn(...args)` holds in the page, asked quietly every 50 ms.
+export async function waitQuietly(page, what, timeoutMs, fn, ...args) {
+  const end = Date.now() + timeoutMs;
+  while (!(await quietly(page, fn, ...args))) {
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
 // Goes to the game and waits until its first frame is on the canvas.
 export async function loadGame(page, url) {
   await page.goto(url);
-  await page.waitForFunction('window.twFirstFrame !== undefined', { timeout: 60000 });
+  await waitQuietly(page, 'the first frame', 60000, () => window.twFirstFrame !== undefined);
 }
 
 // Two animation frames: whatever was sent before has been through one whole game frame.
 export function nextFrames(page, n = 2) {
-  return page.evaluate((count) => new Promise((done) => {
+  return quietly(page, (count) => new Promise((done) => {
     const step = (left) => (left ? requestAnimationFrame(() => step(left - 1)) : done());
     step(count);
   }), n);
 }
 
 export async function dump(page) {
-  return JSON.parse(await page.evaluate(() => Module.ccall('tw_web_dump', 'string', [], [])));
+  return JSON.parse(await quietly(page, () => Module.ccall('tw_web_dump', 'string', [], [])));
 }
 
 // Canvas pixels per CSS pixel.
 async function scaleOf(page, scene) {
-  const cssWidth = await page.evaluate(() => document.getElementById('canvas').clientWidth);
+  const cssWidth = await quietly(page, () => document.getElementById('canvas').clientWidth);
   return scene.screen[0] / cssWidth;
 }
 
@@ -167,10 +187,10 @@ export async function dragPath(page, scene, path) {
   await nextFrames(page);
 }
 
-// A picture of the page for the README, at most 540 pixels wide, into $TW_DOCS when it is set.
-export async function screenshot(page, name) {
+// A picture of the page for the README, at most `maxWidth` pixels wide, into $TW_DOCS when it is set.
+export async function screenshot(page, name, maxWidth = 540) {
   if (!process.env.TW_DOCS) return;
-  const { width, height } = page.viewport();
-  const scale = Math.min(1, 540 / width);
+  const { width, height, deviceScaleFactor = 1 } = page.viewport();
+  const scale = Math.min(1, maxWidth / (width * deviceScaleFactor));
   await page.screenshot({ path: join(process.env.TW_DOCS, name), clip: { x: 0, y: 0, width, height, scale } });
 }

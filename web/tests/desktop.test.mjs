@@ -49,7 +49,7 @@ test('level 1 opens by clicks and its board fits between the bars', async () => 
   const scene = await web.waitForScene(page, hasBoard, 'the board of level 1');
   assert.deepEqual(scene.screen, [1280, 800]);
   assert.deepEqual(boardOutsideBars(scene), []);
-  await web.screenshot(page, 'web-desktop.png');
+  await web.screenshot(page, 'web-desktop.png', 800);
 });
 
 test('the canvas follows the window to portrait and the board still fits', async () => {

@@ -24,30 +24,37 @@ test('the start screen draws at the device pixel ratio, filling the viewport', a
   const scene = await web.waitForScene(page, (s) => isOpen(s, 'StartButton'), 'the Start button');
   assert.equal(scene.scene, 'Start');
   assert.deepEqual(scene.screen, [1080, 2160]);
-  assert.equal(await page.evaluate(() => document.getElementById('loading').style.display), 'none');
-  assert.equal(await page.title(), 'Trottaway');
+  assert.equal(await web.quietly(page, () => document.getElementById('loading').style.display), 'none');
+  assert.equal(await web.quietly(page, () => document.title), 'Trottaway');
   await web.screenshot(page, 'web-start.png');
 });
 
 test('the page never scrolls, zooms or opens a menu under a finger', async () => {
-  const style = await page.evaluate(() => {
+  const style = await web.quietly(page, () => {
     const c = getComputedStyle(document.getElementById('canvas'));
     return { touch: c.touchAction, callout: c.webkitTouchCallout, select: c.userSelect };
   });
   assert.equal(style.touch, 'none');
   assert.equal(style.select, 'none');
-  const menuKept = await page.evaluate(() => {
+  const menuKept = await web.quietly(page, () => {
     const e = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
     return document.getElementById('canvas').dispatchEvent(e);
   });
   assert.equal(menuKept, false, 'a long press must not open the context menu');
-  const scroll = await page.evaluate(() => [window.scrollX, window.scrollY, document.documentElement.scrollHeight]);
+  const scroll = await web.quietly(page, () => [window.scrollX, window.scrollY, document.documentElement.scrollHeight]);
   assert.deepEqual(scroll.slice(0, 2), [0, 0]);
   assert.ok(scroll[2] <= 720, `the page is ${scroll[2]} px tall`);
 });
 
-test('Start, Practice and level 1 open by taps', async () => {
+const audioState = () => web.quietly(page, () => window.Module?.SDL2?.audioContext?.state ?? 'none');
+
+test('Start, Practice and level 1 open by taps, and the first touch starts the sound', async () => {
+  // A phone's browser holds the sound back until a touch; headless chromium lets it start, so it is held here.
+  await web.waitQuietly(page, 'sound opened', 5000, () => window.Module?.SDL2?.audioContext !== undefined);
+  await web.quietly(page, () => Module.SDL2.audioContext.suspend());
+  assert.equal(await audioState(), 'suspended');
   await web.tap(page, 'StartButton');
+  await web.waitQuietly(page, 'sound', 5000, () => window.Module?.SDL2?.audioContext?.state === 'running');
   await web.waitForScene(page, (s) => isOpen(s, 'PackButton1'), 'the pack list');
   await web.tap(page, 'PackButton1');
   await web.waitForScene(page, (s) => isOpen(s, 'Level (1)'), 'the level grid');
@@ -79,7 +86,7 @@ test('Continue opens level 2', async () => {
 
 test('after a reload the level grid shows level 1 completed and level 2 open', async () => {
   // The save is written back to IndexedDB once the level completes; the reload comes after the last write.
-  await page.waitForFunction(() => window.Module && Module.twPersistIdle && Module.twPersistIdle(), { timeout: 10000 });
+  await web.waitQuietly(page, 'the save in storage', 10000, () => window.Module?.twPersistIdle?.());
   await web.loadGame(page, served.url);
   await web.tap(page, 'StartButton');
   await web.waitForScene(page, (s) => isOpen(s, 'PackButton1'), 'the pack list');

@@ -78,7 +78,11 @@ class SdlBackend : public Backend {
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     drawer_ = std::make_unique<SceneDrawer>(renderer_);
+#ifndef __EMSCRIPTEN__
+    // In a browser the data folder lives in IndexedDB and is written back whole after each save: pictures
+    // (megabytes of pixels each) are rasterised again on each visit instead of kept there.
     if (!engine.dataPath.empty()) drawer_->setPictureFolder(engine.dataPath + "/pictures");
+#endif
     SDL_RendererInfo info{};
     vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     SDL_DisplayMode mode{};
