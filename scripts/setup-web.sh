@@ -4,7 +4,7 @@
 # and puppeteer-core for the browser tests from web/package-lock.json. A rerun with nothing changed only checks.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-deps="$root/build/web-deps"
+deps="${TW_WEB_DEPS_DIR:-$root/build/web-deps}"
 prefix="$deps/prefix"
 jobs="${TW_WEB_JOBS:-6}"
 
@@ -75,6 +75,13 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 common=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix"
         -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2")
 
+# Waits for every build started in the background; fails when any of them failed.
+wait_all() {
+  local failed=0
+  for job in $(jobs -p); do wait "$job" || failed=1; done
+  [ "$failed" -eq 0 ] || exit 1
+}
+
 # Fetches source package $1 (once), builds it with the given CMake options and installs it into the prefix.
 # The stamp holds the version and options; a rerun with both unchanged skips the package.
 build_package() {
@@ -98,18 +105,21 @@ build_package() {
   echo "$want" >"$stamp"
 }
 
-# Single-threaded throughout: threads in the browser would need cross-origin isolation on every host.
+# Single-threaded throughout: threads in the browser would need cross-origin isolation on every host. freetype
+# and SDL2 build side by side (SDL2's configure step is most of the time), then the three libraries over them.
 build_package freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
-  -DFT_DISABLE_BROTLI=ON
-build_package libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+  -DFT_DISABLE_BROTLI=ON &
+build_package libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF &
+wait_all
 build_package libsdl2-image -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
   -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
-  -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JPG=OFF
+  -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JPG=OFF &
 build_package libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
-  -DSDL2TTF_FREETYPE=ON
+  -DSDL2TTF_FREETYPE=ON &
 build_package libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_VENDORED=OFF \
   -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_FLAC=OFF \
-  -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_WAVE=ON
+  -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_WAVE=ON &
+wait_all
 
 # puppeteer-core at the version in the lock file; chromium itself is Debian's.
 if [ ! -d "$root/web/node_modules/puppeteer-core" ] ||
