@@ -10,6 +10,7 @@ tw_library(tw_scenes LINKS tw_game tw_menus SOURCES ${TW_GAME_SCENES})
 tw_library(tw_platform_web LINKS tw_platform_sdl SOURCES
   src/platform/web/browser_fetch.cpp
   src/platform/web/browser_loop.cpp
+  src/platform/web/browser_pictures.cpp
   src/platform/web/browser_storage.cpp)
 # The packed resources sit at /resources in the program's file system.
 set_source_files_properties(src/platform/resources.cpp PROPERTIES COMPILE_DEFINITIONS
@@ -39,17 +40,18 @@ target_link_options(trottaway_web PRIVATE
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/titles.txt@/web/titles.txt"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/storage.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/sound.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/pictures.js"
   -lidbfs.js
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
-  -sEXPORTED_FUNCTIONS=_main,_tw_web_dump,_tw_web_save_not_kept
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tw_web_dump,_tw_web_save_not_kept
   -sEXPORTED_RUNTIME_METHODS=ccall
   # SDL's audio resumes the page's audio context on the first touch, click or key through these.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json")
 set_property(TARGET trottaway_web APPEND PROPERTY LINK_DEPENDS
   ${TW_PACKED_FILES} "${CMAKE_BINARY_DIR}/titles.txt" "${CMAKE_SOURCE_DIR}/src/platform/web/storage.js"
-  "${CMAKE_SOURCE_DIR}/src/platform/web/sound.js")
+  "${CMAKE_SOURCE_DIR}/src/platform/web/sound.js" "${CMAKE_SOURCE_DIR}/src/platform/web/pictures.js")
 # emcc's JavaScript passes need acorn from Debian's node modules when node itself is not Debian's; wasm-opt
 # takes every core unless told otherwise.
 set_property(TARGET trottaway_web PROPERTY CXX_LINKER_LAUNCHER

@@ -12,12 +12,16 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/web/browser_fetch.h"
 #include "platform/web/browser_loop.h"
+#include "platform/web/browser_pictures.h"
 #include "platform/web/browser_storage.h"
 #include "rules/files.h"
 #include "rules/wording.h"
 #include "scenes/scenes.h"
 
 namespace {
+
+// SVG pictures declared at least this many pixels large are drawn by the browser.
+constexpr int kLargePicture = 500'000;
 
 // The build packs the names of the title pictures it serves in titles/ here, one a line.
 constexpr const char* kTitleList = "/web/titles.txt";
@@ -52,10 +56,12 @@ int main() {
   tw::useBrowserStorage(*engine);
   tw::fetchResourceFolder(*engine, "titles/", "/titles", titlePictures(languageFromLocale(engine->systemLanguage)));
 
-  std::unique_ptr<tw::Backend> backend = tw::makeSdlBackend(*engine);
+  // The backgrounds, title logo and panel: full-screen pictures the browser draws far faster than SDL_image.
+  tw::decodeLargePictures(tw::shippedResourceFolder() + "/art", kLargePicture);
+  std::unique_ptr<tw::Backend> backend = tw::makeSdlBackend(*engine, tw::rasteriseInBrowser);
   tw::createPersistentObjects(*engine);
   engine->awakePending();
   engine->openScene("Start");
-  tw::runInBrowser(std::move(engine), std::move(backend));
+  tw::runInBrowser(std::move(engine), std::move(backend), tw::largePicturesDecoded);
   return 0;
 }

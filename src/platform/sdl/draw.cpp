@@ -351,8 +351,8 @@ SDL_Surface* SceneDrawer::rasterise(const std::string& path, int w, int h) {
     file = keptFile(pictureFolder_, key);
     if (SDL_Surface* kept = readKept(file, key, w, h)) return kept;
   }
-  SDL_Surface* surf = nullptr;
-  if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+  SDL_Surface* surf = svgRasteriser_ ? svgRasteriser_(path, w, h) : nullptr;
+  if (SDL_RWops* rw = surf ? nullptr : SDL_RWFromFile(path.c_str(), "rb")) {
     surf = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
   }

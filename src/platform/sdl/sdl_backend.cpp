@@ -56,7 +56,7 @@ constexpr const char* kWindowClass = "org.trottaway.Trottaway";
 
 class SdlBackend : public Backend {
  public:
-  explicit SdlBackend(Engine& engine) {
+  SdlBackend(Engine& engine, SceneDrawer::SvgRasteriser svgRasteriser) {
 #ifdef __GLIBC__
     // Pictures' pixel buffers come and go by the megabyte. A fixed threshold keeps each in its own mapping,
     // handed back to the system when freed; glibc would otherwise raise it and keep freed buffers in the heap.
@@ -86,6 +86,7 @@ class SdlBackend : public Backend {
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     drawer_ = std::make_unique<SceneDrawer>(renderer_);
+    if (svgRasteriser) drawer_->setSvgRasteriser(std::move(svgRasteriser));
 #ifndef __EMSCRIPTEN__
     // In a browser the data folder lives in IndexedDB and is written back whole after each save: pictures
     // (megabytes of pixels each) are rasterised again on each visit instead of kept there.
@@ -310,6 +311,8 @@ std::pair<int, int> phoneWindowSize(int usableW, int usableH) {
   return {std::max(1, w), std::max(1, h)};
 }
 
-std::unique_ptr<Backend> makeSdlBackend(Engine& engine) { return std::make_unique<SdlBackend>(engine); }
+std::unique_ptr<Backend> makeSdlBackend(Engine& engine, SceneDrawer::SvgRasteriser svgRasteriser) {
+  return std::make_unique<SdlBackend>(engine, std::move(svgRasteriser));
+}
 
 }  // namespace tw

@@ -20,6 +20,7 @@ struct BrowserRun {
   std::unique_ptr<Engine> engine;
   std::unique_ptr<Backend> backend;
   FrameLoop loop;
+  std::function<bool()> ready;
   bool shown = false;
   std::string dump;  // the last scene dump handed to the page
 };
@@ -28,6 +29,10 @@ BrowserRun* theRun = nullptr;
 
 void stepOnce(void* arg) {
   auto* run = static_cast<BrowserRun*>(arg);
+  if (run->ready) {
+    if (!run->ready()) return;
+    run->ready = nullptr;
+  }
   if (!stepFrame(*run->engine, run->loop)) {
     emscripten_cancel_main_loop();
     return;
@@ -40,8 +45,8 @@ void stepOnce(void* arg) {
 
 }  // namespace
 
-void runInBrowser(std::unique_ptr<Engine> engine, std::unique_ptr<Backend> backend) {
-  auto* run = new BrowserRun{std::move(engine), std::move(backend), {}, false, {}};
+void runInBrowser(std::unique_ptr<Engine> engine, std::unique_ptr<Backend> backend, std::function<bool()> ready) {
+  auto* run = new BrowserRun{std::move(engine), std::move(backend), {}, std::move(ready), false, {}};
   run->loop.backend = run->backend.get();
   run->loop.fixedStep = false;
   theRun = run;
