@@ -5,12 +5,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+# The browser build's set-up (emscripten, chromium, the SDL libraries built once into build/web-deps) is mostly
+# one-core configure steps and downloads: it runs beside the release build.
+mkdir -p build
+scripts/setup-web.sh >build/setup-web.log 2>&1 &
+web_setup=$!
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
 ctest --preset release
-# The game in the browser: emscripten and the SDL libraries (built once into build/web-deps), then the web
-# preset and its browser tests in headless chromium.
-scripts/setup-web.sh
+wait "$web_setup" || { cat build/setup-web.log >&2; exit 1; }
+# The game in the browser: the web preset and its browser tests in headless chromium.
 cmake --preset web >/dev/null
 cmake --build --preset web
 ctest --preset web
