@@ -293,7 +293,9 @@ TEST(LinkPlayer, EveryShippedLevelIsCompletedByItsStoredSolution) {
     }
     EXPECT_TRUE(s.active("LevelCompleted"));
     EXPECT_EQ(Settings::control->SelectedLevel, level);
-    EXPECT_EQ(CreateLevels::control->board()->state().GameData, solved);
+    const link::LinkBoard* board = CreateLevels::control->board();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->state().GameData, solved);
   }
 }
 
@@ -313,7 +315,9 @@ TEST(LinkEditor, AutoWritesTheSolvedBoardAndOpensThePopup) {
   s.open("Auto");
   placeExampleDots(s);
   ASSERT_NE(s.find("D12"), nullptr);
-  EXPECT_EQ(Auto::control->board()->state().GameData, "A##B#####CC#A##B");
+  const link::LinkBoard* board = Auto::control->board();
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->state().GameData, "A##B#####CC#A##B");
   s.call("switchMode");
   EXPECT_EQ(s.text("ModeText"), "Play");
   s.stroke({0, 1, 5, 4, 8, 12});
@@ -447,7 +451,9 @@ TEST(LinkEditor, TapsOnButtonsAndTapsBeforeABoardChangeNothing) {
   s.h.touchPixel(TouchPhase::Began, at);
   s.h.touchPixel(TouchPhase::Ended, at);
   EXPECT_EQ(s.dataFile("LineLevelData.data"), "\n################\n\n") << "the button ran";
-  EXPECT_EQ(Auto::control->board()->state().GameData, std::string(16, '#')) << "and the tap placed no dot";
+  const link::LinkBoard* board = Auto::control->board();
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->state().GameData, std::string(16, '#')) << "and the tap placed no dot";
 }
 
 TEST(LinkPasses, TheScenesLogAndWriteLikeTheirTools) {

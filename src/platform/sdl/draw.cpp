@@ -748,7 +748,7 @@ void SceneDrawer::drawText(const Engine& engine, const GameObject& o, const SDL_
   auto* t = o.getComponent<UIText>();
   auto* field = o.getComponent<UITextField>();
   if (field) {
-    drawFieldText(engine, o, r);
+    drawFieldText(engine, *t, *field, r);
     return;
   }
   if (t->text.empty()) return;
@@ -790,10 +790,10 @@ void SceneDrawer::drawText(const Engine& engine, const GameObject& o, const SDL_
 
 // A text field keeps its size of type: its text wraps inside the box, and when the lines are more than the
 // box holds it shows the last ones, where the caret is.
-void SceneDrawer::drawFieldText(const Engine& engine, const GameObject& o, const SDL_FRect& r) {
-  auto* t = o.getComponent<UIText>();
-  auto* field = o.getComponent<UITextField>();
-  const bool caret = field->focused && (engine.frameCount / 30) % 2 == 0;
+void SceneDrawer::drawFieldText(const Engine& engine, const UIText& text, const UITextField& field,
+                                const SDL_FRect& r) {
+  const UIText* t = &text;
+  const bool caret = field.focused && (engine.frameCount / 30) % 2 == 0;
   std::string fontFile = engine.resources.fontPath(std::string(fontFileFor(languageFromLocale(engine.systemLanguage))));
   if (fontFile.empty()) fontFile = engine.resources.fontPath(kFontFile);
   const int px = std::max(6, static_cast<int>(t->fontSize * engine.canvasScale()));

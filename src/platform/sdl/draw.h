@@ -19,6 +19,8 @@ namespace tw {
 
 class Engine;
 class GameObject;
+class UIText;
+class UITextField;
 struct Color;
 
 // The width and height an SVG declares on its root element (its width and height in pixels, else its
@@ -118,7 +120,7 @@ class SceneDrawer {
   void drawParticles(const Engine& engine, const GameObject& o);
   void drawUI(const Engine& engine);
   void drawCaret(Color c, float x, float y, float height);
-  void drawFieldText(const Engine& engine, const GameObject& o, const SDL_FRect& r);
+  void drawFieldText(const Engine& engine, const UIText& text, const UITextField& field, const SDL_FRect& r);
   void drawText(const Engine& engine, const GameObject& o, const SDL_FRect& r);
   void fillRoundRect(const SDL_FRect& r, float radius, const Color& c);
   void fillRect(const SDL_FRect& r, SDL_Color c);
