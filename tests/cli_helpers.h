@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "rules/basics.h"
 #include "rules/board.h"
+#include "rules/grid.h"
+#include "rules/text_lines.h"
 #include "harness.h"
 
 namespace tw::test {
@@ -51,7 +52,7 @@ inline std::string windowCommand(const std::string& screen, const std::string& a
 // The lines of a text, without line ends and without the empty piece after a final line feed.
 inline std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
-  for (std::string_view line : lineViews(text)) lines.emplace_back(line);
+  for (std::string_view line : textLines(text)) lines.emplace_back(line);
   return lines;
 }
 
@@ -71,9 +72,9 @@ inline RunResult runTrottaway(const std::vector<std::string>& args) {
 
 // Line `level` (from 1) of the shipped text of `pack`.
 inline std::string packLine(int pack, int level) {
-  auto lines =
-      splitLines(readText(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/levels/" + packResourceName(pack) + ".txt"));
-  return lines.at(level - 1);
+  const std::string text =
+      readText(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/levels/" + packResourceName(pack) + ".txt");
+  return std::string(textLines(text).at(level - 1));
 }
 
 // Input-script lines of a drag from the bus through the level's solution, one cell a frame from
@@ -84,7 +85,7 @@ inline std::string solutionScript(const std::string& level, int firstFrame) {
   int f = firstFrame;
   auto cells = solutionCells(level.substr(0, n * n));
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    Vec3 w = cellCenter(cells[i], n);
+    Vec3 w = Grid::square(n).cellCenter(cells[i]);
     s += "at " + std::to_string(f++) + " touch " + (i == 0 ? "began " : "moved ") + std::to_string(270 + w.x * 90) +
          " " + std::to_string(540 - w.y * 90) + "\n";
   }

@@ -12,10 +12,10 @@
 #include "tools/road/auto_transfer_control.h"
 #include "rules/road_runs.h"
 #include "tools/road/pipeline_levels_control.h"
-#include "rules/road_lines.h"
 #include "rules/road_raw_paths.h"
 #include "rules/road_shuffle.h"
 #include "rules/road_tiles.h"
+#include "rules/text_lines.h"
 #include "tools/road/transfer_raw_control.h"
 
 namespace fs = std::filesystem;
@@ -44,7 +44,7 @@ bool near(float a, float b) { return std::fabs(a - b) < 1e-4f; }
 std::vector<std::string> fileLines(const std::string& path) {
   const std::string text = test::readText(path);
   std::vector<std::string> out;
-  for (auto l : road::resourceLines(text)) out.emplace_back(l);
+  for (auto l : textLines(text)) out.emplace_back(l);
   return out;
 }
 
@@ -502,7 +502,7 @@ TEST_F(RoadScene, FourByFourSceneWritesWhatTheToolWritesAndShowsTheLastLevel) {
   // A short raw resource is reported on screen and writes nothing.
   std::string short99;
   const std::string shipped = *e().resources.text("PipeLineRawLevels");
-  for (auto line : road::resourceLines(shipped))
+  for (auto line : textLines(shipped))
     if (short99.size() < 99 * 17) short99 += std::string(line) + "\n";
   writeFile(res.path() + "/PipeLineRawLevels.txt", short99);
   open("AutoTransferRawToLevel_ChangeFixed");

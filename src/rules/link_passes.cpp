@@ -5,6 +5,7 @@
 
 #include "rules/files.h"
 #include "rules/link_board.h"
+#include "rules/text_lines.h"
 
 namespace tw::link {
 
@@ -17,7 +18,7 @@ constexpr int kWalkSteps = 51;
 template <class Visit>
 std::optional<ReadError> forEachLevel(std::string_view text, const std::function<void(int, int)>& progress,
                                       Visit visit) {
-  const std::vector<std::string_view> lines = splitLines(text);
+  const std::vector<std::string_view> lines = textLines(text);
   std::string_view board;
   int boardLine = 0;
   for (int level = 1; level <= kPassLevels; ++level) {

@@ -6,7 +6,9 @@
 
 #include "rules/basics.h"
 #include "rules/board.h"
+#include "rules/grid.h"
 #include "rules/level.h"
+#include "rules/text_lines.h"
 
 namespace tw::play {
 
@@ -16,7 +18,7 @@ void cutAt(std::vector<int>& path, int cell) {
 }
 
 bool dragOnto(std::vector<int>& path, int cell, int n) {
-  if (!path.empty() && !areNeighbours(cell, path.back(), n)) return false;
+  if (!path.empty() && !Grid::square(n).areNeighbours(cell, path.back())) return false;
   cutAt(path, cell);
   path.push_back(cell);
   return true;

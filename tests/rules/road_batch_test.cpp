@@ -11,6 +11,7 @@
 #include "rules/road_raw_paths.h"
 #include "rules/road_records.h"
 #include "rules/road_shuffle.h"
+#include "rules/text_lines.h"
 
 namespace tw::road {
 namespace {
@@ -35,7 +36,7 @@ ResourceLoader loaderOf(std::map<std::string, std::string> resources) {
 
 // Every record of a batch file, checked; returns the records' header numbers.
 std::vector<int> checkBatchFile(const std::string& text, int maxFixed, int emptyCells = 0) {
-  const std::vector<std::string_view> lines = resourceLines(text);
+  const std::vector<std::string_view> lines = textLines(text);
   EXPECT_EQ(lines.size() % 6, 0u);
   std::vector<int> numbers;
   for (std::size_t at = 0; at + 6 <= lines.size(); at += 6) {
@@ -182,7 +183,7 @@ TEST(RoadBatch, FourByFourReadsTheFirstHundredLinesAndNumbersByLine) {
   EXPECT_LT(static_cast<int>(numbers.size()), 100) << "some levels are discarded and leave gaps";
   EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
   EXPECT_LE(numbers.back(), 100);
-  const std::vector<std::string_view> lines = resourceLines(out.files[0].text);
+  const std::vector<std::string_view> lines = textLines(out.files[0].text);
   for (std::size_t at = 0; at < lines.size(); at += 6) {
     EXPECT_EQ(lines[at], "Level " + std::to_string(numbers[at / 6]) + " (Move:" +
                              std::to_string(parseSolution(lines[at + 3])->size()) + ")");
@@ -192,7 +193,7 @@ TEST(RoadBatch, FourByFourReadsTheFirstHundredLinesAndNumbersByLine) {
 TEST(RoadBatch, FourByFourFixesUntouchedBlanks) {
   Random random(5);
   const BatchOutput out = runConvert4x4(loaderOf({{"PipeLineRawLevels", fourByFour(100)}}), random);
-  const std::vector<std::string_view> lines = resourceLines(out.files.at(0).text);
+  const std::vector<std::string_view> lines = textLines(out.files.at(0).text);
   int fixedBlanks = 0;
   for (std::size_t at = 0; at < lines.size(); at += 6) {
     const auto moves = parseSolution(lines[at + 3]);
