@@ -8,6 +8,7 @@
 
 #include "cli_helpers.h"
 #include "rules/board.h"
+#include "rules/grid.h"
 #include "game/camera_fit.h"
 #include "game/game_control.h"
 #include "harness.h"
@@ -48,7 +49,7 @@ void expectCellsClear(test::EngineHarness& h, int n) {
     if (GameObject* o = e.find(name)) bars.emplace_back(name, e.screenRectOf(*o));
   ASSERT_EQ(bars.size(), 3u) << "the banner has not loaded";
   for (int cell = 0; cell < n * n; ++cell) {
-    auto px = e.worldToScreen(cellCenter(cell, n));
+    auto px = e.worldToScreen(Grid::square(n).cellCenter(cell));
     ASSERT_TRUE(px.has_value());
     SCOPED_TRACE("cell " + std::to_string(cell) + " at " + std::to_string(px->x) + "," + std::to_string(px->y));
     EXPECT_TRUE(px->x >= 0 && px->y >= 0 && px->x < e.screenWidth && px->y < e.screenHeight);
@@ -63,8 +64,8 @@ void dragSolution(test::EngineHarness& h, const std::string& level) {
   int n = boardDimension(level);
   auto cells = solutionCells(level.substr(0, n * n));
   for (std::size_t i = 0; i < cells.size(); ++i)
-    h.touchWorld(i == 0 ? TouchPhase::Began : TouchPhase::Moved, cellCenter(cells[i], n));
-  h.touchWorld(TouchPhase::Ended, cellCenter(cells.back(), n));
+    h.touchWorld(i == 0 ? TouchPhase::Began : TouchPhase::Moved, Grid::square(n).cellCenter(cells[i]));
+  h.touchWorld(TouchPhase::Ended, Grid::square(n).cellCenter(cells.back()));
   h.frames(2);
 }
 
