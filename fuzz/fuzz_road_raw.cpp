@@ -15,7 +15,7 @@ namespace {
 constexpr std::size_t kConvertedLines = 4;
 
 void checkLines(std::string_view in, int n) {
-  const tw::road::Geometry g{n, n * n};
+  const tw::Grid g = tw::Grid::square(n);
   for (std::string_view line : tw::textLines(in)) {
     if (!tw::road::rawLineProblem(line, n).empty()) continue;
     fuzz::require(line.size() == static_cast<std::size_t>(g.cells), "a good raw line fills the board", line);

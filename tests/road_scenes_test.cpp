@@ -287,7 +287,7 @@ TEST_F(RoadScene, TapsOnAnEmptyCellAndATileSlideItInEitherOrder) {
     for (int k = 0; k < 25 && v < 0; ++k) {
       if (level[k] != '#') continue;
       for (int n : {k + 1, k - 1, k + 5, k - 5})
-        if (road::checkConnected(road::kConverterGeometry, k, n) && road::isMovable(level[n])) {
+        if (road::checkConnected(road::kConverterGrid, k, n) && road::isMovable(level[n])) {
           v = k;
           m = n;
           break;

@@ -79,7 +79,7 @@ LevelRules convert6x6Rules(int dimension) { return {dimension, 0, 0, false, 5, t
 LevelRules convert4x4Rules() { return {4, 1, 1, true, 2, false}; }
 
 LevelResult convertLevel(std::string_view raw, const LevelRules& rules, Random& random) {
-  const Geometry g = Geometry::square(rules.dimension);
+  const Grid g = Grid::square(rules.dimension);
   PreparedLevel prepared = prepareLevel(raw, g, rules.emptyCells, random);
   SlidePuzzle puzzle(g, prepared.answer, std::move(prepared.original));
   while (puzzle.randomMove(random, rules.slack)) {
