@@ -2,8 +2,6 @@
 // that never touch themselves, difficulty rising through each collection, and the generator remaking them.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -14,20 +12,17 @@
 #include "rules/link_passes.h"
 #include "rules/link_solver.h"
 #include "rules/text_lines.h"
+#include "test_support.h"
 
 namespace tw::link {
 namespace {
 
 std::string shipped(std::string_view name) {
-  std::ifstream in(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/link/" + std::string(name) + ".txt",
-                   std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return test::sourceText("resources/link/" + std::string(name) + ".txt");
 }
 
 // Each solved board must be a puzzle with exactly that one solution, with lines that touch only along
-// themselves, and the solver's effort must never fall from one level to the next.
+// themselves, and the generator's rating must never fall from one level to the next.
 void expectUniqueAndRising(const std::vector<std::string>& solved, std::string_view name) {
   std::uint64_t previous = 0;
   for (std::size_t i = 0; i < solved.size(); ++i) {
@@ -36,8 +31,10 @@ void expectUniqueAndRising(const std::vector<std::string>& solved, std::string_v
     EXPECT_EQ(result.count, 1) << level;
     EXPECT_EQ(result.solution, solved[i]) << level;
     EXPECT_TRUE(linesTouchOnlyAlongThemselves(solved[i])) << level;
-    EXPECT_GE(result.analyses, previous) << level;
-    previous = result.analyses;
+    const SolveResult rated = rateLinks(puzzleOf(solved[i]), ~std::uint64_t{0});
+    EXPECT_EQ(rated.count, 1) << level;
+    EXPECT_GE(rated.analyses, previous) << level;
+    previous = rated.analyses;
   }
 }
 
