@@ -29,6 +29,7 @@ constexpr int kOffsets[4] = {kPadded.offset(Direction::Right), kPadded.offset(Di
 
 // The padded cell of cell k of `board`.
 constexpr int paddedCell(const Grid& board, int k) { return kPadded.at(board.row(k) + 1, board.column(k) + 1); }
+
 // Rounds of narrowing the colours of each empty cell per state; more rarely pays for itself.
 constexpr int kNarrowRounds = 8;
 // Ends with more ways on than this are not probed: open ends rarely lose a move to one step of look-ahead.
