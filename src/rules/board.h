@@ -21,8 +21,6 @@ int boardDimension(std::string_view level);
 // Kept for the screens: Grid::square(dimension).cellCenter(index).
 Vec3 cellCenter(int index, int dimension);
 
-// Cell index at a world position (z ignored), truncated toward zero.
-int cellIndexAt(Vec3 position, int dimension);
 
 
 // Start colour 1 to 7 from a uniform value in [0, 1].

@@ -33,6 +33,7 @@ struct Grid {
 
   // The N x N board; a side below 1 gives the board without cells.
   static constexpr Grid square(int n) { return n > 0 ? Grid{n, n, n * n} : Grid{}; }
+  friend constexpr bool operator==(const Grid&, const Grid&) = default;
 
   constexpr bool contains(int cell) const { return cell >= 0 && cell < cells; }
   constexpr int row(int cell) const { return cell / step; }

@@ -18,12 +18,7 @@ constexpr std::uint64_t bit(int cell) { return std::uint64_t{1} << cell; }
 constexpr std::array<std::uint64_t, 64> kCellWeights = [] {
   std::array<std::uint64_t, 64> w{};
   std::uint64_t state = 0x5EED0F0ADull;
-  for (auto& x : w) {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    x = (z ^ (z >> 31)) | 1;
-  }
+  for (auto& x : w) x = splitmix64(state) | 1;
   return w;
 }();
 
@@ -34,32 +29,7 @@ std::uint64_t spread(std::uint64_t h) {
   return h;
 }
 
-bool parseCell(std::string_view text, int& out) {
-  if (text.empty()) return false;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return error == std::errc{} && end == text.data() + text.size() && out >= 0;
-}
-
 }  // namespace
-
-std::string moveRecord(Move move) { return std::to_string(move.from) + ":" + std::to_string(move.to); }
-
-std::optional<std::vector<Move>> parseSolution(std::string_view solution) {
-  std::vector<Move> moves;
-  while (!solution.empty()) {
-    const std::size_t comma = solution.find(',');
-    if (comma == std::string_view::npos) return std::nullopt;
-    const std::string_view record = solution.substr(0, comma);
-    const std::size_t colon = record.find(':');
-    Move move;
-    if (colon == std::string_view::npos || !parseCell(record.substr(0, colon), move.from) ||
-        !parseCell(record.substr(colon + 1), move.to))
-      return std::nullopt;
-    moves.push_back(move);
-    solution.remove_prefix(comma + 1);
-  }
-  return moves;
-}
 
 Vec2 displayStep(int from, int to, int step) {
   const int t = from - to;
