@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/grid.h"
-
 namespace tw {
 
 inline constexpr int kPackCount = 6;
@@ -33,9 +31,6 @@ inline constexpr std::array<PackInfo, kPackCount> kPacks{{
 inline const PackInfo* packInfo(int number) {
   return number >= 1 && number <= kPackCount ? &kPacks[number - 1] : nullptr;
 }
-
-// Kept for the screens: Grid::square(n).areNeighbours(a, b).
-inline bool areNeighbours(int a, int b, int n) { return Grid::square(n).areNeighbours(a, b); }
 
 // Kept for the screens: textLines keeping carriage returns and the empty last piece, as strings.
 std::vector<std::string> splitLines(std::string_view text);

@@ -109,7 +109,7 @@ bool LinkPassRun::advance() {
       return true;
     }
     text_ = std::move(*text);
-    lines_ = splitLines(text_);
+    lines_ = textLines(text_);
     read_ = true;
     return false;
   }

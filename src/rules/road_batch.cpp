@@ -4,6 +4,7 @@
 #include "rules/rng.h"
 #include "rules/road_convert.h"
 #include "rules/road_shuffle.h"
+#include "rules/text_lines.h"
 
 namespace tw::road {
 
@@ -36,7 +37,7 @@ LevelResult convertLevel(std::string_view raw, const LevelRules& rules, Random& 
 ResourceRun convertResource(std::string_view resource, std::string_view text, const LevelRules& rules,
                             Random& random) {
   ResourceRun run;
-  const std::vector<std::string_view> lines = resourceLines(text);
+  const std::vector<std::string_view> lines = textLines(text);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (std::string why = rawLineProblem(lines[i], rules.dimension); !why.empty()) {
       run.problems.push_back(skippedLine(resource, i, why));

@@ -1,4 +1,4 @@
-// The loader through which the road batch runs get their text resources, and what they append to files.
+// The loader through which the road batch runs get their text resources.
 #pragma once
 
 #include <functional>
@@ -9,7 +9,7 @@
 
 namespace tw::road {
 
-// Kept for the screens and the batch runs that still call it: textLines(text).
+// Kept for the screens: textLines(text).
 std::vector<std::string_view> resourceLines(std::string_view text);
 
 // Gives the text of a resource by name, or nothing when it is missing.

@@ -272,7 +272,7 @@ TEST(RoadBatch, LiteralConverterAgreesWithTheRunAtEverySide) {
       Random literal = resourceRandom(options.seed, s), fast = resourceRandom(options.seed, s);
       std::string expected;
       int number = 0;
-      for (std::string_view line : resourceLines(raw[rawResourceName(n, s)])) {
+      for (std::string_view line : textLines(raw[rawResourceName(n, s)])) {
         ASSERT_EQ(rawLineProblem(line, n), "") << line;
         LevelResult level = literalConvertLevel(line, convert6x6Rules(n), literal);
         // Discarded levels too: the fast converter's verdict and record match slide for slide.
