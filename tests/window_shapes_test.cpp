@@ -95,8 +95,8 @@ std::vector<ShapeAndBoard> everyShapeAndBoard() {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowShapes, EveryShape, ::testing::ValuesIn(everyShapeAndBoard()),
-                         [](const ::testing::TestParamInfo<ShapeAndBoard>& info) {
-                           return sizeName(info.param.shape) + "_board" + std::to_string(info.param.board.n);
+                         [](const ::testing::TestParamInfo<ShapeAndBoard>& test) {
+                           return sizeName(test.param.shape) + "_board" + std::to_string(test.param.board.n);
                          });
 
 TEST(WindowShapes, PhoneShapesKeepTheCentredCameraOfTheShapeRule) {
@@ -148,6 +148,7 @@ void expectCovered(Engine& e, const std::string& name) {
   GameObject* bg = e.findAny(name);
   ASSERT_NE(bg, nullptr);
   auto* sr = bg->getComponent<SpriteRenderer>();
+  ASSERT_NE(sr, nullptr);
   ViewRect view = visibleWorldRect(e, bg->position.z);
   EXPECT_LE(bg->position.x - sr->size.x / 2, view.lowerLeft.x);
   EXPECT_GE(bg->position.x + sr->size.x / 2, view.lowerLeft.x + view.size.x);
@@ -215,7 +216,9 @@ TEST(WindowShapes, TheDumpGivesEachWidgetItsRectangleOnScreen) {
       ASSERT_TRUE(o.contains("screenRect")) << o["name"];
       ASSERT_EQ(o["screenRect"].size(), 4u);
     }
-    if (o["name"] == "Canvas") EXPECT_EQ(o["screenRect"], nlohmann::json({0, 0, 1080, 1080}));
+    if (o["name"] == "Canvas") {
+      EXPECT_EQ(o["screenRect"], nlohmann::json({0, 0, 1080, 1080}));
+    }
     // The bottom bar: 1000 x 150 canvas units, 190 above the bottom edge, on a canvas scaled by 1080 / 1920.
     if (o["name"] == "BottomBar") {
       const double k = 1080.0 / 1920;
