@@ -51,16 +51,17 @@ std::string Resources::soundPath(const std::string& name) const { return name.em
 std::string Resources::fontPath(const std::string& fileName) const { return find(fileName); }
 
 std::string shippedResourceFolder() {
-  // Found from the program's own location first: a "resources" folder beside it, then the installed data
-  // folder (bin/trottaway reads share/trottaway); else the source tree it was built from.
+  // Found from the program's own folder only, so a build holds no path of the machine it was built on: a
+  // "resources" folder beside the program (a build tree links the source tree's there), else the installed
+  // resources (bin/ or games/ beside share/games/trottaway).
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    for (fs::path candidate : {exe.parent_path() / "resources", exe.parent_path() / TROTTAWAY_INSTALLED_RESOURCES}) {
-      if (fs::is_directory(candidate / "levels", ec)) return candidate.lexically_normal().string();
-    }
+  if (ec) return {};
+  for (fs::path candidate : {exe.parent_path() / "resources", exe.parent_path() / TROTTAWAY_INSTALLED_RESOURCES,
+                             exe.parent_path() / TROTTAWAY_INSTALLED_GAME_RESOURCES}) {
+    if (fs::is_directory(candidate / "levels", ec)) return candidate.lexically_normal().string();
   }
-  return TROTTAWAY_SHIPPED_RESOURCES;
+  return {};
 }
 
 }  // namespace tw

@@ -46,6 +46,9 @@ bool openGlIsSoftware(SDL_Window* window) {
   return !direct;
 }
 
+// SDL's video drivers that draw into memory only: what SDL falls back to when there is no display.
+bool isInvisibleVideoDriver(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+
 class SdlBackend : public Backend {
  public:
   explicit SdlBackend(Engine& engine) {
@@ -58,6 +61,12 @@ class SdlBackend : public Backend {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
       throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    // With no display SDL falls back to a driver that shows nothing; a window there would run unseen forever.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !driver || isInvisibleVideoDriver(driver)) {
+      std::string name = driver ? driver : "none";
+      SDL_Quit();
+      throw std::runtime_error("cannot open a window: no display (SDL's video driver is " + name + ")");
+    }
     if (engine.options.count("window") && engine.options.at("window") == "fit") fitToDisplay(engine);
     window_ = SDL_CreateWindow("Trottaway", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, engine.screenWidth,
                                engine.screenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -73,7 +82,7 @@ class SdlBackend : public Backend {
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     drawer_ = std::make_unique<SceneDrawer>(renderer_);
-    if (!engine.dataPath.empty()) drawer_->setPictureFolder(engine.dataPath + "/pictures");
+    if (!engine.cachePath.empty()) drawer_->setPictureFolder(engine.cachePath + "/pictures");
     SDL_RendererInfo info{};
     vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     SDL_DisplayMode mode{};
@@ -263,6 +272,15 @@ std::pair<int, int> phoneWindowSize(int usableW, int usableH) {
     h = 2 * w;
   }
   return {std::max(1, w), std::max(1, h)};
+}
+
+std::string sdlPreferredLocale() {
+  SDL_Locale* locales = SDL_GetPreferredLocales();
+  if (!locales) return "";
+  std::string first = locales[0].language ? locales[0].language : "";
+  if (!first.empty() && locales[0].country) first += std::string("_") + locales[0].country;
+  SDL_free(locales);
+  return first;
 }
 
 std::unique_ptr<Backend> makeSdlBackend(Engine& engine) { return std::make_unique<SdlBackend>(engine); }
