@@ -51,17 +51,22 @@ std::string Resources::soundPath(const std::string& name) const { return name.em
 std::string Resources::fontPath(const std::string& fileName) const { return find(fileName); }
 
 std::string shippedResourceFolder() {
-  // Found from the program's own folder only, so a build holds no path of the machine it was built on: a
+  // Found from the program's own folder, so a build holds no path of the machine it was built on: a
   // "resources" folder beside the program (a build tree links the source tree's there), else the installed
-  // resources (bin/ or games/ beside share/games/trottaway).
+  // resources (share/games/trottaway beside bin/ or games/).
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return {};
-  for (fs::path candidate : {exe.parent_path() / "resources", exe.parent_path() / TROTTAWAY_INSTALLED_RESOURCES,
-                             exe.parent_path() / TROTTAWAY_INSTALLED_GAME_RESOURCES}) {
-    if (fs::is_directory(candidate / "levels", ec)) return candidate.lexically_normal().string();
+  if (!ec) {
+    for (fs::path candidate : {exe.parent_path() / "resources", exe.parent_path() / TROTTAWAY_INSTALLED_RESOURCES}) {
+      if (fs::is_directory(candidate / "levels", ec)) return candidate.lexically_normal().string();
+    }
   }
+#ifdef TROTTAWAY_SHIPPED_RESOURCES
+  // A build that packs its resources at a fixed place of its own file system names that place.
+  return TROTTAWAY_SHIPPED_RESOURCES;
+#else
   return {};
+#endif
 }
 
 }  // namespace tw
