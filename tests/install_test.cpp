@@ -102,8 +102,8 @@ std::map<std::string, std::string> treeContents(const fs::path& folder) {
 // and the program starting from it.
 void expectInstalledTree(const fs::path& root, const std::string& bindir, const std::string& workDir) {
   const fs::path share = root / "share", program = root / bindir / "trottaway";
-  const fs::path resources = share / "games/trottaway";
-  for (const fs::path& f : {program, resources / "levels/Corvale_Levels_Extreme.txt", resources / "fonts/TrottawaySans.otf",
+  const fs::path drawing = root / "libexec/trottaway/trottaway-sdl", resources = share / "games/trottaway";
+  for (const fs::path& f : {program, drawing, resources / "levels/Corvale_Levels_Extreme.txt", resources / "fonts/TrottawaySans.otf",
                             resources / "fonts/LICENSE-OFL.txt", share / ("applications/" + kAppId + ".desktop"),
                             share / ("metainfo/" + kAppId + ".metainfo.xml"),
                             share / ("icons/hicolor/scalable/apps/" + kAppId + ".svg"), share / "man/man6/trottaway.6.gz",
@@ -144,10 +144,12 @@ void expectInstalledTree(const fs::path& root, const std::string& bindir, const 
     EXPECT_EQ(v.status, 0) << v.out;
   }
 
-  // The program holds no folder of the machine that built it (what `strings` would show).
-  std::string bytes = readText(program.string());
-  for (const std::string folder : {TROTTAWAY_SOURCE_DIR, TROTTAWAY_BUILD_DIR})
-    EXPECT_EQ(bytes.find(folder), std::string::npos) << program << " holds " << folder;
+  // The programs hold no folder of the machine that built them (what `strings` would show).
+  for (const fs::path& p : {program, drawing}) {
+    std::string bytes = readText(p.string());
+    for (const std::string folder : {TROTTAWAY_SOURCE_DIR, TROTTAWAY_BUILD_DIR})
+      EXPECT_EQ(bytes.find(folder), std::string::npos) << p << " holds " << folder;
+  }
 
   test::TempDir data;
   fs::path shot = fs::path(workDir) / "s.png";

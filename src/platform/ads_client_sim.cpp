@@ -125,7 +125,7 @@ void SimNetwork::pump(double dt) {
   if (tickVideo) tickVideo(dt);
   float width = engine.canvasSize().x;
   std::erase_if(bannerViews_, [](const std::weak_ptr<AdViewRoot>& v) { return !viewObject(v); });
-  for (auto& v : bannerViews_) viewObject(v)->getComponent<UIRect>()->size.x = width;
+  for (auto& v : bannerViews_) viewObject(v)->component<UIRect>().size.x = width;
 
   // Take what is due first: whatever the handlers post now waits for a later pump.
   auto later = std::stable_partition(queue_.begin(), queue_.end(),

@@ -3,9 +3,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 namespace tw {
+
+void referenceGone(const char* type) {
+  std::fprintf(stderr, "trottaway: a %s was used after its object was destroyed\n", type);
+  std::abort();
+}
 
 namespace {
 constexpr float kCanvasWidth = 1080, kCanvasHeight = 1920;
@@ -161,6 +168,7 @@ void Engine::switchScene(const std::string& name) {
     if (!o->persistent) o->destroyed = true;
   flushDestroyed();
   operations_.clear();
+  backButtons_.clear();
   async_.reset();
   pendingScene_.reset();
   pressedTargetId_ = 0;
@@ -233,6 +241,7 @@ void Engine::step() {
     }
   }
   bool hidePointer = processUIPointer();
+  processBackKey();
   processTextInput();
   // The components and sequences of the scene see no pointer during an overlay's gesture; the backend keeps
   // tracking it, so the real input comes back after them.
@@ -448,7 +457,7 @@ std::vector<GameObject*> Engine::uiDrawOrder() const {
   for (auto& o : objects_)
     if (!o->parent() && isUI(*o)) roots.push_back(o.get());
   std::stable_sort(roots.begin(), roots.end(), [](GameObject* a, GameObject* b) {
-    return a->getComponent<UIRect>()->layer < b->getComponent<UIRect>()->layer;
+    return a->component<UIRect>().layer < b->component<UIRect>().layer;
   });
   for (auto* r : roots) visit(r);
   return out;
@@ -529,6 +538,24 @@ UITextField* Engine::focusedTextField() const {
     if (auto* f = o->getComponent<UITextField>(); f && f->focused) return f;
   }
   return nullptr;
+}
+
+bool Engine::pressBack() {
+  for (const std::string& name : backButtons_) {
+    GameObject* o = find(name);
+    if (!o || !o->activeInHierarchy()) continue;
+    auto* button = o->getComponent<UIButton>();
+    if (!button || !button->interactable) continue;
+    button->click();
+    return true;
+  }
+  return false;
+}
+
+// Escape goes back unless a text field has the focus, where it only leaves the field.
+void Engine::processBackKey() {
+  if (std::find(input.keysPressed.begin(), input.keysPressed.end(), Key::Escape) == input.keysPressed.end()) return;
+  if (!focusedTextField()) pressBack();
 }
 
 void Engine::processTextInput() {

@@ -105,6 +105,12 @@ class Engine {
   bool callOperation(const std::string& name, const std::string& arg = "");
   bool hasOperation(const std::string& name) const { return operations_.count(name) > 0; }
 
+  // The buttons that the back key (Escape, a phone's back button) presses, in order: the first one shown and
+  // interactable is clicked, as a tap on it would be. Each scene sets its own; a scene change clears them.
+  void setBackButtons(std::vector<std::string> names) { backButtons_ = std::move(names); }
+  // Clicks the first shown back button; false when none is.
+  bool pressBack();
+
   // One frame: UI pointer events, start and update of components, timed sequences,
   // background loads, then the queued destroys and scene change.
   void step();
@@ -161,6 +167,7 @@ class Engine {
   // Routes this frame's press and release to the widgets; true when the scene must not see the pointer.
   bool processUIPointer();
   void processTextInput();
+  void processBackKey();
   void stepCoroutines();
   void flushDestroyed();
   void switchScene(const std::string& name);
@@ -179,6 +186,7 @@ class Engine {
   std::uint64_t nextId_ = 1;
   std::map<std::string, SceneBuilder> scenes_;
   std::map<std::string, Operation> operations_;
+  std::vector<std::string> backButtons_;
   std::string sceneName_;
   std::optional<std::string> pendingScene_;
   std::shared_ptr<AsyncLoad> async_;
@@ -211,7 +219,14 @@ class Ref {
     else return o ? o->template getComponent<T>() : nullptr;
   }
   operator T*() const { return get(); }  // NOLINT: reads like the pointer it replaces
-  T* operator->() const { return get(); }
+  // Member access through a reference that reads as null is a fault in the caller: it stops the program
+  // with a message instead of reading through a null pointer.
+  T* operator->() const {
+    T* p = get();
+    if (!p) referenceGone(typeid(T).name());
+    return p;
+  }
+  T& operator*() const { return *operator->(); }
   ObjectId id() const { return id_; }
 
  private:

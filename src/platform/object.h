@@ -4,6 +4,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/task.h"
@@ -45,6 +46,9 @@ class Component : public std::enable_shared_from_this<Component> {
   friend class GameObject;
   GameObject* object_ = nullptr;
 };
+
+// Stops the program: a caller used a reference or slot whose object is gone (a fault, never an input).
+[[noreturn]] void referenceGone(const char* type);
 
 class GameObject {
  public:
@@ -88,6 +92,13 @@ class GameObject {
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
+  // The component the caller knows the object has: stops the program when it is missing.
+  template <class T>
+  T& component() const {
+    T* t = getComponent<T>();
+    if (!t) referenceGone(typeid(T).name());
+    return *t;
+  }
   template <class T>
   std::shared_ptr<T> getShared() const {
     for (auto& c : components_)
@@ -122,8 +133,12 @@ class ControlSlot {
   void set(T& t) { ptr_ = std::static_pointer_cast<T>(t.shared_from_this()); }
   void reset() { ptr_.reset(); }
   explicit operator bool() const { return get() != nullptr; }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  T* operator->() const {
+    T* p = get();
+    if (!p) referenceGone(typeid(T).name());
+    return p;
+  }
+  T& operator*() const { return *operator->(); }
 
  private:
   std::weak_ptr<T> ptr_;

@@ -92,7 +92,7 @@ PopupParts makePopup(Engine& e, GameObject* canvas, const std::string& name, Vec
 // A short message that shows over the screen without dimming it or taking any touch.
 PopupParts makeToast(Engine& e, GameObject* canvas, const std::string& name, Vec2 size) {
   PopupParts p = makePopup(e, canvas, name, size);
-  auto* dim = p.root->getComponent<UIImage>();
+  auto* dim = &p.root->component<UIImage>();
   dim->raycastTarget = false;
   dim->color.a = 0;
   return p;
@@ -189,7 +189,7 @@ void buildGame3DScene(Engine& e) {
   auto closeAnd = [&e, &gc](const std::string& button, GameObject* root, std::function<void()> then) {
     Ref<GameObject> popup(root);
     bindClickOperation(e, button, [&gc] { gc.PlayClickSound(); }, [&gc, popup, then] {
-      if (GameObject* p = popup) p->getComponent<SettingsPopup>()->Close();
+      if (GameObject* p = popup) p->component<SettingsPopup>().Close();
       gc.StartControl();
       if (then) then();
     });
@@ -285,6 +285,8 @@ void buildGame3DScene(Engine& e) {
   e.bindOperation("AutoSolving", [g] { g->AutoSolving(); });
   e.bindOperation("Undo", [g] { g->Undo(); });
   e.bindOperation("resetLevel", [g] { g->resetLevel(); });
+  // The back key closes an open popup first, else leaves for the level grid as the back button does.
+  e.setBackButtons({"UseHintsClose", "WatchVideoClose", "AutoSolvingClose", "BackButton"});
 }
 
 }  // namespace tw

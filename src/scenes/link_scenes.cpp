@@ -102,7 +102,7 @@ UIText& textItem(Engine& e, const std::string& name, GameObject& panel, Vec2 siz
   t.text = value;
   t.fontSize = font;
   t.color = color;
-  o.getComponent<FlowItem>()->fonts.push_back({&t, font});
+  o.component<FlowItem>().fonts.push_back({&t, font});
   return t;
 }
 
@@ -120,7 +120,7 @@ UIButton& buttonItem(Engine& e, const std::string& name, GameObject& panel, Vec2
     t.fontSize = font;
     t.color = kWhite;
     t.outline = true;
-    o.getComponent<FlowItem>()->fonts.push_back({&t, font});
+    o.component<FlowItem>().fonts.push_back({&t, font});
   }
   return b;
 }
@@ -273,7 +273,7 @@ void buildCreate(Engine& e) {
     auto& corner = ui::text(e, op + "Code", &b.gameObject(), {{1, 1}, {0, 0}, {44, 44}, {1, 1}},
                             std::string(1, code), 32, kWhite);
     corner.outline = true;
-    b.gameObject().getComponent<FlowItem>()->fonts.push_back({&corner, 32});
+    b.gameObject().component<FlowItem>().fonts.push_back({&corner, 32});
     bindControl<Create>(e, op, [code](Create& t) { t.SetCreateValue(code); });
   }
   debugTexts(e, editor, bottom);
@@ -289,7 +289,7 @@ void buildCreate(Engine& e) {
   text.fontSize = 40;
   text.color = kInk;
   label.addComponent<UITextField>();
-  label.getComponent<FlowItem>()->fonts.push_back({&text, 40});
+  label.component<FlowItem>().fonts.push_back({&text, 40});
   editor.LevelText = &text;
   buttonItem(e, "WriteFile2Button", *top, {240, 96}, "ButtonOrange", "WriteFile2", "Solution", 40);
   bindControl<Create>(e, "WriteFile2", [](Create& t) { t.WriteFile2(); });

@@ -100,7 +100,7 @@ void buildPackPanel(Engine& e, StartControl& sc, GameObject* canvas) {
     auto& b = ui::opButton(e, "PackButton" + n, &list,
                            {{0.5f, 0}, {0, (k - 1) * (kHeight + kGap)}, {680, kHeight}, {0.5f, 0}}, "",
                            "GoToSelectLevel", n);
-    auto* card = b.gameObject().getComponent<UIImage>();
+    auto* card = &b.gameObject().component<UIImage>();
     card->color = kCard;
     card->cornerRadius = 50;
     GameObject* o = &b.gameObject();
@@ -242,6 +242,8 @@ void buildStartScene(Engine& engine) {
   buildLevelPanel(engine, sc, &canvas);
   buildSoundPanel(engine, sc, &canvas);
   bindOperations(engine, sc);
+  // The back key: from the level grid to the packs, from the packs to the start panel.
+  engine.setBackButtons({"LevelBackButton", "PackBackButton"});
 }
 
 }  // namespace tw
