@@ -164,7 +164,7 @@ int runTool(int argc, char** argv) {
     UserFolder dataDir = chooseDataDir(o.dataDir);
     o.dataDir = dataDir.path;
     auto engine = std::make_unique<Engine>();
-    EngineSetup setup{o.dataDir, o.resources, "", o.seed, o.log, o.logAppend, "off"};
+    EngineSetup setup{o.dataDir, o.resources, "", o.seed, o.log, o.logAppend, "off", {}};
     std::optional<std::string> error = dataDir.error.empty() ? prepareEngine(*engine, setup) : dataDir.error;
     if (error) {
       std::cerr << "trottaway tool: " << *error << '\n';
@@ -259,8 +259,8 @@ int play(const Options& o, const Display* display, char** argv) {
   Engine engine;
   engine.screenWidth = w;
   engine.screenHeight = h;
-  EngineSetup setup{o.dataDir, o.resources, o.lang, o.seed, o.log, o.logAppend, o.ads};
-  if (display) setup.preferredLocale = display->preferredLocale;
+  EngineSetup setup{o.dataDir, o.resources, o.lang, o.seed, o.log, o.logAppend, o.ads,
+                    display ? display->preferredLocale : nullptr};
   if (auto error = prepareEngine(engine, setup)) return fail(*error);
   if (!engine.hasScene(o.scene)) {
     std::string known;
