@@ -144,9 +144,11 @@ void expectInstalledTree(const fs::path& root, const std::string& bindir, const 
     EXPECT_EQ(v.status, 0) << v.out;
   }
 
-  // The programs hold no folder of the machine that built them (what `strings` would show).
+  // The programs hold no folder of the machine that built them (what `strings` would show). Release builds
+  // only: the sanitizer and debug builds keep their source paths for their reports and debuggers.
+  const bool released = TROTTAWAY_RELEASE_BUILD;
   for (const fs::path& p : {program, drawing}) {
-    std::string bytes = readText(p.string());
+    std::string bytes = released ? readText(p.string()) : "";
     for (const std::string folder : {TROTTAWAY_SOURCE_DIR, TROTTAWAY_BUILD_DIR})
       EXPECT_EQ(bytes.find(folder), std::string::npos) << p << " holds " << folder;
   }
