@@ -82,7 +82,7 @@ TEST_F(Paid, AutoSolvingAOneStrokeLevelCompletesItLikeTheDrawnPath) {
   h.frames(1);
   EXPECT_EQ(s().hints, 2);  // spent at once
   h.frames(600);
-  EXPECT_EQ(gc->pathCells, solutionCells(level));
+  EXPECT_EQ(gc->board().path, solutionCells(level));
   EXPECT_EQ(s().pickups, 10 + cells - 1);
   EXPECT_EQ(s().LevelDataEntrance[0], 1);
   EXPECT_EQ(s().LevelDataEntrance[1], 0);
@@ -108,7 +108,7 @@ TEST_F(Paid, AutoSolvingWithoutAHintSolvesNothing) {
   e().callOperation("AutoSolving");
   h.frames(120);
   EXPECT_EQ(s().hints, 0);
-  EXPECT_TRUE(gc->pathCells.empty());
+  EXPECT_TRUE(gc->board().path.empty());
   EXPECT_EQ(s().LevelDataEntrance[0], 0);
 }
 

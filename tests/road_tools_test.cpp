@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 
 #include "cli_helpers.h"
@@ -24,10 +23,8 @@ using test::runTrottaway;
 using test::TempDir;
 
 std::string shipped(const std::string& name) {
-  return readText(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/road/" + name + ".txt");
+  return test::sourceText("resources/road/" + name + ".txt");
 }
-
-void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // Every `stride`th line of a shipped raw resource, `count` of them.
 std::string sampleLines(const std::string& name, int count, int stride) {
@@ -99,7 +96,7 @@ struct RoadConverters : ::testing::Test {
   void writeSixBySix() {
     for (int s = 0; s < 36; ++s) {
       const std::string name = "RawLevels_6x6_S" + std::to_string(s);
-      writeFile(raw + "/" + name + ".txt", sampleLines(name, 20, 499));
+      test::writeText(raw + "/" + name + ".txt", sampleLines(name, 20, 499));
     }
   }
 };
@@ -154,9 +151,23 @@ TEST_F(RoadConverters, SameSeedSameFilesWhateverTheThreads) {
   EXPECT_NE(filesIn(d.path() + "/a"), filesIn(d.path() + "/c"));
 }
 
+// A byte-order mark before the first raw path (as some editors save a file) changes nothing in what is written,
+// and no raw line is refused for it.
+TEST_F(RoadConverters, AByteOrderMarkBeforeTheFirstRawPathIsSkipped) {
+  const std::string paths = sampleLines("RawLevels_6x6_S0", 200, 50);
+  test::writeText(raw + "/RawLevels_6x6_S0.txt", paths);
+  ASSERT_EQ(run("convert-6x6", "plain", {"--raw", "0", "--seed", "7"}).status, 0);
+  test::writeText(raw + "/RawLevels_6x6_S0.txt", "\xEF\xBB\xBF" + paths);
+  const auto r = run("convert-6x6", "marked", {"--raw", "0", "--seed", "7"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find("skipped"), std::string::npos) << r.out;
+  EXPECT_FALSE(filesIn(d.path() + "/plain").empty());
+  EXPECT_EQ(filesIn(d.path() + "/marked"), filesIn(d.path() + "/plain"));
+}
+
 TEST_F(RoadConverters, FourByFourKeepsOneEmptyCellAndNumbersByRawLine) {
   const std::string pipeline = sampleLines("PipeLineRawLevels", 130, 1);
-  writeFile(raw + "/PipeLineRawLevels.txt", pipeline);
+  test::writeText(raw + "/PipeLineRawLevels.txt", pipeline);
   ASSERT_EQ(run("convert-4x4", "a", {"--seed", "7"}).status, 0);
   ASSERT_EQ(run("convert-4x4", "b", {"--seed", "7"}).status, 0);
   const auto files = filesIn(d.path() + "/a");
@@ -198,7 +209,7 @@ TEST_F(RoadConverters, BadResourcesStopTheRunWithOneLineNamingThem) {
   for (const Case& c : cases) {
     fs::remove_all(raw);
     fs::create_directories(raw);
-    for (const auto& [name, text] : c.files) writeFile(raw + "/" + name + ".txt", text);
+    for (const auto& [name, text] : c.files) test::writeText(raw + "/" + name + ".txt", text);
     const std::string data = "case" + std::to_string(k++);
     const auto r = run(c.tool, data, c.extra);
     EXPECT_EQ(r.status, 1) << c.message;
@@ -211,7 +222,7 @@ TEST_F(RoadConverters, BadRawLinesAreSkippedWithALogLineAndTheRunGoesOn) {
   writeSixBySix();
   std::string s3 = readText(raw + "/RawLevels_6x6_S3.txt");
   s3.insert(37, "ABC\n" + std::string(35, '#') + "~\n");
-  writeFile(raw + "/RawLevels_6x6_S3.txt", s3);
+  test::writeText(raw + "/RawLevels_6x6_S3.txt", s3);
   const auto r = run("convert-6x6", "a", {"--seed", "7"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("2 raw lines or levels skipped"), std::string::npos) << r.out;
@@ -291,7 +302,7 @@ TEST(RoadTools, ScanRecordsNamesAShortCollectionAndReadsNothingPastItsEnd) {
   const std::vector<std::string> lines = linesOf(full);
   std::string text;
   for (int k = 0; k < 200; ++k) text += lines.at(k) + "\n";
-  writeFile(folder + "/Levels_5x5_Hard.txt", text);
+  test::writeText(folder + "/Levels_5x5_Hard.txt", text);
   const auto r = runTrottaway({"tool", "scan-records", "--resources", folder, "--data-dir", d.path(), "--log",
                                d.path() + "/log.txt"});
   EXPECT_EQ(r.status, 1);

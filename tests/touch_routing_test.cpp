@@ -133,12 +133,12 @@ TEST_F(Play, TheBoardTakesNoDragWhileAPopupIsOpen) {
     gc->isStop = false;  // the auto-solving popup never blocked; the others are checked the same way
     h.frames(1);
     dragFirstCells();
-    EXPECT_TRUE(gc->pathCells.empty());
+    EXPECT_TRUE(gc->board().path.empty());
     for (const char* popup : {"Msg_AutoSolving", "Msg_UseHints", "Msg_WatchVideo"})
       if (GameObject* p = e().find(popup)) p->setActive(false);
   }
   dragFirstCells();
-  EXPECT_EQ(gc->pathCells.size(), 3u);
+  EXPECT_EQ(gc->board().path.size(), 3u);
 }
 
 TEST_F(Play, APressThatBeginsOnAButtonDrawsNothingOnTheBoard) {
@@ -149,7 +149,7 @@ TEST_F(Play, APressThatBeginsOnAButtonDrawsNothingOnTheBoard) {
   h.touchPixel(TouchPhase::Began, start);
   h.touchPixel(TouchPhase::Moved, *bus);
   h.touchPixel(TouchPhase::Ended, *bus);
-  EXPECT_TRUE(gc->pathCells.empty());
+  EXPECT_TRUE(gc->board().path.empty());
   EXPECT_EQ(e().find("Msg_UseHints"), nullptr);  // nor was it a click: the finger left the button
 }
 

@@ -113,7 +113,7 @@ int solveFiles(const SolveOptionsCli& options) {
 }
 
 struct MakeOptionsCli {
-  std::filesystem::path out = std::filesystem::path("resources") / "link";
+  std::filesystem::path out;  // empty: the data folder
   int threads = 0;
 };
 
@@ -122,9 +122,11 @@ int makeLinks(const MakeOptionsCli& options, const ToolContext& context) {
   const std::uint64_t seed = context.options.seed.value_or(kLinkSeed);
   int threads = options.threads;
   if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  const std::filesystem::path out = options.out.empty() ? std::filesystem::path(context.options.dataDir) : options.out;
+  if (out.empty()) return toolError(tool, "needs --out or --data-dir", 2);
   std::error_code error;
-  std::filesystem::create_directories(options.out, error);
-  if (error) return toolError(tool, "cannot create " + options.out.string() + ": " + error.message());
+  std::filesystem::create_directories(out, error);
+  if (error) return toolError(tool, "cannot create " + out.string() + ": " + error.message());
   LinkCollections made;
   {
     ProgressBar bar("generating link boards");
@@ -134,7 +136,7 @@ int makeLinks(const MakeOptionsCli& options, const ToolContext& context) {
       {kPlayerCollection, &made.linkLevels}, {kCheckedCollection, &made.linkLevels7x7},
       {kCountedCollection, &made.dunmere9x9}};
   for (const auto& [name, text] : files) {
-    const std::string path = (options.out / (std::string(name) + ".txt")).string();
+    const std::string path = (out / (std::string(name) + ".txt")).string();
     if (const FileResult written = writeFileAtomic(path, *text); !written) return toolError(tool, written.error);
     std::cout << "wrote " << path << '\n';
   }
@@ -176,7 +178,7 @@ std::vector<Tool> linkTools() {
     app.add_option("--max-states", options->stateLimit,
                    "search states per level before giving up on it; such a level's count reads \"?\" "
                    "(nothing found) or \"1+\" (one solution found), and the exit status is 1")
-        ->check(CLI::PositiveNumber);
+        ->check(wholeNumber(1));
     return [options](ToolContext&) { return solveFiles(*options); };
   };
 
@@ -185,10 +187,10 @@ std::vector<Tool> linkTools() {
             nullptr};
   make.define = [](CLI::App& app) -> ToolAction {
     auto options = std::make_shared<MakeOptionsCli>();
-    app.add_option("--out", options->out, "folder to write to, created if missing (default: resources/link)");
+    app.add_option("--out", options->out, "folder to write to, created if missing (default: the data folder)");
     app.add_option("--threads", options->threads, "worker threads (default: the processor count, at most 8); "
                                                   "the output does not depend on it")
-        ->check(CLI::NonNegativeNumber);
+        ->check(wholeNumber(0));
     app.footer("--seed defaults to the seed of the shipped collections.");
     return [options](ToolContext& context) { return makeLinks(*options, context); };
   };

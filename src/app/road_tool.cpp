@@ -83,7 +83,7 @@ Tool generateRawTool() {
     auto dimension = std::make_shared<int>(6);
     auto pipeline = std::make_shared<bool>(false);
     app.add_option("--dimension", *dimension, "board side N, 4 to 8: roads of (N-2)^2+3 to N*N-7 cells (default 6)")
-        ->check(CLI::Range(4, 8));
+        ->check(wholeNumber(4, 8));
     app.add_flag("--pipeline", *pipeline,
                  "append the roads of all start cells to PipeLineRawLevels.txt instead, one of each start cell in "
                  "turn (the 4x4 converter's input)");
@@ -116,11 +116,11 @@ Tool convert6x6Tool() {
     options->threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     app.add_option("--dimension", options->dimension,
                    "board side N, 3 to 8: reads RawLevels_NxN_S<s>, writes Levels_NxN_S<s>.txt (default 6)")
-        ->check(CLI::Range(3, 8));
+        ->check(wholeNumber(3, 8));
     app.add_option("--raw", options->resources, "only these raw resource numbers s (repeatable; default all N*N)")
-        ->check(CLI::Range(0, 63));
+        ->check(wholeNumber(0, 63));
     app.add_option("--threads", options->threads, "resources converted at once, default one a core up to 4; the output does not depend on it")
-        ->check(CLI::Range(1, 64));
+        ->check(wholeNumber(1, 64));
     return [options](ToolContext& context) {
       Convert6x6Options o = *options;
       // A number given twice is converted once.
@@ -204,9 +204,9 @@ Tool makeCollectionsTool() {
     };
     auto options = std::make_shared<Options>();
     app.add_option("--dimension", options->dimension, "board side of the records: 4, 5 or 6 (default 6)")
-        ->check(CLI::Range(4, 6));
+        ->check(wholeNumber(4, 6));
     app.add_option("--per-pack", options->perPack, "records in each collection (default 100)")
-        ->check(CLI::Range(1, 100000));
+        ->check(wholeNumber(1, 100000));
     app.add_option("--out", options->out,
                    "folder the six collections are written to, created if missing (default: the data folder)");
     app.add_option("files", options->files, "batch converter output files (six lines a record)")->required();
@@ -216,7 +216,7 @@ Tool makeCollectionsTool() {
       for (const std::string& file : options->files) {
         const ReadResult text = readWholeFile(file, std::size_t{1} << 30);
         if (!text.text) return toolError(name, text.error);
-        BatchRecords read = readBatchRecords(file, *text.text);
+        BatchRecords read = readBatchRecords(file, withoutByteOrderMark(*text.text));
         if (!read.problems.empty()) return toolError(name, read.problems.front());
         records.insert(records.end(), std::make_move_iterator(read.records.begin()),
                        std::make_move_iterator(read.records.end()));

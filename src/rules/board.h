@@ -20,8 +20,6 @@ int boardDimension(std::string_view level);
 // Centre of a cell on an N x N board centred on the origin, one world unit per cell.
 Vec3 cellCenter(int index, int dimension);
 
-// Cell index at a world position (z ignored), truncated toward zero.
-int cellIndexAt(Vec3 position, int dimension);
 
 
 // Start colour 1 to 7 from a uniform value in [0, 1].

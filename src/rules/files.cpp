@@ -124,6 +124,11 @@ std::string describeFileAt(const std::string& path) {
   return kindOf(st.st_mode);
 }
 
+std::string_view withoutByteOrderMark(std::string_view text) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  return text.starts_with(kMark) ? text.substr(kMark.size()) : text;
+}
+
 ReadResult readWholeFile(const std::string& path, std::optional<std::size_t> maxBytes) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {

@@ -28,6 +28,10 @@ struct ReadResult {
   std::string error;
 };
 
+// The text after a UTF-8 byte-order mark at its start (the text itself when there is none): editors on some
+// systems put one before the first line of a raw or record file.
+std::string_view withoutByteOrderMark(std::string_view text);
+
 // "a directory", "a FIFO", "a socket", "a character device", "a block device", "a regular file", or
 // "no file" for what is at path, without opening it.
 std::string describeFileAt(const std::string& path);

@@ -30,6 +30,7 @@ struct Grid {
   int cells = 0;
 
   static constexpr Grid square(int n) { return {n, n, n * n}; }
+  friend constexpr bool operator==(const Grid&, const Grid&) = default;
 
   constexpr bool contains(int cell) const { return cell >= 0 && cell < cells; }
   constexpr int row(int cell) const { return cell / step; }

@@ -312,4 +312,19 @@ SetupTap LinkBoard::setupTap(int cell, char value, Editor editor) {
   return SetupTap::Placed;
 }
 
+std::optional<Applied> apply(const LinkBoard& board, const Move& move) {
+  Applied out{board, {}, SetupTap::Nothing};
+  if (move.kind != Move::Kind::Release && !board.validCell(move.cell)) return std::nullopt;
+  switch (move.kind) {
+    case Move::Kind::Down: out.step = out.board.touchDown(move.cell); break;
+    case Move::Kind::Moved: out.step = out.board.touchMoved(move.cell); break;
+    case Move::Kind::Release: out.step = out.board.release(); break;
+    case Move::Kind::Setup:
+      out.setup = out.board.setupTap(move.cell, move.value, move.editor);
+      if (out.setup == SetupTap::Nothing) return std::nullopt;
+      break;
+  }
+  return out;
+}
+
 }  // namespace tw::link

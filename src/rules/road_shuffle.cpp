@@ -34,32 +34,7 @@ std::uint64_t spread(std::uint64_t h) {
   return h;
 }
 
-bool parseCell(std::string_view text, int& out) {
-  if (text.empty()) return false;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return error == std::errc{} && end == text.data() + text.size() && out >= 0;
-}
-
 }  // namespace
-
-std::string moveRecord(Move move) { return std::to_string(move.from) + ":" + std::to_string(move.to); }
-
-std::optional<std::vector<Move>> parseSolution(std::string_view solution) {
-  std::vector<Move> moves;
-  while (!solution.empty()) {
-    const std::size_t comma = solution.find(',');
-    if (comma == std::string_view::npos) return std::nullopt;
-    const std::string_view record = solution.substr(0, comma);
-    const std::size_t colon = record.find(':');
-    Move move;
-    if (colon == std::string_view::npos || !parseCell(record.substr(0, colon), move.from) ||
-        !parseCell(record.substr(colon + 1), move.to))
-      return std::nullopt;
-    moves.push_back(move);
-    solution.remove_prefix(comma + 1);
-  }
-  return moves;
-}
 
 Vec2 displayStep(int from, int to, int step) {
   const int t = from - to;

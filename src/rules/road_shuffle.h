@@ -10,22 +10,11 @@
 #include <vector>
 
 #include "rules/random.h"
+#include "rules/road_board.h"
 #include "rules/types.h"
 #include "rules/road_tiles.h"
 
 namespace tw::road {
-
-// One slide: the tile in cell `from` moved into the empty cell `to`. Its record is "from:to".
-struct Move {
-  int from = 0;
-  int to = 0;
-  friend bool operator==(Move, Move) = default;
-};
-std::string moveRecord(Move move);
-
-// The move records of a solution text, each followed by "," ("7:2,8:7,"); nothing for a text that is not
-// in that form. The empty text is no slide at all.
-std::optional<std::vector<Move>> parseSolution(std::string_view solution);
 
 // How far a displayed tile moves when it slides from cell `from` toward cell `to` on rows `step` wide:
 // one unit down, right, up, or left for any other difference.

@@ -11,43 +11,23 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "rules/files.h"
 #include "special_files.h"
+#include "test_support.h"
 
 namespace tw {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string contentOf(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void put(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << text;
-}
-
 class FilesFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::path(::testing::TempDir()) / "files_test_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
   std::vector<std::string> entries() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
@@ -55,13 +35,14 @@ class FilesFolder : public ::testing::Test {
     return names;
   }
   std::string at(const std::string& name) const { return (dir / name).string(); }
-  fs::path dir;
+  test::TempDir temp;
+  fs::path dir = temp.path();
 };
 
 TEST_F(FilesFolder, ReadGivesTheBytesUnchanged) {
   const std::string bytes = std::string("line one\r\nno final break\0\xff", 26);
-  put(at("a.txt"), bytes);
-  put(at("empty.txt"), "");
+  test::writeText(at("a.txt"), bytes);
+  test::writeText(at("empty.txt"), "");
   EXPECT_EQ(readWholeFile(at("a.txt")).text, bytes);
   EXPECT_EQ(readWholeFile(at("a.txt"), bytes.size()).text, bytes) << "a file exactly at the cap is read";
   ReadResult empty = readWholeFile(at("empty.txt"), 0);
@@ -70,7 +51,7 @@ TEST_F(FilesFolder, ReadGivesTheBytesUnchanged) {
 }
 
 TEST_F(FilesFolder, ReadRefusesWhatIsNotAReadableRegularFileNamingIt) {
-  put(at("big.txt"), std::string(101, 'x'));
+  test::writeText(at("big.txt"), std::string(101, 'x'));
   ReadResult big = readWholeFile(at("big.txt"), 100);
   EXPECT_FALSE(big.text);
   EXPECT_EQ(big.problem, FileProblem::TooLarge);
@@ -105,9 +86,9 @@ TEST_F(FilesFolder, AppendCreatesTheFileAndAddsWholeLinesAfterWhatItHeld) {
   const std::vector<std::string> second = {"Solution 1"};
   FileResult r = appendLines(p, second);
   ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_EQ(contentOf(p), "\nLevel 1\nAB##\n\nSolution 1\n");
+  EXPECT_EQ(test::readText(p), "\nLevel 1\nAB##\n\nSolution 1\n");
   EXPECT_TRUE(appendLines(p, {}));
-  EXPECT_EQ(contentOf(p), "\nLevel 1\nAB##\n\nSolution 1\n");
+  EXPECT_EQ(test::readText(p), "\nLevel 1\nAB##\n\nSolution 1\n");
 }
 
 TEST_F(FilesFolder, AppendRefusesWhatItCannotWriteWithAnErrorNamingIt) {
@@ -152,9 +133,7 @@ TEST_F(FilesFolder, AppendsFromSeveralProcessesNeverInterleave) {
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
-  std::istringstream in(contentOf(p));
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const std::vector<std::string> lines = test::linesOf(test::readText(p));
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(4 * kWriters * kRecords));
   std::map<std::string, int> seen;
   for (std::size_t i = 0; i < lines.size(); i += 4) {
@@ -173,15 +152,15 @@ TEST_F(FilesFolder, AtomicWriteReplacesTheWholeFileAndLeavesNothingElse) {
   ASSERT_TRUE(writeFileAtomic(p, "first version, quite a bit longer\n"));
   FileResult r = writeFileAtomic(p, "second\n");
   ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_EQ(contentOf(p), "second\n");
+  EXPECT_EQ(test::readText(p), "second\n");
   EXPECT_TRUE(writeFileAtomic(p, ""));
-  EXPECT_EQ(contentOf(p), "");
+  EXPECT_EQ(test::readText(p), "");
   EXPECT_EQ(entries(), std::vector<std::string>{"levels.txt"});
 }
 
 TEST_F(FilesFolder, AtomicWriteKeepsTheModeOfTheFileItReplacesAndHonoursTheUmask) {
   const std::string kept = at("kept.txt");
-  put(kept, "old");
+  test::writeText(kept, "old");
   fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   ASSERT_TRUE(writeFileAtomic(kept, "new"));
   EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -246,7 +225,7 @@ TEST_F(FilesFolder, ConcurrentAtomicWritesAllSucceedAndNeverMix) {
 TEST_F(FilesFolder, OnlyStaleUnlockedTemporariesOfThatFileAreRemoved) {
   const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
   const std::string p = at("save.data");
-  put(p, "the file itself");
+  test::writeText(p, "the file itself");
   fs::last_write_time(p, longAgo);
   struct Case {
     const char* name;
@@ -263,11 +242,11 @@ TEST_F(FilesFolder, OnlyStaleUnlockedTemporariesOfThatFileAreRemoved) {
       {"save.data.bad.20240101-000000", true, false},
   };
   for (const auto& c : cases) {
-    put(at(c.name), "x");
+    test::writeText(at(c.name), "x");
     if (c.old) fs::last_write_time(at(c.name), longAgo);
   }
   const std::string locked = at("save.data.tmp-Locked");
-  put(locked, "a writer is still at work");
+  test::writeText(locked, "a writer is still at work");
   fs::last_write_time(locked, longAgo);
   int lockFd = ::open(locked.c_str(), O_RDONLY);
   ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);

@@ -4,14 +4,13 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "rules/link_levels.h"
 #include "rules/link_passes.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -139,9 +138,6 @@ TEST(LinkPairCount, CountsUpperCaseLettersInPairs) {
 class LinkIoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::path(::testing::TempDir()) / "link_io_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     io_.readResource = [this](const std::string& name) -> std::optional<std::string> {
       const auto found = resources_.find(name);
       if (found == resources_.end()) return std::nullopt;
@@ -150,16 +146,10 @@ class LinkIoTest : public ::testing::Test {
     io_.log = [this](const std::string& line) { log_.push_back(line); };
     io_.dataDir = dir_.string();
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  std::string read(const std::string& name) const { return test::readText(temp_.file(name)); }
 
-  std::string read(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  fs::path dir_;
+  test::TempDir temp_;
+  fs::path dir_ = temp_.path();
   std::map<std::string, std::string> resources_;
   std::vector<std::string> log_;
   LinkIo io_;

@@ -2,8 +2,6 @@
 // that never touch themselves, difficulty rising through each collection, and the generator remaking them.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -13,16 +11,13 @@
 #include "rules/link_levels.h"
 #include "rules/link_passes.h"
 #include "rules/link_solver.h"
+#include "test_support.h"
 
 namespace tw::link {
 namespace {
 
 std::string shipped(std::string_view name) {
-  std::ifstream in(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/link/" + std::string(name) + ".txt",
-                   std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return test::sourceText("resources/link/" + std::string(name) + ".txt");
 }
 
 // Each solved board must be a puzzle with exactly that one solution, with lines that touch only along

@@ -7,9 +7,12 @@
 #include "rules/road_convert.h"
 #include "rules/road_raw_paths.h"
 #include "rules/road_tiles.h"
+#include "test_support.h"
 
 namespace tw::road {
 namespace {
+
+using test::linesOf;
 
 // The plain recursive search, writing while fewer than `cap` roads are written; it stops once the cap is
 // reached only so that it ends on large boards.
@@ -36,13 +39,6 @@ std::string plainPathsFrom(int n, int start, int cap) {
   int lines = 0;
   plainSearch(n, board, start, 'A', cap, lines, out);
   return out;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
-    lines.push_back(text.substr(at, end - at));
-  return lines;
 }
 
 TEST(RoadRawPaths, FirstRoadsFromTheTopLeftCorner) {

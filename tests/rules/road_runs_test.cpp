@@ -4,39 +4,20 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "rules/road_batch.h"
 #include "rules/road_runs.h"
 #include "rules/road_collections.h"
 #include "rules/road_raw_paths.h"
 #include "rules/road_records.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace tw::road {
 namespace {
-
-struct TempFolder {
-  std::string path;
-  TempFolder() {
-    std::string base = (fs::temp_directory_path() / "road-runs-XXXXXX").string();
-    path = mkdtemp(base.data());
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path + "/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-};
 
 struct Recorded {
   std::vector<std::string> log;
@@ -48,26 +29,26 @@ struct Recorded {
 };
 
 TEST(RoadRuns, GeneratorAppendsEachStartCellsFileAndLogsAsItGoes) {
-  TempFolder dir;
+  test::TempDir dir;
   Recorded rec;
-  const RunReport first = generateRawRun(4, rec.sinks(dir.path), 3);
+  const RunReport first = generateRawRun(4, rec.sinks(dir.path()), 3);
   ASSERT_EQ(first.error, "");
   EXPECT_EQ(first.written, 48);
   ASSERT_EQ(rec.log.size(), 17u);
   EXPECT_EQ(rec.log[0], "Start Point:0,data=A###############");
   EXPECT_EQ(rec.log.back(), "Done");
   EXPECT_EQ(rec.progress.back(), std::make_pair(16, 16));
-  const std::string s5 = dir.read("RawLevels_4x4_S5.txt");
+  const std::string s5 = test::readText(dir.file("RawLevels_4x4_S5.txt"));
   EXPECT_EQ(s5, rawPathsFrom(4, 5, 3));
-  generateRawRun(4, rec.sinks(dir.path), 3);
-  EXPECT_EQ(dir.read("RawLevels_4x4_S5.txt"), s5 + s5);
+  generateRawRun(4, rec.sinks(dir.path()), 3);
+  EXPECT_EQ(test::readText(dir.file("RawLevels_4x4_S5.txt")), s5 + s5);
 }
 
 TEST(RoadRuns, PipelineTakesOneRoadOfEachStartCellInTurn) {
-  TempFolder dir;
+  test::TempDir dir;
   Recorded rec;
-  ASSERT_EQ(pipelineRawRun(4, rec.sinks(dir.path), 2).error, "");
-  const std::string pipeline = dir.read("PipeLineRawLevels.txt");
+  ASSERT_EQ(pipelineRawRun(4, rec.sinks(dir.path()), 2).error, "");
+  const std::string pipeline = test::readText(dir.file("PipeLineRawLevels.txt"));
   const std::vector<std::string_view> lines = resourceLines(pipeline);
   ASSERT_EQ(lines.size(), 32u);
   for (int j = 0; j < 16; ++j) {
@@ -80,28 +61,28 @@ TEST(RoadRuns, PipelineTakesOneRoadOfEachStartCellInTurn) {
 }
 
 TEST(RoadRuns, AFailedAppendNamesTheFileAndStopsTheRun) {
-  TempFolder dir;
-  fs::create_directories(dir.path + "/RawLevels_4x4_S2.txt");  // a folder where a file should go
+  test::TempDir dir;
+  fs::create_directories(dir.path() + "/RawLevels_4x4_S2.txt");  // a folder where a file should go
   Recorded rec;
-  const RunReport report = generateRawRun(4, rec.sinks(dir.path), 3);
+  const RunReport report = generateRawRun(4, rec.sinks(dir.path()), 3);
   EXPECT_NE(report.error.find("RawLevels_4x4_S2.txt"), std::string::npos) << report.error;
   EXPECT_EQ(report.files.size(), 2u);
   EXPECT_EQ(rec.log.back(), "Start Point:2,data=##A#############") << "no Done after a failure";
-  const RunReport missing = generateRawRun(4, rec.sinks(dir.path + "/no/such/folder"), 3);
+  const RunReport missing = generateRawRun(4, rec.sinks(dir.path() + "/no/such/folder"), 3);
   EXPECT_NE(missing.error.find("RawLevels_4x4_S0.txt"), std::string::npos) << missing.error;
 }
 
 TEST(RoadRuns, ConverterErrorsWriteAndLogNothing) {
-  TempFolder dir;
+  test::TempDir dir;
   Recorded rec;
   Convert6x6Options options;
   options.resources = {0, 1};
   const ResourceLoader none = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
-  EXPECT_EQ(convert6x6Run(none, options, rec.sinks(dir.path)).error, "raw resource RawLevels_6x6_S0 is missing");
+  EXPECT_EQ(convert6x6Run(none, options, rec.sinks(dir.path())).error, "raw resource RawLevels_6x6_S0 is missing");
   Random random(1);
-  EXPECT_EQ(convert4x4Run(none, random, rec.sinks(dir.path)).error, "raw resource PipeLineRawLevels is missing");
+  EXPECT_EQ(convert4x4Run(none, random, rec.sinks(dir.path())).error, "raw resource PipeLineRawLevels is missing");
   EXPECT_TRUE(rec.log.empty());
-  EXPECT_TRUE(fs::is_empty(dir.path));
+  EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
 // A record of `moves` slides on a 4x4 board whose layout text is told apart by `variant`.

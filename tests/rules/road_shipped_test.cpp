@@ -2,22 +2,16 @@
 // counts rising from Practice to Extreme, and raw resources the converters accept.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "rules/road_convert.h"
 #include "rules/road_lines.h"
 #include "rules/road_records.h"
+#include "test_support.h"
 
 namespace tw::road {
 namespace {
 
-std::string shipped(const std::string& name) {
-  std::ifstream in(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/road/" + name + ".txt", std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string shipped(const std::string& name) { return test::sourceText("resources/road/" + name + ".txt"); }
 
 TEST(RoadShipped, EveryCollectionRecordUndoesToItsRoad) {
   for (const std::string& name : levelCollectionNames()) {
