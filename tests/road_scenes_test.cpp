@@ -11,10 +11,10 @@
 #include "tools/road/auto_transfer_control.h"
 #include "rules/road_runs.h"
 #include "tools/road/pipeline_levels_control.h"
-#include "rules/road_lines.h"
 #include "rules/road_raw_paths.h"
 #include "rules/road_shuffle.h"
 #include "rules/road_tiles.h"
+#include "rules/text_lines.h"
 #include "tools/road/transfer_raw_control.h"
 
 namespace fs = std::filesystem;
@@ -281,7 +281,7 @@ TEST_F(RoadScene, TapsOnAnEmptyCellAndATileSlideItInEitherOrder) {
     for (int k = 0; k < 25 && v < 0; ++k) {
       if (level[k] != '#') continue;
       for (int n : {k + 1, k - 1, k + 5, k - 5})
-        if (road::checkConnected(road::kConverterGeometry, k, n) && road::isMovable(level[n])) {
+        if (road::checkConnected(road::kConverterGrid, k, n) && road::isMovable(level[n])) {
           v = k;
           m = n;
           break;
@@ -496,7 +496,7 @@ TEST_F(RoadScene, FourByFourSceneWritesWhatTheToolWritesAndShowsTheLastLevel) {
   // A short raw resource is reported on screen and writes nothing.
   std::string short99;
   const std::string shipped = *e().resources.text("PipeLineRawLevels");
-  for (auto line : road::resourceLines(shipped))
+  for (auto line : textLines(shipped))
     if (short99.size() < 99 * 17) short99 += std::string(line) + "\n";
   test::writeText(res.path() + "/PipeLineRawLevels.txt", short99);
   open("AutoTransferRawToLevel_ChangeFixed");

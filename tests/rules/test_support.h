@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "rules/text_lines.h"
+
 namespace tw::test {
 
 // A fresh folder under the system's temporary folder, removed with everything in it when the object goes.
@@ -55,15 +57,8 @@ inline void writeText(const std::string& path, std::string_view bytes) {
 // The pieces of a text between line feeds, exactly as written (a carriage return stays), without the empty
 // piece after a final line feed.
 inline std::vector<std::string> linesOf(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    lines.emplace_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return lines;
+  const std::vector<std::string_view> lines = textLines(text, {.keepCarriageReturns = true});
+  return {lines.begin(), lines.end()};
 }
 
 // A file of the source tree by its path from the top, e.g. "resources/link/LinkLevels.txt".
