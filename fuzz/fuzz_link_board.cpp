@@ -36,7 +36,7 @@ void checkBoard(const tw::link::LinkBoard& board, std::string_view dots, bool se
   }
   std::set<std::pair<int, int>> joined;
   for (const tw::link::Segment& seg : board.segments()) {
-    fuzz::require(tw::link::neighbours(n, seg.from, seg.to), "a segment joins neighbouring cells", s.GameData);
+    fuzz::require(tw::Grid::square(n).areNeighbours(seg.from, seg.to), "a segment joins neighbouring cells", s.GameData);
     for (int cell : {seg.from, seg.to})
       if (const char c = s.GameData[static_cast<std::size_t>(cell)]; letters)
         fuzz::require(c == tw::link::kEmpty || tw::link::toUpper(c) == seg.letter,

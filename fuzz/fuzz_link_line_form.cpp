@@ -8,11 +8,12 @@
 #include "rules/link_board.h"
 #include "rules/link_levels.h"
 #include "rules/link_passes.h"
+#include "rules/text_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view in = fuzz::text(data, size);
   const int level = static_cast<int>(fuzz::takeByte(in) % 130);
-  const std::vector<std::string_view> lines = tw::link::splitLines(in);
+  const std::vector<std::string_view> lines = tw::textLines(in);
   const long count = static_cast<long>(lines.size());
 
   auto read = tw::link::readLineForm(lines, level);

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
-#include "rules/basics.h"
+#include "rules/text_lines.h"
 
 namespace tw {
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/grid.h"
 #include "rules/link_board.h"
 #include "rules/link_levels.h"
 
@@ -25,10 +26,12 @@ namespace {
 // and a step along a column a shift by kRow bits; the wall column keeps rows apart.
 constexpr int kRow = 16;
 static_assert(kMaxPuzzleSide < kRow);
-constexpr int kCells = kRow * (kRow + 2);
+constexpr Grid kPadded{kRow, kRow, kRow * (kRow + 2)};
+constexpr int kCells = kPadded.cells;
 constexpr std::uint8_t kFree = kColourCount;
 constexpr std::uint8_t kWall = kColourCount + 1;
-constexpr int kOffsets[4] = {1, -1, kRow, -kRow};
+constexpr int kOffsets[4] = {kPadded.offset(Direction::Right), kPadded.offset(Direction::Left),
+                             kPadded.offset(Direction::Down), kPadded.offset(Direction::Up)};
 // Ends with more ways on than this are not probed: open ends rarely lose a move to one step of look-ahead.
 constexpr int kProbedMoves = 3;
 
@@ -368,7 +371,10 @@ class Search {
   }
 
  private:
-  int cellOf(int k) const { return (k / n_ + 1) * kRow + k % n_; }
+  int cellOf(int k) const {
+    const Grid board = Grid::square(n_);
+    return kPadded.at(board.row(k) + 1, board.column(k));
+  }
 
   bool isHead(const State& s, int colour, int p) const {
     return (s.active >> colour & 1u) && (s.head[colour][0] == p || s.head[colour][1] == p);
@@ -385,11 +391,6 @@ class Search {
       if (q != from && q != other && s.cell[q] == m.colour) return true;
     }
     return false;
-  }
-
-  static bool touching(int a, int b) {
-    const int d = a - b;
-    return d == 1 || d == -1 || d == kRow || d == -kRow;
   }
 
   // False when the move breaks the strict rule; the state is then dead.
@@ -410,7 +411,7 @@ class Search {
     --s.freeCount;
     dirty.around(m.to);
     // A strict line next to its other end must join it now, or the two would touch later.
-    if (strict_ && touching(m.to, other)) {
+    if (strict_ && kPadded.areNeighbours(m.to, other)) {
       s.active &= ~(1u << m.colour);
       dirty.around(other);
     }

@@ -5,7 +5,9 @@
 
 #include "rules/basics.h"
 #include "rules/board.h"
+#include "rules/grid.h"
 #include "rules/level.h"
+#include "rules/text_lines.h"
 
 namespace tw::play {
 

@@ -1,6 +1,7 @@
 // The wording table as data (rows by versions) and the mapping from locale names to versions.
 #include "rules/wording.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <set>
@@ -82,12 +83,13 @@ std::size_t sequenceLength(unsigned char lead) {
 
 }  // namespace
 
-Language languageFromLocale(std::string_view locale) {
+std::optional<Language> versionOfLocale(std::string_view locale) {
   struct Code {
     std::string_view code;
     Language language;
   };
-  static constexpr std::array<Code, 7> kCodes{{{"fr", Language::French},
+  static constexpr std::array<Code, 8> kCodes{{{"en", Language::English},
+                                               {"fr", Language::French},
                                                {"de", Language::German},
                                                {"ja", Language::Japanese},
                                                {"ko", Language::Korean},
@@ -98,15 +100,34 @@ Language languageFromLocale(std::string_view locale) {
   if (parts[0] == "zh") return chineseVersion(parts);
   for (const auto& c : kCodes)
     if (parts[0] == c.code) return c.language;
-  return Language::English;
+  return std::nullopt;
+}
+
+Language languageFromLocale(std::string_view locale) { return versionOfLocale(locale).value_or(Language::English); }
+
+std::string localeFromVariables(const std::function<const char*(const char*)>& variable) {
+  auto value = [&variable](const char* name) -> std::string_view {
+    const char* v = variable(name);
+    return v ? v : "";
+  };
+  std::string_view locale, list = value("LANGUAGE");
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (locale = value(name); !locale.empty()) break;
+  if (locale.empty() && list.empty()) return "";
+  // The list counts only where a locale other than the plain C one is in force, as in GNU gettext.
+  if (locale.empty()) locale = "C";
+  if (locale == "C" || locale == "POSIX") return std::string(locale);
+  for (std::size_t start = 0; start <= list.size();) {
+    std::size_t end = std::min(list.find(':', start), list.size());
+    std::string_view entry = list.substr(start, end - start);
+    if (!entry.empty() && versionOfLocale(entry)) return std::string(entry);
+    start = end + 1;
+  }
+  return std::string(locale);
 }
 
 std::string localeFromEnvironment() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return "";
+  return localeFromVariables([](const char* name) -> const char* { return std::getenv(name); });
 }
 
 std::string wording(Language language, int row) {

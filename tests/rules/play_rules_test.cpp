@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "rules/basics.h"
-#include "rules/level.h"
 #include "rules/board.h"
+#include "rules/grid.h"
+#include "rules/level.h"
 
 namespace tw::play {
 namespace {
@@ -19,7 +20,8 @@ TEST(PlayRules, NeighboursAreOneStepAlongOneAxisWithoutWrapping) {
       {0, 4, 3, false}, {4, 4, 3, false}, {0, 2, 3, false},  {8, 9, 3, false},  // off the board
       {-1, 0, 3, false}, {63, 62, 8, true}, {56, 63, 8, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(areNeighbours(c.a, c.b, c.n), c.expected) << c.a << "," << c.b << " n=" << c.n;
+  for (const Case& c : cases)
+    EXPECT_EQ(Grid::square(c.n).areNeighbours(c.a, c.b), c.expected) << c.a << "," << c.b << " n=" << c.n;
 }
 
 TEST(PlayRules, CompletingALevelOpensOnlyALockedNextLevel) {
@@ -72,9 +74,6 @@ TEST(PlayRules, AdvertsFollowEachPacksRate) {
 }
 
 TEST(SharedReaders, LinesPacksAndLevelRecords) {
-  EXPECT_EQ(splitLines("a\nb\r\n"), (std::vector<std::string>{"a", "b\r", ""}));
-  EXPECT_EQ(splitLines(""), (std::vector<std::string>{""}));
-  EXPECT_EQ(withoutLineEnd("ab\r"), "ab");
   std::vector<std::string> lines{"Level 1", "AB", "Level 12\r", "CD", "Level 2 "};
   EXPECT_EQ(findLevelRecord(lines, 12), 2u);
   EXPECT_EQ(findLevelRecord(lines, 2), 4u);

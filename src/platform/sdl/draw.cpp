@@ -2,6 +2,7 @@
 #include "platform/sdl/draw.h"
 
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -136,13 +137,13 @@ SDL_Surface* readKept(const std::string& file, const std::string& key, int w, in
   return s;
 }
 
-// Writes through a temporary file, so a reader never sees half a picture; then drops the oldest kept
-// pictures beyond the folder's budget.
+// Writes through a temporary file of this process's own, so a reader never sees half a picture even when
+// several programs share the cache; then drops the oldest kept pictures beyond the folder's budget.
 void writeKept(const std::string& folder, const std::string& file, const std::string& key, SDL_Surface* s) {
   if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return;
   std::error_code ec;
   fs::create_directories(folder, ec);
-  std::string tmp = file + ".tmp";
+  std::string tmp = file + "." + std::to_string(::getpid()) + ".tmp";
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) return;
