@@ -153,6 +153,12 @@ void GameControl::CreateLineLevel() {
         int k = cellPictureFrom(engine().random.value());
         if (auto* sr = o.getComponent<SpriteRenderer>()) sr->sprite = blankDotImage[k - 1];
         boardCells_.push_back(o.id());
+        if (Component_Seat) {
+          GameObject& seat = engine().instantiate(Component_Seat, p, rot);
+          seat.name = "Seat" + std::to_string(SquareCount);
+          if (auto* sr = seat.getComponent<SpriteRenderer>()) sr->sprite = seatImage[k - 1];
+          boardCells_.push_back(seat.id());
+        }
         ++CurrentLevelDots;
       }
       ++SquareCount;
@@ -357,6 +363,7 @@ Task GameControl::CompleteAnim() {
   while (GameObject* hint = engine().findAny("ObjectHintLine")) engine().destroy(hint);
   engine().destroy(engine().findWithTag("start"));
   engine().destroy(ObjectLine.id());
+  for (std::uint64_t id : boardCells_) engine().destroy(ObjectId{id});  // the emptied seats
   co_await waitSeconds(0.3);
   openPopup(Msg_LevelCompleted);
 }

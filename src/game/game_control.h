@@ -24,6 +24,9 @@ class GameControl : public Component {
   std::array<Prefab, 7> Component_Start;  // Component_Start1 ... 7
   Prefab Component_Dot;
   std::array<std::string, 20> blankDotImage;  // blankDotImage1 ... 20
+  // The seat under each child: its tile and backdrop, drawn below the path while the child is drawn above it.
+  Prefab Component_Seat;
+  std::array<std::string, 20> seatImage;  // the seat of blankDotImage k
   std::array<Prefab, 7> Anim;                 // Anim_1 ... Anim_7
   Prefab Line;
   Prefab Firework;

@@ -31,12 +31,22 @@ Prefab busTemplate(int k) {
   };
 }
 
+// Drawing order on the board: seats (0), the hint line (4) and the path (5) under the children (6), then the
+// bus (8) and the markers (10).
 GameObject& cellObject(Engine& e) {
   GameObject& o = e.createObject("Dot");
   auto& s = o.addComponent<SpriteRenderer>();
   s.size = {0.96f, 0.96f};
-  s.sortingOrder = 0;
+  s.sortingOrder = 6;
   o.addComponent<BoxCollider2D>().size = {0.92f, 0.92f};
+  return o;
+}
+
+GameObject& seatObject(Engine& e) {
+  GameObject& o = e.createObject("Seat");
+  auto& s = o.addComponent<SpriteRenderer>();
+  s.size = {0.96f, 0.96f};
+  s.sortingOrder = 0;
   return o;
 }
 
@@ -55,7 +65,7 @@ Prefab markerTemplate(int k) {
 GameObject& lineObject(Engine& e) {
   GameObject& o = e.createObject("Line");
   auto& l = o.addComponent<LineRenderer>();
-  l.width = 0.34f;
+  l.width = 0.2f;
   return o;
 }
 
@@ -121,7 +131,11 @@ void buildGame3DScene(Engine& e) {
     gc.Anim[k - 1] = markerTemplate(k);
   }
   gc.Component_Dot = cellObject;
-  for (int k = 1; k <= 20; ++k) gc.blankDotImage[k - 1] = "Child" + std::to_string(k);
+  gc.Component_Seat = seatObject;
+  for (int k = 1; k <= 20; ++k) {
+    gc.blankDotImage[k - 1] = "Child" + std::to_string(k);
+    gc.seatImage[k - 1] = "Seat" + std::to_string(k);
+  }
   gc.Line = lineObject;
   gc.Firework = fireworkObject;
   gc.TutorialHand = tutorialHandObject;
