@@ -467,11 +467,8 @@ TEST_F(RoadScene, FourByFourSceneWritesWhatTheToolWritesAndShowsTheLastLevel) {
   ASSERT_FALSE(scene.empty());
 
   test::TempDir tool;
-  Random random(11);
-  road::RunSinks sinks;
-  sinks.dataDir = tool.path();
-  road::RunReport report = road::convert4x4Run(road::engineResources(e()), random, sinks);
-  ASSERT_EQ(report.error, "");
+  road::Convert4x4Run run(road::engineResources(e()), 11, RunSinks{tool.path(), {}});
+  ASSERT_EQ(runToEnd(run), StepResult::Done) << run.report().error;
   EXPECT_EQ(scene, test::readText(tool.path() + "/" + std::string(road::kConvert4x4File)));
 
   auto lines = fileLines(file);
@@ -520,12 +517,10 @@ TEST_F(RoadScene, SixBySixSceneWritesWhatTheToolWrites) {
   road::Convert6x6Options options;
   options.seed = 7;
   test::TempDir tool;
-  road::RunSinks sinks;
-  sinks.dataDir = tool.path();
-  road::RunReport report = road::convert6x6Run(road::engineResources(e()), options, sinks);
-  ASSERT_EQ(report.error, "");
-  ASSERT_FALSE(report.files.empty());
-  for (const std::string& f : report.files)
+  road::Convert6x6Run run(road::engineResources(e()), options, RunSinks{tool.path(), {}});
+  ASSERT_EQ(runToEnd(run), StepResult::Done) << run.report().error;
+  ASSERT_FALSE(run.report().files.empty());
+  for (const std::string& f : run.report().files)
     EXPECT_EQ(test::readText(e().dataPath + "/" + f), test::readText(tool.path() + "/" + f)) << f;
   call("CreateLevel");
   EXPECT_EQ(control<road::AutoTransferRawToLevel>("AutoTransferRawToLevel").Dimension, 6);
@@ -548,12 +543,30 @@ TEST_F(RoadScene, RawPathGeneratorSceneWritesTheShippedFilesOneStartCellAFrame) 
   EXPECT_EQ(control<road::AutoCreatePipeLineLevels>("AutoCreatePipeLineLevels").fileLines, road::kMaxRawRoads);
 }
 
+TEST_F(RoadScene, RawPathGeneratorSceneStopsAtAFailedWriteAndSaysSo) {
+  open("AutoCreatePipeLineLevels");
+  fs::create_directories(e().dataPath + "/" + road::rawPathFileName(6, 2));
+  h->frames(2);
+  EXPECT_TRUE(fs::exists(e().dataPath + "/" + road::rawPathFileName(6, 1))) << "one start cell a frame";
+  h->frames(40);
+  const std::vector<std::string>& log = e().log.lines();
+  ASSERT_FALSE(log.empty());
+  EXPECT_TRUE(log.back().starts_with("cannot append to " + e().dataPath + "/" + road::rawPathFileName(6, 2)))
+      << log.back();
+  EXPECT_TRUE(log.back().ends_with("; already appended to RawLevels_6x6_S0.txt, RawLevels_6x6_S1.txt")) << log.back();
+  EXPECT_FALSE(e().log.contains("Done"));
+  EXPECT_FALSE(e().log.contains(road::startPointLogLine(6, 3))) << "the run stops at the failing start cell";
+  GameObject* generator = e().findAny("AutoCreatePipeLineLevels");
+  ASSERT_NE(generator, nullptr);
+  EXPECT_TRUE(generator->component<road::AutoCreatePipeLineLevels>().done);
+  EXPECT_EQ(text("message"), std::string("Stopped after 2 raw path files written: ").append(log.back()));
+}
+
 TEST_F(RoadScene, RecordScanSceneLogsWhatTheToolLogs) {
   open("GenBestMoveData");
   std::vector<std::string> expected;
-  road::RunSinks sinks;
-  sinks.log = [&](const std::string& line) { expected.push_back(line); };
-  road::scanRecordsRun(road::engineResources(e()), sinks);
+  road::ScanRecordsRun scan(road::engineResources(e()), RunSinks{"", [&](const std::string& line) { expected.push_back(line); }});
+  runToEnd(scan);
   const auto& log = e().log.lines();
   auto first = std::find(log.begin(), log.end(), expected.front());
   ASSERT_NE(first, log.end());

@@ -1,9 +1,15 @@
 // The road batch tools run as `trottaway tool NAME`: the files they append, their log lines, the same
 // output for one seed, and the one-line errors on bad resources.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
+#include <random>
+#include <thread>
 
 #include "cli_helpers.h"
 #include "rules/road_batch.h"
@@ -65,6 +71,101 @@ TEST(RoadTools, GenerateRawWritesTheShippedFilesAndAppendsOnASecondRun) {
 
   ASSERT_EQ(runTrottaway({"tool", "generate-raw", "--data-dir", d.path() + "/data"}).status, 0);
   EXPECT_TRUE(readText(d.path() + "/data/RawLevels_6x6_S0.txt") == s0 + s0) << "the second run appends";
+}
+
+// generate-raw on a 1 MiB tmpfs that holds two of its files but not a third: the run stops there naming the two,
+// and the third keeps the bytes it had. Each file is 370,000 bytes.
+TEST(RoadTools, GenerateRawOnAFullDiskStopsAndLeavesTheFailingFileAsItWas) {
+  TempDir d;
+  const std::string disk = d.path() + "/disk", out = d.path() + "/out";
+  fs::create_directories(disk);
+  fs::create_directories(out + "/data");
+  const std::string script =
+      "mount -t tmpfs -o size=1m tmpfs " + test::quoteArg(disk) + " || exit 77\n"
+      "printf 'old line\\n' > " + test::quoteArg(disk + "/RawLevels_6x6_S2.txt") + "\n" +
+      test::quoteArg(TROTTAWAY_BINARY) + " tool generate-raw --data-dir " + test::quoteArg(disk) + " --log " +
+      test::quoteArg(out + "/log") + " >" + test::quoteArg(out + "/stdout") + " 2>" + test::quoteArg(out + "/stderr") +
+      "\necho $? > " + test::quoteArg(out + "/status") + "\ncp -a " + test::quoteArg(disk + "/.") + " " +
+      test::quoteArg(out + "/data/") + "\n";
+  test::writeText(d.path() + "/run.sh", script);
+  const int raw = std::system(("unshare -m --propagation private sh " + test::quoteArg(d.path() + "/run.sh") +
+                               " >/dev/null 2>&1").c_str());
+  if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 0) GTEST_SKIP() << "no tmpfs can be mounted here (needs root and unshare)";
+  EXPECT_EQ(readText(out + "/status"), "1\n");
+  const std::string error = "cannot append to " + disk + "/RawLevels_6x6_S2.txt: No space left on device; already "
+                            "appended to RawLevels_6x6_S0.txt, RawLevels_6x6_S1.txt";
+  EXPECT_EQ(readText(out + "/stderr"), "trottaway tool generate-raw: " + error + "\n");
+  EXPECT_EQ(readText(out + "/stdout"), "");
+  EXPECT_EQ(linesOf(readText(out + "/log")).back(), error);
+  const auto files = filesIn(out + "/data");
+  ASSERT_EQ(files.size(), 3u) << "no temporary is left";
+  EXPECT_EQ(files.at("RawLevels_6x6_S2.txt"), "old line\n");
+  EXPECT_TRUE(files.at("RawLevels_6x6_S0.txt") == shipped("RawLevels_6x6_S0")) << "the files before are whole";
+  EXPECT_TRUE(files.at("RawLevels_6x6_S1.txt") == shipped("RawLevels_6x6_S1"));
+}
+
+// Starts the program with `args`, output thrown away, and kills it with SIGKILL after `delay`.
+void killAfter(const std::vector<std::string>& args, std::chrono::microseconds delay) {
+  std::vector<std::string> words{TROTTAWAY_BINARY};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  std::this_thread::sleep_for(delay);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+}
+
+// Why a raw path or converter file is not whole lines of whole records, or "" when it is.
+std::string cutFileProblem(const std::string& name, const std::string& text) {
+  if (text.empty()) return "";
+  if (text.back() != '\n') return name + ": the last line has no line break";
+  // Raw paths are 36 characters and a line break each.
+  if (name.starts_with("RawLevels_"))
+    return text.size() % 37 ? name + ": " + std::to_string(text.size()) + " bytes, not whole lines" : "";
+  const std::vector<std::string> lines = linesOf(text);
+  if (lines.size() % 6) return name + ": " + std::to_string(lines.size()) + " lines, not whole records";
+  for (std::size_t at = 0; at < lines.size(); at += 6) {
+    if (!lines[at].starts_with("Level ") || !lines[at + 5].empty()) return name + " line " + std::to_string(at + 1);
+  }
+  const std::size_t last = lines.size() - 6;
+  return road::checkRecord(lines[last], lines[last + 1], lines[last + 2], lines[last + 3]).error;
+}
+
+// Runs killed at random moments leave every output file whole; scripts/soak_appends.sh runs many more.
+TEST(RoadTools, KillsDuringGenerateRawAndConvertNeverLeaveACutLine) {
+  TempDir d;
+  const std::vector<std::vector<std::string>> runs = {
+      {"tool", "generate-raw", "--data-dir", d.path() + "/data"},
+      {"tool", "convert-6x6", "--data-dir", d.path() + "/data", "--seed", "5", "--threads", "2", "--raw", "0",
+       "--raw", "1", "--raw", "2", "--raw", "3"},
+  };
+  std::mt19937 pick(20);
+  for (const auto& args : runs) {
+    SCOPED_TRACE(args[1]);
+    // One whole run first, to know how long one takes; the kills land anywhere in that time.
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(runTrottaway(args).status, 0);
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    std::uniform_int_distribution<long> when(0, took.count());
+    fs::remove_all(d.path() + "/data");
+    for (int kill = 0; kill < 10; ++kill) {
+      killAfter(args, std::chrono::microseconds(when(pick)));
+      for (const auto& [name, text] : filesIn(d.path() + "/data")) {
+        if (name.find(".tmp-") != std::string::npos) continue;  // a killed append's temporary, not an output
+        ASSERT_EQ(cutFileProblem(name, text), "") << "after kill " << kill + 1;
+      }
+    }
+  }
 }
 
 TEST(RoadTools, OtherSizesAndThePipelineResourceMatchWhatShips) {

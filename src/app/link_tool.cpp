@@ -7,6 +7,7 @@
 #include <thread>
 #include <variant>
 
+#include "app/stepper_tool.h"
 #include "platform/engine.h"
 #include "rules/files.h"
 #include "rules/progress_bar.h"
@@ -24,37 +25,6 @@ constexpr std::size_t kMaxPuzzleFile = std::size_t{64} << 20;
 // Search states per level before solve-links gives up on it: a few seconds of search, far above what any
 // real board needs.
 constexpr std::uint64_t kDefaultStateLimit = 1'000'000;
-
-// The engine's resources, log and data folder for a pass. The log lines go to the --log file and are kept
-// for stdout; the tool prints its one error line itself, so the log does not echo to stderr.
-LinkIo toolIo(Engine& engine, ProgressBar& bar, std::vector<std::string>& printed) {
-  engine.log.setEcho(false);
-  LinkIo io;
-  io.readResource = [&engine](const std::string& name) { return engine.resources.text(name); };
-  io.log = [&engine, &printed](const std::string& line) {
-    engine.log.write(line);
-    printed.push_back(line);
-  };
-  io.dataDir = engine.dataPath;
-  io.progress = [&bar](int done, int total) { bar.update(done, total); };
-  return io;
-}
-
-int runPass(std::string_view tool, ToolContext& context, LinkOutcome (*pass)(const LinkIo&)) {
-  Engine* engine = context.engine();
-  if (!engine) return toolError(tool, "needs the engine's resources and data folder");
-  std::vector<std::string> printed;
-  LinkOutcome outcome;
-  {
-    ProgressBar bar{std::string(tool)};
-    outcome = pass(toolIo(*engine, bar, printed));
-  }
-  // A failure's line goes to stderr alone.
-  if (!outcome.ok && !printed.empty() && printed.back() == outcome.error) printed.pop_back();
-  for (const std::string& line : printed) std::cout << line << '\n';
-  if (!outcome.ok) return toolError(tool, outcome.error);
-  return 0;
-}
 
 struct SolveOptionsCli {
   bool first = false;
@@ -143,11 +113,24 @@ int makeLinks(const MakeOptionsCli& options, const ToolContext& context) {
   return 0;
 }
 
-// A tool with no options of its own that runs one whole pass under its name.
-Tool passTool(std::string name, std::string summary, LinkOutcome (*pass)(const LinkIo&)) {
+// A tool with no options of its own that runs one whole pass under its name. The lines the pass logs are
+// printed on stdout too; a failure's line goes to stderr alone.
+template <class Run>
+Tool passTool(std::string name, std::string summary) {
   Tool tool{name, std::move(summary), nullptr};
-  tool.define = [name, pass](CLI::App&) -> ToolAction {
-    return [name, pass](ToolContext& context) { return runPass(name, context, pass); };
+  tool.define = [name](CLI::App&) -> ToolAction {
+    return [name](ToolContext& context) {
+      return runStepperTool(
+          context, name, name, [](const std::string& line) { std::cout << line << '\n'; },
+          [](Engine& engine, const RunSinks& sinks) {
+            LinkIo io;
+            io.readResource = [&engine](const std::string& resource) { return engine.resources.text(resource); };
+            io.log = sinks.log;
+            io.dataDir = sinks.dataDir;
+            return std::make_unique<Run>(io);
+          },
+          [](const Stepper&) { return 0; });
+    };
   };
   return tool;
 }
@@ -155,14 +138,12 @@ Tool passTool(std::string name, std::string summary, LinkOutcome (*pass)(const L
 }  // namespace
 
 std::vector<Tool> linkTools() {
-  Tool check = passTool("check-links",
-                        "Checks the solved boards of levels 1 to 120 of LinkLevels7x7; logs \"Level n : Bad\" for "
-                        "each failing level, then \"Done!!\"",
-                        checkLinksPass);
-  Tool count = passTool("count-pairs",
-                        "Appends the pair counts of levels 1 to 120 of DunmereLevels9x9 as one line to "
-                        "DunmereLevelLineData.txt in the data folder",
-                        countPairsPass);
+  Tool check = passTool<CheckLinksRun>("check-links",
+                                       "Checks the solved boards of levels 1 to 120 of LinkLevels7x7; logs \"Level n : "
+                                       "Bad\" for each failing level, then \"Done!!\"");
+  Tool count = passTool<CountPairsRun>("count-pairs",
+                                       "Appends the pair counts of levels 1 to 120 of DunmereLevels9x9 as one line to "
+                                       "DunmereLevelLineData.txt in the data folder");
 
   Tool solve{"solve-links",
              "Counts the solutions of link puzzles (0, 1, or 2 for two or more) and prints "

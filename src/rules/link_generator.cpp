@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <deque>
-#include <thread>
 #include <unordered_set>
 
 #include "rules/link_board.h"
 #include "rules/link_levels.h"
 #include "rules/link_passes.h"
 #include "rules/link_solver.h"
+#include "rules/pool.h"
 
 namespace tw::link {
 
@@ -384,21 +384,14 @@ std::optional<RatedBoard> tryMakeBoard(const BoardSpec& spec, content::Rng& rng)
 
 std::vector<RatedBoard> generatePool(const BoardSpec& spec, int count, std::uint64_t seed, int threads,
                                      const std::function<void(int)>& progress) {
-  threads = std::max(1, threads);
   std::vector<RatedBoard> pool;
   std::unordered_set<std::string> seen;
   std::vector<std::optional<RatedBoard>> batch(kBatch);
   for (int first = 0; static_cast<int>(pool.size()) < count && first < spec.maxAttempts; first += kBatch) {
-    auto work = [&](int lane) {
-      for (int i = lane; i < kBatch; i += threads) {
-        content::Rng rng(content::mixSeed(seed, static_cast<std::uint64_t>(first + i)));
-        batch[i] = tryMakeBoard(spec, rng);
-      }
-    };
-    std::vector<std::thread> helpers;
-    for (int lane = 1; lane < threads; ++lane) helpers.emplace_back(work, lane);
-    work(0);
-    for (auto& helper : helpers) helper.join();
+    runJobs(kBatch, threads, [&](int i) {
+      content::Rng rng(content::mixSeed(seed, static_cast<std::uint64_t>(first + i)));
+      batch[i] = tryMakeBoard(spec, rng);
+    });
     for (auto& board : batch) {
       if (!board || static_cast<int>(pool.size()) >= count) continue;
       if (seen.insert(canonicalKey(board->solved)).second) pool.push_back(std::move(*board));
@@ -518,12 +511,6 @@ std::vector<RatedBoard> linkLevelsWith(PlanRunner& runner) {
 }
 
 }  // namespace
-
-std::vector<RatedBoard> linkLevelsBoards(std::uint64_t seed, int threads) {
-  const std::function<void(int, int)> none;
-  PlanRunner runner(seed, threads, planTotal(linkLevelsPlan()), none);
-  return linkLevelsWith(runner);
-}
 
 LinkCollections makeLinkCollections(std::uint64_t seed, int threads, const std::function<void(int, int)>& progress) {
   const int total = planTotal(linkLevelsPlan()) + linkLevels7x7Plan().pool + dunmerePlan().pool;

@@ -13,6 +13,7 @@
 
 #include "rules/link_board.h"
 #include "rules/link_levels.h"
+#include "rules/link_search.h"
 
 namespace tw::link {
 
@@ -662,22 +663,20 @@ SolveResult solveLinks(std::string_view board, const SolveOptions& options) {
   const std::string puzzle = puzzleOf(board);
   if (puzzleProblem(puzzle)) return {};
   // Good puzzles have a solution whose lines never touch themselves, and that search is far narrower:
-  // it runs first, and the full search only after it.
+  // it runs first, hugging walls and lines, and the full search only after it.
   if (options.stopAtFirst) {
-    SolveResult strict = Search(puzzle, options, {true, true}).run();
+    SolveResult strict = searchLinks(puzzle, options, {.strict = true, .hug = true});
     if (strict.count > 0 || strict.capped) return strict;
-    return addEffort(Search(puzzle, after(options, strict.nodes), {false, true}).run(), strict);
+    return addEffort(searchLinks(puzzle, after(options, strict.nodes), {.probe = true}), strict);
   }
   // A count first looks for two fillings without self-touching lines on a quarter of the budget; two
   // settle it. Otherwise the full search counts, knowing the filling found, if any. It does not probe:
   // a proof visits every state anyway, and probing would only look at each one twice.
   SolveOptions quarter = options;
   quarter.nodeBudget = std::max<std::uint64_t>(1, options.nodeBudget / 4);
-  const SolveResult strict = Search(puzzle, quarter, {true, true}).run();
+  const SolveResult strict = searchLinks(puzzle, quarter, {.strict = true, .probe = true});
   if (strict.count == 2) return strict;
-  Search full(puzzle, after(options, strict.nodes), {false, false});
-  if (strict.count == 1) full.knownSolution(strict.solution);
-  return addEffort(full.run(), strict);
+  return addEffort(searchLinks(puzzle, after(options, strict.nodes), {}, strict.solution), strict);
 }
 
 SolveResult rateLinks(std::string_view board, std::uint64_t nodeBudget) {

@@ -16,10 +16,4 @@ std::vector<std::string_view> resourceLines(std::string_view text);
 // Gives the text of a resource by name, or nothing when it is missing.
 using ResourceLoader = std::function<std::optional<std::string>(const std::string& name)>;
 
-// Text that a run appends to one file of the data folder.
-struct FileAppend {
-  std::string name;
-  std::string text;
-};
-
 }  // namespace tw::road

@@ -74,14 +74,4 @@ std::string startPointLogLine(int n, int start) {
   return "Start Point:" + std::to_string(start) + ",data=" + board;
 }
 
-RawPathRun generateRawPaths(int n, int maxRoads) {
-  RawPathRun run;
-  for (int j = 0; j < n * n; ++j) {
-    run.log.push_back(startPointLogLine(n, j));
-    run.files.push_back({rawPathFileName(n, j), rawPathsFrom(n, j, maxRoads)});
-  }
-  run.log.push_back("Done");
-  return run;
-}
-
 }  // namespace tw::road

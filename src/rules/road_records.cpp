@@ -261,21 +261,4 @@ ScanResult scanCollection(std::string_view name, std::string_view text) {
   return out;
 }
 
-ScanResult scanRecords(const ResourceLoader& load) {
-  ScanResult out;
-  for (const std::string& name : levelCollectionNames()) {
-    const std::optional<std::string> text = load(name);
-    ScanResult one;
-    if (text) {
-      one = scanCollection(name, *text);
-    } else {
-      one.problems.push_back(name + " is missing");
-      one.log.push_back(one.problems.back());
-    }
-    out.log.insert(out.log.end(), one.log.begin(), one.log.end());
-    out.problems.insert(out.problems.end(), one.problems.begin(), one.problems.end());
-  }
-  return out;
-}
-
 }  // namespace tw::road

@@ -18,12 +18,7 @@ constexpr std::uint64_t bit(int cell) { return std::uint64_t{1} << cell; }
 constexpr std::array<std::uint64_t, 64> kCellWeights = [] {
   std::array<std::uint64_t, 64> w{};
   std::uint64_t state = 0x5EED0F0ADull;
-  for (auto& x : w) {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    x = (z ^ (z >> 31)) | 1;
-  }
+  for (auto& x : w) x = splitmix64(state) | 1;
   return w;
 }();
 

@@ -17,9 +17,10 @@ std::string literalAnswer(std::string_view raw, Geometry g) {
   std::vector<char> previous(g.cells, '#'), next(g.cells, '#');
   if (raw.find('A') != std::string_view::npos) {
     int a = -1;
-    for (char c = 'A'; c < 'A' + g.cells - 1; ++c) {
+    // The codes as numbers: on an 8x8 board the last one, 'A' + 62, is the last a char can hold.
+    for (int c = 'A'; c < 'A' + g.cells - 1; ++c) {
       for (int j = 0; j < g.cells; ++j) {
-        if (raw[j] != c) continue;
+        if (static_cast<unsigned char>(raw[j]) != c) continue;
         if (a >= 0) {
           const int d = j - a;
           if (d == g.step) next[a] = 'D', previous[j] = 'U';

@@ -1,5 +1,7 @@
 // Tests of whole-file reads, line appends, atomic rewrites and the removal of stale temporaries.
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -14,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +111,84 @@ TEST_F(FilesFolder, AppendRefusesWhatItCannotWriteWithAnErrorNamingIt) {
     })) << "blocked, or the error does not name " << c.found;
     fs::remove_all(p);
   }
+}
+
+TEST_F(FilesFolder, AppendGivesACutLastLineItsLineBreakFirst) {
+  const std::string p = at("cut.data");
+  test::writeText(p, "Level 1\nABC");
+  const std::vector<std::string> lines = {"Level 2", "DEF"};
+  ASSERT_TRUE(appendLines(p, lines));
+  EXPECT_EQ(test::readText(p), "Level 1\nABC\nLevel 2\nDEF\n");
+  test::writeText(p, "");
+  ASSERT_TRUE(appendLines(p, lines));
+  EXPECT_EQ(test::readText(p), "Level 2\nDEF\n") << "an empty file gets no blank line first";
+}
+
+TEST_F(FilesFolder, AppendThroughALinkGrowsItsTargetAndKeepsTheFilesMode) {
+  test::writeText(at("target.txt"), "a\n");
+  ::chmod(at("target.txt").c_str(), 0640);
+  fs::create_symlink("target.txt", dir / "link.txt");
+  const std::vector<std::string> lines = {"b"};
+  ASSERT_TRUE(appendLines(at("link.txt"), lines));
+  EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+  EXPECT_EQ(test::readText(at("target.txt")), "a\nb\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(at("target.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"link.txt", "target.txt"})) << "no temporary is left";
+}
+
+// Runs `body` in a child process with a mount table of its own and a tmpfs of `bytes` mounted on `folder`;
+// true when body returned true. Nothing when no tmpfs can be mounted here (not root, or no mount namespaces).
+std::optional<bool> inSmallTmpfs(const std::string& folder, std::size_t bytes, const std::function<bool()>& body) {
+  constexpr int kCannotMount = 77;
+  pid_t child = ::fork();
+  if (child == 0) {
+    const std::string size = "size=" + std::to_string(bytes);
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) != 0)
+      ::_exit(kCannotMount);
+    ::_exit(body() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotMount) return std::nullopt;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Prints what went wrong in the child; true when `ok`.
+bool check(bool ok, const std::string& what) {
+  if (!ok) std::fprintf(stderr, "failed: %s\n", what.c_str());
+  return ok;
+}
+
+TEST_F(FilesFolder, AppendOnAFullDiskLeavesTheFileAsItWasAndNoTemporary) {
+  const std::string old = "Level 1\nABC";  // its last line is cut, so the append would add a line break too
+  const std::optional<bool> ok = inSmallTmpfs(dir.string(), 64 * 1024, [&] {
+    test::writeText(at("levels.txt"), old);
+    // Fill the disk to its last byte.
+    int fd = ::open(at("filler").c_str(), O_WRONLY | O_CREAT, 0600);
+    const std::string block(4096, 'x');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    while (::write(fd, "x", 1) > 0) {
+    }
+    ::close(fd);
+    const std::vector<std::string> lines = {"Level 2", std::string(5000, 'D')};
+    const FileResult full = appendLines(at("levels.txt"), lines);
+    bool good = check(!full.ok, "the append on a full disk fails");
+    good &= check(full.error.find(at("levels.txt")) != std::string::npos, "the error names the file: " + full.error);
+    good &= check(test::readText(at("levels.txt")) == old, "the file keeps its old bytes");
+    good &= check(entries() == std::vector<std::string>{"filler", "levels.txt"}, "no temporary is left");
+    const FileResult fresh = appendLines(at("new.txt"), lines);
+    good &= check(!fresh.ok && !fs::exists(at("new.txt")), "a file the failed append created is gone again");
+    fs::remove(at("filler"));
+    good &= check(appendLines(at("levels.txt"), lines).ok, "with room again the append lands");
+    good &= check(test::readText(at("levels.txt")) == old + "\nLevel 2\n" + lines[1] + "\n", "whole, after a line break");
+    return good;
+  });
+  if (!ok) GTEST_SKIP() << "no tmpfs can be mounted here (needs root and mount namespaces)";
+  EXPECT_TRUE(*ok) << "see the lines above";
 }
 
 // Writers in several processes append four-line records at once; each record must come out whole.

@@ -9,6 +9,7 @@
 #include "rules/link_board.h"
 #include "rules/link_generator.h"
 #include "rules/link_levels.h"
+#include "oracles/link_pass_text.h"
 #include "rules/link_passes.h"
 #include "rules/link_solver.h"
 #include "test_support.h"

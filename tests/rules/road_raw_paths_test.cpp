@@ -71,17 +71,5 @@ TEST(RoadRawPaths, SameOrderAsThePlainSearch) {
   for (int start : {0, 20, 35}) ASSERT_EQ(rawPathsFrom(6, start, 2000), plainPathsFrom(6, start, 2000)) << start;
 }
 
-TEST(RoadRawPaths, RunNamesOneFilePerStartCellAndLogsEach) {
-  const RawPathRun run = generateRawPaths(4, 5);
-  ASSERT_EQ(run.files.size(), 16u);
-  EXPECT_EQ(run.files[0].name, "RawLevels_4x4_S0.txt");
-  EXPECT_EQ(run.files[15].name, "RawLevels_4x4_S15.txt");
-  EXPECT_EQ(linesOf(run.files[3].text).size(), 5u);
-  ASSERT_EQ(run.log.size(), 17u);
-  EXPECT_EQ(run.log[1], "Start Point:1,data=#A##############");
-  EXPECT_EQ(run.log.back(), "Done");
-  EXPECT_EQ(rawPathsFrom(6, 0, 0), "");
-}
-
 }  // namespace
 }  // namespace tw::road

@@ -6,6 +6,7 @@
 #include "rules/road_convert.h"
 #include "rules/road_lines.h"
 #include "rules/road_records.h"
+#include "rules/road_runs.h"
 #include "test_support.h"
 
 namespace tw::road {
@@ -68,13 +69,17 @@ TEST(RoadShipped, RawResourcesHoldRoadsTheConvertersAccept) {
 }
 
 TEST(RoadShipped, ScanFindsEveryCollectionLongEnough) {
-  const ScanResult scan = scanRecords([](const std::string& name) -> std::optional<std::string> {
-    std::string text = shipped(name);
-    if (text.empty()) return std::nullopt;
-    return text;
-  });
-  EXPECT_TRUE(scan.problems.empty()) << scan.problems.front();
-  EXPECT_EQ(std::count(scan.log.begin(), scan.log.end(), "Done!!"), 18);
+  std::vector<std::string> log;
+  ScanRecordsRun scan(
+      [](const std::string& name) -> std::optional<std::string> {
+        std::string text = shipped(name);
+        if (text.empty()) return std::nullopt;
+        return text;
+      },
+      RunSinks{"", [&log](const std::string& line) { log.push_back(line); }});
+  EXPECT_EQ(runToEnd(scan), StepResult::Done);
+  EXPECT_TRUE(scan.report().problems.empty()) << scan.report().problems.front();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Done!!"), 18);
 }
 
 }  // namespace

@@ -95,7 +95,8 @@ namespace fs = std::filesystem;
 std::string keptKey(const std::string& path, int w, int h) {
   std::error_code ec;
   auto size = fs::file_size(path, ec);
-  auto time = fs::last_write_time(path, ec).time_since_epoch().count();
+  // A long long everywhere: the count is __int128 in some standard libraries, which to_string does not take.
+  auto time = static_cast<long long>(fs::last_write_time(path, ec).time_since_epoch().count());
   return path + "|" + std::to_string(size) + "|" + std::to_string(time) + "|" + std::to_string(w) + "x" +
          std::to_string(h);
 }
@@ -350,8 +351,8 @@ SDL_Surface* SceneDrawer::rasterise(const std::string& path, int w, int h) {
     file = keptFile(pictureFolder_, key);
     if (SDL_Surface* kept = readKept(file, key, w, h)) return kept;
   }
-  SDL_Surface* surf = nullptr;
-  if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+  SDL_Surface* surf = svgRasteriser_ ? svgRasteriser_(path, w, h) : nullptr;
+  if (SDL_RWops* rw = surf ? nullptr : SDL_RWFromFile(path.c_str(), "rb")) {
     surf = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
   }
