@@ -400,11 +400,11 @@ void GameControl::UseLineHint() {
   if (!hintsOffered() || hintLineShown()) return;
   GameObject& o = engine().instantiate(Line, gameObject().position, gameObject().rotation);
   o.name = "ObjectHintLine";
-  auto* lr = o.getComponent<LineRenderer>();
-  lr->points.clear();
-  for (int cell : solutionCells(CurrentLevelData)) lr->points.push_back(cellCenter(cell, Dimension));
-  lr->startColor = lr->endColor = Color{0.5f, 0.5f, 0.5f, 0.3f};
-  lr->sortingOrder = 4;
+  auto& lr = o.component<LineRenderer>();
+  lr.points.clear();
+  for (int cell : solutionCells(CurrentLevelData)) lr.points.push_back(cellCenter(cell, Dimension));
+  lr.startColor = lr.endColor = Color{0.5f, 0.5f, 0.5f, 0.3f};
+  lr.sortingOrder = 4;
   UseDiamond();
 }
 

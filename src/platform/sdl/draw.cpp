@@ -649,7 +649,7 @@ void SceneDrawer::drawWorld(const Engine& engine) {
 
 void SceneDrawer::drawLine(const Engine& engine, const GameObject& o) {
   auto* l = o.getComponent<LineRenderer>();
-  if (l->points.empty()) return;
+  if (!l || l->points.empty()) return;
   std::size_t n = l->points.size();
   std::vector<SDL_FPoint> pts;
   float radius = 0;
