@@ -79,7 +79,7 @@ TEST_F(ScreenFixture, ShowHintCheckOffersAHintOnlyWhenThereIsOne) {
   EXPECT_TRUE(shown("Msg_UseHints"));
   EXPECT_TRUE(gc->isStop);
   open(1, 1, 0);
-  call("ShowHintCheck");  // no hints and no video: nothing
+  call("ShowHintCheck");  // no hints and no video: no question, only the 2-second message (tests beside)
   EXPECT_FALSE(shown("Msg_UseHints"));
   EXPECT_FALSE(shown("Msg_WatchVideo"));
   EXPECT_FALSE(gc->isStop);
