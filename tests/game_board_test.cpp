@@ -314,7 +314,7 @@ TEST_F(GameFixture, HintLineFollowsTheSolutionAndCostsOneHint) {
   gc->UseLineHint();
   GameObject* hint = h->engine->find("ObjectHintLine");
   ASSERT_NE(hint, nullptr);
-  auto* lr = hint->getComponent<LineRenderer>();
+  auto* lr = &hint->component<LineRenderer>();
   ASSERT_EQ(lr->positionCount(), 25);
   EXPECT_EQ(lr->points[0], cell(0));
   EXPECT_EQ(lr->points[5], cell(9));

@@ -91,7 +91,7 @@ TEST(LevelRefusal, ALineWithAByteOrderMarkPlays) {
   h.open("Game3D");
   h.frames(2);
   EXPECT_EQ(h.engine->find("LevelMissingText"), nullptr);
-  GameControl* gc = GameControl::control.get();
+  GameControl* gc = &*GameControl::control;
   EXPECT_EQ(gc->CurrentLevelData, kGood);
   EXPECT_EQ(gc->CurrentLevelDots, 15);
   auto cells = solutionCells(kGood);

@@ -49,6 +49,25 @@ constexpr std::array<std::string_view, kLanguageCount> kLevelMissing{
      "Dieses Level kann nicht gespielt werden", "このレベルは遊べません", "이 레벨은 플레이할 수 없습니다",
      "Este nível não pode ser jogado", "Этот уровень нельзя пройти", "Este nivel no se puede jugar"}};
 
+// Our own message for a tap that asks for a video (to earn a hint) while none is ready.
+constexpr std::array<std::string_view, kLanguageCount> kNoVideo{
+    {"No video is ready yet. Try again in a moment.", "视频还没准备好，请稍后再试。", "影片還沒準備好，請稍後再試。",
+     "Aucune vidéo n'est encore prête. Réessayez dans un instant.", "Noch kein Video bereit. Versuch es gleich noch einmal.",
+     "動画はまだ準備中です。少し待ってもう一度どうぞ。", "아직 준비된 동영상이 없습니다. 잠시 후 다시 시도하세요.",
+     "Nenhum vídeo pronto ainda. Tente de novo daqui a pouco.", "Видео пока не готово. Попробуйте чуть позже.",
+     "Todavía no hay ningún video listo. Inténtalo de nuevo en un momento."}};
+
+// Our own ending, after the last level of the last pack.
+constexpr std::array<std::string_view, kLanguageCount> kAllPacks{
+    {"You reached the end of all six packs!", "你已走完全部六个关卡包！", "你已走完全部六個關卡包！",
+     "Vous êtes arrivé au bout des six packs !", "Du hast das Ende aller sechs Pakete erreicht!",
+     "全6パックの最後までたどり着きました！", "6개 팩을 모두 끝까지 마쳤어요!", "Você chegou ao fim dos seis pacotes!",
+     "Вы дошли до конца всех шести наборов!", "¡Has llegado al final de los seis paquetes!"}};
+
+// Our own texts beside the table, each in every version.
+constexpr std::array<const std::array<std::string_view, kLanguageCount>*, 3> kOwnTexts{&kLevelMissing, &kNoVideo,
+                                                                                       &kAllPacks};
+
 std::vector<std::string> splitLocale(std::string_view locale) {
   std::vector<std::string> parts(1);
   for (char c : locale) {
@@ -136,10 +155,16 @@ std::string wording(Language language, int row) {
   return std::string(kTable[static_cast<std::size_t>(row)][column]);
 }
 
-std::string levelMissingWording(Language language) {
+namespace {
+std::string ownText(const std::array<std::string_view, kLanguageCount>& texts, Language language) {
   const auto column = static_cast<std::size_t>(language);
-  return column < kLanguageCount ? std::string(kLevelMissing[column]) : std::string(kLevelMissing[0]);
+  return std::string(texts[column < kLanguageCount ? column : 0]);
 }
+}  // namespace
+
+std::string levelMissingWording(Language language) { return ownText(kLevelMissing, language); }
+std::string noVideoWording(Language language) { return ownText(kNoVideo, language); }
+std::string allPacksWording(Language language) { return ownText(kAllPacks, language); }
 
 namespace {
 
@@ -166,7 +191,8 @@ std::string wordingAllCharacters() {
   return distinctCharacters([](auto add) {
     for (const auto& row : kTable)
       for (std::string_view text : row) add(text);
-    for (std::string_view text : kLevelMissing) add(text);
+    for (const auto* texts : kOwnTexts)
+      for (std::string_view text : *texts) add(text);
   });
 }
 
@@ -175,7 +201,7 @@ std::string wordingCharacters(Language language) {
   if (column >= kLanguageCount) return {};
   return distinctCharacters([column](auto add) {
     for (const auto& row : kTable) add(row[column]);
-    add(kLevelMissing[column]);
+    for (const auto* texts : kOwnTexts) add((*texts)[column]);
   });
 }
 

@@ -33,10 +33,14 @@ std::string wording(Language language, int row);
 
 // The play screen's message for a level it cannot show, in that version (our own row, beside the table).
 std::string levelMissingWording(Language language);
+// The 2-second message that no video is ready to earn a hint with, in that version (our own row).
+std::string noVideoWording(Language language);
+// The ending after the last level of the last pack, in that version (our own row).
+std::string allPacksWording(Language language);
 
 // Every distinct character of the whole table once, in code point order, as UTF-8 (for font subsetting).
 std::string wordingAllCharacters();
-// The same for one version's texts alone: its column and its missing-level message.
+// The same for one version's texts alone: its column and our own rows beside the table.
 std::string wordingCharacters(Language language);
 
 // The font that draws a version's texts in its own script's glyph shapes: the Japanese, Korean and Traditional

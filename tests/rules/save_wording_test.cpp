@@ -247,15 +247,23 @@ TEST(Wording, TextsAreExactInEachVersion) {
     EXPECT_EQ(wording(c.language, c.row), c.text) << "version " << static_cast<int>(c.language) << " row " << c.row;
 }
 
-TEST(Wording, TheLevelMissingMessageHasItsOwnTextInEveryVersion) {
+// Our own rows beside the table: the missing level, the no-video message and the ending.
+using OwnText = std::string (*)(Language);
+constexpr OwnText kOwnTexts[] = {levelMissingWording, noVideoWording, allPacksWording};
+
+TEST(Wording, OurOwnMessagesHaveTheirOwnTextInEveryVersion) {
   std::set<std::string> seen;
-  for (Language language : kAllLanguages) {
-    std::string text = levelMissingWording(language);
-    EXPECT_FALSE(text.empty());
-    EXPECT_TRUE(seen.insert(text).second) << text;
-    for (int row = 0; row < kWordingRows; ++row) EXPECT_NE(text, wording(language, row));
-  }
+  for (OwnText own : kOwnTexts)
+    for (Language language : kAllLanguages) {
+      std::string text = own(language);
+      EXPECT_FALSE(text.empty());
+      EXPECT_TRUE(decodeUtf8(text).has_value()) << text;
+      EXPECT_TRUE(seen.insert(text).second) << "shared by two versions or two messages: " << text;
+      for (int row = 0; row < kWordingRows; ++row) EXPECT_NE(text, wording(language, row));
+    }
   EXPECT_EQ(levelMissingWording(languageFromLocale("ja_JP.UTF-8")), "このレベルは遊べません");
+  EXPECT_EQ(noVideoWording(languageFromLocale("de_DE")), "Noch kein Video bereit. Versuch es gleich noch einmal.");
+  EXPECT_EQ(allPacksWording(languageFromLocale("C")), "You reached the end of all six packs!");
 }
 
 TEST(Wording, AllCharactersHoldsEveryCharacterOnceInOrder) {
@@ -269,11 +277,12 @@ TEST(Wording, AllCharactersHoldsEveryCharacterOnceInOrder) {
       std::vector<char32_t> text = decodeUtf8(wording(language, row)).value();
       expected.insert(text.begin(), text.end());
     }
-  // The play screen's own message for a level it cannot show is drawn with the same font.
-  for (Language language : kAllLanguages) {
-    std::vector<char32_t> text = decodeUtf8(levelMissingWording(language)).value();
-    expected.insert(text.begin(), text.end());
-  }
+  // The play screen's own messages are drawn with the same font.
+  for (OwnText own : kOwnTexts)
+    for (Language language : kAllLanguages) {
+      std::vector<char32_t> text = decodeUtf8(own(language)).value();
+      expected.insert(text.begin(), text.end());
+    }
   EXPECT_EQ(std::set<char32_t>(all->begin(), all->end()), expected);
   EXPECT_TRUE(expected.count(U'？'));
   EXPECT_TRUE(expected.count(U' '));
