@@ -10,7 +10,7 @@ scripts/setup.sh
 mkdir -p build
 scripts/setup-web.sh >build/setup-web.log 2>&1 &
 web_setup=$!
-cmake --preset release >/dev/null
+cmake --preset release -DTW_WERROR=ON >/dev/null
 cmake --build --preset release -j "$(nproc)"
 ctest --preset release
 wait "$web_setup" || { cat build/setup-web.log >&2; exit 1; }
