@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace tw {
@@ -66,6 +67,11 @@ void Engine::awakeObject(GameObject& o) {
 }
 
 void GameObject::componentAdded() { engine_.awakeDue_ = true; }
+
+void GameObject::setActive(bool on) {
+  if (on != active_) engine_.requestFrame();
+  active_ = on;
+}
 
 void Engine::awakePending() {
   // Nothing added since the last pass: a still frame walks no object here.
@@ -228,7 +234,25 @@ void Engine::flushDestroyed() {
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
 }
 
+void Engine::requestFrameIn(double seconds) {
+  if (!(seconds >= 0)) seconds = 0;  // NaN too: ask at once rather than never
+  frameWantedIn_ = std::min(frameWantedIn_, seconds);
+}
+
+double Engine::secondsUntilFrameWanted() const {
+  if (frameCount == 0 || awakeDue_ || sceneChangePending()) return 0;
+  if (!input.touches.empty() || input.mouseHeld[0] || input.mouseHeld[1] || input.mouseHeld[2]) return 0;
+  double due = frameWantedIn_;
+  for (const auto& r : tasks_) {
+    if (due <= 0) break;
+    auto owner = r->owner.lock();
+    if (owner && owner->alive()) due = std::min(due, r->task.secondsToWake());
+  }
+  return due;
+}
+
 void Engine::step() {
+  frameWantedIn_ = std::numeric_limits<double>::infinity();
   awakePending();
   // A background load advances first, so this frame's components see its progress; the switch
   // itself happens at the end of the frame.

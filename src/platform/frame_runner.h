@@ -1,4 +1,5 @@
-// The one frame loop: the window, headless runs, tests and batch tools all step frames through runFrames.
+// The one frame loop: the window, headless runs, tests and batch tools step frames through runFrames, one
+// frame at a time through stepFrame.
 #pragma once
 #include <functional>
 
@@ -14,6 +15,10 @@ struct FrameLoop {
   bool fixedStep = true;             // frames of `stepSeconds`; otherwise the backend's measured frame time
   double stepSeconds = 1.0 / 60.0;   // 0 keeps the engine's deltaTime as it stands (tests set their own)
   std::function<bool()> until;       // stop as soon as this holds, checked before each frame
+  // A window: when no frame is wanted (Engine::secondsUntilFrameWanted), wait in the backend for the next
+  // event or the next deadline instead of stepping a frame that would change nothing.
+  bool waitWhenStill = false;
+  std::function<bool()> busy;  // while this holds every frame is stepped (an input script not yet through)
 };
 
 // Keeps a window's frames from starting more often than `fps` a second. A frame the display itself held back
@@ -31,6 +36,14 @@ class FramePacer {
   double next_ = 0;
   bool started_ = false;
 };
+
+// Seconds the loop may leave the engine waiting before its next frame: 0 unless the loop waits when still,
+// nothing is busy and no frame is wanted sooner.
+double secondsStill(const Engine& engine, const FrameLoop& loop);
+
+// Steps one frame, first waiting in the backend for as long as the engine is still (see waitWhenStill);
+// false, with nothing done, once the loop stops (quit asked, frame limit reached or `until` holds).
+bool stepFrame(Engine& engine, const FrameLoop& loop);
 
 // Steps frames until the engine is asked to quit, the frame limit is reached or `until` holds.
 // Returns the number of frames stepped.

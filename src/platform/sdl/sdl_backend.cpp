@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "platform/engine.h"
 #include "platform/frame_runner.h"
@@ -150,12 +152,15 @@ class SdlBackend : public Backend {
   }
 
   // Draws and presents only a frame that differs from the one on screen, then keeps the frame rate:
-  // a still screen costs little, and with no vsync the loop does not run flat out.
+  // a still screen costs little, and with no vsync the loop does not run flat out. A frame that changed asks
+  // for the next one, so whatever moved is drawn until it stands still; so does a blinking caret.
   void present(Engine& engine) override {
     syncTextInput(engine);
+    if (textInput_) engine.requestFrame();
     if (firstShown_) openAudio(engine);
     bool held = false;
     if (drawer_->drawIfChanged(engine, redraw_)) {
+      engine.requestFrame();
       double before = seconds();
       SDL_RenderPresent(renderer_);
       held = vsync_ && seconds() - before > pacer_.period() / 2;
@@ -178,11 +183,22 @@ class SdlBackend : public Backend {
     return ok;
   }
 
+  // A frame that ran long (a stall) counts as at most 0.1 s, but time spent waiting while still counts in full:
+  // a timer that was waited for is due.
   double frameTime() override {
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = static_cast<double>(now - last_) / SDL_GetPerformanceFrequency();
     last_ = now;
-    return dt > 0.1 ? 0.1 : dt;
+    double most = 0.1 + std::exchange(waited_, 0.0);
+    return dt > most ? most : dt;
+  }
+
+  void waitForEvent(double wait) override {
+    double before = seconds();
+    // Whole milliseconds, rounded up so that a deadline has passed on waking.
+    if (wait < 1e6) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000)));
+    else SDL_WaitEvent(nullptr);
+    waited_ += seconds() - before;
   }
 
  private:
@@ -251,6 +267,7 @@ class SdlBackend : public Backend {
   FramePacer pacer_;
   bool textInput_ = true;  // SDL starts with text input on; the first frame turns it off
   Uint64 last_ = 0;
+  double waited_ = 0;  // seconds waited for events since the last frameTime()
 };
 
 }  // namespace
