@@ -1,6 +1,7 @@
 // Link solver speed per board size: the first solution of random filled boards from 5x5 to 15x15 (lines
-// that never touch themselves, about N+1 pairs), full counts (uniqueness proofs) up to 10x10, and the
-// proofs of the shipped 9x9 collection. Each benchmark also reports its slowest board in milliseconds.
+// that never touch themselves, about N+1 pairs) and of 15x15 boards with 16 pairs, full counts (uniqueness
+// proofs) up to 10x10, and the proofs of the shipped 9x9 collection. Each benchmark also reports its
+// slowest board in milliseconds (worst_ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,22 +22,28 @@ namespace {
 
 constexpr int kBoardsPerSize = 12;
 
-// Puzzles of random fillings of one size, the same on every run.
-const std::vector<std::string>& puzzlesOfSize(int side) {
-  static std::map<int, std::vector<std::string>> cache;
-  auto& puzzles = cache[side];
-  if (!puzzles.empty()) return puzzles;
+// Puzzles of random fillings of one size with minPairs to maxPairs pairs, the same on every run.
+std::vector<std::string> randomPuzzles(int side, int minPairs, int maxPairs, std::size_t count) {
+  std::vector<std::string> puzzles;
   tw::link::BoardSpec spec;
   spec.side = side;
-  spec.minPairs = std::max(3, side - 1);
-  spec.maxPairs = std::min(16, side + 2);
-  for (std::uint64_t attempt = 0; puzzles.size() < kBoardsPerSize && attempt < 200'000; ++attempt) {
+  spec.minPairs = minPairs;
+  spec.maxPairs = maxPairs;
+  for (std::uint64_t attempt = 0; puzzles.size() < count && attempt < 2'000'000; ++attempt) {
     tw::content::Rng rng(tw::content::mixSeed(77, attempt * 16 + static_cast<std::uint64_t>(side)));
     const auto solved = tw::link::randomFilling(spec, rng);
     if (!solved || !tw::link::linesTouchOnlyAlongThemselves(*solved)) continue;
     const int pairs = static_cast<int>(std::count_if(solved->begin(), solved->end(), tw::link::isUpper)) / 2;
     if (pairs >= spec.minPairs && pairs <= spec.maxPairs) puzzles.push_back(tw::link::puzzleOf(*solved));
   }
+  return puzzles;
+}
+
+// About N+1 pairs per size.
+const std::vector<std::string>& puzzlesOfSize(int side) {
+  static std::map<int, std::vector<std::string>> cache;
+  auto& puzzles = cache[side];
+  if (puzzles.empty()) puzzles = randomPuzzles(side, std::max(3, side - 1), std::min(16, side + 2), kBoardsPerSize);
   return puzzles;
 }
 
@@ -81,6 +88,14 @@ void BM_LinkFirstSolution(benchmark::State& state) {
   cycle(state, puzzlesOfSize(static_cast<int>(state.range(0))), true);
 }
 BENCHMARK(BM_LinkFirstSolution)->DenseRange(5, 15)->Unit(benchmark::kMillisecond);
+
+// The largest boards the solver takes with all 16 colours: 48 of them, so worst_ms is the slowest first
+// solution among many.
+void BM_LinkFirstSolution15x15With16Pairs(benchmark::State& state) {
+  static const std::vector<std::string> puzzles = randomPuzzles(15, 16, 16, 48);
+  cycle(state, puzzles, true);
+}
+BENCHMARK(BM_LinkFirstSolution15x15With16Pairs)->Iterations(48)->Unit(benchmark::kMillisecond);
 
 void BM_LinkCountSolutions(benchmark::State& state) {
   cycle(state, puzzlesOfSize(static_cast<int>(state.range(0))), false);

@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream out, err;
   auto* oldOut = std::cout.rdbuf(out.rdbuf());
   auto* oldErr = std::cerr.rdbuf(err.rdbuf());
-  int status = tw::runApp(static_cast<int>(args.size()), argv.data());
+  static const tw::Display noDisplay{};  // headless only: nothing here may hand the run over to another program
+  int status = tw::runApp(static_cast<int>(args.size()), argv.data(), &noDisplay);
   std::cout.rdbuf(oldOut);
   std::cerr.rdbuf(oldErr);
   fuzz::require(status == 2 || (status == 0 && !out.str().empty()), "bad values are a usage error", err.str());

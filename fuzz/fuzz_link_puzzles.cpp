@@ -32,7 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(err->line >= 0 && err->line <= lines, "an error names a line of the file or none", err->text());
     return 0;
   }
-  for (const tw::link::Puzzle& p : std::get<std::vector<tw::link::Puzzle>>(read)) {
+  for (const tw::link::PuzzleRecord& record : std::get<std::vector<tw::link::PuzzleRecord>>(read)) {
+    if (auto* bad = std::get_if<tw::link::ReadError>(&record)) {
+      fuzz::require(bad->line >= 1 && bad->line <= lines, "a bad record names a line of the file", bad->text());
+      continue;
+    }
+    const tw::link::Puzzle& p = std::get<tw::link::Puzzle>(record);
     fuzz::require(p.line >= 1 && p.line <= lines, "a puzzle's header is a line of the file", in);
     fuzz::require(!tw::link::puzzleProblem(p.board), "every puzzle read passes the puzzle check", p.board);
     if (tw::link::boardSide(p.board.size()) > kSolvedSide) continue;

@@ -32,4 +32,7 @@ for s in "${sizes[@]}"; do
   mkdir -p "$out/${s}x${s}"
   rsvg-convert -w "$s" -h "$s" "$out/scalable/$app_id.svg" -o "$out/${s}x${s}/$app_id.png"
 done
-echo "icons written to packaging/icons for sizes ${sizes[*]} and scalable"
+# The window's own icon, a resource the game loads when it opens its window.
+mkdir -p "$root/resources/art/app"
+cp "$out/128x128/$app_id.png" "$root/resources/art/app/AppIcon.png"
+echo "icons written to packaging/icons for sizes ${sizes[*]} and scalable, and resources/art/app/AppIcon.png"

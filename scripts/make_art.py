@@ -792,8 +792,10 @@ def speaker():
 def make_icons():
     icons = {}
     icons["IconBack"] = ([], ink_glyph("M 18 64 L 58 26 V 48 H 106 V 80 H 58 V 102 Z", ink=8))
-    icons["IconNext"] = ([], ink_glyph("M 40 22 L 104 64 L 40 106 Z", ink=10))
-    icons["IconPrevious"] = ([], ink_glyph("M 88 22 L 24 64 L 88 106 Z", ink=10))
+    # Previous and next level: a triangle against a bar, as on a player's skip buttons, so they never read as the
+    # back arrow beside them.
+    icons["IconNext"] = ([], ink_glyph("M 24 24 L 84 64 L 24 104 Z M 92 24 H 108 V 104 H 92 Z", ink=10))
+    icons["IconPrevious"] = ([], ink_glyph("M 104 24 L 44 64 L 104 104 Z M 20 24 H 36 V 104 H 20 Z", ink=10))
     icons["IconRestart"] = ([], restart_glyph())
     icons["IconSoundOn"] = ([], speaker() + ink_stroke("M 78 46 Q 88 64 78 82", w=10, ink=7)
                             + ink_stroke("M 92 32 Q 112 64 92 96", w=10, ink=7))
@@ -840,8 +842,16 @@ def make_icons():
              rect(22, 26, 84, 14, 7, fill="#ffffff", fill_opacity=0.35)] + \
         ink_glyph("M 52 40 L 86 60 L 52 80 Z", ink=5)
     icons["IconVideo"] = ([candy_defs("g", "#ff4d6d")], video)
-    star = [path(star_path(64, 68, 58, 26), fill="url(#gold)", stroke=INK, stroke_width=7, stroke_linejoin="round"),
-            path("M 48 50 L 58 36", stroke="#ffffff", stroke_width=7, stroke_linecap="round", stroke_opacity=0.8)]
+    # Solve for one hint: a small bulb with a 1 beside it and a spark of the solving
+    small = [path("M 44 22 A 28 28 0 0 1 62 80 Q 58 84 58 90 H 30 Q 30 84 26 80 A 28 28 0 0 1 44 22 Z",
+                  fill="url(#gold)", stroke=INK, stroke_width=6, stroke_linejoin="round"),
+             path("M 34 44 Q 37 35 46 33", fill="none", stroke="#ffffff", stroke_width=6, stroke_linecap="round",
+                  stroke_opacity=0.9),
+             rect(30, 90, 28, 10, 4, fill="#aab4c8", stroke=INK, stroke_width=5),
+             rect(34, 100, 20, 10, 4, fill="#8b93a8", stroke=INK, stroke_width=5)]
+    one = ink_stroke("M 84 52 L 98 42 V 104 M 86 104 H 110", col="#ffffff", w=11, ink=6)
+    spark = [path(sparkle_path(106, 20, 14), fill="url(#gold)", stroke=INK, stroke_width=4, stroke_linejoin="round")]
+    star = small + one + spark
     icons["IconStar"] = ([lin_grad("gold", [(0, "#ffe45c"), (1, "#ffb800")])], star)
     for name, (defs, shapes) in icons.items():
         # drawn in a 128 box, loaded at 192 px so that they stay crisp on large screens
@@ -855,8 +865,14 @@ PACKS = [("Practice", "#4cd964"), ("Entrance", "#2ec4b6"), ("Easy", "#3d8bff"),
 
 
 def level_face(col, done):
-    defs = [candy_defs("g", col)]
-    s = candy_rect(8, 8, 144, 144, 34, col, "g", lip=12, ink=6)
+    if done:
+        # Completed: gold, ringed in the pack's colour, with a star and a check.
+        defs = [candy_defs("g", "#ffc21a")]
+        s = [rect(2, 2, 156, 156, 40, fill=col, stroke=INK, stroke_width=4)]
+        s += candy_rect(12, 12, 136, 136, 30, "#ffc21a", "g", lip=10, ink=5)
+    else:
+        defs = [candy_defs("g", col)]
+        s = candy_rect(8, 8, 144, 144, 34, col, "g", lip=12, ink=6)
     if done:
         defs.append(lin_grad("gold", [(0, "#ffe45c"), (1, "#ffb800")]))
         s.append(path(star_path(128, 34, 26, 12), fill="url(#gold)", stroke=INK, stroke_width=5,

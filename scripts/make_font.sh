@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Cuts the shipped font resources/fonts/TrottawaySans.otf out of Noto Sans CJK Bold:
-# the fixed script ranges below plus every character of the wording table and of the
-# worded pictures' texts. Rerun it whenever those texts change.
+# Cuts the shipped fonts out of Noto Sans CJK Bold. resources/fonts/TrottawaySans.otf (the Simplified Chinese
+# face) holds the fixed script ranges below plus every character of the wording table and of the worded
+# pictures' texts; TrottawaySans-JP.otf, -KR.otf and -TC.otf hold the Japanese, Korean and Traditional Chinese
+# faces with only the characters of their own language's texts, so each language is drawn in its own script's
+# glyph shapes. Rerun it whenever those texts change.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source_font=${NOTO_CJK_BOLD:-/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc}
 face=2   # faces of the collection: 0 JP, 1 KR, 2 SC, 3 TC, 4 HK; SC suits most of our texts
 out=resources/fonts/TrottawaySans.otf
+# Language faces: the face number and the column of the wording table whose texts they draw.
+language_faces=("JP 0 5" "KR 1 6" "TC 3 2")
 copyright=${NOTO_CJK_COPYRIGHT:-/usr/share/doc/fonts-noto-cjk/copyright}
 
 if ! command -v pyftsubset >/dev/null || [ ! -f "$source_font" ] || [ ! -f "$copyright" ]; then
@@ -18,7 +22,7 @@ fi
 text=$(mktemp)
 trap 'rm -f "$text"' EXIT
 # The whole files: string contents and a few harmless extra letters from the comments.
-cat src/settings/wording.cpp scripts/make_titles.py > "$text"
+cat src/rules/wording.cpp scripts/make_titles.py > "$text"
 
 ranges=(
   U+0020-007E  # Basic Latin
@@ -39,10 +43,33 @@ pyftsubset "$source_font" --font-number="$face" \
   --layout-features='*' --name-IDs='*' --notdef-outline \
   --output-file="$out"
 
+# One column of the wording table (rows and the missing-level text), as the characters a face must hold.
+column_text() {
+  python3 - "$1" <<'PY'
+import re, sys
+column = int(sys.argv[1])
+source = open("src/rules/wording.cpp", encoding="utf-8").read()
+for row in re.findall(r"\{(\"(?:[^\"\\]|\\.)*\"(?:\s*,\s*\"(?:[^\"\\]|\\.)*\")+)\}", source):
+    texts = re.findall(r"\"((?:[^\"\\]|\\.)*)\"", row)
+    if len(texts) == 10:
+        print(texts[column])
+PY
+}
+
+for entry in "${language_faces[@]}"; do
+  read -r tag number column <<<"$entry"
+  column_text "$column" > "$text"
+  pyftsubset "$source_font" --font-number="$number" \
+    --text-file="$text" --unicodes="U+0020-007E" --name-IDs='*' --notdef-outline \
+    --output-file="resources/fonts/TrottawaySans-$tag.otf"
+  echo "resources/fonts/TrottawaySans-$tag.otf: $(stat -c %s "resources/fonts/TrottawaySans-$tag.otf") bytes"
+done
+
 # The licence beside the font: its notice, then the OFL text from the package's copyright file.
 licence=resources/fonts/LICENSE-OFL.txt
 {
-  echo "TrottawaySans.otf is a subset of Noto Sans CJK SC Bold, cut with pyftsubset by scripts/make_font.sh."
+  echo "TrottawaySans.otf is a subset of Noto Sans CJK SC Bold, and TrottawaySans-JP.otf, TrottawaySans-KR.otf and"
+  echo "TrottawaySans-TC.otf of Noto Sans CJK JP, KR and TC Bold, cut with pyftsubset by scripts/make_font.sh."
   echo "Its glyphs are unchanged. Noto is a trademark of Google Inc."
   echo
   echo "Copyright 2014-2021 Adobe (http://www.adobe.com/), with Reserved Font Name 'Source'."

@@ -6,6 +6,6 @@ set -euo pipefail
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev \
   nlohmann-json3-dev libcli11-dev \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
-  xvfb xauth \
+  xvfb xauth xdotool x11-utils \
   clang libclang-rt-dev \
   dpkg-dev desktop-file-utils appstream

@@ -180,7 +180,6 @@ TEST(LinkTools, SolveLinksCountsAndRefusesBadFiles) {
     std::string error;  // the start of the one stderr line
   };
   const Case cases[] = {
-      {{"tool", "solve-links", good, bad}, 1, "trottaway tool solve-links: " + bad + " line 5: level 2: character 'x' at row 3 column 1"},
       {{"tool", "solve-links", d.path() + "/none.txt"}, 1, "trottaway tool solve-links: "},
       {{"tool", "solve-links", d.path()}, 1, "trottaway tool solve-links: "},
       {{"tool", "solve-links"}, 2, "trottaway tool solve-links: "},
@@ -198,11 +197,62 @@ TEST(LinkTools, SolveLinksCountsAndRefusesBadFiles) {
 TEST(LinkTools, SolveLinksGivesUpOnASearchBeyondItsLimit) {
   test::TempDir d;
   const std::string file = d.path() + "/open.txt";
-  std::ofstream(file) << "Level 1\nA" << std::string(223, '#') << "A\n";
-  const auto r = runTrottaway({"tool", "solve-links", "--max-states", "500", file});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out.rfind("Level 1: ", 0), 0u) << r.out;
-  EXPECT_NE(r.err.find("state limit of 500"), std::string::npos) << r.err;
+  // Level 1 has two fillings. Level 2 has one, made by countless lines: each is one more state to try.
+  // A limit of one state proves neither, and says so.
+  std::ofstream(file) << "Level 1\nA##B#####CC#A##B\n\nLevel 2\nAA" << std::string(34, '#') << "\n";
+  for (const char* first : {"", "--first"}) {
+    std::vector<std::string> args{"tool", "solve-links", "--max-states", "1", file};
+    if (*first) args.push_back(first);
+    const auto r = runTrottaway(args);
+    EXPECT_EQ(r.status, 1) << first;
+    EXPECT_EQ(r.out, "Level 1: ? -\nLevel 2: ? -\n") << first;
+    EXPECT_NE(r.err.find("2 level(s) stopped at the state limit of 1 (first: level 1)"), std::string::npos) << r.err;
+  }
+  // A count cut short after its first solution gives it with "1+".
+  const auto open = runTrottaway({"tool", "solve-links", "--max-states", "500", file});
+  EXPECT_EQ(open.status, 1);
+  const std::vector<std::string> lines = linesOf(open.out);
+  ASSERT_EQ(lines.size(), 2u) << open.out;
+  EXPECT_EQ(lines[0].substr(0, 11), "Level 1: 2 ");
+  EXPECT_EQ(lines[1], "Level 2: 1+ AA" + std::string(34, 'a'));
+  EXPECT_NE(open.err.find("1 level(s) stopped at the state limit of 500 (first: level 2)"), std::string::npos);
+}
+
+TEST(LinkTools, SolveLinksReportsBadLevelsAndSolvesTheRest) {
+  test::TempDir d;
+  const std::string three = d.path() + "/three.txt";
+  std::ofstream(three) << "Level 1\n##BCB##C##A#A###\n\nLevel 2\nA##B####xCC#A##B\n\nLevel 3\nA##############A\n";
+  const std::string numbers = d.path() + "/numbers.txt";
+  std::ofstream(numbers) << "Level 4294967297\nA###A###########\n\nLevel two\nA###A###########\n\n"
+                            "Level 2147483647\nA###A###########\n";
+  struct Case {
+    std::vector<std::string> files;
+    std::string out;
+    std::vector<std::string> errors;  // each stderr line after the tool's prefix
+  };
+  const Case cases[] = {
+      {{three}, "Level 1: 1 bbBCBbbCaaAaAaaa\nLevel 3: 0 -\n",
+       {three + " line 5: level 2: character 'x' at row 3 column 1 is not in the letter table (\"#\", \"A\" to "
+                "\"P\", \"a\" to \"p\")"}},
+      {{numbers}, "Level 2147483647: 1 AaaaAaaaaaaaaaaa\n",
+       {numbers + " line 1: level number 4294967297 is too large (at most 2147483647)",
+        numbers + " line 4: \"Level \" is not followed by a level number"}},
+      // A file that cannot be read spoils the other files no more than a bad level does.
+      {{d.path() + "/none.txt", three}, "Level 1: 1 bbBCBbbCaaAaAaaa\nLevel 3: 0 -\n",
+       {d.path() + "/none.txt", three + " line 5: level 2"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"tool", "solve-links"};
+    args.insert(args.end(), c.files.begin(), c.files.end());
+    const auto r = runTrottaway(args);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, c.out);
+    const std::vector<std::string> errors = linesOf(r.err);
+    ASSERT_EQ(errors.size(), c.errors.size()) << r.err;
+    for (std::size_t i = 0; i < errors.size(); ++i) {
+      EXPECT_EQ(errors[i].rfind("trottaway tool solve-links: " + c.errors[i], 0), 0u) << errors[i];
+    }
+  }
 }
 
 TEST(LinkTools, MakeLinksRemakesTheShippedFiles) {

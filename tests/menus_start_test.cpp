@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
+#include "ui/shake.h"
 #include "ads/ad_control.h"
 #include "rules/board.h"
 #include "harness.h"
@@ -369,6 +373,42 @@ TEST_F(LevelLaunch, ATapStartsOnlyOpenAndCompletedLevels) {
     h->frames(60);
     EXPECT_EQ(e().sceneName(), c.starts ? "Game3D" : "Start") << c.level;
   }
+}
+
+// A locked level answers a tap: its button swings sideways and comes back to rest where it was.
+TEST_F(LevelLaunch, ATapOnALockedLevelShakesItsButtonAndLeavesItWhereItWas) {
+  open([](Settings& s) { setProgress(s, 1, 5); });
+  e().callOperation("GoToSelectLevel", "1");
+  h->frames(60);
+  UIRect& locked = *obj(levelName(9)).getComponent<UIRect>();
+  UIRect& open = *obj(levelName(3)).getComponent<UIRect>();
+  const Vec2 rest = locked.offset, openRest = open.offset;
+  tap(levelName(9));
+  float widest = 0;
+  for (int f = 0; f < 30; ++f) {
+    h->frames(1);
+    widest = std::max(widest, std::abs(locked.offset.x - rest.x));
+    EXPECT_EQ(locked.offset.y, rest.y);
+  }
+  EXPECT_GT(widest, 4.0f);
+  EXPECT_LE(widest, Shake::kAmplitude);
+  EXPECT_EQ(locked.offset, rest);
+  EXPECT_EQ(open.offset, openRest);
+  EXPECT_EQ(e().sceneName(), "Start");
+}
+
+TEST(ShakeCurve, StartsAndEndsAtRestAndStaysWithinItsSwing) {
+  EXPECT_EQ(Shake::offsetAt(0), 0);
+  EXPECT_EQ(Shake::offsetAt(Shake::kDuration), 0);
+  EXPECT_EQ(Shake::offsetAt(Shake::kDuration * 2), 0);
+  EXPECT_EQ(Shake::offsetAt(-1), 0);
+  float widest = 0;
+  for (int k = 1; k < 100; ++k) {
+    const float v = Shake::offsetAt(Shake::kDuration * static_cast<float>(k) / 100);
+    EXPECT_LE(std::abs(v), Shake::kAmplitude);
+    widest = std::max(widest, std::abs(v));
+  }
+  EXPECT_GT(widest, Shake::kAmplitude / 2);
 }
 
 TEST_F(LevelLaunch, TheBarFollowsTheLoadAndThePlaySceneOpensOnTheLevel) {

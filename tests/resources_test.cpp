@@ -69,5 +69,32 @@ TEST(ShippedResources, TheFontDrawsEveryCharacterOfEveryText) {
   TTF_CloseFont(f);
 }
 
+// Each language is drawn with its own face of the font family, and that face holds every character of its texts.
+TEST(ShippedResources, EachLanguageIsDrawnWithItsOwnFace) {
+  struct Case {
+    const char* locale;
+    const char* family;  // the face's family name as the font file gives it
+  };
+  const Case cases[] = {{"ja", "Noto Sans CJK JP"}, {"ko", "Noto Sans CJK KR"}, {"zh_TW", "Noto Sans CJK TC"},
+                        {"zh_CN", "Noto Sans CJK SC"}, {"en", "Noto Sans CJK SC"},    {"ru", "Noto Sans CJK SC"},
+                        {"fr", "Noto Sans CJK SC"}};
+  Resources r = shipped();
+  ASSERT_EQ(TTF_Init(), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    const Language language = languageFromLocale(c.locale);
+    const std::string file = r.fontPath(std::string(fontFileFor(language)));
+    ASSERT_FALSE(file.empty()) << fontFileFor(language);
+    TTF_Font* f = TTF_OpenFont(file.c_str(), 24);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(std::string(TTF_FontFaceFamilyName(f)), c.family);
+    std::string missing;
+    for (char32_t cp : codePoints(wordingCharacters(language)))
+      if (cp >= 0x20 && !TTF_GlyphIsProvided32(f, cp)) missing += " U+" + std::to_string(cp);
+    EXPECT_TRUE(missing.empty()) << missing;
+    TTF_CloseFont(f);
+  }
+}
+
 }  // namespace
 }  // namespace tw

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <chrono>
 #include <random>
 
 #include "cli_helpers.h"
@@ -76,21 +77,24 @@ TEST(SaveBackup, AStartTakesTheSaveTheBackupOrDefaultsInThatOrder) {
     std::string backup;  // bytes of the backup ("" for none)
     CorvaleData want;
     const char* logged;
+    int badCopies;  // damaged files kept aside in the folder after the start
   };
   const std::string good = bytesOf(midway());
   const Case cases[] = {
-      {"a good save wins over its backup", good, bytesOf(older), midway(), "Exist Save File"},
-      {"random bytes with a good backup", noise, bytesOf(older), older, "starting from the backup"},
+      {"a good save wins over its backup", good, bytesOf(older), midway(), "Exist Save File", 0},
+      {"random bytes with a good backup", noise, bytesOf(older), older, "starting from the backup", 1},
       {"a save cut in half with a good backup", good.substr(0, good.size() / 2), good, midway(),
-       "starting from the backup"},
-      {"random bytes and no backup", noise, "", defaultSaveData(), "no backup; starting from defaults"},
-      {"random bytes and a damaged backup", noise, noise.substr(0, 40), defaultSaveData(),
-       "backup unreadable too"},
+       "starting from the backup", 1},
+      {"random bytes and no backup", noise, "", defaultSaveData(), "no backup; starting from defaults", 1},
+      {"random bytes and a damaged backup", noise, noise.substr(0, 40), defaultSaveData(), "backup unreadable too",
+       2},
+      {"no save beside a good backup", "", good, midway(), "No Save File; starting from the backup", 0},
+      {"no save beside a damaged backup", "", noise, defaultSaveData(), "backup unreadable too", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::EngineHarness h;
-    writeBytes(savePath(h.data.path()), c.save);
+    if (!c.save.empty()) writeBytes(savePath(h.data.path()), c.save);
     if (!c.backup.empty()) writeBytes(backupPath(h.data.path()), c.backup);
     h.open("Start");
     EXPECT_EQ(recordOf(h.settings()), c.want);
@@ -99,8 +103,76 @@ TEST(SaveBackup, AStartTakesTheSaveTheBackupOrDefaultsInThatOrder) {
     SaveLoadResult now = loadSaveFile(savePath(h.data.path()));
     EXPECT_EQ(now.status, SaveLoadStatus::Loaded);
     EXPECT_EQ(now.record, c.want);
-    EXPECT_EQ(badCopies(h.data.path()), c.save == good ? 0 : 1);
+    EXPECT_EQ(badCopies(h.data.path()), c.badCopies);
+    // A start that had to write the save leaves a backup that reads as it.
+    if (c.save != good) EXPECT_EQ(readBackup(backupPath(h.data.path())).record, c.want);
   }
+}
+
+TEST(SaveBackup, ASaveThatIsALinkIsWrittenThroughAndStaysALink) {
+  test::EngineHarness h;
+  const fs::path real = fs::path(h.data.path()) / "kept" / "progress.data";
+  fs::create_directories(real.parent_path());
+  writeBytes(real.string(), bytesOf(midway()));
+  fs::create_symlink(fs::path("kept") / "progress.data", savePath(h.data.path()));
+  h.open("Start");
+  EXPECT_EQ(recordOf(h.settings()), midway());
+  h.settings().LevelDataHard[0] = 1;
+  h.settings().Save();
+  EXPECT_TRUE(fs::is_symlink(savePath(h.data.path())));
+  SaveLoadResult through = peekSaveFile(real.string());
+  ASSERT_EQ(through.status, SaveLoadStatus::Loaded);
+  EXPECT_EQ(through.record.LevelDataHard[0], 1);
+}
+
+TEST(SaveBackup, StaleTemporariesOfTheBackupAreRemovedAtStart) {
+  test::EngineHarness h;
+  const std::string backup = backupPath(h.data.path());
+  const std::string stale = backup + ".tmp.a1b2c3";
+  writeBytes(stale, "half");
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  fs::last_write_time(stale, old);
+  h.open("Start");
+  EXPECT_FALSE(fs::exists(stale));
+}
+
+// Two instances on one data folder: B loads first, A completes a level in another process and saves, then B
+// completes its own and saves. Neither erases the other.
+TEST(SaveBackup, TwoInstancesKeepEachOthersProgress) {
+  test::TempDir shared;
+  test::EngineHarness b;
+  b.engine->dataPath = shared.path();
+  b.open("Start", [](Settings& s) { s.SelectedPack = 2; });
+  const int hintsBefore = b.settings().hints;
+
+  const std::string level = test::packLine(1, 1);
+  const std::string script = shared.path() + "/a.txt";
+  std::ofstream(script) << test::solutionScript(level, 30);
+  auto a = test::runTrottaway({"--headless", "--ads", "off", "--data-dir", shared.path(), "--scene", "Game3D",
+                               "--set", "SelectedPack=1", "--set", "SelectedLevel=1", "--input", script, "--frames",
+                               "900"});
+  ASSERT_EQ(a.status, 0) << a.err;
+  const CorvaleData afterA = peekSaveFile(savePath(shared.path())).record;
+  ASSERT_EQ(afterA.LevelDataPractice[0], 1) << a.err;
+  ASSERT_GT(afterA.pickups, 0);
+
+  Settings& s = b.settings();
+  s.LevelDataEntrance[0] = 1;
+  s.LevelDataEntrance[1] = 0;
+  s.addPickups(10);
+  s.addHints(-1);
+  s.Save();
+
+  const CorvaleData merged = peekSaveFile(savePath(shared.path())).record;
+  EXPECT_EQ(merged.LevelDataPractice[0], 1);
+  EXPECT_EQ(merged.LevelDataPractice[1], 0);
+  EXPECT_EQ(merged.LevelDataEntrance[0], 1);
+  EXPECT_EQ(merged.LevelDataEntrance[1], 0);
+  EXPECT_EQ(merged.pickups, afterA.pickups + 10);
+  EXPECT_EQ(merged.hints, hintsBefore - 1);
+  // B now shows A's progress too.
+  EXPECT_EQ(s.LevelDataPractice[0], 1);
+  EXPECT_TRUE(test::logMentions(b.engine->log, "Save merged with progress saved by another instance"));
 }
 
 TEST(SaveBackup, ASaveWithAByteAppendedOrAnExtraMemberKeepsItsProgress) {

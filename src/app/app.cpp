@@ -1,13 +1,19 @@
 // The command line: options, the frame loop over the window or headless backend, tools and save show.
 #include "app/app.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/content_tool.h"
 #include "platform/dump.h"
@@ -16,8 +22,6 @@
 #include "platform/frame_runner.h"
 #include "app/tool_table.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/sdl/offscreen.h"
-#include "platform/sdl/sdl_backend.h"
 #include "scenes/scenes.h"
 #include "rules/save_record.h"
 #include "settings/settings.h"
@@ -175,7 +179,30 @@ bool parseSize(const std::string& s, int& w, int& h) {
          parseSide(std::string_view(s).substr(x + 1), h);
 }
 
-int play(const Options& o) {
+// Replaces this process with trottaway-sdl, given the same arguments: beside this program in a build folder,
+// at its installed place otherwise. Returns only when it cannot.
+int handOverToDisplay(char** argv) {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return fail("cannot find this program to start trottaway-sdl beside it: " + ec.message(), 1);
+  int error = ENOENT;
+  for (const fs::path& candidate : {self.parent_path() / "trottaway-sdl",
+                                    self.parent_path() / TROTTAWAY_INSTALLED_SDL_PROGRAM}) {
+    if (!fs::exists(candidate, ec)) continue;
+    ::execv(candidate.c_str(), argv);
+    error = errno;
+  }
+  return fail("cannot start trottaway-sdl, which shows and draws the game: " + std::string(std::strerror(error)), 1);
+}
+
+bool drawsScreenshots(const Options& o, const std::vector<ScriptCommand>* commands) {
+  if (!o.screenshot.empty()) return true;
+  if (!commands) return false;
+  return std::any_of(commands->begin(), commands->end(),
+                     [](const ScriptCommand& c) { return c.kind == ScriptCommand::Kind::Screenshot; });
+}
+
+int play(const Options& o, const Display* display, char** argv) {
   int w = 0, h = 0;
   if (!parseSize(o.size, w, h)) return fail("--size must be WIDTHxHEIGHT, e.g. 540x1080: '" + o.size + "'");
   std::vector<std::pair<std::string, std::string>> sets;
@@ -198,8 +225,10 @@ int play(const Options& o) {
     // A scripted touch where no finger could be would let a check pass that a player cannot.
     if (auto off = findPointOffScreen(commands, w, h))
       return fail(o.input + " line " + std::to_string(off->line) + ": " + off->message);
+    if (!display && o.headless && drawsScreenshots(o, &commands)) return handOverToDisplay(argv);
     runner.emplace(std::move(commands));
   }
+  if (!display && (!o.headless || drawsScreenshots(o, nullptr))) return handOverToDisplay(argv);
 
   Engine engine;
   engine.screenWidth = w;
@@ -215,7 +244,9 @@ int play(const Options& o) {
   if (!o.headless && !o.sizeGiven) engine.options["window"] = "fit";
   std::unique_ptr<Backend> backend;
   try {
-    backend = o.headless ? makeHeadlessBackend(makeOffscreenScreenshots()) : makeSdlBackend(engine);
+    if (o.headless) backend = makeHeadlessBackend(display ? display->screenshots : ScreenshotWriter{});
+    else if (display && display->openWindow) backend = display->openWindow(engine);
+    else throw std::runtime_error("this program opens no window");
   } catch (const std::exception& e) {
     return fail(std::string(e.what()) + " (use --headless to run without a window)", 1);
   }
@@ -246,7 +277,7 @@ int play(const Options& o) {
 
 }  // namespace
 
-int runApp(int argc, char** argv) {
+int runApp(int argc, char** argv, const Display* display) {
   if (argc >= 2 && std::string(argv[1]) == "tool") return runTool(argc, argv);
   if (argc >= 2 && std::string(argv[1]) == "save") {
     if (argc < 3 || std::string(argv[2]) != "show") return fail("save needs 'show'");
@@ -279,7 +310,7 @@ int runApp(int argc, char** argv) {
   app.add_option("--dump", o.dump, "at exit, write the live scene as JSON");
   if (auto status = parseCommandLine(app, argc, argv)) return *status;
   o.sizeGiven = app.count("--size") > 0;
-  return play(o);
+  return play(o, display, argv);
 }
 
 }  // namespace tw

@@ -21,8 +21,9 @@ namespace {
 
 // Puzzle files larger than this are refused before they are read.
 constexpr std::size_t kMaxPuzzleFile = std::size_t{64} << 20;
-// Search states per level before solve-links gives up on it; far above what any real board needs.
-constexpr std::uint64_t kDefaultStateLimit = 20'000'000;
+// Search states per level before solve-links gives up on it: a few seconds of search, far above what any
+// real board needs.
+constexpr std::uint64_t kDefaultStateLimit = 1'000'000;
 
 // The engine's resources, log and data folder for a pass. The log lines go to the --log file and are kept
 // for stdout; the tool prints its one error line itself, so the log does not echo to stderr.
@@ -61,28 +62,46 @@ struct SolveOptionsCli {
   std::vector<std::string> files;
 };
 
+// Solves every good level of every file in order. A file that cannot be read and a bad level are each
+// reported on stderr, and the rest is still solved; the exit status is then 1, as after any cut search.
 int solveFiles(const SolveOptionsCli& options) {
   constexpr std::string_view tool = "solve-links";
-  // Every file is read and checked before the first search, so a bad file costs no output but its line.
-  std::vector<Puzzle> puzzles;
-  for (const std::string& file : options.files) {
-    const ReadResult read = readWholeFile(file, kMaxPuzzleFile);
-    if (!read.text) return toolError(tool, read.error);
-    auto parsed = readPuzzles(*read.text);
-    if (auto* error = std::get_if<ReadError>(&parsed)) return toolError(tool, error->text(file));
-    for (Puzzle& puzzle : std::get<std::vector<Puzzle>>(parsed)) puzzles.push_back(std::move(puzzle));
-  }
   SolveOptions solve;
   solve.stopAtFirst = options.first;
   solve.nodeBudget = options.stateLimit;
   std::vector<int> capped;
+  bool failed = false;
   ProgressBar bar("solve-links");
-  for (std::size_t i = 0; i < puzzles.size(); ++i) {
-    const SolveResult result = solveLinks(puzzles[i].board, solve);
-    if (result.capped) capped.push_back(puzzles[i].level);
+  auto report = [&](const std::string& message) {
     bar.finish();
-    std::cout << solveLine(puzzles[i].level, result) << '\n' << std::flush;
-    bar.update(static_cast<long>(i) + 1, static_cast<long>(puzzles.size()));
+    toolError(tool, message);
+    failed = true;
+  };
+  for (std::size_t f = 0; f < options.files.size(); ++f) {
+    const std::string& file = options.files[f];
+    const ReadResult read = readWholeFile(file, kMaxPuzzleFile);
+    if (!read.text) {
+      report(read.error);
+      continue;
+    }
+    auto parsed = readPuzzles(*read.text);
+    if (auto* error = std::get_if<ReadError>(&parsed)) {
+      report(error->text(file));
+      continue;
+    }
+    const auto& records = std::get<std::vector<PuzzleRecord>>(parsed);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      if (auto* error = std::get_if<ReadError>(&records[i])) {
+        report(error->text(file));
+        continue;
+      }
+      const Puzzle& puzzle = std::get<Puzzle>(records[i]);
+      const SolveResult result = solveLinks(puzzle.board, solve);
+      if (result.capped) capped.push_back(puzzle.level);
+      bar.finish();
+      std::cout << solveLine(puzzle.level, result) << '\n' << std::flush;
+      bar.update(static_cast<long>(i) + 1, static_cast<long>(records.size()));
+    }
   }
   bar.finish();
   if (!capped.empty()) {
@@ -90,7 +109,7 @@ int solveFiles(const SolveOptionsCli& options) {
                                std::to_string(options.stateLimit) + " (first: level " +
                                std::to_string(capped.front()) + "); their counts are only lower bounds");
   }
-  return 0;
+  return failed ? 1 : 0;
 }
 
 struct MakeOptionsCli {
@@ -155,7 +174,8 @@ std::vector<Tool> linkTools() {
         ->required();
     app.add_flag("--first", options->first, "stop at the first solution (COUNT is then 0 or 1)");
     app.add_option("--max-states", options->stateLimit,
-                   "search states per level before giving up on it (exit 1 when any level gives up)")
+                   "search states per level before giving up on it; such a level's count reads \"?\" "
+                   "(nothing found) or \"1+\" (one solution found), and the exit status is 1")
         ->check(CLI::PositiveNumber);
     return [options](ToolContext&) { return solveFiles(*options); };
   };

@@ -2,6 +2,7 @@
 #include "menus/set_level_number.h"
 
 #include "ui/loading_bar.h"
+#include "ui/shake.h"
 
 #include <charconv>
 
@@ -28,7 +29,8 @@ void setLevelNumber::startLevel() {
   if (!s || !n || engine().sceneChangePending()) return;
   const std::vector<int32_t>* progress = s->progressOf(s->SelectedPack);
   if (!progress || *n < 1 || *n > static_cast<int>(progress->size())) return;
-  if ((*progress)[*n - 1] == -1) return;
+  // A locked level cannot start: its button shakes, so the tap is seen to have been taken.
+  if ((*progress)[*n - 1] == -1) return shake(gameObject());
   s->SelectedLevel = *n;
   if (StatusBar) StatusBar->setActive(true);
   startCoroutine(LoadALevel());

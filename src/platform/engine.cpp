@@ -174,6 +174,7 @@ void Engine::switchScene(const std::string& name) {
     if (!o->persistent) o->destroyed = true;
   flushDestroyed();
   operations_.clear();
+  backButtons_.clear();
   async_.reset();
   pendingScene_.reset();
   pressedTargetId_ = 0;
@@ -264,6 +265,7 @@ void Engine::step() {
     }
   }
   bool hidePointer = processUIPointer();
+  processBackKey();
   processTextInput();
   // The components and sequences of the scene see no pointer during an overlay's gesture; the backend keeps
   // tracking it, so the real input comes back after them.
@@ -560,6 +562,24 @@ UITextField* Engine::focusedTextField() const {
     if (auto* f = o->getComponent<UITextField>(); f && f->focused) return f;
   }
   return nullptr;
+}
+
+bool Engine::pressBack() {
+  for (const std::string& name : backButtons_) {
+    GameObject* o = find(name);
+    if (!o || !o->activeInHierarchy()) continue;
+    auto* button = o->getComponent<UIButton>();
+    if (!button || !button->interactable) continue;
+    button->click();
+    return true;
+  }
+  return false;
+}
+
+// Escape goes back unless a text field has the focus, where it only leaves the field.
+void Engine::processBackKey() {
+  if (std::find(input.keysPressed.begin(), input.keysPressed.end(), Key::Escape) == input.keysPressed.end()) return;
+  if (!focusedTextField()) pressBack();
 }
 
 void Engine::processTextInput() {

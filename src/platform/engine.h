@@ -104,6 +104,12 @@ class Engine {
   bool callOperation(const std::string& name, const std::string& arg = "");
   bool hasOperation(const std::string& name) const { return operations_.count(name) > 0; }
 
+  // The buttons that the back key (Escape, a phone's back button) presses, in order: the first one shown and
+  // interactable is clicked, as a tap on it would be. Each scene sets its own; a scene change clears them.
+  void setBackButtons(std::vector<std::string> names) { backButtons_ = std::move(names); }
+  // Clicks the first shown back button; false when none is.
+  bool pressBack();
+
   // One frame: UI pointer events, start and update of components, timed sequences,
   // background loads, then the queued destroys and scene change.
   void step();
@@ -170,6 +176,7 @@ class Engine {
   // Routes this frame's press and release to the widgets; true when the scene must not see the pointer.
   bool processUIPointer();
   void processTextInput();
+  void processBackKey();
   void stepCoroutines();
   void flushDestroyed();
   void switchScene(const std::string& name);
@@ -189,6 +196,7 @@ class Engine {
   std::uint64_t nextId_ = 1;
   std::map<std::string, SceneBuilder> scenes_;
   std::map<std::string, Operation> operations_;
+  std::vector<std::string> backButtons_;
   std::string sceneName_;
   std::optional<std::string> pendingScene_;
   std::shared_ptr<AsyncLoad> async_;

@@ -377,9 +377,7 @@ std::optional<RatedBoard> tryMakeBoard(const BoardSpec& spec, content::Rng& rng)
   if (spec.rowsNeedEmpty && !rowsHoldEmpty(puzzle)) return std::nullopt;
   if (!linesTouchOnlyAlongThemselves(*solved)) return std::nullopt;
   if (GoodLevelWalk walk; !walk.CheckIsGoodLevel(*solved)) return std::nullopt;
-  SolveOptions options;
-  options.nodeBudget = kNodeBudget;
-  const SolveResult result = solveLinks(puzzle, options);
+  const SolveResult result = rateLinks(puzzle, kNodeBudget);
   if (result.count != 1 || result.capped || result.solution != *solved) return std::nullopt;
   return RatedBoard{*solved, pairs, result.analyses};
 }

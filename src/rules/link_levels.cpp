@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cctype>
+#include <limits>
 
 #include "rules/basics.h"
 #include "rules/link_board.h"
@@ -189,15 +190,29 @@ std::optional<std::string> puzzleProblem(std::string_view board) {
 
 namespace {
 
-// The number after "Level " in a header line, or -1 when the line is no header.
-int headerNumber(std::string_view line) {
+// A line holding "Level ": the number after it, or what is wrong with that number.
+struct Header {
+  bool found = false;
+  int level = 0;
+  std::optional<std::string> problem;
+};
+
+Header readHeader(std::string_view line) {
   const std::size_t at = line.find("Level ");
-  if (at == std::string_view::npos) return -1;
-  std::size_t i = at + 6;
-  if (i >= line.size() || !isDigit(line[i])) return -1;
-  long value = 0;
-  for (; i < line.size() && isDigit(line[i]) && value < 1'000'000'000; ++i) value = value * 10 + (line[i] - '0');
-  return static_cast<int>(value);
+  if (at == std::string_view::npos) return {};
+  std::size_t end = at + 6;
+  while (end < line.size() && isDigit(line[end])) ++end;
+  const std::string_view digits = line.substr(at + 6, end - at - 6);
+  if (digits.empty()) return {true, 0, "\"Level \" is not followed by a level number"};
+  long long value = 0;
+  for (char c : digits) {
+    value = value * 10 + (c - '0');
+    if (value > std::numeric_limits<int>::max()) {
+      return {true, 0, "level number " + std::string(digits) + " is too large (at most " +
+                           std::to_string(std::numeric_limits<int>::max()) + ")"};
+    }
+  }
+  return {true, static_cast<int>(value), std::nullopt};
 }
 
 // The record after header index h: the next line when it is a board by itself, else the row form.
@@ -226,18 +241,25 @@ std::variant<Puzzle, ReadError> readPuzzleAt(const std::vector<std::string_view>
 
 }  // namespace
 
-std::variant<std::vector<Puzzle>, ReadError> readPuzzles(std::string_view text) {
+std::variant<std::vector<PuzzleRecord>, ReadError> readPuzzles(std::string_view text) {
   const std::vector<std::string_view> lines = splitLines(text);
-  std::vector<Puzzle> puzzles;
+  std::vector<PuzzleRecord> records;
   for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
-    const int level = headerNumber(lines[i]);
-    if (level < 0) continue;
-    auto puzzle = readPuzzleAt(lines, i, level);
-    if (auto* error = std::get_if<ReadError>(&puzzle)) return *error;
-    puzzles.push_back(std::move(std::get<Puzzle>(puzzle)));
+    const Header header = readHeader(lines[i]);
+    if (!header.found) continue;
+    if (header.problem) {
+      records.emplace_back(ReadError{i + 1, *header.problem});
+      continue;
+    }
+    auto puzzle = readPuzzleAt(lines, i, header.level);
+    if (auto* error = std::get_if<ReadError>(&puzzle)) {
+      records.emplace_back(std::move(*error));
+    } else {
+      records.emplace_back(std::move(std::get<Puzzle>(puzzle)));
+    }
   }
-  if (puzzles.empty()) return ReadError{0, "no \"Level n\" header with a board after it"};
-  return puzzles;
+  if (records.empty()) return ReadError{0, "no \"Level n\" header with a board after it"};
+  return records;
 }
 
 }  // namespace tw::link

@@ -64,10 +64,14 @@ struct Puzzle {
   int line = 0;         // the header's line, counted from 1
   std::string board;    // line cells already emptied
 };
+// One record of a puzzle file: its puzzle, or what is wrong with it (the error names its line and level).
+using PuzzleRecord = std::variant<Puzzle, ReadError>;
 // Every record of a puzzle file: a header holding "Level " and a number, then either the board on the
 // next line (line form) or a caption and board rows (row form). Boards are 4x4 to 15x15, "#" for empty
 // cells, dots "A" to "P", each letter on exactly two cells; line cells of a solved board count as empty.
-std::variant<std::vector<Puzzle>, ReadError> readPuzzles(std::string_view text);
+// A header whose number is missing or does not fit an int is a bad record. A bad record spoils only
+// itself; the text is an error as a whole only when it holds no header at all.
+std::variant<std::vector<PuzzleRecord>, ReadError> readPuzzles(std::string_view text);
 
 inline constexpr int kMinPuzzleSide = 4;
 inline constexpr int kMaxPuzzleSide = 15;

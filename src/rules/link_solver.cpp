@@ -26,6 +26,8 @@ constexpr std::uint8_t kWall = kColourCount + 1;
 constexpr int kOffsets[4] = {1, -1, kStride, -kStride};
 // Rounds of narrowing the colours of each empty cell per state; more rarely pays for itself.
 constexpr int kNarrowRounds = 8;
+// Ends with more ways on than this are not probed: open ends rarely lose a move to one step of look-ahead.
+constexpr int kProbedMoves = 3;
 
 struct State {
   std::array<std::uint8_t, kCells> cell;  // a colour, kFree or kWall
@@ -275,9 +277,18 @@ class Reach {
   std::vector<int> blockStart_;
 };
 
+// How a search looks ahead. The plain search is the one the generator rates boards by, so it stays as it
+// is; probing tries every move of the most constrained ends before branching, drops the moves whose state
+// dies at once and makes a move when it is the only one left, which keeps open boards from blowing up.
+struct Tactics {
+  bool strict = false;  // lines may not touch themselves
+  bool probe = false;
+};
+
 class Search {
  public:
-  Search(std::string_view board, const SolveOptions& options, bool strict) : options_(options), strict_(strict) {
+  Search(std::string_view board, const SolveOptions& options, Tactics tactics)
+      : options_(options), strict_(tactics.strict), probe_(tactics.probe) {
     n_ = boardSide(board.size());
     State& s = root_;
     s.cell.fill(kWall);
@@ -296,6 +307,12 @@ class Search {
       s.active |= 1u << colour;
       used_ |= 1u << colour;
     }
+  }
+
+  // Counts on from a solution found before: only a different filling makes a second.
+  void knownSolution(std::string solution) {
+    firstSolution_ = std::move(solution);
+    solutions_ = 1;
   }
 
   SolveResult run() {
@@ -482,6 +499,69 @@ class Search {
     }
   }
 
+  // Counts one more state tried; false once the budget is spent, which stops the whole search.
+  bool spend() {
+    if (stop_) return false;
+    if (++result_.nodes <= options_.nodeBudget) return true;
+    result_.capped = true;
+    stop_ = true;
+    return false;
+  }
+
+  // Whether the state after `m` survives its forced moves and one reach analysis.
+  bool survives(const State& s, const Move& m) {
+    State child = s;
+    bool alive = apply(child, m, dirty_) && propagate(child, dirty_);
+    dirty_.cells.clear();
+    if (!alive) return false;
+    if (child.active == 0) return child.freeCount == 0;
+    ++result_.analyses;
+    return reach_.compute(child, strict_);
+  }
+
+  // Probes the moves of every end with at most kProbedMoves ways on and keeps, in `best`, the end with the
+  // fewest moves that survive, ties going to the most cramped moves. False when some end has none left
+  // or the budget ran out. Leaves the reach analysis stale.
+  bool probeEnds(const State& s, Move* best, int& bestCount) {
+    struct EndMoves {
+      Move moves[4];
+      int count;
+    };
+    EndMoves ends[2 * kColourCount];
+    int endCount = 0;
+    for (std::uint32_t m = s.active; m; m &= m - 1) {
+      const int colour = __builtin_ctz(m);
+      for (int end = 0; end < 2; ++end, ++endCount) {
+        ends[endCount].count = reachingMoves(s, colour, end, ends[endCount].moves);
+      }
+    }
+    int fewest = 5, leastRoom = 0;
+    for (int e = 0; e < endCount && fewest > 1; ++e) {
+      if (ends[e].count > kProbedMoves) continue;
+      Move kept[4];
+      int count = 0, room = 0;
+      for (int i = 0; i < ends[e].count; ++i) {
+        if (!spend()) return false;
+        if (survives(s, ends[e].moves[i])) kept[count++] = ends[e].moves[i];
+      }
+      if (count == 0) return false;
+      for (int i = 0; i < count; ++i) room += freeAround(s, kept[i].to);
+      if (count < fewest || (count == fewest && room < leastRoom)) {
+        fewest = count;
+        leastRoom = room;
+        std::memcpy(best, kept, sizeof(Move) * count);
+      }
+    }
+    if (fewest < 5) bestCount = fewest;
+    return true;
+  }
+
+  int freeAround(const State& s, int p) const {
+    int free = 0;
+    for (int d : kOffsets) free += s.cell[p + d] == kFree;
+    return free;
+  }
+
   // Forced moves and the reach analysis until neither finds more; false when the state is dead.
   // Leaves the moves of the end with the fewest ways on in `best`.
   bool settle(State& s, Move* best, int& bestCount) {
@@ -506,6 +586,7 @@ class Search {
         }
       }
       if (bestCount == 0) return false;
+      if (bestCount > 1 && probe_ && !probeEnds(s, best, bestCount)) return false;
       if (bestCount > 1) {
         orderMoves(s, best, bestCount);
         return true;
@@ -518,11 +599,7 @@ class Search {
   }
 
   void visit(State& s) {
-    if (!stop_ && ++result_.nodes > options_.nodeBudget) {
-      result_.capped = true;
-      stop_ = true;
-    }
-    if (stop_) {
+    if (!spend()) {
       dirty_.cells.clear();
       return;
     }
@@ -545,6 +622,7 @@ class Search {
 
   SolveOptions options_;
   bool strict_ = false;
+  bool probe_ = false;
   Dirty dirty_;
   Reach reach_;
   int n_ = 0;
@@ -562,26 +640,59 @@ SolveResult solveLinks(std::string_view board, bool stopAtFirst) {
   return solveLinks(board, SolveOptions{stopAtFirst});
 }
 
+namespace {
+
+// The rest of a budget after `spent` states.
+SolveOptions after(SolveOptions options, std::uint64_t spent) {
+  options.nodeBudget -= std::min(options.nodeBudget, spent);
+  return options;
+}
+
+// Adds a later search's effort to an earlier one's.
+SolveResult addEffort(SolveResult result, const SolveResult& earlier) {
+  result.nodes += earlier.nodes;
+  result.analyses += earlier.analyses;
+  return result;
+}
+
+}  // namespace
+
 SolveResult solveLinks(std::string_view board, const SolveOptions& options) {
   if (boardProblem(board)) return {};
   const std::string puzzle = puzzleOf(board);
   if (puzzleProblem(puzzle)) return {};
-  if (!options.stopAtFirst) return Search(puzzle, options, false).run();
-  // Good puzzles have a solution whose lines never touch themselves, and that search is far narrower;
-  // only when it finds none does the full search run.
-  SolveResult strict = Search(puzzle, options, true).run();
-  if (strict.count > 0 || strict.capped) return strict;
-  SolveOptions rest = options;
-  rest.nodeBudget -= std::min(rest.nodeBudget, strict.nodes);
-  SolveResult full = Search(puzzle, rest, false).run();
-  full.nodes += strict.nodes;
-  full.analyses += strict.analyses;
-  return full;
+  // Good puzzles have a solution whose lines never touch themselves, and that search is far narrower:
+  // it runs first, and the full search only after it.
+  if (options.stopAtFirst) {
+    SolveResult strict = Search(puzzle, options, {true, true}).run();
+    if (strict.count > 0 || strict.capped) return strict;
+    return addEffort(Search(puzzle, after(options, strict.nodes), {false, true}).run(), strict);
+  }
+  // A count first looks for two fillings without self-touching lines on a quarter of the budget; two
+  // settle it. Otherwise the full search counts, knowing the filling found, if any. It does not probe:
+  // a proof visits every state anyway, and probing would only look at each one twice.
+  SolveOptions quarter = options;
+  quarter.nodeBudget = std::max<std::uint64_t>(1, options.nodeBudget / 4);
+  const SolveResult strict = Search(puzzle, quarter, {true, true}).run();
+  if (strict.count == 2) return strict;
+  Search full(puzzle, after(options, strict.nodes), {false, false});
+  if (strict.count == 1) full.knownSolution(strict.solution);
+  return addEffort(full.run(), strict);
+}
+
+SolveResult rateLinks(std::string_view board, std::uint64_t nodeBudget) {
+  if (boardProblem(board)) return {};
+  const std::string puzzle = puzzleOf(board);
+  if (puzzleProblem(puzzle)) return {};
+  SolveOptions options;
+  options.nodeBudget = nodeBudget;
+  return Search(puzzle, options, {}).run();
 }
 
 std::string solveLine(int level, const SolveResult& result) {
-  return "Level " + std::to_string(level) + ": " + std::to_string(result.count) + " " +
-         (result.count > 0 ? result.solution : std::string("-"));
+  std::string count = std::to_string(result.count);
+  if (result.capped) count = result.count == 0 ? "?" : count + "+";
+  return "Level " + std::to_string(level) + ": " + count + " " + (result.count > 0 ? result.solution : std::string("-"));
 }
 
 }  // namespace tw::link

@@ -12,7 +12,7 @@ namespace tw::link {
 struct SolveResult {
   int count = 0;            // 0, 1 or 2; 2 means two or more (the search stops at the second)
   std::string solution;     // the first solution as a solved link board string; empty when count is 0
-  std::uint64_t nodes = 0;  // search effort: the states the search tried after its forced moves
+  std::uint64_t nodes = 0;  // search effort: the states the search tried after their forced moves
   std::uint64_t analyses = 0;  // finer effort: the region analyses run, at least one per state
   bool capped = false;      // the node budget ran out first; count is then only a lower bound
 };
@@ -27,7 +27,12 @@ struct SolveOptions {
 SolveResult solveLinks(std::string_view board, bool stopAtFirst = false);
 SolveResult solveLinks(std::string_view board, const SolveOptions& options);
 
-// The solver tool's line for one level: "Level n: COUNT BOARD", BOARD "-" when there is no solution.
+// The count by the plain search the generator rates boards by: `analyses` is a board's difficulty, and the
+// shipped collections are ordered by it, so this search never changes. Same answers as solveLinks, slower.
+SolveResult rateLinks(std::string_view board, std::uint64_t nodeBudget);
+
+// The solver tool's line for one level: "Level n: COUNT BOARD", BOARD "-" when there is no solution. A
+// search cut short by its budget says so in COUNT: "?" when it found nothing, "1+" after one solution.
 std::string solveLine(int level, const SolveResult& result);
 
 }  // namespace tw::link

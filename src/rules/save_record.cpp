@@ -219,7 +219,26 @@ std::string savePath(const std::string& dataDir) { return dataDir + "/TrottawayD
 
 std::string backupPath(const std::string& dataDir) { return savePath(dataDir) + ".backup"; }
 
-SaveWriteResult writeSaveFile(const std::string& path, const CorvaleData& data) {
+namespace {
+
+// A save path that is a symbolic link is written through: the new file lands atomically beside the file the
+// link points to, and the link stays as the player made it.
+std::string writeTarget(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path p = path;
+  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hops) {
+    const fs::path target = fs::read_symlink(p, ec);
+    if (ec) break;
+    p = target.is_absolute() ? target : p.parent_path() / target;
+  }
+  return p.string();
+}
+
+}  // namespace
+
+SaveWriteResult writeSaveFile(const std::string& linkOrPath, const CorvaleData& data) {
+  const std::string path = writeTarget(linkOrPath);
   const std::vector<uint8_t> bytes = encodeSave(data);
   std::filesystem::path dir = std::filesystem::path(path).parent_path();
   std::error_code ec;
@@ -272,12 +291,39 @@ SaveWriteResult refreshBackup(const std::string& path, const std::string& backup
   SaveDecodeResult decoded = decodeSave(*bytes);
   if (!decoded.record || *decoded.record != data || !decoded.notes.empty())
     return {false, path + " does not read back as the record just saved"};
-  tw::FileResult r =
-      tw::writeFileAtomic(backup, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  tw::FileResult r = tw::writeFileAtomic(writeTarget(backup),
+                                         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
   return {r.ok, r.error};
 }
 
 SaveLoadResult readBackup(const std::string& backup) { return readRecordAt(backup); }
+
+SaveLoadResult peekSaveFile(const std::string& path) { return readRecordAt(path); }
+
+std::string moveSaveAside(const std::string& path, std::string& error) { return moveAside(path, error); }
+
+void removeStaleSaveTemporaries(const std::string& path) { tw::removeStaleTemporaries(path); }
+
+namespace {
+
+int32_t mergedCount(int32_t disk, int32_t base, int32_t mine) {
+  const int64_t merged = static_cast<int64_t>(disk) + (static_cast<int64_t>(mine) - base);
+  return static_cast<int32_t>(std::clamp<int64_t>(merged, 0, std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+CorvaleData mergeSaves(const CorvaleData& disk, const CorvaleData& base, const CorvaleData& mine) {
+  CorvaleData merged = mine;
+  for (int pack = 1; pack <= kPackCount; ++pack) {
+    std::vector<int32_t>& out = *progressOf(merged, pack);
+    const std::vector<int32_t>& theirs = *progressOf(disk, pack);
+    for (std::size_t i = 0; i < out.size() && i < theirs.size(); ++i) out[i] = std::max(out[i], theirs[i]);
+  }
+  merged.hints = mergedCount(disk.hints, base.hints, mine.hints);
+  merged.pickups = mergedCount(disk.pickups, base.pickups, mine.pickups);
+  return merged;
+}
 
 SaveShowResult showSaveFile(const std::string& path) {
   struct stat st {};

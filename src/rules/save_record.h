@@ -81,8 +81,22 @@ SaveLoadResult loadSaveFile(const std::string& path);
 // atomically. Not ok (and the backup untouched) when the read-back differs or a write fails.
 SaveWriteResult refreshBackup(const std::string& path, const std::string& backup, const CorvaleData& data);
 
-// Reads the backup without moving or changing anything: Loaded with its record, NoFile, or Bad with the reason.
+// Reads a save or backup file without moving or changing anything: Loaded with its record, NoFile, or Bad with
+// the reason.
 SaveLoadResult readBackup(const std::string& backup);
+SaveLoadResult peekSaveFile(const std::string& path);
+
+// Moves a file that holds no record aside as loadSaveFile does (path + ".bad." + time); the new path, or empty
+// with `error` set.
+std::string moveSaveAside(const std::string& path, std::string& error);
+
+// Removes the temporaries that interrupted writes of `path` left long ago (a live writer's never).
+void removeStaleSaveTemporaries(const std::string& path);
+
+// The record to write when this instance changed `mine` from `base` (what it last read or wrote) and the file
+// now holds `disk`, perhaps saved by another instance meanwhile: each level as far as either got (locked, open,
+// completed), and hints and pickups the file's count plus what this instance spent or earned since `base`.
+CorvaleData mergeSaves(const CorvaleData& disk, const CorvaleData& base, const CorvaleData& mine);
 
 // What `save show` prints: the record as saveRecordToJson gives it, or one line naming the path and what was
 // found there (no save file, a directory, a FIFO, too large, or not a save record and why). Changes nothing.

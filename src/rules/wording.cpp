@@ -120,20 +120,49 @@ std::string levelMissingWording(Language language) {
   return column < kLanguageCount ? std::string(kLevelMissing[column]) : std::string(kLevelMissing[0]);
 }
 
-std::string wordingAllCharacters() {
-  // UTF-8 byte order is code point order, so a set of sequences comes out sorted by code point.
+namespace {
+
+// Every distinct character of the texts `texts` gives, in code point order (UTF-8 byte order is code point order,
+// so a set of sequences comes out sorted).
+template <class ForEachText>
+std::string distinctCharacters(ForEachText forEachText) {
   std::set<std::string_view> characters;
-  auto add = [&characters](std::string_view text) {
+  forEachText([&characters](std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
       std::size_t length = sequenceLength(static_cast<unsigned char>(text[i]));
       characters.insert(text.substr(i, length));
       i += length;
     }
-  };
-  for (const auto& row : kTable)
-    for (std::string_view text : row) add(text);
-  for (std::string_view text : kLevelMissing) add(text);
+  });
   std::string all;
   for (std::string_view c : characters) all += c;
   return all;
+}
+
+}  // namespace
+
+std::string wordingAllCharacters() {
+  return distinctCharacters([](auto add) {
+    for (const auto& row : kTable)
+      for (std::string_view text : row) add(text);
+    for (std::string_view text : kLevelMissing) add(text);
+  });
+}
+
+std::string wordingCharacters(Language language) {
+  const auto column = static_cast<std::size_t>(language);
+  if (column >= kLanguageCount) return {};
+  return distinctCharacters([column](auto add) {
+    for (const auto& row : kTable) add(row[column]);
+    add(kLevelMissing[column]);
+  });
+}
+
+std::string_view fontFileFor(Language language) {
+  switch (language) {
+    case Language::Japanese: return "TrottawaySans-JP.otf";
+    case Language::Korean: return "TrottawaySans-KR.otf";
+    case Language::ChineseTraditional: return "TrottawaySans-TC.otf";
+    default: return "TrottawaySans.otf";
+  }
 }

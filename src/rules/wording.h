@@ -25,3 +25,9 @@ std::string levelMissingWording(Language language);
 
 // Every distinct character of the whole table once, in code point order, as UTF-8 (for font subsetting).
 std::string wordingAllCharacters();
+// The same for one version's texts alone: its column and its missing-level message.
+std::string wordingCharacters(Language language);
+
+// The font that draws a version's texts in its own script's glyph shapes: the Japanese, Korean and Traditional
+// Chinese faces for those versions, the Simplified Chinese face (which also holds Latin and Cyrillic) for the rest.
+std::string_view fontFileFor(Language language);

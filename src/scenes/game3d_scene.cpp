@@ -285,6 +285,8 @@ void buildGame3DScene(Engine& e) {
   e.bindOperation("AutoSolving", [g] { g->AutoSolving(); });
   e.bindOperation("Undo", [g] { g->Undo(); });
   e.bindOperation("resetLevel", [g] { g->resetLevel(); });
+  // The back key closes an open popup first, else leaves for the level grid as the back button does.
+  e.setBackButtons({"UseHintsClose", "WatchVideoClose", "AutoSolvingClose", "BackButton"});
 }
 
 }  // namespace tw

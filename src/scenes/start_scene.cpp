@@ -242,6 +242,8 @@ void buildStartScene(Engine& engine) {
   buildLevelPanel(engine, sc, &canvas);
   buildSoundPanel(engine, sc, &canvas);
   bindOperations(engine, sc);
+  // The back key: from the level grid to the packs, from the packs to the start panel.
+  engine.setBackButtons({"LevelBackButton", "PackBackButton"});
 }
 
 }  // namespace tw

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/engine.h"
+#include "rules/file_lock.h"
 #include "rules/wording.h"
 
 namespace tw {
@@ -28,23 +29,29 @@ void Settings::awake() {
 }
 
 void Settings::Load() {
-  std::string path = savePath(engine().dataPath);
+  const std::string path = savePath(engine().dataPath), backup = backupPath(engine().dataPath);
+  removeStaleSaveTemporaries(backup);
   SaveLoadResult r = loadSaveFile(path);
   bool fromBackup = false;
-  if (r.status == SaveLoadStatus::Bad) {
-    std::string line = "Save file unreadable (" + r.reason + "), " +
-                       (r.movedTo.empty() ? std::string("could not move it aside") : "moved to " + r.movedTo);
-    // The last save that was written and read back whole is the next best thing to the lost one.
-    SaveLoadResult backup = readBackup(backupPath(engine().dataPath));
-    if (backup.status == SaveLoadStatus::Loaded) {
+  if (r.status != SaveLoadStatus::Loaded) {
+    // The last save that was written and read back whole is the next best thing to a lost or missing save.
+    SaveLoadResult saved = readBackup(backup);
+    std::string line = r.status == SaveLoadStatus::NoFile
+                           ? std::string("No Save File")
+                           : "Save file unreadable (" + r.reason + "), " +
+                                 (r.movedTo.empty() ? std::string("could not move it aside") : "moved to " + r.movedTo);
+    if (saved.status == SaveLoadStatus::Loaded) {
       engine().log.write(line + "; starting from the backup");
-      r.record = backup.record;
+      r.record = saved.record;
       fromBackup = true;
-    } else {
-      engine().log.write(line + "; " +
-                         (backup.status == SaveLoadStatus::NoFile ? std::string("no backup")
-                                                                  : "backup unreadable too (" + backup.reason + ")") +
+    } else if (saved.status == SaveLoadStatus::Bad) {
+      std::string error;
+      const std::string moved = moveSaveAside(backup, error);
+      engine().log.write(line + "; backup unreadable too (" + saved.reason + "), " +
+                         (moved.empty() ? "could not move it aside: " + error : "moved to " + moved) +
                          "; starting from defaults");
+    } else {
+      engine().log.write(r.status == SaveLoadStatus::NoFile ? line : line + "; no backup; starting from defaults");
     }
   }
   if (r.status == SaveLoadStatus::Loaded) {
@@ -55,21 +62,25 @@ void Settings::Load() {
       engine().log.write("Save file read with repairs: " + joined);
     }
   } else if (!fromBackup) {
-    if (r.status == SaveLoadStatus::NoFile) engine().log.write("No Save File");
     r.record = defaultSaveData();
   }
-  LevelDataPractice = r.record.LevelDataPractice;
-  LevelDataEntrance = r.record.LevelDataEntrance;
-  LevelDataEasy = r.record.LevelDataEasy;
-  LevelDataMedium = r.record.LevelDataMedium;
-  LevelDataHard = r.record.LevelDataHard;
-  LevelDataExtreme = r.record.LevelDataExtreme;
-  // A negative count means nothing to the game; it starts from zero instead.
-  hints = std::max(0, r.record.hints);
-  pickups = std::max(0, r.record.pickups);
+  apply(r.record);
+  synced_ = record();
   // A bad file that could not be moved aside is left alone rather than overwritten.
   bool keptInPlace = r.status == SaveLoadStatus::Bad && r.movedTo.empty();
   if (r.status != SaveLoadStatus::Loaded && !keptInPlace) Save();
+}
+
+void Settings::apply(const CorvaleData& data) {
+  LevelDataPractice = data.LevelDataPractice;
+  LevelDataEntrance = data.LevelDataEntrance;
+  LevelDataEasy = data.LevelDataEasy;
+  LevelDataMedium = data.LevelDataMedium;
+  LevelDataHard = data.LevelDataHard;
+  LevelDataExtreme = data.LevelDataExtreme;
+  // A negative count means nothing to the game; it starts from zero instead.
+  hints = std::max(0, data.hints);
+  pickups = std::max(0, data.pickups);
 }
 
 CorvaleData Settings::record() const {
@@ -78,13 +89,22 @@ CorvaleData Settings::record() const {
 }
 
 void Settings::Save() {
-  const CorvaleData data = record();
   const std::string path = savePath(engine().dataPath);
+  // Another instance on the same data folder may have saved since this one last read or wrote the file: its
+  // progress is merged in, under a lock, so neither erases the other's.
+  FileLock lock(path + ".lock");
+  CorvaleData data = record();
+  if (SaveLoadResult disk = peekSaveFile(path); disk.status == SaveLoadStatus::Loaded && disk.record != synced_) {
+    data = mergeSaves(disk.record, synced_, data);
+    if (data != record()) engine().log.write("Save merged with progress saved by another instance");
+    apply(data);
+  }
   SaveWriteResult r = writeSaveFile(path, data);
   if (!r.ok) {
     engine().log.write("Cannot write save file: " + r.error);
     return;
   }
+  synced_ = data;
   if (SaveWriteResult b = refreshBackup(path, backupPath(engine().dataPath), data); !b.ok)
     engine().log.write("Save backup not refreshed: " + b.error);
 }

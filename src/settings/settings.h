@@ -42,6 +42,8 @@ class Settings : public Component {
 
  private:
   CorvaleData record() const;
+  void apply(const CorvaleData& data);
+  CorvaleData synced_;  // the record this instance last read from or wrote to the save file
 };
 
 // Creates the settings object on its own scene object, as the first scene does.

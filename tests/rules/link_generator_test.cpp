@@ -59,7 +59,7 @@ TEST(LinkGenerator, BoardsAreFullUniqueAndWithinTheirSpec) {
     const SolveResult result = solveLinks(puzzle);
     EXPECT_EQ(result.count, 1) << solved;
     EXPECT_EQ(result.solution, solved);
-    EXPECT_EQ(result.analyses, board->effort);
+    EXPECT_EQ(rateLinks(puzzle, ~std::uint64_t{0}).analyses, board->effort);
   }
   EXPECT_GE(made, 10);
 }

@@ -141,30 +141,64 @@ TEST(LinkBoardText, ChecksLengthAndCharacters) {
 TEST(LinkPuzzleFiles, ReadBothFormsAndRefuseBadBoards) {
   const std::string text = "Level 1\nAabBaabbaCCbAccB\n\nLevel 2\n4x4\nA##B\n####\n#CC#\nA##B\n\nSolution\nAabB\n\n";
   const auto read = readPuzzles(text);
-  ASSERT_TRUE((std::holds_alternative<std::vector<Puzzle>>(read)));
-  const auto& puzzles = std::get<std::vector<Puzzle>>(read);
-  ASSERT_EQ(puzzles.size(), 2u);
-  EXPECT_EQ(puzzles[0].level, 1);
-  EXPECT_EQ(puzzles[0].board, "A##B#####CC#A##B");
-  EXPECT_EQ(puzzles[1].level, 2);
-  EXPECT_EQ(puzzles[1].board, "A##B#####CC#A##B");
+  ASSERT_TRUE((std::holds_alternative<std::vector<PuzzleRecord>>(read)));
+  const auto& records = std::get<std::vector<PuzzleRecord>>(read);
+  ASSERT_EQ(records.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    const Puzzle* puzzle = std::get_if<Puzzle>(&records[i]);
+    ASSERT_TRUE(puzzle) << i;
+    EXPECT_EQ(puzzle->level, i + 1);
+    EXPECT_EQ(puzzle->board, "A##B#####CC#A##B");
+  }
 
   struct Case {
     std::string text;
     const char* error;
   };
   const Case cases[] = {
-      {"nothing here\n", "no \"Level n\" header with a board after it"},
       {"Level 1\nA##AA###########\n", "line 2: level 1: dot 'A' stands on 3 cells, not 2"},
       {"Level 1\n3x3\n###\n#A#\n##A\n\n", "line 3: level 1: board is 3x3, the solver takes 4x4 to 15x15"},
       {"Level 1\nA" + std::string(254, '#') + "A\n", "line 2: level 1: board is 16x16, the solver takes 4x4 to 15x15"},
       {"Level 4\n", "line 1: level 4: header on the last line"},
+      // Header numbers are read whole or refused, never wrapped or cut.
+      {"Level 4294967297\nA##############A\n", "line 1: level number 4294967297 is too large (at most 2147483647)"},
+      {"Level 2147483648\nA##############A\n", "line 1: level number 2147483648 is too large (at most 2147483647)"},
+      {"Level x\nA##############A\n", "line 1: \"Level \" is not followed by a level number"},
+      {"Level -3\nA##############A\n", "line 1: \"Level \" is not followed by a level number"},
   };
   for (const Case& c : cases) {
     const auto bad = readPuzzles(c.text);
-    ASSERT_TRUE(std::holds_alternative<ReadError>(bad)) << c.text;
-    EXPECT_EQ(std::get<ReadError>(bad).text(), c.error) << c.text;
+    ASSERT_TRUE((std::holds_alternative<std::vector<PuzzleRecord>>(bad))) << c.text;
+    const auto& only = std::get<std::vector<PuzzleRecord>>(bad);
+    ASSERT_EQ(only.size(), 1u) << c.text;
+    ASSERT_TRUE(std::holds_alternative<ReadError>(only[0])) << c.text;
+    EXPECT_EQ(std::get<ReadError>(only[0]).text(), c.error) << c.text;
   }
+  const auto none = readPuzzles("nothing here\n");
+  ASSERT_TRUE(std::holds_alternative<ReadError>(none));
+  EXPECT_EQ(std::get<ReadError>(none).text(), "no \"Level n\" header with a board after it");
+}
+
+TEST(LinkPuzzleFiles, ABadRecordSpoilsOnlyItself) {
+  // Level 2's board holds a stray letter and level 4's number does not fit; 1, 3 and the largest number read.
+  const std::string text = "Level 1\nA##############A\n\nLevel 2\nA##B####xCC#A##B\n\nLevel 3\nA###A###########\n\n"
+                           "Level 99999999999\nA##############A\n\nLevel 2147483647\nA###A###########\n";
+  const auto read = readPuzzles(text);
+  ASSERT_TRUE((std::holds_alternative<std::vector<PuzzleRecord>>(read)));
+  const auto& records = std::get<std::vector<PuzzleRecord>>(read);
+  ASSERT_EQ(records.size(), 5u);
+  const int good[] = {0, 2, 4};
+  const int levels[] = {1, 3, 2147483647};
+  for (int i = 0; i < 3; ++i) {
+    const Puzzle* puzzle = std::get_if<Puzzle>(&records[good[i]]);
+    ASSERT_TRUE(puzzle) << good[i];
+    EXPECT_EQ(puzzle->level, levels[i]);
+  }
+  ASSERT_TRUE(std::holds_alternative<ReadError>(records[1]));
+  EXPECT_EQ(std::get<ReadError>(records[1]).line, 5);
+  EXPECT_NE(std::get<ReadError>(records[1]).message.find("level 2: character 'x'"), std::string::npos);
+  ASSERT_TRUE(std::holds_alternative<ReadError>(records[3]));
+  EXPECT_EQ(std::get<ReadError>(records[3]).line, 10);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ std::string shipped(std::string_view name) {
 }
 
 // Each solved board must be a puzzle with exactly that one solution, with lines that touch only along
-// themselves, and the solver's effort must never fall from one level to the next.
+// themselves, and the generator's rating must never fall from one level to the next.
 void expectUniqueAndRising(const std::vector<std::string>& solved, std::string_view name) {
   std::uint64_t previous = 0;
   for (std::size_t i = 0; i < solved.size(); ++i) {
@@ -35,8 +35,10 @@ void expectUniqueAndRising(const std::vector<std::string>& solved, std::string_v
     EXPECT_EQ(result.count, 1) << level;
     EXPECT_EQ(result.solution, solved[i]) << level;
     EXPECT_TRUE(linesTouchOnlyAlongThemselves(solved[i])) << level;
-    EXPECT_GE(result.analyses, previous) << level;
-    previous = result.analyses;
+    const SolveResult rated = rateLinks(puzzleOf(solved[i]), ~std::uint64_t{0});
+    EXPECT_EQ(rated.count, 1) << level;
+    EXPECT_GE(rated.analyses, previous) << level;
+    previous = rated.analyses;
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "rules/rng.h"
 #include "rules/link_board.h"
+#include "rules/link_generator.h"
 #include "rules/link_solver.h"
 
 namespace tw::link {
@@ -96,6 +97,35 @@ TEST(LinkSolver, AgreesWithThePlainSearchOnRandomPuzzles) {
   // The random puzzles must exercise all three answers.
   EXPECT_GT(unique, 10);
   EXPECT_GT(solvable - unique, 10);
+}
+
+TEST(LinkSolver, AgreesWithThePlainSearchTheGeneratorRatesBy) {
+  // Boards too large for the reference: the probing, two-phase search against the plain one.
+  // Half are random dots (mostly no solution), half the puzzles of random fillings (one or more).
+  content::Rng rng(7);
+  int answers[3] = {};
+  for (int trial = 0; trial < 600; ++trial) {
+    const int n = 6 + trial % 3;
+    std::string puzzle = randomPuzzle(rng, n, n - 2 + rng.below(4));
+    if (trial % 2) {
+      BoardSpec spec;
+      spec.side = n;
+      const auto solved = randomFilling(spec, rng);
+      if (!solved) continue;
+      puzzle = puzzleOf(*solved);
+    }
+    const SolveResult plain = rateLinks(puzzle, 200'000);
+    if (plain.capped) continue;
+    ++answers[plain.count];
+    for (bool first : {false, true}) {
+      const SolveResult result = solveLinks(puzzle, first);
+      ASSERT_EQ(result.count, first ? std::min(plain.count, 1) : plain.count) << "puzzle " << puzzle << " " << first;
+      if (plain.count == 1) {
+        EXPECT_EQ(result.solution, plain.solution) << "puzzle " << puzzle;
+      }
+    }
+  }
+  for (int count = 0; count < 3; ++count) EXPECT_GT(answers[count], 10) << count;
 }
 
 TEST(LinkSolver, SelfTouchingLinesCountAsSolutions) {

@@ -569,4 +569,47 @@ TEST_F(SaveFolder, KillingASaveAtAnyMomentLeavesAGoodSave) {
   EXPECT_EQ(entries(), std::vector<std::string>{"TrottawayData.data"});
 }
 
+// Two instances on one save: what the merge keeps of each, for progress and for the two counters.
+TEST(SaveRecord, MergingKeepsEveryLevelEitherReachedAndEveryCountEitherChanged) {
+  const CorvaleData base = defaultSaveData();
+  CorvaleData disk = base, mine = base;
+  disk.LevelDataPractice[0] = 1;  // the other instance completed Practice 1 and opened 2
+  disk.LevelDataPractice[1] = 0;
+  disk.hints = base.hints - 1;    // and spent a hint
+  disk.pickups = base.pickups + 20;
+  mine.LevelDataEntrance[0] = 1;  // this one completed Entrance 1
+  mine.LevelDataEntrance[1] = 0;
+  mine.LevelDataPractice[1] = -1;  // and never saw Practice 2 open
+  mine.hints = base.hints + 2;      // earned two
+  mine.pickups = base.pickups + 5;
+
+  const CorvaleData merged = mergeSaves(disk, base, mine);
+  EXPECT_EQ(merged.LevelDataPractice[0], 1);
+  EXPECT_EQ(merged.LevelDataPractice[1], 0);
+  EXPECT_EQ(merged.LevelDataPractice[2], -1);
+  EXPECT_EQ(merged.LevelDataEntrance[0], 1);
+  EXPECT_EQ(merged.LevelDataEntrance[1], 0);
+  EXPECT_EQ(merged.hints, base.hints + 1);
+  EXPECT_EQ(merged.pickups, base.pickups + 25);
+
+  // Nothing saved meanwhile: the merge is this instance's record.
+  EXPECT_EQ(mergeSaves(base, base, mine), mine);
+}
+
+TEST(SaveRecord, MergedCountsStayWithinZeroAndTheInt32Limit) {
+  struct Case {
+    int32_t disk, base, mine, want;
+  };
+  const int32_t top = std::numeric_limits<int32_t>::max();
+  const Case cases[] = {{0, 3, 0, 0}, {1, 3, 0, 0}, {top, 0, 5, top}, {top - 1, top, top, top - 1}, {4, 4, 9, 9}};
+  for (const Case& c : cases) {
+    CorvaleData disk = defaultSaveData(), base = disk, mine = disk;
+    disk.hints = c.disk, base.hints = c.base, mine.hints = c.mine;
+    disk.pickups = c.disk, base.pickups = c.base, mine.pickups = c.mine;
+    const CorvaleData merged = mergeSaves(disk, base, mine);
+    EXPECT_EQ(merged.hints, c.want) << c.disk << " " << c.base << " " << c.mine;
+    EXPECT_EQ(merged.pickups, c.want) << c.disk << " " << c.base << " " << c.mine;
+  }
+}
+
 }  // namespace

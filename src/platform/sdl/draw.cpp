@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "rules/wording.h"
 
 namespace tw {
 
@@ -750,7 +751,8 @@ void SceneDrawer::drawText(const Engine& engine, const GameObject& o, const SDL_
     if (caret) drawCaret(t->color, r.x + (t->align == TextAlign::Left ? 0 : r.w / 2), r.y + r.h * 0.2f, r.h * 0.6f);
     return;
   }
-  std::string fontFile = engine.resources.fontPath(kFontFile);
+  std::string fontFile = engine.resources.fontPath(std::string(fontFileFor(languageFromLocale(engine.systemLanguage))));
+  if (fontFile.empty()) fontFile = engine.resources.fontPath(kFontFile);
   int px = std::max(6, static_cast<int>(t->fontSize * engine.canvasScale()));
   TTF_Font* f = font(fontFile, px);
   if (!f) return;

@@ -9,6 +9,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -48,6 +49,8 @@ bool openGlIsSoftware(SDL_Window* window) {
   return !direct;
 }
 
+constexpr const char* kWindowClass = "org.trottaway.Trottaway";
+
 class SdlBackend : public Backend {
  public:
   explicit SdlBackend(Engine& engine) {
@@ -58,12 +61,17 @@ class SdlBackend : public Backend {
 #endif
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The window's class is the desktop entry's id (its StartupWMClass), so docks group the window with it.
+    // SDL reads these from the environment; a value the user set stays.
+    ::setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
       throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     if (engine.options.count("window") && engine.options.at("window") == "fit") fitToDisplay(engine);
     window_ = SDL_CreateWindow("Trottaway", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, engine.screenWidth,
                                engine.screenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    setIcon(engine);
     // A renderer named in SDL_RENDER_DRIVER is the user's choice; otherwise software OpenGL is passed over
     // for SDL's software renderer, drawing straight into the window (no OpenGL under it either).
     if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && openGlIsSoftware(window_)) {
@@ -133,7 +141,10 @@ class SdlBackend : public Backend {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: fingerEvent(in, e.tfinger, e.type, w, h); break;
         case SDL_TEXTINPUT: in.textTyped += e.text.text; break;
-        case SDL_KEYDOWN: keyEvent(in, e.key.keysym.sym); break;
+        case SDL_KEYDOWN:
+          if (isFullscreenKey(e.key.keysym)) toggleFullscreen();
+          else keyEvent(in, e.key.keysym.sym);
+          break;
         case SDL_WINDOWEVENT:
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET: redraw_ = true; break;  // shown, exposed, resized or lost: draw again
@@ -239,12 +250,34 @@ class SdlBackend : public Backend {
     }
   }
 
+  // F11, or Alt with Return, as desktop programs take them.
+  static bool isFullscreenKey(const SDL_Keysym& key) {
+    const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
+    return key.sym == SDLK_F11 || (enter && (key.mod & KMOD_ALT));
+  }
+
+  void toggleFullscreen() {
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    redraw_ = true;
+  }
+
+  void setIcon(Engine& engine) {
+    const std::string file = engine.resources.picturePath("AppIcon");
+    if (file.empty()) return;
+    if (SDL_Surface* icon = IMG_Load(file.c_str())) {
+      SDL_SetWindowIcon(window_, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
+
   static void keyEvent(Input& in, SDL_Keycode key) {
     switch (key) {
       case SDLK_BACKSPACE: in.keysPressed.push_back(Key::Backspace); break;
       case SDLK_RETURN:
       case SDLK_KP_ENTER: in.keysPressed.push_back(Key::Return); break;
-      case SDLK_ESCAPE: in.keysPressed.push_back(Key::Escape); break;
+      case SDLK_ESCAPE:
+      case SDLK_AC_BACK: in.keysPressed.push_back(Key::Escape); break;  // a phone's back button goes back too
       case SDLK_TAB: in.keysPressed.push_back(Key::Tab); break;
       default: break;
     }
