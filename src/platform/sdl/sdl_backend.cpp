@@ -220,10 +220,13 @@ class SdlBackend : public Backend {
   void openAudio(Engine& engine) {
     if (audioTried_) return;
     audioTried_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0)
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
       audio_ = true;
-    else
-      engine.log.write(std::string("Sound is off: ") + SDL_GetError());
+      return;
+    }
+    engine.log.write(std::string("Sound is off: ") + SDL_GetError());
+    // With no device to play on, the audio subsystem would still keep a thread watching for one to appear.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
   // The phone shape, 1:2, as tall as 90% of the display's usable height allows (and 90% of its width).
