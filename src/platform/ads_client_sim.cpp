@@ -363,7 +363,7 @@ class SimRewardedVideo : public RewardBasedVideoAd, public std::enable_shared_fr
   double secondsToTick() const {
     if (!playing_) return std::numeric_limits<double>::infinity();
     double shown = std::ceil(remaining_ - kEpsilon);
-    return std::max(0.0, remaining_ - (shown - 1) - kEpsilon);
+    return std::max(0.0, remaining_ - (shown - 1));
   }
 
   void tick(double dt) {
