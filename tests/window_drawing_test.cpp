@@ -2,8 +2,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -345,6 +347,35 @@ TEST_F(DrawerFixture, KeptPicturesDrawTheSameAndABadOneIsMadeAgain) {
     EXPECT_EQ(shot(), plain) << damage;
     for (auto& f : keptFiles()) EXPECT_GT(fs::file_size(f), 1000u) << damage << " " << f;
   }
+}
+
+// Every picture a start rasterises is kept, and the next start reads them all back: none is made or written
+// again, the title logo included (its raster comes out a pixel wider than asked at this size).
+TEST(WindowRenderer, ASecondStartRewritesNoKeptPicture) {
+  namespace fs = std::filesystem;
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  test::TempDir d;
+  const std::string cmd = test::windowCommand(
+      "1920x1080", "--size 1920x1080 --ads off --seed 1 --frames 3 --data-dir " + test::quoteArg(d.path()));
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  const fs::path folder = fs::path(d.path()) / "pictures";
+  // Every kept picture is marked with a time long past: a rewritten one would carry a new one.
+  const auto marked = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  std::vector<fs::path> first;
+  for (auto& f : fs::directory_iterator(folder)) {
+    first.push_back(f.path());
+    fs::last_write_time(f.path(), marked);
+  }
+  ASSERT_GE(first.size(), 2u) << "the backdrop and the title logo are kept";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  std::vector<fs::path> second;
+  for (auto& f : fs::directory_iterator(folder)) {
+    second.push_back(f.path());
+    EXPECT_EQ(fs::last_write_time(f.path()), marked) << f.path().filename() << " was written again";
+  }
+  std::sort(first.begin(), first.end());
+  std::sort(second.begin(), second.end());
+  EXPECT_EQ(second, first) << "no picture is added or dropped";
 }
 
 TEST(WindowRenderer, WithoutDirectRenderingTheWindowDrawsInSoftwareAsOpenGlWould) {

@@ -107,7 +107,8 @@ std::string keptFile(const std::string& folder, const std::string& key) {
 }
 
 // A kept picture: the magic, the key, the pixel format, width and height, then the rows. Anything that does
-// not match in full is ignored.
+// not match in full is ignored. The rasteriser may round a side up by a pixel (a 507-pixel request can come
+// back 508 wide), so a picture up to a pixel larger than asked is what it made for the request.
 SDL_Surface* readKept(const std::string& file, const std::string& key, int w, int h) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return nullptr;
@@ -120,7 +121,7 @@ SDL_Surface* readKept(const std::string& file, const std::string& key, int w, in
   if (!in.read(reinterpret_cast<char*>(&format), 4) || !in.read(reinterpret_cast<char*>(&fw), 4) ||
       !in.read(reinterpret_cast<char*>(&fh), 4))
     return nullptr;
-  if (fw == 0 || fh == 0 || fw > static_cast<std::uint32_t>(w) || fh > static_cast<std::uint32_t>(h) ||
+  if (fw == 0 || fh == 0 || fw > static_cast<std::uint32_t>(w) + 1 || fh > static_cast<std::uint32_t>(h) + 1 ||
       SDL_BYTESPERPIXEL(format) != 4)
     return nullptr;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(fw), static_cast<int>(fh), 32, format);
