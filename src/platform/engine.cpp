@@ -470,33 +470,42 @@ std::optional<Vec2> Engine::screenCenterOf(const GameObject& o) const {
   return worldToScreen(o.position);
 }
 
-std::vector<GameObject*> Engine::uiDrawOrder() const {
-  std::vector<GameObject*> out;
-  std::function<void(GameObject*)> visit = [&](GameObject* o) {
+std::vector<Engine::UIPlacement> Engine::uiLayout() const {
+  const float s = canvasScale();
+  const ScreenRect canvas{0, 0, canvasSize().x, canvasSize().y};
+  std::vector<UIPlacement> out;
+  // `within` is the canvas rectangle of the parent's layout: the parent's own when it has a UIRect (see rectOf).
+  std::function<void(GameObject*, const ScreenRect&)> visit = [&](GameObject* o, const ScreenRect& within) {
     if (o->destroyed || !o->activeSelf()) return;
-    out.push_back(o);
-    for (auto* c : o->children()) visit(c);
+    const UIRect* r = o->getComponent<UIRect>();
+    ScreenRect c = within;
+    if (r && !r->stretch) {
+      float ax = within.x + r->anchor.x * within.w, ay = within.y + r->anchor.y * within.h;
+      c = {ax + r->offset.x - r->pivot.x * r->size.x, ay + r->offset.y - r->pivot.y * r->size.y, r->size.x, r->size.y};
+    }
+    out.push_back({o, {c.x * s, c.y * s, c.w * s, c.h * s}});
+    for (auto* child : o->children()) visit(child, r ? c : canvas);
   };
-  std::vector<GameObject*> roots;
+  std::vector<std::pair<int, GameObject*>> roots;
   for (auto& o : objects_)
-    if (!o->parent() && isUI(*o)) roots.push_back(o.get());
-  std::stable_sort(roots.begin(), roots.end(), [](GameObject* a, GameObject* b) {
-    return a->component<UIRect>().layer < b->component<UIRect>().layer;
-  });
-  for (auto* r : roots) visit(r);
+    if (!o->parent())
+      if (const UIRect* r = o->getComponent<UIRect>()) roots.emplace_back(r->layer, o.get());
+  std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [layer, root] : roots) visit(root, canvas);
   return out;
 }
 
 GameObject* Engine::uiTargetAt(Vec2 px) const {
-  auto order = uiDrawOrder();
+  auto order = uiLayout();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    GameObject* o = *it;
+    if (!it->rect.contains(px)) continue;
+    GameObject* o = it->object;
     auto* button = o->getComponent<UIButton>();
     auto* toggle = o->getComponent<UIToggle>();
     auto* image = o->getComponent<UIImage>();
     bool field = o->getComponent<UITextField>() != nullptr;
     bool takes = (button && button->interactable) || toggle || field || (image && image->raycastTarget);
-    if (takes && screenRectOf(*o).contains(px)) return o;
+    if (takes) return o;
   }
   return nullptr;
 }

@@ -162,8 +162,13 @@ class Engine {
   bool sceneChangePending() const { return pendingScene_.has_value() || (async_ && !async_->isDone); }
   // The text field that takes typing, if any; the window backend turns text input on while there is one.
   UITextField* focusedTextField() const;
-  // UI objects in drawing order (parents before children, earlier roots first).
-  std::vector<GameObject*> uiDrawOrder() const;
+  // UI objects in drawing order (parents before children, earlier roots first), each with its rectangle on
+  // the screen, laid out in the same walk: a parent's rectangle is worked out once for all its children.
+  struct UIPlacement {
+    GameObject* object;
+    ScreenRect rect;  // pixels, origin top left
+  };
+  std::vector<UIPlacement> uiLayout() const;
 
   void playSound(const std::string& name);
 

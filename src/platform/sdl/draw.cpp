@@ -723,8 +723,9 @@ void SceneDrawer::drawParticles(const Engine& engine, const GameObject& o) {
 }
 
 void SceneDrawer::drawUI(const Engine& engine) {
-  for (GameObject* o : engine.uiDrawOrder()) {
-    ScreenRect r = engine.screenRectOf(*o);
+  for (const Engine::UIPlacement& placed : engine.uiLayout()) {
+    GameObject* o = placed.object;
+    const ScreenRect& r = placed.rect;
     if (r.x > engine.screenWidth || r.y > engine.screenHeight || r.x + r.w < 0 || r.y + r.h < 0) continue;
     SDL_FRect dst{r.x, r.y, r.w, r.h};
     if (auto* img = o->getComponent<UIImage>()) {
