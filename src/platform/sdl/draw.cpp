@@ -2,6 +2,10 @@
 #include "platform/sdl/draw.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "platform/engine.h"
@@ -28,7 +33,8 @@ constexpr long kKeepUnusedFrames = 120;  // a picture or text not drawn for this
 constexpr std::size_t kMaxTexts = 600;
 constexpr int kMinRasterSide = 16;
 constexpr std::uintmax_t kPictureFolderBytes = std::uintmax_t{96} << 20;  // older kept pictures go beyond this
-constexpr char kKeptMagic[8] = {'T', 'W', 'P', 'X', '1', 0, 0, 0};
+constexpr char kKeptMagic[8] = {'T', 'W', 'P', 'X', '2', 0, 0, 0};
+constexpr std::size_t kKeptAlign = 64;  // the rows start at a multiple of this, so they can be used where they lie
 constexpr int kMaxRasterSide = 4096;
 // A cached rasterisation is reused for a box up to this much smaller, so a picture that grows and shrinks
 // in an animation is not rasterised anew at every size.
@@ -106,39 +112,65 @@ std::string keptFile(const std::string& folder, const std::string& key) {
   return folder + "/" + name;
 }
 
-// A kept picture: the magic, the key, the pixel format, width and height, then the rows. Anything that does
-// not match in full is ignored. The rasteriser may round a side up by a pixel (a 507-pixel request can come
-// back 508 wide), so a picture up to a pixel larger than asked is what it made for the request.
-SDL_Surface* readKept(const std::string& file, const std::string& key, int w, int h) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return nullptr;
-  char magic[8];
-  std::uint32_t keyLen = 0, format = 0, fw = 0, fh = 0;
-  if (!in.read(magic, 8) || std::memcmp(magic, kKeptMagic, 8) != 0) return nullptr;
-  if (!in.read(reinterpret_cast<char*>(&keyLen), 4) || keyLen != key.size()) return nullptr;
-  std::string stored(keyLen, '\0');
-  if (!in.read(stored.data(), keyLen) || stored != key) return nullptr;
-  if (!in.read(reinterpret_cast<char*>(&format), 4) || !in.read(reinterpret_cast<char*>(&fw), 4) ||
-      !in.read(reinterpret_cast<char*>(&fh), 4))
-    return nullptr;
-  if (fw == 0 || fh == 0 || fw > static_cast<std::uint32_t>(w) + 1 || fh > static_cast<std::uint32_t>(h) + 1 ||
-      SDL_BYTESPERPIXEL(format) != 4)
-    return nullptr;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(fw), static_cast<int>(fh), 32, format);
-  if (!s) return nullptr;
-  bool ok = true;
-  for (std::uint32_t y = 0; ok && y < fh; ++y)
-    ok = static_cast<bool>(in.read(static_cast<char*>(s->pixels) + y * s->pitch, static_cast<std::streamsize>(fw) * 4));
-  if (!ok || in.peek() != std::char_traits<char>::eof()) {
-    SDL_FreeSurface(s);
-    return nullptr;
-  }
-  return s;
+// A kept picture: the magic, the key, the pixel format, width, height and whether every pixel is opaque, then
+// zeros up to a multiple of kKeptAlign, then the rows. Anything that does not match in full is ignored. The
+// rasteriser may round a side up by a pixel (a 507-pixel request can come back 508 wide), so a picture up to a
+// pixel larger than asked is what it made for the request.
+struct KeptHeader {
+  std::uint32_t format = 0, w = 0, h = 0, opaque = 0;
+};
+
+std::string keptHeader(const std::string& key, const KeptHeader& k) {
+  std::string out(kKeptMagic, 8);
+  auto put = [&out](std::uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+  put(static_cast<std::uint32_t>(key.size()));
+  out += key;
+  for (std::uint32_t v : {k.format, k.w, k.h, k.opaque}) put(v);
+  out.resize((out.size() + kKeptAlign - 1) / kKeptAlign * kKeptAlign, '\0');
+  return out;
+}
+
+// The file's pixels, mapped where they lie in the page cache and wrapped in a surface: nothing is copied until
+// the texture is made.
+Raster readKept(const std::string& file, const std::string& key, int w, int h) {
+  Raster r;
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return r;
+  struct stat st {};
+  const bool sized = ::fstat(fd, &st) == 0 && st.st_size > 0;
+  void* map = sized ? ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0)
+                    : MAP_FAILED;
+  ::close(fd);
+  if (map == MAP_FAILED) return r;
+  r.mapped = map;
+  r.mappedBytes = static_cast<std::size_t>(st.st_size);
+  const char* bytes = static_cast<const char*>(map);
+  const std::size_t size = r.mappedBytes;
+  auto get = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, bytes + at, 4);
+    return v;
+  };
+  const std::size_t fixed = 8 + 4 + key.size() + 16;
+  if (size < fixed || std::memcmp(bytes, kKeptMagic, 8) != 0 || get(8) != key.size() ||
+      std::memcmp(bytes + 12, key.data(), key.size()) != 0)
+    return Raster{};
+  KeptHeader k{get(12 + key.size()), get(16 + key.size()), get(20 + key.size()), get(24 + key.size())};
+  const std::size_t rows = (fixed + kKeptAlign - 1) / kKeptAlign * kKeptAlign;
+  if (k.w == 0 || k.h == 0 || k.w > static_cast<std::uint32_t>(w) + 1 || k.h > static_cast<std::uint32_t>(h) + 1 ||
+      SDL_BYTESPERPIXEL(k.format) != 4 || k.opaque > 1 || size != rows + std::size_t{k.w} * k.h * 4)
+    return Raster{};
+  r.surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<char*>(bytes + rows), static_cast<int>(k.w),
+                                                 static_cast<int>(k.h), 32, static_cast<int>(k.w * 4), k.format);
+  if (!r.surface) return Raster{};
+  r.opaque = k.opaque == 1;
+  return r;
 }
 
 // Writes through a temporary file, so a reader never sees half a picture; then drops the oldest kept
 // pictures beyond the folder's budget.
-void writeKept(const std::string& folder, const std::string& file, const std::string& key, SDL_Surface* s) {
+void writeKept(const std::string& folder, const std::string& file, const std::string& key, SDL_Surface* s,
+               bool opaque) {
   if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return;
   std::error_code ec;
   fs::create_directories(folder, ec);
@@ -146,15 +178,14 @@ void writeKept(const std::string& folder, const std::string& file, const std::st
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) return;
-    std::uint32_t keyLen = static_cast<std::uint32_t>(key.size()), format = s->format->format;
-    std::uint32_t w = static_cast<std::uint32_t>(s->w), h = static_cast<std::uint32_t>(s->h);
-    out.write(kKeptMagic, 8);
-    out.write(reinterpret_cast<const char*>(&keyLen), 4);
-    out.write(key.data(), keyLen);
-    out.write(reinterpret_cast<const char*>(&format), 4);
-    out.write(reinterpret_cast<const char*>(&w), 4);
-    out.write(reinterpret_cast<const char*>(&h), 4);
-    for (int y = 0; y < s->h; ++y) out.write(static_cast<const char*>(s->pixels) + y * s->pitch, std::streamsize{s->w} * 4);
+    KeptHeader k{s->format->format, static_cast<std::uint32_t>(s->w), static_cast<std::uint32_t>(s->h), opaque ? 1u : 0u};
+    out << keptHeader(key, k);
+    if (s->pitch == s->w * 4) {
+      out.write(static_cast<const char*>(s->pixels), std::streamsize{s->pitch} * s->h);
+    } else {
+      for (int y = 0; y < s->h; ++y)
+        out.write(static_cast<const char*>(s->pixels) + y * s->pitch, std::streamsize{s->w} * 4);
+    }
     if (!out.flush()) {
       out.close();
       fs::remove(tmp, ec);
@@ -183,6 +214,26 @@ void writeKept(const std::string& folder, const std::string& file, const std::st
 }
 
 }  // namespace
+
+Raster& Raster::operator=(Raster&& o) noexcept {
+  if (this != &o) {
+    release();
+    surface = std::exchange(o.surface, nullptr);
+    opaque = o.opaque;
+    mapped = std::exchange(o.mapped, nullptr);
+    mappedBytes = std::exchange(o.mappedBytes, 0);
+  }
+  return *this;
+}
+
+Raster::~Raster() { release(); }
+
+void Raster::release() {
+  if (surface) SDL_FreeSurface(surface);
+  if (mapped) ::munmap(mapped, mappedBytes);
+  surface = nullptr;
+  mapped = nullptr;
+}
 
 void initSdlMedia() {
   static bool done = false;
@@ -325,17 +376,18 @@ const SceneDrawer::Picture* SceneDrawer::picture(const Engine& engine, const std
     list.front().lastUsed = frame_;
     return list.front().tex ? &list.front() : nullptr;
   }
-  SDL_Surface* surf = svg ? rasterise(path, tw, th) : IMG_Load(path.c_str());
+  Raster raster;
+  if (svg) raster = rasterise(path, tw, th);
+  else raster.surface = IMG_Load(path.c_str());
   Picture p;
   p.reqW = tw;
   p.reqH = th;
   p.lastUsed = frame_;
-  if (surf) {
+  if (SDL_Surface* surf = raster.surface) {
     p.tex = SDL_CreateTextureFromSurface(renderer_, surf);
-    p.opaque = opaqueSurface(surf);
+    p.opaque = raster.opaque ? *raster.opaque : opaqueSurface(surf);
     p.w = surf->w;
     p.h = surf->h;
-    SDL_FreeSurface(surf);
     if (p.tex) SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
   }
   // A picture that cannot be loaded is remembered too, so it is not tried again every frame.
@@ -344,21 +396,24 @@ const SceneDrawer::Picture* SceneDrawer::picture(const Engine& engine, const std
   return list.back().tex ? &list.back() : nullptr;
 }
 
-SDL_Surface* SceneDrawer::rasterise(const std::string& path, int w, int h) {
+Raster SceneDrawer::rasterise(const std::string& path, int w, int h) {
   std::string key, file;
   if (!pictureFolder_.empty()) {
     key = keptKey(path, w, h);
     file = keptFile(pictureFolder_, key);
-    if (SDL_Surface* kept = readKept(file, key, w, h)) return kept;
+    if (Raster kept = readKept(file, key, w, h); kept.surface) return kept;
   }
-  SDL_Surface* surf = nullptr;
+  Raster r;
   if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
-    surf = IMG_LoadSizedSVG_RW(rw, w, h);
+    r.surface = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
   }
+  if (!r.surface) return r;
+  r.opaque = opaqueSurface(r.surface);
   // Only large pictures are worth a file: the small ones rasterise faster than they read.
-  if (surf && !pictureFolder_.empty() && surf->w * surf->h >= 256 * 256) writeKept(pictureFolder_, file, key, surf);
-  return surf;
+  if (!pictureFolder_.empty() && r.surface->w * r.surface->h >= 256 * 256)
+    writeKept(pictureFolder_, file, key, r.surface, *r.opaque);
+  return r;
 }
 
 TTF_Font* SceneDrawer::font(const std::string& file, int px) {

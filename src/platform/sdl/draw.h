@@ -28,6 +28,25 @@ std::optional<std::pair<float, float>> svgDeclaredSize(std::string_view svgText)
 // the aspect is kept and the box covered, each side rounded up to whole pixels (16 at least, 4096 at most).
 std::pair<int, int> rasterSize(float natW, float natH, float wantW, float wantH);
 
+// Pixels on their way to a texture: a surface, and whether every pixel is known to be opaque. It may lie in a
+// mapped file (a kept picture); both are let go with the Raster.
+struct Raster {
+  SDL_Surface* surface = nullptr;
+  std::optional<bool> opaque;
+  void* mapped = nullptr;
+  std::size_t mappedBytes = 0;
+
+  Raster() = default;
+  Raster(Raster&& o) noexcept { *this = std::move(o); }
+  Raster& operator=(Raster&& o) noexcept;
+  Raster(const Raster&) = delete;
+  Raster& operator=(const Raster&) = delete;
+  ~Raster();
+
+ private:
+  void release();
+};
+
 class SceneDrawer {
  public:
   explicit SceneDrawer(SDL_Renderer* renderer);
@@ -97,7 +116,7 @@ class SceneDrawer {
   void play();
   bool covers(const Command& c) const;  // an opaque, unturned picture over the whole screen
   void evictUnused();
-  SDL_Surface* rasterise(const std::string& path, int w, int h);
+  Raster rasterise(const std::string& path, int w, int h);
   void copy(SDL_Texture* tex, std::uint64_t id, const SDL_FRect& dst, SDL_Color mod, bool ex = false, float angle = 0,
             int flip = 0, bool opaque = false);
   void geometry(const SDL_Vertex* v, int nv, const int* idx, int ni);
