@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <malloc.h>
@@ -21,6 +20,7 @@
 #include "platform/engine.h"
 #include "platform/frame_runner.h"
 #include "platform/sdl/draw.h"
+#include "platform/sdl/mixer.h"
 
 namespace tw {
 
@@ -99,8 +99,8 @@ class SdlBackend : public Backend {
 
   ~SdlBackend() override {
     for (auto& [k, c] : chunks_)
-      if (c) Mix_FreeChunk(c);
-    if (audio_) Mix_CloseAudio();
+      if (c) mixer_->freeChunk(c);
+    if (audio_) mixer_->closeAudio();
     drawer_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -220,7 +220,8 @@ class SdlBackend : public Backend {
   void openAudio(Engine& engine) {
     if (audioTried_) return;
     audioTried_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+    mixer_ = openMixer();
+    if (mixer_ && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && mixer_->openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
       audio_ = true;
       return;
     }
@@ -288,13 +289,14 @@ class SdlBackend : public Backend {
 
   void play(const std::string& file) {
     Mix_Chunk*& c = chunks_[file];
-    if (!c) c = Mix_LoadWAV(file.c_str());
-    if (c) Mix_PlayChannel(-1, c, 0);
+    if (!c) c = mixer_->loadWav(SDL_RWFromFile(file.c_str(), "rb"), 1);
+    if (c) mixer_->playChannel(-1, c, 0, -1);
   }
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SceneDrawer> drawer_;
+  const Mixer* mixer_ = nullptr;  // set once sound opens
   std::map<std::string, Mix_Chunk*> chunks_;
   bool audio_ = false, audioTried_ = false;
   bool vsync_ = false;
