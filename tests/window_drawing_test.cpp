@@ -293,6 +293,43 @@ TEST_F(DrawerFixture, ALineIsLaidOverTheSceneFromALayerTheSizeOfItsBoxAndTheLaye
   EXPECT_EQ(drawer_->layerPixels(), 0u) << "no line for a while: the layer is let go";
 }
 
+// Drawn in bands on several threads, a large picture comes out at the size and with the pixels of one drawn
+// whole, but for a rare pixel a shade apart where an edge crosses the top of a band.
+TEST(PictureBands, ALargePictureDrawnInBandsLooksAsItDoesDrawnWhole) {
+  struct Case {
+    const char* file;
+    int w, h;
+  };
+  const Case cases[] = {{"ui/MenuBackgroundWide.svg", 2247, 1124}, {"ui/MenuBackground.svg", 562, 1124},
+                        {"ui/TitleLogo.svg", 507, 325}, {"ui/TitleLogo.svg", 900, 900}, {"ui/Panel.svg", 300, 260}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
+    const std::string svg = test::readText(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/art/" + c.file);
+    ASSERT_FALSE(svg.empty());
+    SDL_Surface* whole = IMG_LoadSizedSVG_RW(SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size())), c.w, c.h);
+    SDL_Surface* banded = rasteriseSvg(svg, c.w, c.h);
+    ASSERT_TRUE(whole && banded);
+    ASSERT_EQ(banded->w, whole->w);
+    ASSERT_EQ(banded->h, whole->h);
+    ASSERT_EQ(banded->format->format, whole->format->format);
+    long apart = 0;
+    int most = 0;
+    for (int y = 0; y < whole->h; ++y) {
+      const Uint8* a = static_cast<const Uint8*>(whole->pixels) + y * whole->pitch;
+      const Uint8* b = static_cast<const Uint8*>(banded->pixels) + y * banded->pitch;
+      for (int x = 0; x < whole->w * 4; ++x) {
+        int d = std::abs(a[x] - b[x]);
+        apart += d > 0;
+        most = std::max(most, d);
+      }
+    }
+    EXPECT_LE(most, 16) << "a pixel a shade apart at most";
+    EXPECT_LT(apart, static_cast<long>(whole->w) * whole->h * 4 / 1000) << apart << " values apart";
+    SDL_FreeSurface(whole);
+    SDL_FreeSurface(banded);
+  }
+}
+
 TEST_F(DrawerFixture, KeptPicturesDrawTheSameAndABadOneIsMadeAgain) {
   namespace fs = std::filesystem;
   test::TempDir kept;
@@ -314,6 +351,7 @@ TEST_F(DrawerFixture, KeptPicturesDrawTheSameAndABadOneIsMadeAgain) {
   drawer_ = std::make_unique<SceneDrawer>(renderer_);
   drawer_->setPictureFolder(kept.path());
   EXPECT_EQ(shot(), plain) << "rasterised and kept";
+  drawer_->waitForKeptPictures();
   auto files = keptFiles();
   ASSERT_FALSE(files.empty()) << "the backdrop is large enough to keep";
 
@@ -345,6 +383,7 @@ TEST_F(DrawerFixture, KeptPicturesDrawTheSameAndABadOneIsMadeAgain) {
     drawer_ = std::make_unique<SceneDrawer>(renderer_);
     drawer_->setPictureFolder(kept.path());
     EXPECT_EQ(shot(), plain) << damage;
+    drawer_->waitForKeptPictures();
     for (auto& f : keptFiles()) EXPECT_GT(fs::file_size(f), 1000u) << damage << " " << f;
   }
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,7 @@ constexpr std::uintmax_t kPictureFolderBytes = std::uintmax_t{96} << 20;  // old
 constexpr char kKeptMagic[8] = {'T', 'W', 'P', 'X', '2', 0, 0, 0};
 constexpr std::size_t kKeptAlign = 64;  // the rows start at a multiple of this, so they can be used where they lie
 constexpr int kMaxRasterSide = 4096;
+constexpr int kBandLead = 64, kBandTail = 2;  // rows drawn above and below each band, then dropped
 // A cached rasterisation is reused for a box up to this much smaller, so a picture that grows and shrinks
 // in an animation is not rasterised anew at every size.
 constexpr float kReuseSlack = 1.25f;
@@ -213,13 +216,117 @@ void writeKept(const std::string& folder, const std::string& file, const std::st
   }
 }
 
+// The root element's tag of an SVG: where it starts and how long it is; nothing when there is none.
+std::optional<std::pair<std::size_t, std::size_t>> rootTag(std::string_view svg) {
+  std::size_t open = svg.find("<svg");
+  while (open != std::string_view::npos && open + 4 < svg.size() &&
+         !std::isspace(static_cast<unsigned char>(svg[open + 4])) && svg[open + 4] != '>')
+    open = svg.find("<svg", open + 4);
+  if (open == std::string_view::npos) return std::nullopt;
+  std::size_t close = svg.find('>', open);
+  if (close == std::string_view::npos) return std::nullopt;
+  return std::make_pair(open, close - open);
+}
+
+SDL_Surface* rasteriseWhole(std::string_view svg, int w, int h) {
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  return rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+}
+
+// The same drawing with its root's width, height and viewBox replaced: the rows from y0 to y0 + height of the
+// declared size, as its own picture. Empty when the root does not give all three.
+std::string bandOf(std::string_view svg, float y0, float height) {
+  auto root = rootTag(svg);
+  if (!root) return {};
+  std::string_view tag = svg.substr(root->first, root->second);
+  auto w = attribute(tag, "width"), h = attribute(tag, "height"), box = attribute(tag, "viewBox");
+  auto pw = w ? pixels(*w) : std::nullopt, ph = h ? pixels(*h) : std::nullopt;
+  if (!pw || !ph || !box) return {};
+  std::string b(*box);
+  std::replace(b.begin(), b.end(), ',', ' ');
+  std::istringstream in(b);
+  float vx = 0, vy = 0, vw = 0, vh = 0;
+  if (!(in >> vx >> vy >> vw >> vh) || !(vw > 0) || !(vh > 0)) return {};
+  const float perUnit = vh / *ph;  // viewBox units per declared unit, down the picture
+  // Each value is replaced where it stands, so the rest of the tag (namespaces, other attributes) stays.
+  struct Edit {
+    std::string_view at;
+    std::string value;
+  };
+  auto text = [](float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    return std::string(buf);
+  };
+  Edit edits[] = {{*h, text(height)},
+                  {*box, text(vx) + " " + text(vy + y0 * perUnit) + " " + text(vw) + " " + text(height * perUnit)}};
+  std::sort(std::begin(edits), std::end(edits), [](const Edit& a, const Edit& c) { return a.at.data() < c.at.data(); });
+  std::string out;
+  std::size_t from = 0;
+  for (const Edit& e : edits) {
+    std::size_t at = static_cast<std::size_t>(e.at.data() - svg.data());
+    out.append(svg.substr(from, at - from));
+    out += e.value;
+    from = at + e.at.size();
+  }
+  out.append(svg.substr(from));
+  return out;
+}
+
 }  // namespace
+
+// A large picture is drawn in horizontal bands on several threads: the rasteriser fills one row after another,
+// so each band is the same drawing seen through a viewBox on its rows. An edge is followed from where it enters
+// the picture, so one that enters above a band would land a fraction of a pixel off, and a band's last row lacks
+// what reaches into it from below; each band is drawn from kBandLead rows higher up, where such an edge starts
+// as it does in the whole, to kBandTail rows further down, and those rows are dropped.
+SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h) {
+  auto size = svgDeclaredSize(svg);
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  if (!size || static_cast<long>(w) * h < 256 * 256 || cores < 2) return rasteriseWhole(svg, w, h);
+  const float scale = std::min(static_cast<float>(w) / size->first, static_cast<float>(h) / size->second);
+  const int fullW = static_cast<int>(std::ceil(size->first * scale)), fullH = static_cast<int>(std::ceil(size->second * scale));
+  // One band a thread, taken in turn.
+  const int workers = static_cast<int>(std::min(cores, 8u));
+  const int bands = std::min(workers, fullH / kBandLead);
+  if (bands < 2) return rasteriseWhole(svg, w, h);
+  std::vector<SDL_Surface*> parts(static_cast<std::size_t>(bands), nullptr);
+  auto rowOf = [&](int k) { return fullH * k / bands; };
+  std::atomic<int> next{0};
+  auto work = [&] {
+    for (int k = next++; k < bands; k = next++) {
+      const int y0 = std::max(0, rowOf(k) - kBandLead), rows = std::min(fullH, rowOf(k + 1) + kBandTail) - y0;
+      std::string band = bandOf(svg, static_cast<float>(y0) / scale, static_cast<float>(rows) / scale);
+      if (!band.empty()) parts[static_cast<std::size_t>(k)] = rasteriseWhole(band, w, rows);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 1; t < std::min(workers, bands); ++t) threads.emplace_back(work);
+  work();
+  for (auto& t : threads) t.join();
+  bool ok = std::all_of(parts.begin(), parts.end(), [](SDL_Surface* p) { return p && p->format->BytesPerPixel == 4; });
+  SDL_Surface* out = ok ? SDL_CreateRGBSurfaceWithFormat(0, fullW, fullH, 32, parts[0]->format->format) : nullptr;
+  for (int k = 0; out && k < bands; ++k) {
+    SDL_Surface* part = parts[static_cast<std::size_t>(k)];
+    const int y0 = rowOf(k), lead = y0 - std::max(0, y0 - kBandLead);
+    const int rows = std::min(rowOf(k + 1) - y0, std::max(0, part->h - lead));
+    const std::size_t bytes = static_cast<std::size_t>(std::min(fullW, part->w)) * 4;
+    for (int y = 0; y < rows; ++y)
+      std::memcpy(static_cast<Uint8*>(out->pixels) + static_cast<std::size_t>(y0 + y) * out->pitch,
+                  static_cast<const Uint8*>(part->pixels) + static_cast<std::size_t>(lead + y) * part->pitch, bytes);
+  }
+  for (SDL_Surface* part : parts)
+    if (part) SDL_FreeSurface(part);
+  return out ? out : rasteriseWhole(svg, w, h);
+}
 
 Raster& Raster::operator=(Raster&& o) noexcept {
   if (this != &o) {
     release();
     surface = std::exchange(o.surface, nullptr);
     opaque = o.opaque;
+    keepKey = std::move(o.keepKey);
+    keepFile = std::move(o.keepFile);
     mapped = std::exchange(o.mapped, nullptr);
     mappedBytes = std::exchange(o.mappedBytes, 0);
   }
@@ -300,6 +407,7 @@ void SceneDrawer::Frame::clear() {
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer) : renderer_(renderer) { initSdlMedia(); }
 
 SceneDrawer::~SceneDrawer() {
+  waitForKeptPictures();
   for (auto& [k, list] : pictures_)
     for (auto& p : list)
       if (p.tex) SDL_DestroyTexture(p.tex);
@@ -389,6 +497,8 @@ const SceneDrawer::Picture* SceneDrawer::picture(const Engine& engine, const std
     p.w = surf->w;
     p.h = surf->h;
     if (p.tex) SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
+    // The file is written beside the frames that follow: a start need not wait for it.
+    if (!raster.keepFile.empty()) keepLater(std::move(raster));
   }
   // A picture that cannot be loaded is remembered too, so it is not tried again every frame.
   p.id = nextId_++;
@@ -404,16 +514,26 @@ Raster SceneDrawer::rasterise(const std::string& path, int w, int h) {
     if (Raster kept = readKept(file, key, w, h); kept.surface) return kept;
   }
   Raster r;
-  if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
-    r.surface = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-  }
+  if (auto text = readText(path)) r.surface = rasteriseSvg(*text, w, h);
   if (!r.surface) return r;
   r.opaque = opaqueSurface(r.surface);
   // Only large pictures are worth a file: the small ones rasterise faster than they read.
-  if (!pictureFolder_.empty() && r.surface->w * r.surface->h >= 256 * 256)
-    writeKept(pictureFolder_, file, key, r.surface, *r.opaque);
+  if (!pictureFolder_.empty() && r.surface->w * r.surface->h >= 256 * 256) {
+    r.keepKey = std::move(key);
+    r.keepFile = std::move(file);
+  }
   return r;
+}
+
+void SceneDrawer::keepLater(Raster raster) {
+  writers_.emplace_back([folder = pictureFolder_, r = std::move(raster)] {
+    writeKept(folder, r.keepFile, r.keepKey, r.surface, r.opaque.value_or(false));
+  });
+}
+
+void SceneDrawer::waitForKeptPictures() {
+  for (auto& t : writers_) t.join();
+  writers_.clear();
 }
 
 TTF_Font* SceneDrawer::font(const std::string& file, int px) {

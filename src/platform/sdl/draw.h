@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -33,6 +34,7 @@ std::pair<int, int> rasterSize(float natW, float natH, float wantW, float wantH)
 struct Raster {
   SDL_Surface* surface = nullptr;
   std::optional<bool> opaque;
+  std::string keepKey, keepFile;  // set when the pixels are to be kept in the picture folder
   void* mapped = nullptr;
   std::size_t mappedBytes = 0;
 
@@ -46,6 +48,10 @@ struct Raster {
  private:
   void release();
 };
+
+// An SVG's pixels for a w x h request, at the size SDL_image gives (the drawing's scale that fits the box, each
+// side rounded up); a large one is drawn in bands on several threads. Null when it cannot be drawn.
+SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h);
 
 class SceneDrawer {
  public:
@@ -63,8 +69,10 @@ class SceneDrawer {
   // Pixels of the layer lines are drawn in; none while no line has been drawn for a while.
   std::size_t layerPixels() const { return lineTarget_ ? static_cast<std::size_t>(lineTargetW_) * lineTargetH_ : 0; }
   // Keeps rasterised pictures in this folder too, so a later start need not rasterise them again; empty:
-  // none kept.
+  // none kept. The files are written on threads of their own; the drawer waits for them when it goes.
   void setPictureFolder(const std::string& folder) { pictureFolder_ = folder; }
+  // Returns once every picture rasterised so far is in the folder.
+  void waitForKeptPictures();
 
  private:
   // One step of a frame. Textures are compared by their creation number, never by address.
@@ -117,6 +125,7 @@ class SceneDrawer {
   bool covers(const Command& c) const;  // an opaque, unturned picture over the whole screen
   void evictUnused();
   Raster rasterise(const std::string& path, int w, int h);
+  void keepLater(Raster raster);
   void copy(SDL_Texture* tex, std::uint64_t id, const SDL_FRect& dst, SDL_Color mod, bool ex = false, float angle = 0,
             int flip = 0, bool opaque = false);
   void geometry(const SDL_Vertex* v, int nv, const int* idx, int ni);
@@ -147,6 +156,7 @@ class SceneDrawer {
   SDL_Texture* lineTarget_ = nullptr;
   int lineTargetW_ = 0, lineTargetH_ = 0;
   long lineTargetUsed_ = 0;  // the last frame that drew a line
+  std::vector<std::thread> writers_;  // kept pictures being written
 };
 
 // Opens SDL's image and font support once per process.
