@@ -6,12 +6,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "rules/road_batch.h"
 #include "oracles/literal_batch.h"
+#include "oracles/run_capture.h"
+#include "rules/road_batch.h"
 #include "rules/road_raw_paths.h"
+#include "rules/road_runs.h"
 
 namespace {
 
@@ -22,10 +25,10 @@ double secondsSince(Clock::time_point start) {
 }
 
 // 2,000 raw paths spread over the 36 start cells: every 178th road of each cell's file.
-std::vector<std::string> samplePaths(const tw::road::RawPathRun& raw) {
+std::vector<std::string> samplePaths(const std::vector<std::string>& raw) {
   std::vector<std::string> paths;
   for (int k = 0; paths.size() < 2000; ++k) {
-    const std::string& text = raw.files[k % 36].text;
+    const std::string& text = raw[k % 36];
     paths.push_back(text.substr(static_cast<std::size_t>(k / 36) * 178 * 37, 36));
   }
   return paths;
@@ -51,7 +54,8 @@ bool same(const tw::road::LevelResult& a, const tw::road::LevelResult& b) {
 
 int main(int argc, char** argv) {
   auto start = Clock::now();
-  const tw::road::RawPathRun raw = tw::road::generateRawPaths(6);
+  std::vector<std::string> raw;
+  for (int s = 0; s < 36; ++s) raw.push_back(tw::road::rawPathsFrom(6, s));
   const double generateSeconds = secondsSince(start);
 
   const std::vector<std::string> paths = samplePaths(raw);
@@ -93,7 +97,7 @@ int main(int argc, char** argv) {
 
   auto load = [&](const std::string& name) -> std::optional<std::string> {
     for (int s = 0; s < 36; ++s)
-      if (name == tw::road::rawResourceName(6, s)) return raw.files[s].text;
+      if (name == tw::road::rawResourceName(6, s)) return raw[s];
     return std::nullopt;
   };
   for (int threads : {1, 2}) {
@@ -101,9 +105,11 @@ int main(int argc, char** argv) {
     tw::road::Convert6x6Options options;
     options.seed = 7;
     options.threads = threads;
-    const tw::road::BatchOutput out = tw::road::runConvert6x6(load, options);
+    const tw::test::CapturedRun out = tw::test::captureRun([&](const tw::RunSinks& sinks) {
+      return std::make_unique<tw::road::Convert6x6Run>(load, options, sinks);
+    });
     std::printf("whole 6x6 batch over those 360,000 paths on %d thread%s: %.2f s, %d levels written\n", threads,
-                threads > 1 ? "s" : "", secondsSince(start), out.levels);
+                threads > 1 ? "s" : "", secondsSince(start), out.report.written);
   }
   return mismatches ? 1 : 0;
 }

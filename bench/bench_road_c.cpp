@@ -4,15 +4,18 @@
 //   bench_road_c OUT [SEED]            the C-style run alone (time it against `trottaway tool convert-6x6`)
 //   bench_road_c --check [SEED]        both in memory, compared file by file
 #include <cstdint>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "oracles/run_capture.h"
 #include "rules/rng.h"
 #include "rules/random.h"
 #include "rules/road_batch.h"
 #include "rules/road_random_range.h"
+#include "rules/road_runs.h"
 
 namespace {
 
@@ -298,25 +301,24 @@ int main(int argc, char** argv) {
   }
   tw::road::Convert6x6Options options;
   options.seed = seed;
-  const tw::road::BatchOutput ours = tw::road::runConvert6x6(
-      [&](const std::string& name) -> std::optional<std::string> {
-        for (int s = 0; s < kCells; ++s)
-          if (name == tw::road::rawResourceName(kN, s)) return texts[s];
-        return std::nullopt;
-      },
-      options);
+  const tw::test::CapturedRun ours = tw::test::captureRun([&](const tw::RunSinks& sinks) {
+    return std::make_unique<tw::road::Convert6x6Run>(
+        [&](const std::string& name) -> std::optional<std::string> {
+          for (int s = 0; s < kCells; ++s)
+            if (name == tw::road::rawResourceName(kN, s)) return texts[s];
+          return std::nullopt;
+        },
+        options, sinks);
+  });
   int differ = 0;
-  std::size_t file = 0;
   for (int s = 0; s < kCells; ++s) {
     const std::string c = convertText(&board, &seen, texts[s], seed, s);
-    const std::string fast = file < ours.files.size() && ours.files[file].name == tw::road::levelFileName(kN, s)
-                                 ? ours.files[file++].text
-                                 : std::string();
+    const std::string& fast = ours.text(tw::road::levelFileName(kN, s));
     if (c != fast) {
       ++differ;
       std::printf("%s differs\n", tw::road::levelFileName(kN, s).c_str());
     }
   }
-  std::printf("C-style and converter outputs %s (%d levels)\n", differ ? "DIFFER" : "identical", ours.levels);
+  std::printf("C-style and converter outputs %s (%d levels)\n", differ ? "DIFFER" : "identical", ours.report.written);
   return differ ? 1 : 0;
 }

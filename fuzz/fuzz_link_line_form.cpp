@@ -1,16 +1,19 @@
 // Link levels in line form (the collections of the two link passes): one level by number, and both passes.
+#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "rules/link_board.h"
 #include "rules/link_levels.h"
 #include "rules/link_passes.h"
+#include "rules/text_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view in = fuzz::text(data, size);
   const int level = static_cast<int>(fuzz::takeByte(in) % 130);
-  const std::vector<std::string_view> lines = tw::link::splitLines(in);
+  const std::vector<std::string_view> lines = tw::textLines(in);
   const long count = static_cast<long>(lines.size());
 
   auto read = tw::link::readLineForm(lines, level);
@@ -22,10 +25,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto problem = tw::link::boardProblem(found.board)) fuzz::require(!problem->empty(), "a problem says why", in);
   }
 
-  tw::link::PassResult check = tw::link::runCheckPass(in);
-  if (check.error) fuzz::require(check.error->line >= 0 && check.error->line <= count, "a pass error names a line", in);
-  else fuzz::require(!check.log.empty() && check.log.back() == "Done!!", "a finished pass ends its log", in);
-  tw::link::PairCountResult pairs = tw::link::runPairCountPass(in);
-  fuzz::require(pairs.pass.error.has_value() == pairs.line.empty(), "a pair count gives its line or an error", in);
+  // Both passes over the text as their collection. The pair counts can write nowhere: a pass that reads every
+  // level must then fail at its write, naming the file, with no "Done!!".
+  std::vector<std::string> log;
+  const std::string copy(in);
+  tw::link::LinkIo io;
+  io.readResource = [&copy](const std::string&) { return std::optional<std::string>(copy); };
+  io.log = [&log](const std::string& line) { log.push_back(line); };
+  io.dataDir = "/nonexistent-folder-of-the-fuzz-target";
+  tw::link::CheckLinksRun check(io);
+  if (tw::runToEnd(check) == tw::StepResult::Failed) {
+    fuzz::require(check.readError() && check.readError()->line >= 0 && check.readError()->line <= count,
+                  "a pass error names a line", in);
+    fuzz::require(log.back() == check.report().error, "a failure's line is the last logged", in);
+  } else {
+    fuzz::require(!log.empty() && log.back() == "Done!!", "a finished pass ends its log", in);
+  }
+  log.clear();
+  tw::link::CountPairsRun pairs(io);
+  fuzz::require(tw::runToEnd(pairs) == tw::StepResult::Failed, "the pair counts cannot be written", in);
+  fuzz::require(pairs.readError() || pairs.report().error.find("DunmereLevelLineData.txt") != std::string::npos,
+                "a pair count fails reading, or at its write naming the file", pairs.report().error);
+  fuzz::require(pairs.readError() || pairs.line().ends_with(",}"), "a counted pass has its line", pairs.line());
+  for (const std::string& line : log) fuzz::require(line != "Done!!", "no Done after a failure", in);
   return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "rules/basics.h"
 #include "rules/checker.h"
+#include "rules/text_lines.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -20,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (check.problems.size() < static_cast<std::size_t>(check.levels)) tw::content::summaryLine("pack.txt", check);
 
-  std::vector<std::string> pieces = tw::splitLines(in);
+  const std::vector<std::string_view> views = tw::textLines(in, {.keepCarriageReturns = true, .keepEmptyLast = true});
+  const std::vector<std::string> pieces(views.begin(), views.end());
   for (const std::string& piece : pieces) tw::withoutLineEnd(piece);
   if (auto at = tw::findLevelRecord(pieces, level))
     fuzz::require(*at < pieces.size(), "a found record lies in the text", in);

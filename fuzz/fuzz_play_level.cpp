@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "rules/board.h"
+#include "rules/grid.h"
+#include "rules/text_lines.h"
 #include "fuzz_support.h"
 #include "game/game_control.h"
 #include "platform/engine.h"
@@ -68,12 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   game.frames(2);
 
   // A drag along the path the line stores, one cell a frame, as a player would make it.
-  std::vector<std::string> lines = tw::splitLines(in);
-  std::string line = level <= static_cast<int>(lines.size()) ? lines[level - 1] : "";
+  // The play screen's reader keeps carriage returns and the piece after a final line feed.
+  const std::vector<std::string_view> lines = tw::textLines(in, {.keepCarriageReturns = true, .keepEmptyLast = true});
+  const std::string line(level <= static_cast<int>(lines.size()) ? lines[level - 1] : "");
   const int n = tw::boardDimension(line);
   std::vector<tw::Touch> touches;
   for (int cell : tw::solutionCells(line.substr(0, static_cast<std::size_t>(n) * n))) {
-    if (auto px = game.engine.worldToScreen(tw::cellCenter(cell, n)))
+    if (auto px = game.engine.worldToScreen(tw::Grid::square(n).cellCenter(cell)))
       touches.push_back({0, *px, touches.empty() ? tw::TouchPhase::Began : tw::TouchPhase::Moved});
   }
   if (!touches.empty()) touches.push_back({0, touches.back().position, tw::TouchPhase::Ended});

@@ -56,6 +56,40 @@ for name in ("LinkLevels7x7", "DunmereLevels9x9"):
     put("link_line_form", name, bytes([2]) + "\n".join(text[:12]).encode() + b"\n")
     put("link_puzzles", name, "\n".join(text[:9]) + "\n")
 
+# Boards driven by moves. One-stroke: a level line, then its solution as a press on the start and a drag
+# through each cell (one byte a move), then a few stray moves.
+for p in ("Practice", "Medium", "Extreme"):
+    level = lines(os.path.join(res, "levels", "Corvale_Levels_%s.txt" % p))[0].rstrip("\r")
+    n = int(len(level) ** 0.5)
+    level = level[:n * n]
+    span = n * n + 2
+    order = sorted((ord(c), i) for i, c in enumerate(level) if c != "#")
+    moves = [order[0][1] + 1] + [0x80 | (cell + 1) for _, cell in order]
+    moves += [order[2][1] + 1, 0x80 | (order[2][1] + 1), 0x80 | 0, span - 1]
+    put("stroke_board", p, level.encode() + b"\n" + bytes(m % 256 for m in moves))
+# Road slides: a shuffled layout of a collection and slides by direction from every cell.
+for size in ("4x4", "5x5", "6x6"):
+    record = lines(os.path.join(res, "road", "Levels_%s_Practice.txt" % size))
+    layout = record[1].rstrip("\r")
+    cells = len(layout)
+    slides = b"".join(bytes([k + 1, d]) for k in range(cells) for d in range(4))
+    put("road_board", size, layout.encode() + b"\n" + slides + bytes([0, 0xF3, 5, 0xF0 + 9]))
+# Link boards: the row-form example solved by its three strokes (kind, cell pairs), then a cut, a tap on a
+# dot and setup taps; and a board of the 7x7 collection with a stroke across it.
+def stroke(cells):
+    out = [0, cells[0]] + [x for c in cells for x in (1, c)] + [2, 0]
+    return bytes(out)
+example = "A##B#####CC#A##B"
+put("link_board", "example", bytes([0]) + example.encode() + b"\n" +
+    stroke([0, 1, 5, 4, 8, 12]) + stroke([3, 2, 6, 7, 11, 15]) + stroke([9, 13, 14, 10]) +
+    stroke([12, 8, 9]) + bytes([0, 3, 2, 0, 3 | 4, 6, 3 | 0x80 | 36, 7, 2, 16]))
+# The same solution as strokes from dots (first byte 2): start on a dot by its number, then directions
+# (0 right, 1 left, 2 down, 3 up), then lift.
+put("link_board", "strokes_from_dots", bytes([2]) + example.encode() + b"\n" +
+    bytes([1, 0, 0, 0, 0, 2, 0, 1, 0, 2, 0, 2, 1, 1, 0, 1, 0, 2, 0, 0, 0, 2, 0, 2, 1, 2, 0, 2, 0, 0, 0, 3, 0, 4]))
+seven = "".join(c if c.isupper() else "#" for c in lines(os.path.join(res, "link", "LinkLevels7x7.txt"))[1].rstrip("\r"))
+put("link_board", "7x7", bytes([1]) + seven.encode() + b"\n" + stroke(list(range(0, 7))) + stroke(list(range(7, 49, 7))))
+
 # Command-line values: --size, --set and --lang, one a line.
 for i, (size, field, lang) in enumerate([
         ("540x1080", "SelectedPack=3", "en_US.UTF-8"), ("1920x1080", "SelectedLevel=300", "zh_TW.UTF-8"),

@@ -281,8 +281,9 @@ TEST_F(AdsClientInterstitial, ADroppedAdvertRaisesNothingMore) {
   auto a = interstitial();
   a->LoadAd(AdsClient::BuildRequest());
   pump(10);
-  a.reset();
+  // b is made while a still lives, so the two never share an address and the sender tells them apart.
   auto b = interstitial();
+  a.reset();
   b->LoadAd(AdsClient::BuildRequest());
   pumpSeconds(1.5);
   ASSERT_EQ(names(), std::vector<std::string>{"loaded"});

@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "ads/ad_control.h"
 #include "game/game_control.h"
@@ -69,6 +67,12 @@ class AdsRun {
   test::EngineHarness h;
 };
 
+// True when `later` is the very advert `earlier` watched. A weak pointer keeps its control block, so a new advert
+// never shares it even when it takes the freed advert's address.
+bool sameAdvert(const std::weak_ptr<InterstitialAd>& earlier, const std::shared_ptr<InterstitialAd>& later) {
+  return !earlier.owner_before(later) && !later.owner_before(earlier);
+}
+
 // Sets an environment variable for the lifetime of the object.
 class ScopedEnv {
  public:
@@ -130,11 +134,11 @@ TEST(AdsControl, ShowBeforeTheInterstitialLoadedShowsNothingAndRequestsANewOne) 
   AdsRun run("sim");
   run.h.open("Start");
   run.seconds(0.5);
-  InterstitialAd* first = run.ads().interstitial.get();
-  ASSERT_NE(first, nullptr);
+  std::weak_ptr<InterstitialAd> first = run.ads().interstitial;
+  ASSERT_FALSE(first.expired());
   run.ads().showVantorAd();
   EXPECT_FALSE(run.shown(vantor::kInterstitialView));
-  EXPECT_NE(run.ads().interstitial.get(), first);
+  EXPECT_FALSE(sameAdvert(first, run.ads().interstitial));
   EXPECT_EQ(run.countStarting("Vantor Ads: interstitial request"), 2);
   run.seconds(1);
   ASSERT_TRUE(run.ads().interstitial->IsLoaded());
@@ -150,10 +154,10 @@ TEST(AdsControl, AClosedInterstitialIsReplacedAndTheNextOneShowsOnceLoaded) {
   ASSERT_TRUE(run.shown(vantor::kInterstitialView));
   run.seconds(0.5);
   ASSERT_TRUE(run.click(vantor::kInterstitialClose));
-  InterstitialAd* shownOne = run.ads().interstitial.get();
+  std::weak_ptr<InterstitialAd> shownOne = run.ads().interstitial;
   run.h.frames(1);
   EXPECT_EQ(run.count("HandleAdClosed event received"), 1);
-  EXPECT_NE(run.ads().interstitial.get(), shownOne);
+  EXPECT_FALSE(sameAdvert(shownOne, run.ads().interstitial));
   EXPECT_FALSE(run.ads().interstitial->IsLoaded());
   run.ads().showVantorAd();  // not loaded yet: requests once more, shows nothing
   EXPECT_FALSE(run.shown(vantor::kInterstitialView));
@@ -169,7 +173,7 @@ TEST(AdsControl, ABannerClosedEventAlsoReplacesTheInterstitial) {
   run.h.open("Start");
   run.seconds(1.5);
   ASSERT_TRUE(run.ads().interstitial->IsLoaded());
-  InterstitialAd* before = run.ads().interstitial.get();
+  std::weak_ptr<InterstitialAd> before = run.ads().interstitial;
   run.ads().bannerView->Show();  // as the pack panel does
   ASSERT_TRUE(run.click(vantor::kBannerView));
   run.seconds(vantor::kBannerVisitSeconds + 0.1);
@@ -178,7 +182,7 @@ TEST(AdsControl, ABannerClosedEventAlsoReplacesTheInterstitial) {
                                       "HandleAdLoaded event received", "HandleRewardBasedVideoLoaded event received",
                                       "HandleAdOpened event received", "HandleAdLeavingApplication event received",
                                       "HandleAdClosed event received"}));
-  EXPECT_NE(run.ads().interstitial.get(), before);
+  EXPECT_FALSE(sameAdvert(before, run.ads().interstitial));
 }
 
 TEST(AdsControl, ASecondInstanceRemovesItselfWithoutBannerOrSubscriptions) {
@@ -356,20 +360,13 @@ TEST(AdsOff, NoClientAndTheGameStillWorks) {
     EXPECT_EQ(run.e().findAny(view), nullptr) << view;
 }
 
-std::string readText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 TEST(AdsEndToEnd, AFailingNetworkLogsTheRewardedFailureOnceAndNeverRetries) {
   test::TempDir dir;
   std::string log = dir.path() + "/run.log";
   std::string cmd = std::string("'") + TROTTAWAY_BINARY + "' --headless --ads fail --frames 900 --data-dir '" +
                     dir.path() + "' --log '" + log + "' >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  std::string text = readText(log);
+  std::string text = test::readText(log);
   auto occurrences = [&](const std::string& s) {
     int n = 0;
     for (auto p = text.find(s); p != std::string::npos; p = text.find(s, p + 1)) ++n;

@@ -4,13 +4,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "rules/basics.h"
 #include "rules/board.h"
+#include "rules/grid.h"
 #include "harness.h"
 
 namespace tw::test {
@@ -24,13 +22,6 @@ inline std::string quoteArg(const std::string& s) {
   std::string q = "'";
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return q + "'";
-}
-
-inline std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 // A shell command running the program in a window on a virtual display of `screen` ("600x1200"), with `args`
@@ -48,17 +39,10 @@ inline std::string windowCommand(const std::string& screen, const std::string& a
          quoteArg(TROTTAWAY_BINARY) + " " + args + " >/dev/null 2>&1";
 }
 
-// The lines of a text, without line ends and without the empty piece after a final line feed.
-inline std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::string_view line : lineViews(text)) lines.emplace_back(line);
-  return lines;
-}
-
-// Runs the program with `args` (no shell expansion of the arguments).
-inline RunResult runTrottaway(const std::vector<std::string>& args) {
+// Runs the program with `args` (no shell expansion of the arguments), in `workDir` when one is given.
+inline RunResult runTrottaway(const std::vector<std::string>& args, const std::string& workDir = "") {
   TempDir tmp;
-  std::string cmd = quoteArg(TROTTAWAY_BINARY);
+  std::string cmd = (workDir.empty() ? "" : "cd " + quoteArg(workDir) + " && ") + quoteArg(TROTTAWAY_BINARY);
   for (auto& a : args) cmd += " " + quoteArg(a);
   cmd += " >" + quoteArg(tmp.path() + "/out") + " 2>" + quoteArg(tmp.path() + "/err") + " </dev/null";
   int raw = std::system(cmd.c_str());
@@ -71,9 +55,7 @@ inline RunResult runTrottaway(const std::vector<std::string>& args) {
 
 // Line `level` (from 1) of the shipped text of `pack`.
 inline std::string packLine(int pack, int level) {
-  auto lines =
-      splitLines(readText(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/levels/" + packResourceName(pack) + ".txt"));
-  return lines.at(level - 1);
+  return linesOf(sourceText("resources/levels/" + packResourceName(pack) + ".txt")).at(level - 1);
 }
 
 // Input-script lines of a drag from the bus through the level's solution, one cell a frame from
@@ -84,7 +66,7 @@ inline std::string solutionScript(const std::string& level, int firstFrame) {
   int f = firstFrame;
   auto cells = solutionCells(level.substr(0, n * n));
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    Vec3 w = cellCenter(cells[i], n);
+    Vec3 w = Grid::square(n).cellCenter(cells[i]);
     s += "at " + std::to_string(f++) + " touch " + (i == 0 ? "began " : "moved ") + std::to_string(270 + w.x * 90) +
          " " + std::to_string(540 - w.y * 90) + "\n";
   }

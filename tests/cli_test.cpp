@@ -103,6 +103,26 @@ TEST(Cli, BadOptionsAndScriptsAreRefusedWithOneLineAndStatus2) {
       {{"tool", "make-levels", "--bogus"}, "trottaway tool make-levels: "},
       {{"tool", "check-levels"}, "trottaway tool check-levels: "},
       {{"tool"}, "trottaway tool: "},
+      // A seed is 0 to 2^64-1 in plain digits; nothing is wrapped into that range.
+      {{"--headless", "--seed", "-1"}, "trottaway: --seed must be 0 to 18446744073709551615"},
+      {{"--headless", "--seed", "18446744073709551616"}, "--seed must be 0 to 18446744073709551615"},
+      {{"--headless", "--seed", "99999999999999999999999"}, "--seed must be 0 to 18446744073709551615"},
+      {{"--headless", "--seed", "+5"}, "--seed must be"},
+      {{"--headless", "--seed", "5x"}, "--seed must be"},
+      {{"tool", "convert-4x4", "--seed", "-1"}, "trottaway tool convert-4x4: --seed must be 0 to 18446744073709551615"},
+      // A frame count past what a script may reach is refused, not clamped into a run that never ends.
+      {{"--headless", "--frames", "1000000001"}, "trottaway: --frames must be 0 to 1000000000"},
+      {{"--headless", "--frames", "99999999999999999999"}, "--frames must be 0 to 1000000000"},
+      {{"--headless", "--resources", d.path() + "/no-such-folder"}, "--resources " + d.path() + "/no-such-folder: no such folder"},
+      {{"--headless", "--resources", d.path() + "/bad.txt"}, "--resources " + d.path() + "/bad.txt is not a folder"},
+      {{"tool", "scan-records", "--resources", d.path() + "/no-such-folder"},
+       "trottaway tool scan-records: --resources " + d.path() + "/no-such-folder: no such folder"},
+      // Ranges read as people write them.
+      {{"tool", "solve-links", "--max-states", "0", "x"}, "trottaway tool solve-links: --max-states must be at least 1"},
+      {{"tool", "solve-links", "--max-states", "99999999999999999999", "x"}, "--max-states must be at most "},
+      {{"tool", "generate-raw", "--dimension", "9"}, "trottaway tool generate-raw: --dimension must be 4 to 8"},
+      {{"tool", "convert-6x6", "--raw", "x"}, "trottaway tool convert-6x6: --raw must be 0 to 63"},
+      {{"tool", "make-links", "--threads", "-1"}, "trottaway tool make-links: --threads must be at least 0"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
@@ -142,6 +162,77 @@ TEST(Cli, LogStartsANewFileUnlessAppending) {
   std::string both = test::readText(log);
   EXPECT_TRUE(both.starts_with(first)) << both;
   EXPECT_GT(both.size(), first.size()) << both;
+}
+
+// The version given to project() in CMakeLists.txt.
+std::string projectVersion() {
+  const std::string cmake = test::sourceText("CMakeLists.txt");
+  const std::string key = "project(trottaway VERSION ";
+  const auto at = cmake.find(key);
+  if (at == std::string::npos) return "no project version";
+  const auto from = at + key.size();
+  return cmake.substr(from, cmake.find_first_of(" )", from) - from);
+}
+
+const std::vector<std::string> kToolNames = {"generate-raw", "convert-6x6", "convert-4x4", "scan-records",
+                                             "make-slide-collections", "check-links", "count-pairs",
+                                             "solve-links", "make-links", "make-levels", "check-levels"};
+
+TEST(Cli, VersionIsPrintedByTheProgramAndEveryTool) {
+  std::vector<std::vector<std::string>> commands = {{"--version"}, {"tool", "--version"}};
+  for (const std::string& tool : kToolNames) commands.push_back({"tool", tool, "--version"});
+  for (const auto& args : commands) {
+    auto r = runTrottaway(args);
+    EXPECT_EQ(r.status, 0) << args[args.size() - 2] << " " << r.err;
+    EXPECT_EQ(r.out, "trottaway " + projectVersion() + "\n") << args[args.size() - 2];
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST(Cli, EveryToolIsListedAndItsUsageLineNamesIt) {
+  const std::string list = runTrottaway({"tool", "--help"}).out;
+  for (const std::string& tool : kToolNames) {
+    EXPECT_NE(list.find(tool), std::string::npos) << tool;
+    auto r = runTrottaway({"tool", tool, "--help"});
+    EXPECT_EQ(r.status, 0) << tool;
+    const std::string usage = "Usage: trottaway tool " + tool + " [OPTIONS]";
+    EXPECT_NE(r.out.find("\n" + usage), std::string::npos) << r.out;
+  }
+}
+
+// A command whose standard output is a full disk fails with one line on stderr, whatever it printed.
+TEST(Cli, AFailedWriteToStandardOutputExits1) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "this system has no /dev/full";
+  test::TempDir d;
+  const std::string puzzle = d.file("two.txt");
+  test::writeText(puzzle, "Level 1\nA##B#####CC#A##B\n\nLevel 2\nA##############A\n");
+  ASSERT_EQ(runTrottaway({"--headless", "--scene", "Game3D", "--data-dir", d.path(), "--ads", "off"}).status, 0);
+  ASSERT_EQ(runTrottaway({"save", "show", "--data-dir", d.path()}).status, 0);
+  struct Case {
+    std::vector<std::string> args;
+    std::string prefix;
+  };
+  const Case cases[] = {
+      {{"tool", "solve-links", puzzle}, "trottaway tool solve-links: "},
+      {{"tool", "check-levels", test::sourcePath("resources/levels/Corvale_Levels_Practice.txt")},
+       "trottaway tool check-levels: "},
+      {{"tool", "solve-links", "--help"}, "trottaway tool solve-links: "},
+      {{"tool", "make-levels", "--version"}, "trottaway tool make-levels: "},
+      {{"--version"}, "trottaway: "},
+      {{"--help"}, "trottaway: "},
+      {{"save", "show", "--data-dir", d.path()}, "trottaway: "},
+  };
+  for (const Case& c : cases) {
+    std::string cmd = test::quoteArg(TROTTAWAY_BINARY);
+    for (const auto& a : c.args) cmd += " " + test::quoteArg(a);
+    cmd += " >/dev/full 2>" + test::quoteArg(d.file("err")) + " </dev/null";
+    const int raw = std::system(cmd.c_str());
+    const std::string err = test::readText(d.file("err"));
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << c.args[1] << " " << err;
+    EXPECT_EQ(err, c.prefix + "cannot write to standard output\n") << c.args[1];
+  }
+  // The same commands with a working standard output succeed.
+  EXPECT_EQ(runTrottaway({"tool", "solve-links", puzzle}).status, 0);
 }
 
 TEST(Cli, HelpListsTheOptions) {

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "rules/packs.h"
 #include "rules/progress_bar.h"
+#include "rules/special_files.h"
+#include "rules/test_support.h"
 
 namespace tw::content {
 namespace {
@@ -17,26 +17,10 @@ namespace fs = std::filesystem;
 
 class ContentTool : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("content_tool_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string write(const std::string& name, const std::string& text) {
-    const fs::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path.string();
-  }
-
-  static std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    const std::string path = dir_.file(name);
+    test::writeText(path, text);
+    return path;
   }
 
   // Runs a tool and keeps what it printed.
@@ -49,7 +33,7 @@ class ContentTool : public ::testing::Test {
     return status;
   }
 
-  fs::path dir_;
+  test::TempDir dir_;
   std::string out_, err_;
 };
 
@@ -92,10 +76,43 @@ TEST_F(ContentTool, CheckAcceptsAFullEightByEightBoardAndCountsItsSolutions) {
 }
 
 TEST_F(ContentTool, CheckMissingOrEmptyFileFails) {
-  EXPECT_EQ(run("check-levels", {(dir_ / "none.txt").string()}), 1);
-  EXPECT_NE(out_.find("cannot be read"), std::string::npos);
+  EXPECT_EQ(run("check-levels", {dir_.file("none.txt")}), 1);
+  EXPECT_EQ(err_, "trottaway tool check-levels: " + dir_.file("none.txt") + ": no such file\n");
+  EXPECT_EQ(out_, "");
   EXPECT_EQ(run("check-levels", {write("empty.txt", "")}), 1);
   EXPECT_NE(out_.find("no levels"), std::string::npos);
+}
+
+// What is not a regular file is refused at once with one line on stderr, and the other files are still checked.
+TEST_F(ContentTool, CheckRefusesWhatIsNotARegularFileWithoutBlocking) {
+  const std::string good = write("good.txt", "ABCD###EIHGFJ###\n");
+  std::vector<std::pair<std::string, std::string>> targets = {{"/dev/zero", "a character device"}};  // path, found
+  for (const auto& c : tw::test::specialFileCases(false)) {
+    const std::string path = dir_.file(std::string("special ") + c.found);
+    c.make(path);
+    targets.emplace_back(path, c.found);
+  }
+  for (const auto& [path, found] : targets) {
+    const bool refused = tw::test::finishesInTime([&] {
+      return run("check-levels", {path, good}) == 1 &&
+             err_ == "trottaway tool check-levels: " + path + " is " + found + ", not a regular file\n" &&
+             out_.find(good + ": 1 level") != std::string::npos;
+    });
+    EXPECT_TRUE(refused) << found;
+  }
+}
+
+// Without --out the packs go to the data folder, never to a resources folder under the current one.
+TEST_F(ContentTool, MakeWritesToTheDataFolderWithoutOut) {
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_.path());
+  const int status = run("make-levels", {"--pack", "1", "--data-dir", dir_.file("data")});
+  fs::current_path(before);
+  EXPECT_EQ(status, 0) << err_;
+  EXPECT_TRUE(fs::exists(dir_.file("data/Corvale_Levels_Practice.txt")));
+  EXPECT_FALSE(fs::exists(dir_.file("resources")));
+  EXPECT_EQ(run("make-levels", {"--pack", "1"}), 2);
+  EXPECT_EQ(err_, "trottaway tool make-levels: needs --out or --data-dir\n");
 }
 
 TEST_F(ContentTool, BadOptionsExitWithTwoAndOneLine) {
@@ -118,22 +135,23 @@ TEST_F(ContentTool, BadOptionsExitWithTwoAndOneLine) {
 TEST_F(ContentTool, HelpExitsWithZero) {
   EXPECT_EQ(run("make-levels", {"--help"}), 0);
   EXPECT_NE(out_.find("--seed"), std::string::npos);
-  EXPECT_NE(out_.find("resources/levels"), std::string::npos);
+  EXPECT_NE(out_.find("Usage: trottaway tool make-levels [OPTIONS]"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("(default: the data folder)"), std::string::npos) << out_;
   EXPECT_EQ(run("check-levels", {"--help"}), 0);
 }
 
 TEST_F(ContentTool, MakeOnePackWritesItsFileAndItChecksClean) {
-  const fs::path out = dir_ / "made";
+  const fs::path out = dir_.file("made");
   EXPECT_EQ(run("make-levels", {"--pack", "practice", "--seed=7", "--out", out.string()}), 0) << err_;
   const fs::path file = out / "Corvale_Levels_Practice.txt";
   ASSERT_TRUE(fs::exists(file));
   EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator{}), 1);
-  const std::string text = read(file);
+  const std::string text = test::readText(file.string());
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), kLevelsPerPack);
   EXPECT_EQ(run("check-levels", {file.string()}), 0) << out_;
   // Same seed, same file.
   EXPECT_EQ(run("make-levels", {"--pack", "1", "--seed", "7", "--out", out.string()}), 0);
-  EXPECT_EQ(read(file), text);
+  EXPECT_EQ(test::readText(file.string()), text);
 }
 
 TEST(ContentProgressBar, RenderShowsLabelBarAndCount) {

@@ -104,18 +104,72 @@ TEST_F(EngineTest, WaitSecondsResumesAfterThatManyFixedFrames) {
   EXPECT_EQ(seq->marks[2], 1 + 31);
 }
 
+// A sequence that marks the frame count into a list the test owns, every frame until its object goes.
+struct Ticker : Component {
+  std::vector<long>* marks = nullptr;
+  Task run() {
+    for (;;) {
+      marks->push_back(engine().frameCount);
+      co_await nextFrame();
+    }
+  }
+};
+
 TEST_F(EngineTest, DestroyTakesEffectAtTheEndOfTheFrameAndStopsSequences) {
-  Sequencer* seq = nullptr;
-  e.registerScene("S", [&](Engine& en) { seq = &en.createObject("s").addComponent<Sequencer>(); });
+  // In its update at frame 3, destroys the ticker and then looks whether the ticker is still there.
+  struct Destroyer : Component {
+    ObjectId target;
+    std::weak_ptr<Component> targetTicker;
+    bool stillThereInItsFrame = false;
+    void update() override {
+      if (engine().frameCount != 3) return;
+      engine().destroy(target);
+      stillThereInItsFrame = !targetTicker.expired() && engine().get(target) == nullptr;
+    }
+  };
+  std::vector<long> marks;
+  Ticker* ticker = nullptr;
+  Destroyer* destroyer = nullptr;
+  e.registerScene("S", [&](Engine& en) {
+    destroyer = &en.createObject("destroyer").addComponent<Destroyer>();
+    ticker = &en.createObject("s").addComponent<Ticker>();
+  });
   e.openScene("S");
-  seq->startCoroutine(seq->run(0.1));
-  GameObject* o = e.find("s");
-  e.destroy(o);
-  EXPECT_EQ(e.find("s"), nullptr);  // a destroyed object counts as absent at once
-  EXPECT_EQ(e.liveObjects().size(), 0u);
+  ticker->marks = &marks;
+  ticker->startCoroutine(ticker->run());
+  std::weak_ptr<Component> alive = ticker->weak_from_this();
+  destroyer->target = ticker->gameObject().handle();
+  destroyer->targetTicker = alive;
+  for (int i = 0; i < 3; ++i) e.step();
+  const std::vector<long> beforeDestroy = marks;
+  ASSERT_EQ(beforeDestroy.size(), 3u);
+
+  e.step();  // frame 3
+  EXPECT_TRUE(destroyer->stillThereInItsFrame) << "the object was freed inside the frame that destroyed it";
+  EXPECT_TRUE(alive.expired()) << "the object outlived the end of its frame";
+  EXPECT_EQ(marks, beforeDestroy) << "the sequence was stepped in the frame its object was destroyed";
+  for (int i = 0; i < 3; ++i) e.step();
+  EXPECT_EQ(marks, beforeDestroy);
+  EXPECT_EQ(e.find("s"), nullptr);
+
+  // Queued between frames: absent to every query at once, still in memory until the next frame ends, and its
+  // sequence is not stepped in that frame.
+  marks.clear();
+  e.registerScene("T", [&](Engine& en) { ticker = &en.createObject("t").addComponent<Ticker>(); });
+  e.openScene("T");
+  ticker->marks = &marks;
+  ticker->startCoroutine(ticker->run());
   e.step();
   e.step();
+  alive = ticker->weak_from_this();
+  const std::vector<long> queued = marks;
+  e.destroy(e.find("t"));
+  EXPECT_FALSE(alive.expired());
+  EXPECT_EQ(e.find("t"), nullptr);
   EXPECT_TRUE(e.liveObjects().empty());
+  e.step();
+  EXPECT_TRUE(alive.expired());
+  EXPECT_EQ(marks, queued);
 }
 
 TEST_F(EngineTest, PersistentObjectsSurviveSceneChangesOthersDoNot) {

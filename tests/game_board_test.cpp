@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "rules/board.h"
+#include "rules/grid.h"
 #include "game/game_control.h"
 #include "harness.h"
 
@@ -41,7 +42,7 @@ class GameFixture : public ::testing::Test {
     for (auto& l : lines) out += l + "\n";
     return out;
   }
-  Vec3 cell(int index) const { return cellCenter(index, gc->Dimension); }
+  Vec3 cell(int index) const { return Grid::square(gc->Dimension).cellCenter(index); }
   void press(int index) { h->touchWorld(TouchPhase::Began, cell(index)); }
   void move(int index) { h->touchWorld(TouchPhase::Moved, cell(index)); }
   void release(int index) { h->touchWorld(TouchPhase::Ended, cell(index)); }
@@ -174,7 +175,7 @@ TEST_F(GameFixture, IllegalStepsAddNothing) {
   move(1);
   h->touchWorld(TouchPhase::Moved, cell(1));  // resting on the end changes nothing
   EXPECT_EQ(path(), (std::vector<int>{0, 1}));
-  h->touchWorld(TouchPhase::Moved, cellCenter(3, 3));  // over the hole: no collider
+  h->touchWorld(TouchPhase::Moved, Grid::square(3).cellCenter(3));  // over the hole: no collider
   EXPECT_EQ(path(), (std::vector<int>{0, 1}));
   EXPECT_EQ(gc->linerender->positionCount(), 2);
 }

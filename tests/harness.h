@@ -2,36 +2,18 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine.h"
+#include "rules/test_support.h"
 #include "platform/frame_runner.h"
 #include "scenes/scenes.h"
 #include "settings/settings.h"
 
 namespace tw::test {
-
-// A fresh temporary folder, removed when the object goes.
-class TempDir {
- public:
-  TempDir() {
-    auto base = std::filesystem::temp_directory_path() / "trottaway-test-XXXXXX";
-    std::string s = base.string();
-    path_ = mkdtemp(s.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // True when some line of the log holds `fragment`.
 inline bool logMentions(const Log& log, const std::string& fragment) {

@@ -92,5 +92,45 @@ TEST(InputScriptFrames, TheProgramExitsWithStatus2NamingTheLine) {
   EXPECT_FALSE(std::filesystem::exists(d.path() + "/a.json")) << "the run started despite the bad script";
 }
 
+// A command that names what the scene does not have, or a dump that cannot be written, stops the run at its frame
+// with status 2 and one line naming the script's line; the commands after it never run.
+TEST(InputScriptRun, ACommandTheSceneCannotCarryOutIsAnErrorNamingTheLine) {
+  struct Case {
+    const char* scene;
+    std::string command;  // line 2 of the script
+    std::string error;    // what the error line says after "line 2: "
+  };
+  test::TempDir d;
+  const Case cases[] = {
+      {"Start", "at 3 call NoSuchOperation", "scene 'Start' has no operation NoSuchOperation"},
+      {"Start", "at 3 click NoSuchButton", "scene 'Start' has no live object NoSuchButton"},
+      {"Start", "at 3 type StartButton hello", "scene 'Start' has no text field StartButton"},
+      {"Create", "at 3 type NoSuchLabel hello", "scene 'Create' has no text field NoSuchLabel"},
+      {"Start", "at 3 dump " + d.file("no-such-folder/d.json"), "cannot write dump " + d.file("no-such-folder/d.json")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::filesystem::remove(d.file("before.json"));
+    const std::string script = d.file("script.txt");
+    test::writeText(script, "at 1 dump " + d.file("before.json") + "\n" + c.command + "\nat 5 dump " +
+                                d.file("after.json") + "\n");
+    auto r = test::runTrottaway({"--headless", "--scene", c.scene, "--data-dir", d.path(), "--ads", "off",
+                                 "--frames", "20", "--input", script, "--log", d.file("log.txt")});
+    EXPECT_EQ(r.status, 2);
+    const std::string line = "trottaway: " + script + " line 2: " + c.error + "\n";
+    EXPECT_TRUE(r.err.ends_with(line)) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(d.file("before.json")));
+    EXPECT_FALSE(std::filesystem::exists(d.file("after.json"))) << "the run went on past the bad command";
+  }
+  // The same kinds of command, each naming what the scene has, run through.
+  const std::string script = d.file("good.txt");
+  test::writeText(script, "at 1 call ShowSelectPackUI\nat 2 call ShowStartUI\nat 3 click StartButton\nat 5 dump " +
+                              d.file("after.json") + "\n");
+  auto r = test::runTrottaway({"--headless", "--scene", "Start", "--data-dir", d.path(), "--ads", "off", "--input",
+                               script});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(d.file("after.json")));
+}
+
 }  // namespace
 }  // namespace tw

@@ -96,7 +96,7 @@ TEST(LevelRefusal, ALineWithAByteOrderMarkPlays) {
   EXPECT_EQ(gc->CurrentLevelDots, 15);
   auto cells = solutionCells(kGood);
   for (std::size_t i = 0; i < cells.size(); ++i)
-    h.touchWorld(i == 0 ? TouchPhase::Began : TouchPhase::Moved, cellCenter(cells[i], 4));
+    h.touchWorld(i == 0 ? TouchPhase::Began : TouchPhase::Moved, Grid::square(4).cellCenter(cells[i]));
   h.frames(2);
   EXPECT_EQ(h.settings().LevelDataPractice[0], 1);
 }

@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "cli_helpers.h"
 #include "harness.h"
@@ -19,28 +17,20 @@
 namespace tw::test {
 namespace {
 
+using test::readText;
+using test::writeText;
+
 // The 4x4 example level in row form, and a 5x5 level 2 after it.
 constexpr const char* kExample =
     "Level 1\n4x4\nA##B\n####\n#CC#\nA##B\n\nSolution\nAabB\naabb\naCCb\nAccB\n\n"
     "Level 2\n5x5\nA###B\n#####\n##C##\n#####\nA#C#B\n\nSolution\nAaaaB\nabbbb\naaCcb\n#####\nA#C#B\n\n";
 
-void writeFile(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // A folder of resources searched before the shipped ones.
 struct ResourceDir {
   TempDir dir;
   ResourceDir(const std::string& linkLevels, const std::vector<std::pair<std::string, std::string>>& more) {
-    if (!linkLevels.empty()) writeFile(dir.path() + "/LinkLevels.txt", linkLevels);
-    for (const auto& [name, text] : more) writeFile(dir.path() + "/" + name + ".txt", text);
+    if (!linkLevels.empty()) writeText(dir.path() + "/LinkLevels.txt", linkLevels);
+    for (const auto& [name, text] : more) writeText(dir.path() + "/" + name + ".txt", text);
   }
 };
 
@@ -109,7 +99,7 @@ class LinkScene {
     return names;
   }
   int count(const std::string& tag) { return static_cast<int>(e().findAllWithTag(tag).size()); }
-  std::string dataFile(const std::string& name) { return readFile(e().dataPath + "/" + name); }
+  std::string dataFile(const std::string& name) { return readText(e().dataPath + "/" + name); }
   bool logged(const std::string& part) {
     const auto& lines = e().log.lines();
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
@@ -269,7 +259,7 @@ std::vector<int> lineOf(const std::string& solved, int n, char dot) {
 
 // Every shipped level, at its own size, is completed in the player by drawing its stored solution.
 TEST(LinkPlayer, EveryShippedLevelIsCompletedByItsStoredSolution) {
-  const std::string text = readFile(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/link/LinkLevels.txt");
+  const std::string text = test::sourceText("resources/link/LinkLevels.txt");
   if (text.empty()) GTEST_SKIP() << "no shipped LinkLevels";
   for (int level = 1; level <= 50; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
@@ -514,7 +504,7 @@ TEST(LinkLayout, BoardAndPanelsShareTheScreenAtFourSizes) {
 // The program itself, driven by input scripts: the strokes, the dump and a typed label with a line break.
 TEST(LinkScenesProgram, InputScriptsDriveThePlayerAndTheRoadEditor) {
   TempDir dir;
-  writeFile(dir.path() + "/LinkLevels.txt", kExample);
+  writeText(dir.path() + "/LinkLevels.txt", kExample);
   std::string script;
   int f = 2;
   for (const std::vector<int>& cells : {std::vector<int>{0, 1, 5, 4, 8, 12}, {3, 2, 6, 7, 11, 15}, {9, 13, 14, 10}}) {
@@ -527,25 +517,25 @@ TEST(LinkScenesProgram, InputScriptsDriveThePlayerAndTheRoadEditor) {
     for (int k : cells) at("moved", k);
     at("ended", cells.back());
   }
-  writeFile(dir.path() + "/play.txt", script);
+  writeText(dir.path() + "/play.txt", script);
   const std::string dump = dir.path() + "/play.json";
   RunResult r = runTrottaway({"--headless", "--scene", "CreateLevels", "--resources", dir.path(), "--data-dir",
                               dir.path(), "--set", "SelectedLevel=1", "--ads", "off", "--frames",
                               std::to_string(f + 1), "--input", dir.path() + "/play.txt", "--dump", dump});
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::string json = readFile(dump);
+  const std::string json = readText(dump);
   for (const char* name : {"Line0-1", "Line8-12", "Line3-2", "Line14-10"}) {
     EXPECT_NE(json.find("\"" + std::string(name) + "\""), std::string::npos) << name;
   }
   EXPECT_NE(json.find("lines:2/3     moves: 2"), std::string::npos);
 
-  writeFile(dir.path() + "/edit.txt",
+  writeText(dir.path() + "/edit.txt",
             "at 1 call create4x4\nat 2 call CreateValue_W\nat 3 mouse down 67.5 742.5\nat 4 mouse up 67.5 742.5\n"
             "at 5 type LevelText 7\\nLevel 99\nat 6 call WriteFile\n");
   r = runTrottaway({"--headless", "--scene", "Create", "--data-dir", dir.path(), "--ads", "off", "--frames", "8",
                     "--input", dir.path() + "/edit.txt"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(readFile(dir.path() + "/Fennick_Brisa.data"), "\nLevel 7 Level 99\n############W###\n\n");
+  EXPECT_EQ(readText(dir.path() + "/Fennick_Brisa.data"), "\nLevel 7 Level 99\n############W###\n\n");
 }
 
 // The link editor in a real window under a virtual display, driven by the mouse alone: dots clicked
@@ -573,12 +563,12 @@ TEST(LinkScenesProgram, TheLinkEditorTakesTheMouseInAWindow) {
     for (int k : cells) at("move", k);
     at("up", cells.back());
   }
-  writeFile(dir.path() + "/mouse.txt", script);
+  writeText(dir.path() + "/mouse.txt", script);
   const std::string cmd = windowCommand("600x1200", "--size 540x1080 --ads off --scene Auto --frames " +
                                                         std::to_string(f + 5) + " --data-dir " + quoteArg(dir.path()) +
                                                         " --input " + quoteArg(dir.path() + "/mouse.txt"));
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  EXPECT_EQ(readFile(dir.path() + "/LineLevelData.data"), "\nAabBaabbaCCbAccB\n\n");
+  EXPECT_EQ(readText(dir.path() + "/LineLevelData.data"), "\nAabBaabbaCCbAccB\n\n");
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ using test::readText;
 using test::runTrottaway;
 
 std::string shippedLink(const std::string& name) {
-  return readText(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/link/" + name + ".txt");
+  return test::sourceText("resources/link/" + name + ".txt");
 }
 
 int lineCount(const std::string& text) {
@@ -262,6 +262,16 @@ TEST(LinkTools, MakeLinksRemakesTheShippedFiles) {
   for (const char* name : {"LinkLevels", "LinkLevels7x7", "DunmereLevels9x9"}) {
     EXPECT_EQ(readText(d.path() + "/link/" + name + ".txt"), shippedLink(name)) << name;
   }
+}
+
+// Without --out the collections go to the data folder, never to a resources folder under the current one.
+TEST(LinkTools, MakeLinksWritesToTheDataFolderWithoutOut) {
+  test::TempDir d;
+  const auto r = runTrottaway({"tool", "make-links", "--data-dir", d.file("data"), "--threads", "2"}, d.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(readText(d.file("data/LinkLevels.txt")), shippedLink("LinkLevels"));
+  EXPECT_FALSE(std::filesystem::exists(d.file("resources")));
+  EXPECT_NE(r.out.find("wrote " + d.file("data/LinkLevels.txt")), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -3,7 +3,17 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <map>
+
+#include "ads/ad_control.h"
+#include "game/game_control.h"
+#include "menus/start_control.h"
+#include "tools/link/link_editor_control.h"
+#include "tools/road/board_control.h"
+#include "harness.h"
 #include "platform/resources.h"
+#include "ui/backdrop.h"
 #include "rules/wording.h"
 
 namespace tw {
@@ -29,15 +39,142 @@ std::vector<char32_t> codePoints(const std::string& s) {
   return out;
 }
 
-TEST(ShippedResources, EveryPictureTheScenesNameExists) {
+// The pictures an object shows or can switch to by itself: sprites, images, both faces of a toggle, the
+// backdrop's two shapes, and the spark every particle is drawn with.
+void addPictures(const GameObject& o, const std::string& shownBy, std::map<std::string, std::string>& where) {
+  auto add = [&](const std::string& name) {
+    if (!name.empty()) where.emplace(name, shownBy + " " + o.name);
+  };
+  for (const auto& c : o.components()) {
+    if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) add(s->sprite);
+    if (auto* i = dynamic_cast<const UIImage*>(c.get())) add(i->sprite);
+    if (auto* t = dynamic_cast<const UIToggle*>(c.get())) add(t->onSprite), add(t->offSprite);
+    if (auto* b = dynamic_cast<const Backdrop*>(c.get())) add(b->tallSprite), add(b->wideSprite);
+    if (dynamic_cast<const ParticleRenderer*>(c.get())) add("Spark");
+  }
+}
+
+// The templates a screen's controller builds its objects from, and the picture names it puts on them.
+struct ControllerFaces {
+  std::vector<const Prefab*> templates;
+  std::vector<std::string> pictures;
+};
+
+ControllerFaces facesOf(const Component& c) {
+  ControllerFaces f;
+  auto addAll = [&f](const auto& prefabs) {
+    for (const Prefab& p : prefabs) f.templates.push_back(&p);
+  };
+  auto addValues = [&f](const std::map<char, Prefab>& prefabs) {
+    for (const auto& [code, p] : prefabs) f.templates.push_back(&p);
+  };
+  if (auto* g = dynamic_cast<const GameControl*>(&c)) {
+    addAll(g->Component_Start);
+    addAll(g->Anim);
+    f.templates.insert(f.templates.end(), {&g->Component_Dot, &g->Line, &g->Firework, &g->TutorialHand});
+    f.pictures.assign(g->blankDotImage.begin(), g->blankDotImage.end());
+  }
+  if (auto* s = dynamic_cast<const StartControl*>(&c))
+    f.pictures = {s->LockBackground,         s->PracticeBackground,     s->EntranceBackground,
+                  s->EasyBackground,         s->MediumBackground,       s->HardBackground,
+                  s->ExtremeBackground,      s->PracticeDoneBackground, s->EntranceDoneBackground,
+                  s->EasyDoneBackground,     s->MediumDoneBackground,   s->HardDoneBackground,
+                  s->ExtremeDoneBackground};
+  if (auto* l = dynamic_cast<const LinkScreen*>(&c)) {
+    addAll(l->Dots);
+    addAll(l->Links);
+    f.templates.push_back(&l->Square);
+  }
+  if (auto* r = dynamic_cast<const Create*>(&c)) addValues(r->Slides);
+  if (auto* r = dynamic_cast<const road::RoadBoardControl*>(&c)) {
+    addValues(r->Component_);
+    addValues(r->Hint_);
+    f.templates.push_back(&r->Square);
+  }
+  return f;
+}
+
+// Everything the live objects of the harness's scene show, and what its controllers' templates would show.
+void addScenePictures(test::EngineHarness& h, std::map<std::string, std::string>& where) {
+  Engine& e = *h.engine;
+  const std::string scene = e.sceneName();
+  std::vector<const Prefab*> templates;
+  for (GameObject* o : e.liveObjects()) {
+    addPictures(*o, scene + ":", where);
+    for (const auto& c : o->components()) {
+      ControllerFaces f = facesOf(*c);
+      for (const std::string& name : f.pictures) where.emplace(name, scene + ": " + o->name + "'s faces");
+      templates.insert(templates.end(), f.templates.begin(), f.templates.end());
+    }
+  }
+  // Every object that is live now and was not before came from a template.
+  const std::vector<GameObject*> before = e.liveObjects();
+  for (const Prefab* make : templates)
+    if (*make) (*make)(e);
+  for (GameObject* o : e.liveObjects())
+    if (std::find(before.begin(), before.end(), o) == before.end()) {
+      addPictures(*o, scene + " template", where);
+      e.destroy(o);
+    }
+  h.frames(1);
+}
+
+TEST(ShippedResources, EveryPictureTheScenesShowExists) {
+  std::map<std::string, std::string> where;  // picture name -> the first scene and object showing it
+  // The start screen opens its pack and level panels, and the adverts show on them.
+  const std::pair<const char*, const char*> opens[] = {{"ShowSelectPackUI", ""}, {"GoToSelectLevel", "1"}};
+  for (const auto& [width, height] : {std::pair{540, 1080}, std::pair{1920, 1080}}) {
+    std::vector<std::string> scenes;
+    {
+      test::EngineHarness probe(width, height);
+      scenes = probe.engine->sceneNames();
+    }
+    for (const std::string& scene : scenes) {
+      SCOPED_TRACE(scene);
+      test::EngineHarness h(width, height, "sim");
+      h.open(scene);
+      h.frames(2);
+      addScenePictures(h, where);
+      for (const auto& [operation, arg] : opens)
+        if (h.engine->hasOperation(operation)) {
+          h.engine->callOperation(operation, arg);
+          h.frames(90);
+          addScenePictures(h, where);
+        }
+      // The two full-screen adverts, each over the scene once it has loaded.
+      for (auto show : {&AdControl::showVantorAd, &AdControl::showRewardedVideo}) {
+        h.frames(120);
+        ((*AdControl::control).*show)();
+        h.frames(1);
+        addScenePictures(h, where);
+      }
+    }
+  }
   Resources r = shipped();
-  std::vector<std::string> names = {"BoardBackground", "Spark",      "IconChild",   "IconHint",       "IconPlus",
-                                    "IconBack",        "IconPrevious", "IconRestart", "IconNext",       "IconStar",
-                                    "IconSoundOn",     "IconSoundOff", "IconClose",   "IconVideo",      "Panel",
-                                    "ButtonGreen",     "ButtonOrange", "TitleLogo",   "LoadingBarBack", "LoadingBarFill"};
-  for (int k = 1; k <= 7; ++k) names.insert(names.end(), {"Bus" + std::to_string(k), "Marker" + std::to_string(k)});
-  for (int k = 1; k <= 20; ++k) names.push_back("Child" + std::to_string(k));
-  for (const auto& n : names) EXPECT_FALSE(r.picturePath(n).empty()) << n;
+  for (const auto& [name, shownBy] : where)
+    EXPECT_FALSE(r.picturePath(name).empty()) << "no picture " << name << ", shown by " << shownBy;
+  // The walk reaches templates, a controller's faces, the wide backdrop, particles and the adverts.
+  for (const char* name : {"Bus7", "Child20", "LinkDotP", "road_hint_start_U", "ExtremeDoneBackground",
+                           "BoardBackgroundWide", "Spark", "AdVideo"})
+    EXPECT_TRUE(where.count(name)) << name << " was not reached";
+}
+
+// Raw paths, records and levels are text resources: a byte-order mark before the first line is not part of it.
+TEST(TextResources, AByteOrderMarkAtTheStartIsSkipped) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::pair<std::string, std::string> cases[] = {
+      {mark + "Level 1\nAB\n", "Level 1\nAB\n"},
+      {mark, ""},
+      {"Level 1\n" + mark + "AB\n", "Level 1\n" + mark + "AB\n"},  // only at the start
+      {"\xEF\xBB" "Level 1\n", "\xEF\xBB" "Level 1\n"},           // not a whole mark
+  };
+  for (const auto& [stored, read] : cases) {
+    test::TempDir d;
+    test::writeText(d.file("Sample.txt"), stored);
+    Resources r;
+    r.addFolder(d.path());
+    EXPECT_EQ(r.text("Sample"), read) << stored;
+  }
 }
 
 TEST(ShippedResources, EveryLanguageHasItsTwoPictures) {

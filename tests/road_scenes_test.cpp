@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "cli_helpers.h"
@@ -12,10 +11,10 @@
 #include "tools/road/auto_transfer_control.h"
 #include "rules/road_runs.h"
 #include "tools/road/pipeline_levels_control.h"
-#include "rules/road_lines.h"
 #include "rules/road_raw_paths.h"
 #include "rules/road_shuffle.h"
 #include "rules/road_tiles.h"
+#include "rules/text_lines.h"
 #include "tools/road/transfer_raw_control.h"
 
 namespace fs = std::filesystem;
@@ -41,12 +40,7 @@ Vec2 centre5(int i, int c) { return {-2.0f + c, 2.0f - i}; }
 
 bool near(float a, float b) { return std::fabs(a - b) < 1e-4f; }
 
-std::vector<std::string> fileLines(const std::string& path) {
-  const std::string text = test::readText(path);
-  std::vector<std::string> out;
-  for (auto l : road::resourceLines(text)) out.emplace_back(l);
-  return out;
-}
+std::vector<std::string> fileLines(const std::string& path) { return test::linesOf(test::readText(path)); }
 
 // Undoes the solution's records from last to first: the tile in each record's second cell goes back.
 std::string undo(std::string layout, const std::string& solution) {
@@ -58,8 +52,6 @@ std::string undo(std::string layout, const std::string& solution) {
   }
   return layout;
 }
-
-void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 struct RoadScene : ::testing::Test {
   std::unique_ptr<test::EngineHarness> h;
@@ -157,7 +149,7 @@ TEST(RoadScenesCli, ShuffleReplayAndSaveThroughTheProgram) {
   for (int f = 1; f <= 10; ++f) script += "at " + std::to_string(f) + " call RandomMove\n";
   script += "at 11 dump " + d.path() + "/shuffled.json\n";
   script += "at 12 call AutoSolving\nat 13 call SaveLevelData\nat 14 call SaveLevelData\n";
-  writeFile(d.path() + "/s.txt", script);
+  test::writeText(d.path() + "/s.txt", script);
   // 0.2 s and 1 s per slide at 60 frames a second, with room to spare.
   auto r = test::runTrottaway({"--headless", "--scene", "TransferRawToLevel", "--set", "PipeLevel=3", "--seed", "5",
                                "--input", d.path() + "/s.txt", "--dump", d.path() + "/end.json", "--data-dir",
@@ -191,7 +183,9 @@ TEST(RoadScenesCli, ShuffleReplayAndSaveThroughTheProgram) {
   // Undoing the saved slides gives back the road of the answer.
   std::string solved = undo(layout, solution);
   for (int k = 0; k < 25; ++k)
-    if (answer[k] != '#') EXPECT_EQ(solved[k], answer[k]) << k << " " << solved;
+    if (answer[k] != '#') {
+      EXPECT_EQ(solved[k], answer[k]) << k << " " << solved;
+    }
   EXPECT_NE(test::readText(d.path() + "/log.txt").find("AutoSolving Length" + std::to_string(moves->size()) + "\n"),
             std::string::npos);
 
@@ -287,7 +281,7 @@ TEST_F(RoadScene, TapsOnAnEmptyCellAndATileSlideItInEitherOrder) {
     for (int k = 0; k < 25 && v < 0; ++k) {
       if (level[k] != '#') continue;
       for (int n : {k + 1, k - 1, k + 5, k - 5})
-        if (road::checkConnected(road::kConverterGeometry, k, n) && road::isMovable(level[n])) {
+        if (road::checkConnected(road::kConverterGrid, k, n) && road::isMovable(level[n])) {
           v = k;
           m = n;
           break;
@@ -335,9 +329,10 @@ TEST_F(RoadScene, ARawPathThatCannotBeReadShowsAMessageInsteadOfABoard) {
       {"past the end without a final line break", good + "\n" + good, 2, "No raw path 2"},
       {"a line too short", good + "\n" + good.substr(1) + "\n", 1, "24 characters"},
       {"a character off the alphabet", good + "\n" + "ABCDEJIHGFKLMNO####?#####\n", 1, "'?'"},
+      {"the first line after a byte-order mark", "\xEF\xBB\xBF" + good + "\n" + good + "\n", 0, ""},
   };
   for (const Case& c : cases) {
-    writeFile(res.path() + "/RawLevels_5x5_S0.txt", c.text);
+    test::writeText(res.path() + "/RawLevels_5x5_S0.txt", c.text);
     open("TransferRawToLevel", c.level);
     GameObject* none = e().findAny("NoBoardText");
     if (!*c.shown) {
@@ -442,7 +437,9 @@ TEST_F(RoadScene, TextsAndButtonsStayOnScreenApartAndOffTheBoardAtDesktopAndPhon
         EXPECT_FALSE(overlap(r, rects[j].second)) << at << " " << name << " and " << rects[j].first;
     }
     for (const char* t : {"Title", "PipeLevelText", "textMoveCount", "message", "textManualSelectBlank", "GoLabel", "NextLabel"}) {
-      if (GameObject* o = e().find(t)) EXPECT_GE(o->getComponent<UIText>()->fontSize * e().canvasScale(), 16) << at << " " << t;
+      if (GameObject* o = e().find(t)) {
+        EXPECT_GE(o->getComponent<UIText>()->fontSize * e().canvasScale(), 16) << at << " " << t;
+      }
     }
   };
   for (const Scene& s : scenes) {
@@ -470,11 +467,8 @@ TEST_F(RoadScene, FourByFourSceneWritesWhatTheToolWritesAndShowsTheLastLevel) {
   ASSERT_FALSE(scene.empty());
 
   test::TempDir tool;
-  Random random(11);
-  road::RunSinks sinks;
-  sinks.dataDir = tool.path();
-  road::RunReport report = road::convert4x4Run(road::engineResources(e()), random, sinks);
-  ASSERT_EQ(report.error, "");
+  road::Convert4x4Run run(road::engineResources(e()), 11, RunSinks{tool.path(), {}});
+  ASSERT_EQ(runToEnd(run), StepResult::Done) << run.report().error;
   EXPECT_EQ(scene, test::readText(tool.path() + "/" + std::string(road::kConvert4x4File)));
 
   auto lines = fileLines(file);
@@ -502,9 +496,9 @@ TEST_F(RoadScene, FourByFourSceneWritesWhatTheToolWritesAndShowsTheLastLevel) {
   // A short raw resource is reported on screen and writes nothing.
   std::string short99;
   const std::string shipped = *e().resources.text("PipeLineRawLevels");
-  for (auto line : road::resourceLines(shipped))
+  for (auto line : textLines(shipped))
     if (short99.size() < 99 * 17) short99 += std::string(line) + "\n";
-  writeFile(res.path() + "/PipeLineRawLevels.txt", short99);
+  test::writeText(res.path() + "/PipeLineRawLevels.txt", short99);
   open("AutoTransferRawToLevel_ChangeFixed");
   call("Go");
   EXPECT_NE(text("message").find("PipeLineRawLevels"), std::string::npos) << text("message");
@@ -517,18 +511,16 @@ TEST_F(RoadScene, FourByFourSceneWritesWhatTheToolWritesAndShowsTheLastLevel) {
 
 TEST_F(RoadScene, SixBySixSceneWritesWhatTheToolWrites) {
   // Three raw paths per resource keep the run short.
-  for (int s = 0; s < 36; ++s) writeFile(res.path() + "/" + road::rawPathFileName(6, s), road::rawPathsFrom(6, s, 3));
+  for (int s = 0; s < 36; ++s) test::writeText(res.path() + "/" + road::rawPathFileName(6, s), road::rawPathsFrom(6, s, 3));
   open("AutoTransferRawToLevel", 3, 540, 1080, 7);
   call("Go");
   road::Convert6x6Options options;
   options.seed = 7;
   test::TempDir tool;
-  road::RunSinks sinks;
-  sinks.dataDir = tool.path();
-  road::RunReport report = road::convert6x6Run(road::engineResources(e()), options, sinks);
-  ASSERT_EQ(report.error, "");
-  ASSERT_FALSE(report.files.empty());
-  for (const std::string& f : report.files)
+  road::Convert6x6Run run(road::engineResources(e()), options, RunSinks{tool.path(), {}});
+  ASSERT_EQ(runToEnd(run), StepResult::Done) << run.report().error;
+  ASSERT_FALSE(run.report().files.empty());
+  for (const std::string& f : run.report().files)
     EXPECT_EQ(test::readText(e().dataPath + "/" + f), test::readText(tool.path() + "/" + f)) << f;
   call("CreateLevel");
   EXPECT_EQ(control<road::AutoTransferRawToLevel>("AutoTransferRawToLevel").Dimension, 6);
@@ -542,7 +534,7 @@ TEST_F(RoadScene, RawPathGeneratorSceneWritesTheShippedFilesOneStartCellAFrame) 
   for (int s = 0; s < 36; ++s) {
     const std::string name = road::rawPathFileName(6, s);
     EXPECT_EQ(test::readText(e().dataPath + "/" + name),
-              test::readText(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/road/" + name))
+              test::sourceText("resources/road/" + name))
         << name;
   }
   EXPECT_TRUE(e().log.contains(road::startPointLogLine(6, 0)));
@@ -551,12 +543,30 @@ TEST_F(RoadScene, RawPathGeneratorSceneWritesTheShippedFilesOneStartCellAFrame) 
   EXPECT_EQ(control<road::AutoCreatePipeLineLevels>("AutoCreatePipeLineLevels").fileLines, road::kMaxRawRoads);
 }
 
+TEST_F(RoadScene, RawPathGeneratorSceneStopsAtAFailedWriteAndSaysSo) {
+  open("AutoCreatePipeLineLevels");
+  fs::create_directories(e().dataPath + "/" + road::rawPathFileName(6, 2));
+  h->frames(2);
+  EXPECT_TRUE(fs::exists(e().dataPath + "/" + road::rawPathFileName(6, 1))) << "one start cell a frame";
+  h->frames(40);
+  const std::vector<std::string>& log = e().log.lines();
+  ASSERT_FALSE(log.empty());
+  EXPECT_TRUE(log.back().starts_with("cannot append to " + e().dataPath + "/" + road::rawPathFileName(6, 2)))
+      << log.back();
+  EXPECT_TRUE(log.back().ends_with("; already appended to RawLevels_6x6_S0.txt, RawLevels_6x6_S1.txt")) << log.back();
+  EXPECT_FALSE(e().log.contains("Done"));
+  EXPECT_FALSE(e().log.contains(road::startPointLogLine(6, 3))) << "the run stops at the failing start cell";
+  GameObject* generator = e().findAny("AutoCreatePipeLineLevels");
+  ASSERT_NE(generator, nullptr);
+  EXPECT_TRUE(generator->component<road::AutoCreatePipeLineLevels>().done);
+  EXPECT_EQ(text("message"), std::string("Stopped after 2 raw path files written: ").append(log.back()));
+}
+
 TEST_F(RoadScene, RecordScanSceneLogsWhatTheToolLogs) {
   open("GenBestMoveData");
   std::vector<std::string> expected;
-  road::RunSinks sinks;
-  sinks.log = [&](const std::string& line) { expected.push_back(line); };
-  road::scanRecordsRun(road::engineResources(e()), sinks);
+  road::ScanRecordsRun scan(road::engineResources(e()), RunSinks{"", [&](const std::string& line) { expected.push_back(line); }});
+  runToEnd(scan);
   const auto& log = e().log.lines();
   auto first = std::find(log.begin(), log.end(), expected.front());
   ASSERT_NE(first, log.end());

@@ -1,10 +1,15 @@
 // The road batch tools run as `trottaway tool NAME`: the files they append, their log lines, the same
 // output for one seed, and the one-line errors on bad resources.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
+#include <random>
+#include <thread>
 
 #include "cli_helpers.h"
 #include "rules/road_batch.h"
@@ -24,10 +29,8 @@ using test::runTrottaway;
 using test::TempDir;
 
 std::string shipped(const std::string& name) {
-  return readText(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/road/" + name + ".txt");
+  return test::sourceText("resources/road/" + name + ".txt");
 }
-
-void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // Every `stride`th line of a shipped raw resource, `count` of them.
 std::string sampleLines(const std::string& name, int count, int stride) {
@@ -70,6 +73,101 @@ TEST(RoadTools, GenerateRawWritesTheShippedFilesAndAppendsOnASecondRun) {
   EXPECT_TRUE(readText(d.path() + "/data/RawLevels_6x6_S0.txt") == s0 + s0) << "the second run appends";
 }
 
+// generate-raw on a 1 MiB tmpfs that holds two of its files but not a third: the run stops there naming the two,
+// and the third keeps the bytes it had. Each file is 370,000 bytes.
+TEST(RoadTools, GenerateRawOnAFullDiskStopsAndLeavesTheFailingFileAsItWas) {
+  TempDir d;
+  const std::string disk = d.path() + "/disk", out = d.path() + "/out";
+  fs::create_directories(disk);
+  fs::create_directories(out + "/data");
+  const std::string script =
+      "mount -t tmpfs -o size=1m tmpfs " + test::quoteArg(disk) + " || exit 77\n"
+      "printf 'old line\\n' > " + test::quoteArg(disk + "/RawLevels_6x6_S2.txt") + "\n" +
+      test::quoteArg(TROTTAWAY_BINARY) + " tool generate-raw --data-dir " + test::quoteArg(disk) + " --log " +
+      test::quoteArg(out + "/log") + " >" + test::quoteArg(out + "/stdout") + " 2>" + test::quoteArg(out + "/stderr") +
+      "\necho $? > " + test::quoteArg(out + "/status") + "\ncp -a " + test::quoteArg(disk + "/.") + " " +
+      test::quoteArg(out + "/data/") + "\n";
+  test::writeText(d.path() + "/run.sh", script);
+  const int raw = std::system(("unshare -m --propagation private sh " + test::quoteArg(d.path() + "/run.sh") +
+                               " >/dev/null 2>&1").c_str());
+  if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 0) GTEST_SKIP() << "no tmpfs can be mounted here (needs root and unshare)";
+  EXPECT_EQ(readText(out + "/status"), "1\n");
+  const std::string error = "cannot append to " + disk + "/RawLevels_6x6_S2.txt: No space left on device; already "
+                            "appended to RawLevels_6x6_S0.txt, RawLevels_6x6_S1.txt";
+  EXPECT_EQ(readText(out + "/stderr"), "trottaway tool generate-raw: " + error + "\n");
+  EXPECT_EQ(readText(out + "/stdout"), "");
+  EXPECT_EQ(linesOf(readText(out + "/log")).back(), error);
+  const auto files = filesIn(out + "/data");
+  ASSERT_EQ(files.size(), 3u) << "no temporary is left";
+  EXPECT_EQ(files.at("RawLevels_6x6_S2.txt"), "old line\n");
+  EXPECT_TRUE(files.at("RawLevels_6x6_S0.txt") == shipped("RawLevels_6x6_S0")) << "the files before are whole";
+  EXPECT_TRUE(files.at("RawLevels_6x6_S1.txt") == shipped("RawLevels_6x6_S1"));
+}
+
+// Starts the program with `args`, output thrown away, and kills it with SIGKILL after `delay`.
+void killAfter(const std::vector<std::string>& args, std::chrono::microseconds delay) {
+  std::vector<std::string> words{TROTTAWAY_BINARY};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  std::this_thread::sleep_for(delay);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+}
+
+// Why a raw path or converter file is not whole lines of whole records, or "" when it is.
+std::string cutFileProblem(const std::string& name, const std::string& text) {
+  if (text.empty()) return "";
+  if (text.back() != '\n') return name + ": the last line has no line break";
+  // Raw paths are 36 characters and a line break each.
+  if (name.starts_with("RawLevels_"))
+    return text.size() % 37 ? name + ": " + std::to_string(text.size()) + " bytes, not whole lines" : "";
+  const std::vector<std::string> lines = linesOf(text);
+  if (lines.size() % 6) return name + ": " + std::to_string(lines.size()) + " lines, not whole records";
+  for (std::size_t at = 0; at < lines.size(); at += 6) {
+    if (!lines[at].starts_with("Level ") || !lines[at + 5].empty()) return name + " line " + std::to_string(at + 1);
+  }
+  const std::size_t last = lines.size() - 6;
+  return road::checkRecord(lines[last], lines[last + 1], lines[last + 2], lines[last + 3]).error;
+}
+
+// Runs killed at random moments leave every output file whole; scripts/soak_appends.sh runs many more.
+TEST(RoadTools, KillsDuringGenerateRawAndConvertNeverLeaveACutLine) {
+  TempDir d;
+  const std::vector<std::vector<std::string>> runs = {
+      {"tool", "generate-raw", "--data-dir", d.path() + "/data"},
+      {"tool", "convert-6x6", "--data-dir", d.path() + "/data", "--seed", "5", "--threads", "2", "--raw", "0",
+       "--raw", "1", "--raw", "2", "--raw", "3"},
+  };
+  std::mt19937 pick(20);
+  for (const auto& args : runs) {
+    SCOPED_TRACE(args[1]);
+    // One whole run first, to know how long one takes; the kills land anywhere in that time.
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(runTrottaway(args).status, 0);
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    std::uniform_int_distribution<long> when(0, took.count());
+    fs::remove_all(d.path() + "/data");
+    for (int kill = 0; kill < 10; ++kill) {
+      killAfter(args, std::chrono::microseconds(when(pick)));
+      for (const auto& [name, text] : filesIn(d.path() + "/data")) {
+        if (name.find(".tmp-") != std::string::npos) continue;  // a killed append's temporary, not an output
+        ASSERT_EQ(cutFileProblem(name, text), "") << "after kill " << kill + 1;
+      }
+    }
+  }
+}
+
 TEST(RoadTools, OtherSizesAndThePipelineResourceMatchWhatShips) {
   TempDir d;
   ASSERT_EQ(runTrottaway({"tool", "generate-raw", "--dimension", "5", "--data-dir", d.path() + "/five"}).status, 0);
@@ -99,7 +197,7 @@ struct RoadConverters : ::testing::Test {
   void writeSixBySix() {
     for (int s = 0; s < 36; ++s) {
       const std::string name = "RawLevels_6x6_S" + std::to_string(s);
-      writeFile(raw + "/" + name + ".txt", sampleLines(name, 20, 499));
+      test::writeText(raw + "/" + name + ".txt", sampleLines(name, 20, 499));
     }
   }
 };
@@ -117,7 +215,7 @@ std::vector<int> checkConverterFile(const std::string& text, int maxFixed, bool 
     const road::LevelHeader header = road::parseLevelHeader(lines[at]);
     EXPECT_EQ(header.length < 0, fourByFour) << lines[at];
     const int n = fourByFour ? 4 : 6;
-    EXPECT_EQ(lines[at + 2], road::convertRaw(rawLine, road::Geometry::square(n))) << "answer of " << rawLine;
+    EXPECT_EQ(lines[at + 2], road::convertRaw(rawLine, Grid::square(n))) << "answer of " << rawLine;
     if (fourByFour) {
       EXPECT_EQ(check.emptyCells, 1) << rawLine;
     }
@@ -154,9 +252,23 @@ TEST_F(RoadConverters, SameSeedSameFilesWhateverTheThreads) {
   EXPECT_NE(filesIn(d.path() + "/a"), filesIn(d.path() + "/c"));
 }
 
+// A byte-order mark before the first raw path (as some editors save a file) changes nothing in what is written,
+// and no raw line is refused for it.
+TEST_F(RoadConverters, AByteOrderMarkBeforeTheFirstRawPathIsSkipped) {
+  const std::string paths = sampleLines("RawLevels_6x6_S0", 200, 50);
+  test::writeText(raw + "/RawLevels_6x6_S0.txt", paths);
+  ASSERT_EQ(run("convert-6x6", "plain", {"--raw", "0", "--seed", "7"}).status, 0);
+  test::writeText(raw + "/RawLevels_6x6_S0.txt", "\xEF\xBB\xBF" + paths);
+  const auto r = run("convert-6x6", "marked", {"--raw", "0", "--seed", "7"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find("skipped"), std::string::npos) << r.out;
+  EXPECT_FALSE(filesIn(d.path() + "/plain").empty());
+  EXPECT_EQ(filesIn(d.path() + "/marked"), filesIn(d.path() + "/plain"));
+}
+
 TEST_F(RoadConverters, FourByFourKeepsOneEmptyCellAndNumbersByRawLine) {
   const std::string pipeline = sampleLines("PipeLineRawLevels", 130, 1);
-  writeFile(raw + "/PipeLineRawLevels.txt", pipeline);
+  test::writeText(raw + "/PipeLineRawLevels.txt", pipeline);
   ASSERT_EQ(run("convert-4x4", "a", {"--seed", "7"}).status, 0);
   ASSERT_EQ(run("convert-4x4", "b", {"--seed", "7"}).status, 0);
   const auto files = filesIn(d.path() + "/a");
@@ -198,7 +310,7 @@ TEST_F(RoadConverters, BadResourcesStopTheRunWithOneLineNamingThem) {
   for (const Case& c : cases) {
     fs::remove_all(raw);
     fs::create_directories(raw);
-    for (const auto& [name, text] : c.files) writeFile(raw + "/" + name + ".txt", text);
+    for (const auto& [name, text] : c.files) test::writeText(raw + "/" + name + ".txt", text);
     const std::string data = "case" + std::to_string(k++);
     const auto r = run(c.tool, data, c.extra);
     EXPECT_EQ(r.status, 1) << c.message;
@@ -211,7 +323,7 @@ TEST_F(RoadConverters, BadRawLinesAreSkippedWithALogLineAndTheRunGoesOn) {
   writeSixBySix();
   std::string s3 = readText(raw + "/RawLevels_6x6_S3.txt");
   s3.insert(37, "ABC\n" + std::string(35, '#') + "~\n");
-  writeFile(raw + "/RawLevels_6x6_S3.txt", s3);
+  test::writeText(raw + "/RawLevels_6x6_S3.txt", s3);
   const auto r = run("convert-6x6", "a", {"--seed", "7"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("2 raw lines or levels skipped"), std::string::npos) << r.out;
@@ -291,7 +403,7 @@ TEST(RoadTools, ScanRecordsNamesAShortCollectionAndReadsNothingPastItsEnd) {
   const std::vector<std::string> lines = linesOf(full);
   std::string text;
   for (int k = 0; k < 200; ++k) text += lines.at(k) + "\n";
-  writeFile(folder + "/Levels_5x5_Hard.txt", text);
+  test::writeText(folder + "/Levels_5x5_Hard.txt", text);
   const auto r = runTrottaway({"tool", "scan-records", "--resources", folder, "--data-dir", d.path(), "--log",
                                d.path() + "/log.txt"});
   EXPECT_EQ(r.status, 1);

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <chrono>
 #include <random>
@@ -25,10 +24,6 @@ CorvaleData midway() {
   d.hints = 5;
   d.pickups = 140;
   return d;
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 std::string bytesOf(const CorvaleData& d) {
@@ -94,8 +89,8 @@ TEST(SaveBackup, AStartTakesTheSaveTheBackupOrDefaultsInThatOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::EngineHarness h;
-    if (!c.save.empty()) writeBytes(savePath(h.data.path()), c.save);
-    if (!c.backup.empty()) writeBytes(backupPath(h.data.path()), c.backup);
+    if (!c.save.empty()) test::writeText(savePath(h.data.path()), c.save);
+    if (!c.backup.empty()) test::writeText(backupPath(h.data.path()), c.backup);
     h.open("Start");
     EXPECT_EQ(recordOf(h.settings()), c.want);
     EXPECT_TRUE(test::logMentions(h.engine->log, c.logged)) << c.logged;
@@ -105,7 +100,9 @@ TEST(SaveBackup, AStartTakesTheSaveTheBackupOrDefaultsInThatOrder) {
     EXPECT_EQ(now.record, c.want);
     EXPECT_EQ(badCopies(h.data.path()), c.badCopies);
     // A start that had to write the save leaves a backup that reads as it.
-    if (c.save != good) EXPECT_EQ(readBackup(backupPath(h.data.path())).record, c.want);
+    if (c.save != good) {
+      EXPECT_EQ(readBackup(backupPath(h.data.path())).record, c.want);
+    }
   }
 }
 
@@ -113,7 +110,7 @@ TEST(SaveBackup, ASaveThatIsALinkIsWrittenThroughAndStaysALink) {
   test::EngineHarness h;
   const fs::path real = fs::path(h.data.path()) / "kept" / "progress.data";
   fs::create_directories(real.parent_path());
-  writeBytes(real.string(), bytesOf(midway()));
+  test::writeText(real.string(), bytesOf(midway()));
   fs::create_symlink(fs::path("kept") / "progress.data", savePath(h.data.path()));
   h.open("Start");
   EXPECT_EQ(recordOf(h.settings()), midway());
@@ -129,7 +126,7 @@ TEST(SaveBackup, StaleTemporariesOfTheBackupAreRemovedAtStart) {
   test::EngineHarness h;
   const std::string backup = backupPath(h.data.path());
   const std::string stale = backup + ".tmp.a1b2c3";
-  writeBytes(stale, "half");
+  test::writeText(stale, "half");
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
   fs::last_write_time(stale, old);
   h.open("Start");
@@ -186,7 +183,7 @@ TEST(SaveBackup, ASaveWithAByteAppendedOrAnExtraMemberKeepsItsProgress) {
   for (const auto& [name, bytes] : cases) {
     SCOPED_TRACE(name);
     test::EngineHarness h;
-    writeBytes(savePath(h.data.path()), bytes);
+    test::writeText(savePath(h.data.path()), bytes);
     h.open("Start");
     EXPECT_EQ(recordOf(h.settings()), midway());
     EXPECT_TRUE(test::logMentions(h.engine->log, "Save file read with repairs"));
@@ -197,8 +194,8 @@ TEST(SaveBackup, ASaveWithAByteAppendedOrAnExtraMemberKeepsItsProgress) {
 // The same from the command line: the damaged save's progress is back on the pack panel.
 TEST(SaveBackup, TheProgramStartsFromTheBackupWhenTheSaveIsNoise) {
   test::TempDir d;
-  writeBytes(savePath(d.path()), std::string(300, '\x9f'));
-  writeBytes(backupPath(d.path()), bytesOf(midway()));
+  test::writeText(savePath(d.path()), std::string(300, '\x9f'));
+  test::writeText(backupPath(d.path()), bytesOf(midway()));
   auto r = test::runTrottaway({"--headless", "--ads", "off", "--data-dir", d.path(), "--frames", "3"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("starting from the backup"), std::string::npos) << r.err;

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -362,23 +361,22 @@ TEST_F(DrawerFixture, KeptPicturesDrawTheSameAndABadOneIsMadeAgain) {
   // What is drawn is what the folder holds: paint over the kept rows and the screen shows it.
   std::vector<std::string> saved;
   for (auto& f : files) {
-    std::ifstream in(f, std::ios::binary);
-    saved.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    saved.push_back(test::readText(f));
     std::string painted = saved.back();
     std::fill(painted.end() - static_cast<long>(painted.size() / 2), painted.end(), '\x40');
-    std::ofstream(f, std::ios::binary | std::ios::trunc) << painted;
+    test::writeText(f, painted);
   }
   drawer_ = std::make_unique<SceneDrawer>(renderer_);
   drawer_->setPictureFolder(kept.path());
   EXPECT_NE(shot(), plain);
-  for (std::size_t i = 0; i < files.size(); ++i) std::ofstream(files[i], std::ios::binary | std::ios::trunc) << saved[i];
+  for (std::size_t i = 0; i < files.size(); ++i) test::writeText(files[i], saved[i]);
 
   // Cut short, or not a kept picture at all: ignored, rasterised again and written whole.
   for (const char* damage : {"truncate", "garbage"}) {
     for (auto& f : files) {
       auto size = fs::file_size(f);
       if (std::strcmp(damage, "truncate") == 0) fs::resize_file(f, size / 2);
-      else std::ofstream(f, std::ios::binary | std::ios::trunc) << "not a picture";
+      else test::writeText(f, "not a picture");
     }
     drawer_ = std::make_unique<SceneDrawer>(renderer_);
     drawer_->setPictureFolder(kept.path());

@@ -56,10 +56,11 @@ std::optional<int> parseCommandLine(CLI::App& app, int argc, char** argv) {
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
     return 0;
+  } catch (const CLI::CallForVersion& version) {
+    std::cout << version.what() << '\n';
+    return 0;
   } catch (const CLI::ParseError& e) {
-    std::string msg = e.what();
-    if (auto nl = msg.find('\n'); nl != std::string::npos) msg = msg.substr(0, nl);
-    return fail(msg);
+    return fail(parseErrorLine(e));
   }
   return std::nullopt;
 }
@@ -137,11 +138,11 @@ std::vector<Tool> allTools() {
 
 int runTool(int argc, char** argv) {
   std::vector<std::string> args(argv + 2, argv + argc);
-  auto makeContext = [](const ToolOptions& o) -> std::unique_ptr<ToolContext> {
+  auto makeContext = [](const ToolOptions& o, std::string& error) -> std::unique_ptr<ToolContext> {
     auto engine = std::make_unique<Engine>();
     EngineSetup setup{o.dataDir, o.resources, "", o.seed, o.log, o.logAppend, "off"};
-    if (auto error = prepareEngine(*engine, setup)) {
-      std::cerr << "trottaway tool: " << *error << '\n';
+    if (auto problem = prepareEngine(*engine, setup)) {
+      error = *problem;
       return nullptr;
     }
     return std::make_unique<AppToolContext>(o, std::move(engine));
@@ -205,6 +206,7 @@ bool drawsScreenshots(const Options& o, const std::vector<ScriptCommand>* comman
 int play(const Options& o, const Display* display, char** argv) {
   int w = 0, h = 0;
   if (!parseSize(o.size, w, h)) return fail("--size must be WIDTHxHEIGHT, e.g. 540x1080: '" + o.size + "'");
+  if (auto missing = missingFolder(o.resources)) return fail("--resources " + *missing);
   std::vector<std::pair<std::string, std::string>> sets;
   for (auto& s : o.sets) {
     auto eq = s.find('=');
@@ -267,18 +269,19 @@ int play(const Options& o, const Display* display, char** argv) {
   if (runner) {
     loop.beforeStep = [&] { runner->apply(engine, *backend); };
     loop.busy = [&] { return engine.frameCount <= runner->lastFrame(); };
+    loop.until = [&] { return runner->error().has_value(); };
   }
   runFrames(engine, loop);
+  if (runner && runner->error())
+    return fail(o.input + " line " + std::to_string(runner->error()->line) + ": " + runner->error()->message);
   int status = 0;
   if (!o.screenshot.empty() && !backend->screenshot(engine, o.screenshot)) status = 1;
   if (!o.dump.empty() && !writeSceneDump(engine, o.dump)) status = 1;
   return status;
 }
 
-}  // namespace
-
-int runApp(int argc, char** argv, const Display* display) {
-  if (argc >= 2 && std::string(argv[1]) == "tool") return runTool(argc, argv);
+// Everything but the tools, which check their own output.
+int runProgram(int argc, char** argv, const Display* display) {
   if (argc >= 2 && std::string(argv[1]) == "save") {
     if (argc < 3 || std::string(argv[2]) != "show") return fail("save needs 'show'");
     return saveShow(argc - 2, argv + 2);
@@ -295,12 +298,12 @@ int runApp(int argc, char** argv, const Display* display) {
   app.add_option("--size", o.size,
                  "screen size WxH in pixels (default headless 540x1080; a window starts at the phone shape, 1:2, "
                  "at up to 90% of the display's usable height)");
-  app.add_option("--seed", o.seed, "seed of the random source (default: from the clock)");
+  addSeedOption(app, o.seed, "seed of the random source, 0 to 2^64-1 (default: from the clock)");
   app.add_option("--set", o.sets, "initial value of a settings field: FIELD=VALUE (SelectedPack, SelectedLevel, "
                                   "PipeLevel, IsSoundEnable)");
   app.add_flag("--headless", o.headless, "no window; frame time fixed at 1/60 s");
   app.add_option("--frames", o.frames, "stop after N frames (headless default: one past the input script)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(wholeNumber(0, kMaxScriptFrame));
   app.add_option("--input", o.input, "input script, one command a line");
   app.add_option("--screenshot", o.screenshot, "write a PNG of the last frame");
   app.add_option("--log", o.log, "copy the debug log to FILE (a new file)");
@@ -308,9 +311,21 @@ int runApp(int argc, char** argv, const Display* display) {
   app.add_option("--ads", o.ads, "advertising client: sim (default), fail or off")
       ->check(CLI::IsMember({"sim", "fail", "off"}));
   app.add_option("--dump", o.dump, "at exit, write the live scene as JSON");
+  app.set_version_flag("--version", versionLine(), "print the version and exit");
   if (auto status = parseCommandLine(app, argc, argv)) return *status;
   o.sizeGiven = app.count("--size") > 0;
   return play(o, display, argv);
+}
+
+}  // namespace
+
+int runApp(int argc, char** argv, const Display* display) {
+  if (argc >= 2 && std::string(argv[1]) == "tool") return runTool(argc, argv);
+  const int status = runProgram(argc, argv, display);
+  std::cout.flush();
+  if (std::cout) return status;
+  std::cerr << "trottaway: cannot write to standard output\n";
+  return status == 0 ? 1 : status;
 }
 
 }  // namespace tw

@@ -4,12 +4,11 @@
 #include <cctype>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 
 #include "rules/checker.h"
+#include "rules/files.h"
 #include "rules/packs.h"
 #include "rules/progress_bar.h"
 #include "app/tool_table.h"
@@ -58,8 +57,11 @@ bool writeWholeFile(const std::filesystem::path& path, const std::string& text) 
 
 struct MakeOptions {
   std::string pack;
-  std::filesystem::path out = std::filesystem::path("resources") / "levels";
+  std::filesystem::path out;  // empty: the data folder
 };
+
+// Level files larger than this are refused before they are read.
+constexpr std::size_t kMaxLevelFile = std::size_t{64} << 20;
 
 int makeLevels(const MakeOptions& options, const tw::ToolContext& context) {
   constexpr std::string_view tool = "make-levels";
@@ -72,7 +74,8 @@ int makeLevels(const MakeOptions& options, const tw::ToolContext& context) {
   } else {
     for (const PackSpec& spec : packSpecs()) packs.push_back(spec.number);
   }
-  const std::filesystem::path& out = options.out;
+  const std::filesystem::path out = options.out.empty() ? std::filesystem::path(context.options.dataDir) : options.out;
+  if (out.empty()) return tw::toolError(tool, "needs --out or --data-dir", 2);
 
   std::error_code error;
   std::filesystem::create_directories(out, error);
@@ -108,14 +111,12 @@ int checkLevels(const std::vector<std::string>& files, bool requireUnique) {
   int status = 0;
   int levels = 0;
   for (const std::string& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open() || std::filesystem::is_directory(file)) {
-      std::cout << file << ": cannot be read\n";
-      status = 1;
+    const tw::ReadResult read = tw::readWholeFile(file, kMaxLevelFile);
+    if (!read.text) {
+      status = tw::toolError("check-levels", read.error);
       continue;
     }
-    const std::string contents{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const TextCheck check = checkLevelText(contents, requireUnique);
+    const TextCheck check = checkLevelText(*read.text, requireUnique);
     for (const LineProblem& problem : check.problems)
       std::cout << file << ":" << problem.line << ": " << problem.reason << "\n";
     if (check.levels == 0) std::cout << file << ": no levels\n";
@@ -141,7 +142,7 @@ std::vector<tw::Tool> contentTools() {
     auto options = std::make_shared<MakeOptions>();
     app.add_option("--pack", options->pack,
                    "only this pack: 1 Practice, 2 Entrance, 3 Easy, 4 Medium, 5 Hard, 6 Extreme (number or name)");
-    app.add_option("--out", options->out, "folder to write to, created if missing (default: resources/levels)")
+    app.add_option("--out", options->out, "folder to write to, created if missing (default: the data folder)")
         ->check([](const std::string& v) { return v.empty() ? std::string("--out needs a folder") : std::string(); });
     app.footer("--seed defaults to the seed of the shipped packs.");
     return [options](tw::ToolContext& context) { return makeLevels(*options, context); };

@@ -7,6 +7,7 @@
 #include <thread>
 #include <variant>
 
+#include "app/stepper_tool.h"
 #include "platform/engine.h"
 #include "rules/files.h"
 #include "rules/progress_bar.h"
@@ -24,37 +25,6 @@ constexpr std::size_t kMaxPuzzleFile = std::size_t{64} << 20;
 // Search states per level before solve-links gives up on it: a few seconds of search, far above what any
 // real board needs.
 constexpr std::uint64_t kDefaultStateLimit = 1'000'000;
-
-// The engine's resources, log and data folder for a pass. The log lines go to the --log file and are kept
-// for stdout; the tool prints its one error line itself, so the log does not echo to stderr.
-LinkIo toolIo(Engine& engine, ProgressBar& bar, std::vector<std::string>& printed) {
-  engine.log.setEcho(false);
-  LinkIo io;
-  io.readResource = [&engine](const std::string& name) { return engine.resources.text(name); };
-  io.log = [&engine, &printed](const std::string& line) {
-    engine.log.write(line);
-    printed.push_back(line);
-  };
-  io.dataDir = engine.dataPath;
-  io.progress = [&bar](int done, int total) { bar.update(done, total); };
-  return io;
-}
-
-int runPass(std::string_view tool, ToolContext& context, LinkOutcome (*pass)(const LinkIo&)) {
-  Engine* engine = context.engine();
-  if (!engine) return toolError(tool, "needs the engine's resources and data folder");
-  std::vector<std::string> printed;
-  LinkOutcome outcome;
-  {
-    ProgressBar bar{std::string(tool)};
-    outcome = pass(toolIo(*engine, bar, printed));
-  }
-  // A failure's line goes to stderr alone.
-  if (!outcome.ok && !printed.empty() && printed.back() == outcome.error) printed.pop_back();
-  for (const std::string& line : printed) std::cout << line << '\n';
-  if (!outcome.ok) return toolError(tool, outcome.error);
-  return 0;
-}
 
 struct SolveOptionsCli {
   bool first = false;
@@ -113,7 +83,7 @@ int solveFiles(const SolveOptionsCli& options) {
 }
 
 struct MakeOptionsCli {
-  std::filesystem::path out = std::filesystem::path("resources") / "link";
+  std::filesystem::path out;  // empty: the data folder
   int threads = 0;
 };
 
@@ -122,9 +92,11 @@ int makeLinks(const MakeOptionsCli& options, const ToolContext& context) {
   const std::uint64_t seed = context.options.seed.value_or(kLinkSeed);
   int threads = options.threads;
   if (threads <= 0) threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  const std::filesystem::path out = options.out.empty() ? std::filesystem::path(context.options.dataDir) : options.out;
+  if (out.empty()) return toolError(tool, "needs --out or --data-dir", 2);
   std::error_code error;
-  std::filesystem::create_directories(options.out, error);
-  if (error) return toolError(tool, "cannot create " + options.out.string() + ": " + error.message());
+  std::filesystem::create_directories(out, error);
+  if (error) return toolError(tool, "cannot create " + out.string() + ": " + error.message());
   LinkCollections made;
   {
     ProgressBar bar("generating link boards");
@@ -134,18 +106,31 @@ int makeLinks(const MakeOptionsCli& options, const ToolContext& context) {
       {kPlayerCollection, &made.linkLevels}, {kCheckedCollection, &made.linkLevels7x7},
       {kCountedCollection, &made.dunmere9x9}};
   for (const auto& [name, text] : files) {
-    const std::string path = (options.out / (std::string(name) + ".txt")).string();
+    const std::string path = (out / (std::string(name) + ".txt")).string();
     if (const FileResult written = writeFileAtomic(path, *text); !written) return toolError(tool, written.error);
     std::cout << "wrote " << path << '\n';
   }
   return 0;
 }
 
-// A tool with no options of its own that runs one whole pass under its name.
-Tool passTool(std::string name, std::string summary, LinkOutcome (*pass)(const LinkIo&)) {
+// A tool with no options of its own that runs one whole pass under its name. The lines the pass logs are
+// printed on stdout too; a failure's line goes to stderr alone.
+template <class Run>
+Tool passTool(std::string name, std::string summary) {
   Tool tool{name, std::move(summary), nullptr};
-  tool.define = [name, pass](CLI::App&) -> ToolAction {
-    return [name, pass](ToolContext& context) { return runPass(name, context, pass); };
+  tool.define = [name](CLI::App&) -> ToolAction {
+    return [name](ToolContext& context) {
+      return runStepperTool(
+          context, name, name, [](const std::string& line) { std::cout << line << '\n'; },
+          [](Engine& engine, const RunSinks& sinks) {
+            LinkIo io;
+            io.readResource = [&engine](const std::string& resource) { return engine.resources.text(resource); };
+            io.log = sinks.log;
+            io.dataDir = sinks.dataDir;
+            return std::make_unique<Run>(io);
+          },
+          [](const Stepper&) { return 0; });
+    };
   };
   return tool;
 }
@@ -153,14 +138,12 @@ Tool passTool(std::string name, std::string summary, LinkOutcome (*pass)(const L
 }  // namespace
 
 std::vector<Tool> linkTools() {
-  Tool check = passTool("check-links",
-                        "Checks the solved boards of levels 1 to 120 of LinkLevels7x7; logs \"Level n : Bad\" for "
-                        "each failing level, then \"Done!!\"",
-                        checkLinksPass);
-  Tool count = passTool("count-pairs",
-                        "Appends the pair counts of levels 1 to 120 of DunmereLevels9x9 as one line to "
-                        "DunmereLevelLineData.txt in the data folder",
-                        countPairsPass);
+  Tool check = passTool<CheckLinksRun>("check-links",
+                                       "Checks the solved boards of levels 1 to 120 of LinkLevels7x7; logs \"Level n : "
+                                       "Bad\" for each failing level, then \"Done!!\"");
+  Tool count = passTool<CountPairsRun>("count-pairs",
+                                       "Appends the pair counts of levels 1 to 120 of DunmereLevels9x9 as one line to "
+                                       "DunmereLevelLineData.txt in the data folder");
 
   Tool solve{"solve-links",
              "Counts the solutions of link puzzles (0, 1, or 2 for two or more) and prints "
@@ -176,7 +159,7 @@ std::vector<Tool> linkTools() {
     app.add_option("--max-states", options->stateLimit,
                    "search states per level before giving up on it; such a level's count reads \"?\" "
                    "(nothing found) or \"1+\" (one solution found), and the exit status is 1")
-        ->check(CLI::PositiveNumber);
+        ->check(wholeNumber(1));
     return [options](ToolContext&) { return solveFiles(*options); };
   };
 
@@ -185,10 +168,10 @@ std::vector<Tool> linkTools() {
             nullptr};
   make.define = [](CLI::App& app) -> ToolAction {
     auto options = std::make_shared<MakeOptionsCli>();
-    app.add_option("--out", options->out, "folder to write to, created if missing (default: resources/link)");
+    app.add_option("--out", options->out, "folder to write to, created if missing (default: the data folder)");
     app.add_option("--threads", options->threads, "worker threads (default: the processor count, at most 8); "
                                                   "the output does not depend on it")
-        ->check(CLI::NonNegativeNumber);
+        ->check(wholeNumber(0));
     app.footer("--seed defaults to the seed of the shipped collections.");
     return [options](ToolContext& context) { return makeLinks(*options, context); };
   };

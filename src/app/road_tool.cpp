@@ -20,9 +20,9 @@
 #include <memory>
 #include <thread>
 
+#include "app/stepper_tool.h"
 #include "platform/engine.h"
 #include "rules/files.h"
-#include "rules/progress_bar.h"
 #include "rules/road_runs.h"
 #include "rules/road_collections.h"
 #include "rules/road_raw_paths.h"
@@ -37,35 +37,23 @@ std::uint64_t seedOf(const ToolContext& context) {
   return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-// Log lines go to the debug log; they are echoed on stderr only when no --log file takes them.
-RunSinks sinksFor(ToolContext& context, Engine& engine, ProgressBar& bar) {
-  engine.log.setEcho(context.options.log.empty());
-  RunSinks sinks;
-  sinks.dataDir = engine.dataPath;
-  sinks.log = [&engine](const std::string& line) { engine.log.write(line); };
-  sinks.progress = [&bar](int done, int total) { bar.update(done, total); };
-  return sinks;
-}
-
 ResourceLoader loaderFor(Engine& engine) {
   return [&engine](const std::string& name) { return engine.resources.text(name); };
 }
 
-// Runs `run` with the engine, its sinks and a progress bar; reports the outcome as the tool's exit status.
-int runWithEngine(ToolContext& context, std::string_view tool, const std::string& label,
-                  const std::function<RunReport(Engine&, const RunSinks&)>& run,
-                  const std::function<std::string(const RunReport&)>& summary) {
-  Engine* engine = context.engine();
-  if (!engine) return toolError(tool, "needs the program's engine");
-  RunReport report;
-  {
-    ProgressBar bar(label);
-    const RunSinks sinks = sinksFor(context, *engine, bar);
-    report = run(*engine, sinks);
-  }
-  if (!report.error.empty()) return toolError(tool, report.error);
-  std::cout << summary(report) << "\n";
-  return 0;
+// Log lines are echoed on stderr only when no --log file takes them.
+std::function<void(const std::string&)> echoUnlessLogged(const ToolContext& context) {
+  if (!context.options.log.empty()) return {};
+  return [](const std::string& line) { std::cerr << line << '\n'; };
+}
+
+// Runs the stepper to its end and prints its summary on stdout.
+int runRoadTool(ToolContext& context, std::string_view tool, const std::string& label, const MakeStepper& make,
+                const std::function<std::string(const RunReport&)>& summary) {
+  return runStepperTool(context, tool, label, echoUnlessLogged(context), make, [&summary](const Stepper& run) {
+    std::cout << summary(run.report()) << "\n";
+    return 0;
+  });
 }
 
 std::string skippedNote(const RunReport& report) {
@@ -83,21 +71,21 @@ Tool generateRawTool() {
     auto dimension = std::make_shared<int>(6);
     auto pipeline = std::make_shared<bool>(false);
     app.add_option("--dimension", *dimension, "board side N, 4 to 8: roads of (N-2)^2+3 to N*N-7 cells (default 6)")
-        ->check(CLI::Range(4, 8));
+        ->check(wholeNumber(4, 8));
     app.add_flag("--pipeline", *pipeline,
                  "append the roads of all start cells to PipeLineRawLevels.txt instead, one of each start cell in "
                  "turn (the 4x4 converter's input)");
     return [dimension, pipeline](ToolContext& context) {
       const int n = *dimension;
       if (*pipeline) {
-        return runWithEngine(
+        return runRoadTool(
             context, "generate-raw", "raw paths",
-            [n](Engine&, const RunSinks& sinks) { return pipelineRawRun(n, sinks); },
+            [n](Engine&, const RunSinks& sinks) { return std::make_unique<PipelineRawRun>(n, sinks); },
             [](const RunReport& r) { return "appended " + std::to_string(r.written) + " raw paths to PipeLineRawLevels.txt"; });
       }
-      return runWithEngine(
+      return runRoadTool(
           context, "generate-raw", "raw paths",
-          [n](Engine&, const RunSinks& sinks) { return generateRawRun(n, sinks); },
+          [n](Engine&, const RunSinks& sinks) { return std::make_unique<RawPathsRun>(n, sinks); },
           [](const RunReport& r) {
             return "appended " + std::to_string(r.written) + " raw paths to " + std::to_string(r.files.size()) +
                    " files";
@@ -116,11 +104,11 @@ Tool convert6x6Tool() {
     options->threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     app.add_option("--dimension", options->dimension,
                    "board side N, 3 to 8: reads RawLevels_NxN_S<s>, writes Levels_NxN_S<s>.txt (default 6)")
-        ->check(CLI::Range(3, 8));
+        ->check(wholeNumber(3, 8));
     app.add_option("--raw", options->resources, "only these raw resource numbers s (repeatable; default all N*N)")
-        ->check(CLI::Range(0, 63));
+        ->check(wholeNumber(0, 63));
     app.add_option("--threads", options->threads, "resources converted at once, default one a core up to 4; the output does not depend on it")
-        ->check(CLI::Range(1, 64));
+        ->check(wholeNumber(1, 64));
     return [options](ToolContext& context) {
       Convert6x6Options o = *options;
       // A number given twice is converted once.
@@ -135,9 +123,11 @@ Tool convert6x6Tool() {
                                               " board");
       }
       o.seed = seedOf(context);
-      return runWithEngine(
+      return runRoadTool(
           context, "convert-6x6", "raw resources",
-          [o](Engine& engine, const RunSinks& sinks) { return convert6x6Run(loaderFor(engine), o, sinks); },
+          [o](Engine& engine, const RunSinks& sinks) {
+            return std::make_unique<Convert6x6Run>(loaderFor(engine), o, sinks);
+          },
           [](const RunReport& r) {
             return "appended " + std::to_string(r.written) + " levels to " + std::to_string(r.files.size()) +
                    " files" + skippedNote(r);
@@ -155,11 +145,10 @@ Tool convert4x4Tool() {
   tool.define = [](CLI::App&) -> ToolAction {
     return [](ToolContext& context) {
       const std::uint64_t seed = seedOf(context);
-      return runWithEngine(
+      return runRoadTool(
           context, "convert-4x4", "raw paths",
           [seed](Engine& engine, const RunSinks& sinks) {
-            Random random(seed);
-            return convert4x4Run(loaderFor(engine), random, sinks);
+            return std::make_unique<Convert4x4Run>(loaderFor(engine), seed, sinks);
           },
           [](const RunReport& r) {
             return "appended " + std::to_string(r.written) + " levels to " + std::string(kConvert4x4File) +
@@ -175,17 +164,16 @@ Tool scanRecordsTool() {
             "Logs every cell that is not a fixed blank in the first 80 layouts of the 18 level collections", nullptr};
   tool.define = [](CLI::App&) -> ToolAction {
     return [](ToolContext& context) {
-      Engine* engine = context.engine();
-      if (!engine) return toolError("scan-records", "needs the program's engine");
-      RunReport report;
-      {
-        ProgressBar bar("collections");
-        report = scanRecordsRun(loaderFor(*engine), sinksFor(context, *engine, bar));
-      }
-      for (const std::string& problem : report.problems) toolError("scan-records", problem);
-      if (!report.problems.empty()) return 1;
-      std::cout << "scanned " << report.written << " collections\n";
-      return 0;
+      return runStepperTool(
+          context, "scan-records", "collections", echoUnlessLogged(context),
+          [](Engine& engine, const RunSinks& sinks) { return std::make_unique<ScanRecordsRun>(loaderFor(engine), sinks); },
+          [](const Stepper& run) {
+            const RunReport& report = run.report();
+            for (const std::string& problem : report.problems) toolError("scan-records", problem);
+            if (!report.problems.empty()) return 1;
+            std::cout << "scanned " << report.written << " collections\n";
+            return 0;
+          });
     };
   };
   return tool;
@@ -204,9 +192,9 @@ Tool makeCollectionsTool() {
     };
     auto options = std::make_shared<Options>();
     app.add_option("--dimension", options->dimension, "board side of the records: 4, 5 or 6 (default 6)")
-        ->check(CLI::Range(4, 6));
+        ->check(wholeNumber(4, 6));
     app.add_option("--per-pack", options->perPack, "records in each collection (default 100)")
-        ->check(CLI::Range(1, 100000));
+        ->check(wholeNumber(1, 100000));
     app.add_option("--out", options->out,
                    "folder the six collections are written to, created if missing (default: the data folder)");
     app.add_option("files", options->files, "batch converter output files (six lines a record)")->required();
@@ -216,7 +204,7 @@ Tool makeCollectionsTool() {
       for (const std::string& file : options->files) {
         const ReadResult text = readWholeFile(file, std::size_t{1} << 30);
         if (!text.text) return toolError(name, text.error);
-        BatchRecords read = readBatchRecords(file, *text.text);
+        BatchRecords read = readBatchRecords(file, withoutByteOrderMark(*text.text));
         if (!read.problems.empty()) return toolError(name, read.problems.front());
         records.insert(records.end(), std::make_move_iterator(read.records.begin()),
                        std::make_move_iterator(read.records.end()));

@@ -1,6 +1,8 @@
 // Parsing and dispatch of `trottaway tool NAME [options]`.
 #include "app/tool_table.h"
 
+#include <charconv>
+#include <filesystem>
 #include <iostream>
 
 namespace tw {
@@ -10,11 +12,66 @@ int toolError(std::string_view tool, std::string_view message, int status) {
   return status;
 }
 
+std::string versionLine() { return std::string("trottaway ") + TROTTAWAY_VERSION; }
+
+CLI::Validator wholeNumber(long long low, long long high) {
+  const bool bounded = high != std::numeric_limits<long long>::max();
+  const std::string range = bounded ? std::to_string(low) + " to " + std::to_string(high)
+                                    : "at least " + std::to_string(low);
+  auto check = [low, high, range, bounded](const std::string& text) -> std::string {
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    const bool wholeText = !text.empty() && stop == end;
+    if (wholeText && !bounded && error == std::errc::result_out_of_range && text[0] != '-')
+      return "must be at most " + std::to_string(high);
+    if (!wholeText || error != std::errc{} || value < low || value > high) return "must be " + range;
+    return {};
+  };
+  return CLI::Validator(check, range, "whole number");
+}
+
+std::optional<std::uint64_t> parseSeed(std::string_view text) {
+  std::uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (stop != end || error != std::errc{}) return std::nullopt;
+  return value;
+}
+
+CLI::Option* addSeedOption(CLI::App& app, std::optional<std::uint64_t>& seed, const std::string& description) {
+  auto store = [&seed](const std::string& text) { seed = parseSeed(text); };
+  auto check = [](const std::string& text) -> std::string {
+    return parseSeed(text) ? "" : "must be 0 to " + std::to_string(std::numeric_limits<std::uint64_t>::max());
+  };
+  return app.add_option_function<std::string>("--seed", store, description)
+      ->check(CLI::Validator(check, "0 to 2^64-1", "seed"));
+}
+
+std::optional<std::string> missingFolder(const std::vector<std::string>& folders) {
+  for (const std::string& folder : folders) {
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) continue;
+    if (std::filesystem::exists(folder, error)) return folder + " is not a folder";
+    return folder + ": no such folder";
+  }
+  return std::nullopt;
+}
+
 namespace {
 
 std::string firstLine(const std::string& text) {
   auto nl = text.find('\n');
   return nl == std::string::npos ? text : text.substr(0, nl);
+}
+
+// A tool's status once what it printed has reached standard output: 1 when it could not be written.
+int afterFlush(std::string_view tool, int status) {
+  std::cout.flush();
+  if (std::cout) return status;
+  toolError(tool, "cannot write to standard output");
+  return status == 0 ? 1 : status;
 }
 
 std::string toolList(const std::vector<Tool>& tools) {
@@ -25,18 +82,26 @@ std::string toolList(const std::vector<Tool>& tools) {
 
 }  // namespace
 
+std::string parseErrorLine(const CLI::ParseError& error) {
+  std::string line = firstLine(error.what());
+  if (auto at = line.find(": must be "); at != std::string::npos) line.erase(at, 1);
+  return line;
+}
+
 int runToolCommand(const std::vector<Tool>& tools, const std::vector<std::string>& args,
                    const ToolContextFactory& makeContext, std::string_view defaultDataDir) {
   CLI::App app{"Runs a batch tool headless to its end.", "trottaway tool"};
+  app.set_version_flag("--version", versionLine(), "print the version and exit");
   app.require_subcommand(0, 1);
   ToolOptions common;
   common.dataDir = std::string(defaultDataDir);
   std::vector<std::pair<CLI::App*, ToolAction>> actions;
   for (const Tool& tool : tools) {
     CLI::App* sub = app.add_subcommand(tool.name, tool.summary);
+    sub->set_version_flag("--version", versionLine(), "print the version and exit");
     sub->add_option("--data-dir", common.dataDir, "the app's private data folder, where output is appended");
     sub->add_option("--resources", common.resources, "folder searched first for resources (repeatable)");
-    sub->add_option("--seed", common.seed, "seed of the random source");
+    addSeedOption(*sub, common.seed, "seed of the random source, 0 to 2^64-1");
     sub->add_option("--log", common.log, "copy the debug log to FILE (a new file)");
     sub->add_flag("--log-append", common.logAppend, "append to the --log file instead");
     actions.emplace_back(sub, tool.define(*sub));
@@ -46,33 +111,41 @@ int runToolCommand(const std::vector<Tool>& tools, const std::vector<std::string
     for (const Tool& tool : tools) known = known || tool.name == args[0];
     if (!known) return toolError("", "unknown tool '" + args[0] + "' (tools: " + toolList(tools) + ")", 2);
   }
+  auto parsedName = [&actions]() -> std::string {
+    for (auto& [sub, action] : actions)
+      if (sub->parsed()) return sub->get_name();
+    return "";
+  };
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
     for (auto& [sub, action] : actions)
       if (sub->parsed()) {
-        std::cout << sub->help();
-        return 0;
+        std::cout << sub->help("trottaway tool");
+        return afterFlush(sub->get_name(), 0);
       }
     std::cout << app.help();
-    return 0;
+    return afterFlush("", 0);
+  } catch (const CLI::CallForVersion& version) {
+    std::cout << version.what() << '\n';
+    return afterFlush(parsedName(), 0);
   } catch (const CLI::ParseError& e) {
-    std::string tool;
-    for (auto& [sub, action] : actions)
-      if (sub->parsed()) tool = sub->get_name();
-    return toolError(tool, firstLine(e.what()), 2);
+    return toolError(parsedName(), parseErrorLine(e), 2);
   }
   for (auto& [sub, action] : actions) {
     if (!sub->parsed()) continue;
+    const std::string name = sub->get_name();
+    if (auto missing = missingFolder(common.resources)) return toolError(name, "--resources " + *missing, 2);
     std::unique_ptr<ToolContext> context;
     if (makeContext) {
-      context = makeContext(common);
-      if (!context) return 1;  // the factory said why
+      std::string error;
+      context = makeContext(common, error);
+      if (!context) return toolError(name, error);
     } else {
       context = std::make_unique<ToolContext>(common);
     }
-    return action(*context);
+    return afterFlush(name, action(*context));
   }
   return toolError("", "needs a tool name (" + toolList(tools) + "; see --help)", 2);
 }

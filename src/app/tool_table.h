@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,10 +48,29 @@ struct Tool {
   std::function<ToolAction(CLI::App&)> define;
 };
 
-using ToolContextFactory = std::function<std::unique_ptr<ToolContext>(const ToolOptions&)>;
+// Makes the context a tool runs in; null with `error` set when it cannot (a log file that cannot be opened).
+using ToolContextFactory = std::function<std::unique_ptr<ToolContext>(const ToolOptions&, std::string& error)>;
 
 // Prints "trottaway tool NAME: message" on stderr and returns `status`.
 int toolError(std::string_view tool, std::string_view message, int status = 1);
+
+// The program's version, as `--version` prints it: "trottaway 0.1.0".
+std::string versionLine();
+
+// A check for a whole number from `low` to `high` (digits, an optional minus sign), whose error reads as people
+// write numbers: "must be 4 to 8", or "must be at least 1" when there is no upper bound.
+CLI::Validator wholeNumber(long long low, long long high = std::numeric_limits<long long>::max());
+
+// A seed: digits only, 0 to 2^64-1; none for anything else (a sign, a blank, a number past the top).
+std::optional<std::uint64_t> parseSeed(std::string_view text);
+// Adds --seed to `app`, refusing what parseSeed refuses, and stores the number in `seed`.
+CLI::Option* addSeedOption(CLI::App& app, std::optional<std::uint64_t>& seed, const std::string& description);
+
+// "no folder X" for the first of `folders` that is not a folder; none when all are.
+std::optional<std::string> missingFolder(const std::vector<std::string>& folders);
+
+// The first line of a parse error; a failed check reads "--name must be ...".
+std::string parseErrorLine(const CLI::ParseError& error);
 
 // Parses `args` (the words after "tool": a tool name, then its options) against the table and runs the tool.
 // Exit status: the tool's, 0 after --help, 2 for a bad or unknown option or tool.

@@ -114,6 +114,7 @@ void GameControl::CreateLineLevel() {
     return;
   }
   CurrentLevelData = line.text;
+  board_ = play::strokeBoard(CurrentLevelData);
   boardCells_.clear();
   Dimension = boardDimension(CurrentLevelData);
   int n = Dimension;
@@ -206,26 +207,28 @@ Task GameControl::createAnim() {
   co_await waitSeconds(0.5);
 }
 
-int GameControl::GetNumberByposition(Vec3 position) const { return cellIndexAt(position, Dimension); }
+int GameControl::GetNumberByposition(Vec3 position) const { return Grid::square(Dimension).cellAt(position); }
 
-bool GameControl::IsDotConnected(Vec3 pos1, Vec3 pos2) const {
-  return areNeighbours(cellIndexAt(pos1, Dimension), cellIndexAt(pos2, Dimension), Dimension);
+std::optional<int> GameControl::cellUnder(Vec2 pixel) const {
+  // Holes have no object to hit, so a pointer over one finds no cell.
+  return boardCellAt(engine(), board_.grid, pixel, BoardHit::Point);
 }
 
-std::optional<std::pair<int, bool>> GameControl::pointerCell() const {
-  const Input& in = engine().input;
-  Vec2 screen = in.touchCount() > 0 ? in.touches[0].position : in.mousePosition;
-  Vec3 w = engine().screenToWorld(screen);
-  GameObject* hit = engine().overlapPoint2D({w.x, w.y});
-  if (!hit || Dimension <= 0) return std::nullopt;
-  int cell = cellIndexAt(hit->position, Dimension);
-  if (cell < 0 || cell >= Dimension * Dimension) return std::nullopt;
-  return std::make_pair(cell, hit->tag == "start");
+bool GameControl::takeMove(play::StrokeMove move) {
+  auto next = play::apply(board_, move);
+  if (!next) return false;
+  board_ = std::move(*next);
+  if (board_.started && !ObjectLine) {
+    GameObject& line = engine().instantiate(Line, gameObject().position, gameObject().rotation);
+    ObjectLine = &line;
+    linerender = line.getComponent<LineRenderer>();
+  }
+  return true;
 }
 
 void GameControl::showPath() {
   pointsList.clear();
-  for (int cell : pathCells) pointsList.push_back(cellCenter(cell, Dimension));
+  for (int cell : board_.path) pointsList.push_back(board_.grid.cellCenter(cell));
   LineRenderer* line = linerender;
   if (!line) return;
   line->points = pointsList;
@@ -234,7 +237,7 @@ void GameControl::showPath() {
 
 bool GameControl::boardInputBlocked() const {
   // A gesture that began on a widget is the UI's; an open question popup sits over the board.
-  if (engine().pointerOnUI()) return true;
+  if (input_.onWidget()) return true;
   for (GameObject* popup : {Msg_UseHints.get(), Msg_WatchVideo.get(), Msg_AutoSolving.get(), Msg_LevelCompleted.get()})
     if (popup && popup->activeInHierarchy()) return true;
   return false;
@@ -245,8 +248,9 @@ void GameControl::update() {
   // The window changed shape: fit the board again (not once the celebration has switched the camera).
   if (boardBuilt_ && (engine().screenWidth != laidOutWidth_ || engine().screenHeight != laidOutHeight_))
     if (Camera* c = cam; !c || c->orthographic) setupCamera();
+  const std::optional<BoardPointer> pointer = input_.read(engine());
   if (isStop) return;
-  if (!completed_ && ObjectLine && play::coversBoard(pathCells, CurrentLevelDots)) {
+  if (!completed_ && ObjectLine && play::coversBoard(board_)) {
     levelCompleted();
     return;
   }
@@ -255,35 +259,27 @@ void GameControl::update() {
     IsLineEnd = true;
     return;
   }
-  const Input& in = engine().input;
-  bool touching = in.touchCount() > 0;
-  TouchPhase phase = touching ? in.touches[0].phase : TouchPhase::Stationary;
-  if ((touching && (phase == TouchPhase::Began || phase == TouchPhase::Moved)) || in.mouseDown[0]) {
-    if (auto hit = pointerCell()) {
-      hitPos = cellCenter(hit->first, Dimension);
+  if (!pointer) return;
+  // A touch may begin the press in a frame in which it moves onto the board; the mouse only as it goes down.
+  if (pointer->down || (pointer->moving && !pointer->mouse)) {
+    if (auto cell = cellUnder(pointer->pixel)) {
+      hitPos = board_.grid.cellCenter(*cell);
       if (IsLineEnd) {
-        if (hit->second && !ObjectLine) {
-          GameObject& line = engine().instantiate(Line, gameObject().position, gameObject().rotation);
-          ObjectLine = &line;
-          linerender = line.getComponent<LineRenderer>();
-          pathCells.clear();
-        } else if (ObjectLine) {
-          play::cutAt(pathCells, hit->first);
-        }
+        takeMove({play::StrokeMove::Kind::Press, *cell});
         showPath();
         isMousePressed = true;
         IsLineEnd = false;
       }
     }
   }
-  if ((touching && phase == TouchPhase::Ended) || in.mouseUp[0]) {
+  if (pointer->up) {
     isMousePressed = false;
     IsLineEnd = true;
   } else if (isMousePressed && ObjectLine) {
-    auto hit = pointerCell();
-    if (!hit) return;
-    hitPos = cellCenter(hit->first, Dimension);
-    if (!play::dragOnto(pathCells, hit->first, Dimension)) return;
+    auto cell = cellUnder(pointer->pixel);
+    if (!cell) return;
+    hitPos = board_.grid.cellCenter(*cell);
+    if (!takeMove({play::StrokeMove::Kind::Drag, *cell})) return;
     showPath();
     engine().instantiate(Anim[randomColor - 1], pointsList.back(), gameObject().rotation);
   }
@@ -314,7 +310,7 @@ Task GameControl::BusPickUpAnim() {
   co_await nextFrame();
   while (GameObject* bus = busRef) {
     if (i < pointsList.size() && bus->position == pointsList[i]) {
-      GameObject* dot = engine().find("Dot" + std::to_string(pathCells[i]));
+      GameObject* dot = engine().find("Dot" + std::to_string(GetNumberByposition(pointsList[i])));
       if (dot && dot->tag != "start") {
         engine().destroy(dot);
         settings().addPickups(1);
@@ -423,31 +419,28 @@ void GameControl::AutoSolvingCheck() {
 
 void GameControl::Restart() { engine().loadScene("Game3D"); }
 
+namespace {
+void select(Settings& s, play::LevelChoice choice) {
+  s.SelectedPack = choice.pack;
+  s.SelectedLevel = choice.level;
+}
+}  // namespace
+
 void GameControl::NextLevel() {
   Settings& s = settings();
-  if (s.SelectedLevel == 300) {
-    if (s.SelectedPack != 6) {
-      ++s.SelectedPack;
-      s.SelectedLevel = 1;
-    }
-  } else {
-    ++s.SelectedLevel;
-  }
+  select(s, play::nextLevel({s.SelectedPack, s.SelectedLevel}));
   Restart();
 }
 
 void GameControl::PreviousLevel() {
   Settings& s = settings();
-  s.SelectedLevel = std::max(1, s.SelectedLevel - 1);
+  select(s, play::previousLevel({s.SelectedPack, s.SelectedLevel}));
   Restart();
 }
 
 void GameControl::NextLevelCompleted() {
   Settings& s = settings();
-  static const int rates[] = {10, 8, 6, 4, 3, 3};
-  if (s.SelectedPack >= 1 && s.SelectedPack <= 6 && s.SelectedLevel % rates[s.SelectedPack - 1] == 0 &&
-      AdControl::control)
-    AdControl::control->showVantorAd();
+  if (play::advertAfterLevel(s.SelectedPack, s.SelectedLevel) && AdControl::control) AdControl::control->showVantorAd();
   NextLevel();
 }
 
@@ -493,51 +486,48 @@ Task GameControl::solveAlongPath() {
   UseDiamond();
   std::vector<int> cells = solutionCells(CurrentLevelData);
   engine().log.write("AutoSolving Length" + std::to_string(cells.size()));
-  if (!ObjectLine) {
-    GameObject& line = engine().instantiate(Line, gameObject().position, gameObject().rotation);
-    ObjectLine = &line;
-    linerender = line.getComponent<LineRenderer>();
-  }
-  pathCells.clear();
+  // The solution is drawn as the player would: a press on the start cell, then a drag through each cell.
+  takeMove({play::StrokeMove::Kind::Press, board_.start});
   isMousePressed = false;
   IsLineEnd = true;
   for (int cell : cells) {
-    pathCells.push_back(cell);
+    if (!takeMove({play::StrokeMove::Kind::Drag, cell})) continue;
     showPath();
     engine().instantiate(Anim[randomColor - 1], pointsList.back(), gameObject().rotation);
     co_await waitSeconds(0.06);
   }
-  if (!completed_ && play::coversBoard(pathCells, CurrentLevelDots)) levelCompleted();
+  if (!completed_ && play::coversBoard(board_)) levelCompleted();
 }
 
 Task GameControl::autoSolvingReplay() {
   co_await waitSeconds(0.5);
   UseDiamond();
   engine().log.write("AutoSolving Length" + std::to_string(AutoSolvingData.size()));
-  for (std::size_t k = AutoSolvingData.size(); k-- > 0;) {
-    const std::string record = AutoSolvingData[k];
+  const std::vector<road::ReplayStep> steps = road::backwardsReplay(AutoSolvingData);
+  for (const road::ReplayStep& step : steps) {
+    const std::string record = step.record;
     engine().log.write(record);
-    auto move = play::parseMoveRecord(record);
-    if (!move) {
+    if (!step.slide) {
       engine().log.write("Not a move record: '" + record + "'");
       continue;
     }
-    if (slideBack(move->from, move->to)) playIfSoundOn(PuzzleMoveSound);
-    moveHistory.push_back(play::formatMoveRecord({move->to, move->from}));
+    if (slideShownTile(*step.slide)) playIfSoundOn(PuzzleMoveSound);
+    moveHistory.push_back(road::moveRecord(*step.slide));
     showMoves();
     co_await waitSeconds(1.0);
   }
   checkLevelCompleted();
 }
 
-bool GameControl::slideBack(int from, int to) {
-  int n = std::max(1, Dimension);
-  int t = to - from;
+bool GameControl::slideShownTile(road::Move slide) {
+  const int n = std::max(1, Dimension);
+  const int d = slide.to - slide.from;
   Vec3 dir{-1, 0, 0};
-  if (t == -1) dir = {1, 0, 0};
-  else if (t == n) dir = {0, 0, 1};
-  else if (t == -n) dir = {0, 0, -1};
-  float x = StartPositionX + static_cast<float>(to % n), z = StartPositionZ - static_cast<float>(to / n);
+  if (d == 1) dir = {1, 0, 0};
+  else if (d == -n) dir = {0, 0, 1};
+  else if (d == n) dir = {0, 0, -1};
+  const float x = StartPositionX + static_cast<float>(slide.from % n),
+              z = StartPositionZ - static_cast<float>(slide.from / n);
   auto hit = engine().linecast3D({x, 1, z}, {x, 0.5f, z});
   engine().log.write(hit ? hit->object->name : "Null");
   if (!hit) return false;
@@ -551,7 +541,7 @@ void GameControl::Undo() {
   if (isStop || moveHistory.empty()) return;
   const std::string record = moveHistory.back();
   moveHistory.pop_back();
-  if (auto move = play::parseMoveRecord(record)) slideBack(move->from, move->to);
+  if (auto move = road::parseMove(record)) slideShownTile(road::reversed(*move));
   else engine().log.write("Not a move record: '" + record + "'");
   showMoves();
 }
@@ -567,7 +557,6 @@ void GameControl::resetLevel() {
   ObjectLine = nullptr;
   linerender = nullptr;
   pointsList.clear();
-  pathCells.clear();
   isMousePressed = false;
   IsLineEnd = true;
   CreateLineLevel();

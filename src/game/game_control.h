@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "rules/play_rules.h"
 #include "platform/engine.h"
+#include "rules/play_rules.h"
+#include "rules/road_board.h"
+#include "rules/stroke_board.h"
+#include "ui/board_input.h"
 
 namespace tw {
 
@@ -67,16 +70,19 @@ class GameControl : public Component {
   std::vector<std::string> AutoSolvingData;  // move records "from:to" replayed by AutoSolving, oldest first
   Ref<UIText> Movestext;
 
-  // Path state.
-  std::vector<Vec3> pointsList;  // centres of the path's cells, kept in step with pathCells
+  // What is drawn of the path: the centres of its cells, filled from the board after every step.
+  std::vector<Vec3> pointsList;
   Ref<GameObject> ObjectLine;
   Ref<LineRenderer> linerender;
+  // The drag in progress.
   Vec3 hitPos;
   bool isMousePressed = false;
   bool IsLineEnd = true;
   bool isStop = false;
-  std::vector<int> pathCells;  // the drawn path as cell indices, from the bus
   std::shared_ptr<AsyncLoad> async;
+
+  // The board and the path on it; what a restart of the level would throw away.
+  const play::StrokeBoard& board() const { return board_; }
 
   void awake() override;
   void start() override;
@@ -84,7 +90,6 @@ class GameControl : public Component {
 
   void CreateLineLevel();
   int GetNumberByposition(Vec3 position) const;
-  bool IsDotConnected(Vec3 pos1, Vec3 pos2) const;
 
   // Hints.
   void ShowHintCheck();
@@ -125,16 +130,19 @@ class GameControl : public Component {
   void showTutorialHand();
   Task solveAlongPath();
   Task createAnim();
-  // The cell under the pointer and whether it holds the bus; none off the board.
-  std::optional<std::pair<int, bool>> pointerCell() const;
+  // The board cell under a pixel; none off the board or over a hole.
+  std::optional<int> cellUnder(Vec2 pixel) const;
+  // The board takes `move` when it is allowed; the line object is made once the line has begun.
+  bool takeMove(play::StrokeMove move);
   void showPath();
   void levelCompleted();
   Task BusPickUpAnim();
   Task CompleteAnim();
   Task showMessageFor(Ref<GameObject> popup, double seconds);
   Task autoSolvingReplay();
-  // Slides the tile at cell `to` one step back towards `from`; true if a tile was there.
-  bool slideBack(int from, int to);
+  // Slides the tile that the line cast finds on cell `slide.from` one cell towards `slide.to`; true if one
+  // was there. The play screen keeps no road layout: it moves what the scene shows.
+  bool slideShownTile(road::Move slide);
   void showMoves();
   void refreshHintTexts();
   void playIfSoundOn(const std::string& sound);
@@ -144,6 +152,8 @@ class GameControl : public Component {
   int laidOutWidth_ = 0, laidOutHeight_ = 0;  // the screen size the camera was last fitted to
   bool completed_ = false;  // completion runs once per level, whatever is tapped meanwhile
   std::vector<std::uint64_t> boardCells_;  // ids of the cell objects of the current build
+  play::StrokeBoard board_;
+  BoardInput input_;
 };
 
 }  // namespace tw

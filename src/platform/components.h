@@ -37,8 +37,6 @@ class LineRenderer : public Component {
   float width = 0.3f;
   int sortingOrder = 5;
   int positionCount() const { return static_cast<int>(points.size()); }
-  void setPositionCount(int n) { points.resize(n > 0 ? n : 0); }
-  void setPosition(int i, Vec3 p) { points.at(i) = p; }
   void dump(nlohmann::json& j) const override;
 };
 

@@ -1,5 +1,5 @@
-// The one frame loop: the window, headless runs, tests and batch tools step frames through runFrames, one
-// frame at a time through stepFrame.
+// The one frame loop: the window, headless runs, tests and batch tools step frames through runFrames, the
+// browser frame by frame through stepFrame.
 #pragma once
 #include <functional>
 
@@ -42,7 +42,8 @@ class FramePacer {
 double secondsStill(const Engine& engine, const FrameLoop& loop);
 
 // Steps one frame, first waiting in the backend for as long as the engine is still (see waitWhenStill);
-// false, with nothing done, once the loop stops (quit asked, frame limit reached or `until` holds).
+// false, with nothing done, once the loop stops (quit asked, frame limit reached or `until` holds). A browser
+// calls this once per animation frame (it never waits there); runFrames calls it until it returns false.
 bool stepFrame(Engine& engine, const FrameLoop& loop);
 
 // Steps frames until the engine is asked to quit, the frame limit is reached or `until` holds.

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "rules/files.h"
+
 namespace fs = std::filesystem;
 
 namespace tw {
@@ -37,7 +39,7 @@ std::optional<std::string> Resources::text(const std::string& name) const {
   if (!in) return std::nullopt;
   std::ostringstream ss;
   ss << in.rdbuf();
-  return ss.str();
+  return std::string(withoutByteOrderMark(ss.str()));
 }
 
 std::string Resources::picturePath(const std::string& name) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rules/basics.h"
+#include "rules/grid.h"
 #include "rules/types.h"
 
 namespace tw {
@@ -17,11 +18,9 @@ std::string packResourceName(int pack);
 // N: the integer part of the square root of the line's length.
 int boardDimension(std::string_view level);
 
-// Centre of a cell on an N x N board centred on the origin, one world unit per cell.
+// Kept for the screens: Grid::square(dimension).cellCenter(index).
 Vec3 cellCenter(int index, int dimension);
 
-// Cell index at a world position (z ignored), truncated toward zero.
-int cellIndexAt(Vec3 position, int dimension);
 
 
 // Start colour 1 to 7 from a uniform value in [0, 1].

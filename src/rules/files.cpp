@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 namespace tw {
@@ -124,6 +125,11 @@ std::string describeFileAt(const std::string& path) {
   return kindOf(st.st_mode);
 }
 
+std::string_view withoutByteOrderMark(std::string_view text) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  return text.starts_with(kMark) ? text.substr(kMark.size()) : text;
+}
+
 ReadResult readWholeFile(const std::string& path, std::optional<std::size_t> maxBytes) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
@@ -175,37 +181,12 @@ ReadResult readWholeFile(const std::string& path, std::optional<std::size_t> max
   return result;
 }
 
-FileResult appendLines(const std::string& path, std::span<const std::string> lines) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-    return failure(FileProblem::NotRegular, cannotText("append to", path, st.st_mode));
-  std::string bytes;
-  for (const std::string& line : lines) bytes.append(line).push_back('\n');
+namespace {
 
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0) {
-    FileProblem problem = errno == ENOENT ? FileProblem::NotFound : FileProblem::Io;
-    return failure(problem, "cannot open " + path + " to append: " + errnoText());
-  }
-  FileResult result;
-  if (::fstat(fd, &st) != 0) {
-    result = failure(FileProblem::Io, "cannot stat " + path + ": " + errnoText());
-  } else if (!S_ISREG(st.st_mode)) {
-    result = failure(FileProblem::NotRegular, cannotText("append to", path, st.st_mode));
-  } else if (!writeAll(fd, bytes)) {
-    result = failure(FileProblem::Io, "cannot append to " + path + ": " + errnoText());
-  }
-  // Some file systems report a failed write only when the file is closed.
-  if (::close(fd) != 0 && result.ok) result = failure(FileProblem::Io, "cannot append to " + path + ": " + errnoText());
-  return result;
-}
-
-FileResult writeFileAtomic(const std::string& path, std::string_view bytes) {
-  struct stat old {};
-  const bool existed = ::stat(path.c_str(), &old) == 0;
-  if (existed && !S_ISREG(old.st_mode))
-    return failure(FileProblem::NotRegular, cannotText("replace", path, old.st_mode));
-
+// Writes bytes to a new locked temporary beside path with the permission bits `mode`, syncs it and renames it
+// over path. `failed` names what could not be done in an error; the temporary never outlives a failure.
+FileResult replaceWithTemporary(const std::string& path, std::string_view bytes, std::optional<mode_t> mode,
+                                const std::function<std::string(const std::string& temp)>& failed) {
   std::string temp;
   int fd = createTemporary(path, temp);
   if (fd < 0) {
@@ -214,7 +195,7 @@ FileResult writeFileAtomic(const std::string& path, std::string_view bytes) {
   }
   // Held until the temporary name is gone; a cleaner that cannot take it leaves the file alone.
   ::flock(fd, LOCK_EX);
-  if (existed) ::fchmod(fd, old.st_mode & 07777);
+  if (mode) ::fchmod(fd, *mode & 07777);
 
   auto abandon = [&](const std::string& what) {
     FileResult r = failure(FileProblem::Io, what + ": " + errnoText());
@@ -222,8 +203,8 @@ FileResult writeFileAtomic(const std::string& path, std::string_view bytes) {
     ::close(fd);
     return r;
   };
-  if (!writeAll(fd, bytes) || ::fsync(fd) != 0) return abandon("cannot write " + temp);
-  if (std::rename(temp.c_str(), path.c_str()) != 0) return abandon("cannot replace " + path);
+  if (!writeAll(fd, bytes) || ::fsync(fd) != 0) return abandon(failed(temp));
+  if (std::rename(temp.c_str(), path.c_str()) != 0) return abandon(failed(""));
   if (::close(fd) != 0) return failure(FileProblem::Io, "replaced " + path + ", but closing failed: " + errnoText());
 
   // The rename is durable only once the folder entry is on disk.
@@ -235,6 +216,117 @@ FileResult writeFileAtomic(const std::string& path, std::string_view bytes) {
     result = failure(FileProblem::Io, "replaced " + path + ", but cannot sync its folder: " + errnoText());
   ::close(dirFd);
   return result;
+}
+
+// The file an append goes to: a symbolic link is followed, so the link stays and its target grows.
+std::string appendTarget(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  std::error_code ec;
+  const fs::path target = fs::canonical(path, ec);
+  return ec ? path : target.string();
+}
+
+// The file at path opened for reading and locked against other appenders: the same file that path names
+// once the lock is held (another appender may have renamed a new one over it while this one waited), created
+// empty when missing. fd is -1 with `error` set when that cannot be done.
+struct LockedFile {
+  int fd = -1;
+  bool created = false;
+  struct stat st {};
+  FileResult error;
+};
+
+LockedFile lockForAppend(const std::string& path) {
+  LockedFile f;
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    f.created = false;
+    // Something other than a file is refused before it is opened: a socket cannot be, a FIFO must not block.
+    if (struct stat st {}; ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      f.error = failure(FileProblem::NotRegular, cannotText("append to", path, st.st_mode));
+      return f;
+    }
+    f.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (f.fd < 0 && errno == ENOENT) {
+      f.fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+      f.created = f.fd >= 0;
+      if (f.fd < 0 && errno == EEXIST) continue;
+    }
+    if (f.fd < 0) {
+      FileProblem problem = errno == ENOENT ? FileProblem::NotFound : FileProblem::Io;
+      f.error = failure(problem, "cannot open " + path + " to append: " + errnoText());
+      return f;
+    }
+    const bool stated = ::fstat(f.fd, &f.st) == 0;
+    if (!stated || !S_ISREG(f.st.st_mode)) {
+      f.error = stated ? failure(FileProblem::NotRegular, cannotText("append to", path, f.st.st_mode))
+                       : failure(FileProblem::Io, "cannot stat " + path + ": " + errnoText());
+      ::close(f.fd);
+      f.fd = -1;
+      return f;
+    }
+    ::flock(f.fd, LOCK_EX);
+    struct stat named {};
+    if (::stat(path.c_str(), &named) == 0 && named.st_dev == f.st.st_dev && named.st_ino == f.st.st_ino) {
+      ::fstat(f.fd, &f.st);
+      return f;
+    }
+    ::close(f.fd);
+  }
+  f.fd = -1;
+  f.error = failure(FileProblem::Io, "cannot append to " + path + ": it keeps being replaced");
+  return f;
+}
+
+// The whole content of an open regular file, read from its start.
+std::optional<std::string> readFrom(int fd) {
+  std::string text;
+  char buffer[65536];
+  for (off_t at = 0;;) {
+    ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) return text;
+    text.append(buffer, static_cast<std::size_t>(n));
+    at += n;
+  }
+}
+
+}  // namespace
+
+FileResult appendLines(const std::string& path, std::span<const std::string> lines) {
+  if (lines.empty()) return {};
+  const std::string target = appendTarget(path);
+  LockedFile file = lockForAppend(target);
+  if (file.fd < 0) return file.error;
+  // Temporaries of appenders that were killed; a live one is locked and stays.
+  removeStaleTemporaries(target, std::chrono::seconds(2));
+
+  FileResult result;
+  std::optional<std::string> bytes = readFrom(file.fd);
+  if (!bytes) {
+    result = failure(FileProblem::Io, "cannot read " + path + " to append to it: " + errnoText());
+  } else {
+    if (!bytes->empty() && bytes->back() != '\n') bytes->push_back('\n');
+    for (const std::string& line : lines) bytes->append(line).push_back('\n');
+    result = replaceWithTemporary(target, *bytes, file.st.st_mode,
+                                  [&](const std::string&) { return "cannot append to " + path; });
+  }
+  // A file this append created and could not fill is taken away again, so a failure leaves no trace.
+  if (!result && file.created) ::unlink(target.c_str());
+  ::close(file.fd);
+  return result;
+}
+
+FileResult writeFileAtomic(const std::string& path, std::string_view bytes) {
+  struct stat old {};
+  const bool existed = ::stat(path.c_str(), &old) == 0;
+  if (existed && !S_ISREG(old.st_mode))
+    return failure(FileProblem::NotRegular, cannotText("replace", path, old.st_mode));
+  return replaceWithTemporary(path, bytes, existed ? std::optional<mode_t>(old.st_mode) : std::nullopt,
+                              [&](const std::string& temp) {
+                                return temp.empty() ? "cannot replace " + path : "cannot write " + temp;
+                              });
 }
 
 int removeStaleTemporaries(const std::string& path, std::chrono::seconds minAge) {

@@ -28,6 +28,10 @@ struct ReadResult {
   std::string error;
 };
 
+// The text after a UTF-8 byte-order mark at its start (the text itself when there is none): editors on some
+// systems put one before the first line of a raw or record file.
+std::string_view withoutByteOrderMark(std::string_view text);
+
 // "a directory", "a FIFO", "a socket", "a character device", "a block device", "a regular file", or
 // "no file" for what is at path, without opening it.
 std::string describeFileAt(const std::string& path);
@@ -36,8 +40,11 @@ std::string describeFileAt(const std::string& path);
 // read; a file larger than maxBytes is refused too.
 ReadResult readWholeFile(const std::string& path, std::optional<std::size_t> maxBytes = std::nullopt);
 
-// Appends each line followed by a line feed in one write, creating the file when missing, and closes it at once.
-// Refuses a path that holds something other than a regular file. Does not create missing folders.
+// Appends each line followed by a line feed, creating the file when missing; a file whose last line has no line
+// feed gets one first. The append is whole or absent, even when the process is killed or the disk fills up: the
+// old content and the new lines go to a temporary beside the file that is renamed over it, under a lock on the
+// file, so appends from several processes all land, one after another. Refuses a path that holds something
+// other than a regular file. Does not create missing folders; no lines at all change nothing.
 FileResult appendLines(const std::string& path, std::span<const std::string> lines);
 
 // Replaces path with bytes so that a reader sees either the old content or the new, never a mix: writes a

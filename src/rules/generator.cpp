@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cassert>
-#include <thread>
 #include <unordered_set>
 
+#include "rules/pool.h"
 #include "rules/solver.h"
 
 namespace tw::content {
@@ -75,7 +75,7 @@ int levelDifficulty(const Level& level, std::uint64_t nodeBudget) {
 }
 
 std::optional<RatedLevel> tryMakeLevel(int side, int extraHoles, Rng& rng) {
-  const Grid& g = Grid::of(side);
+  const BoardMasks& g = BoardMasks::of(side);
   CellMask cells = g.all;
   // The end: a cell left with one neighbour, the one the path arrives from.
   const int end = rng.below(side * side);
@@ -94,23 +94,16 @@ std::optional<RatedLevel> tryMakeLevel(int side, int extraHoles, Rng& rng) {
 
 std::vector<RatedLevel> generatePool(const PoolSpec& spec, std::uint64_t seed, int threads,
                                      const std::function<void(int)>& progress) {
-  threads = std::max(1, threads);
   std::vector<RatedLevel> pool;
   std::unordered_set<std::string> seen;
   std::vector<std::optional<RatedLevel>> batch(kBatch);
   for (int first = 0; first < spec.maxAttempts && static_cast<int>(pool.size()) < spec.size;
        first += kBatch) {
-    auto work = [&](int lane) {
-      for (int i = lane; i < kBatch; i += threads) {
-        Rng rng(mixSeed(seed, static_cast<std::uint64_t>(first + i)));
-        const int holes = spec.minExtraHoles + rng.below(spec.maxExtraHoles - spec.minExtraHoles + 1);
-        batch[i] = tryMakeLevel(spec.side, holes, rng);
-      }
-    };
-    std::vector<std::thread> helpers;
-    for (int lane = 1; lane < threads; ++lane) helpers.emplace_back(work, lane);
-    work(0);
-    for (auto& helper : helpers) helper.join();
+    runJobs(kBatch, threads, [&](int i) {
+      Rng rng(mixSeed(seed, static_cast<std::uint64_t>(first + i)));
+      const int holes = spec.minExtraHoles + rng.below(spec.maxExtraHoles - spec.minExtraHoles + 1);
+      batch[i] = tryMakeLevel(spec.side, holes, rng);
+    });
 
     for (auto& result : batch) {
       if (!result || static_cast<int>(pool.size()) >= spec.size) continue;

@@ -62,7 +62,4 @@ struct LinkCollections {
 LinkCollections makeLinkCollections(std::uint64_t seed, int threads,
                                     const std::function<void(int, int)>& progress = {});
 
-// The boards of each collection before they are written, for tests and benchmarks.
-std::vector<RatedBoard> linkLevelsBoards(std::uint64_t seed, int threads);
-
 }  // namespace tw::link

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "rules/grid.h"
 #include "rules/link_board.h"
 
 namespace tw::link {
@@ -58,7 +59,7 @@ std::optional<std::vector<Segment>> LinkBoard::getLines(int position) const {
 }
 
 bool LinkBoard::checkConnected(int v1, int v2) const {
-  return neighbours(s_.Dimension, v1, v2);
+  return Grid::square(s_.Dimension).areNeighbours(v1, v2);
 }
 
 int LinkBoard::checkConnect(int originalPosition, int currentPosition, const std::vector<Segment>& lines) const {
@@ -310,6 +311,21 @@ SetupTap LinkBoard::setupTap(int cell, char value, Editor editor) {
   taken_[cell] = true;
   s_.GameData[cell] = value;
   return SetupTap::Placed;
+}
+
+std::optional<Applied> apply(const LinkBoard& board, const Move& move) {
+  Applied out{board, {}, SetupTap::Nothing};
+  if (move.kind != Move::Kind::Release && !board.validCell(move.cell)) return std::nullopt;
+  switch (move.kind) {
+    case Move::Kind::Down: out.step = out.board.touchDown(move.cell); break;
+    case Move::Kind::Moved: out.step = out.board.touchMoved(move.cell); break;
+    case Move::Kind::Release: out.step = out.board.release(); break;
+    case Move::Kind::Setup:
+      out.setup = out.board.setupTap(move.cell, move.value, move.editor);
+      if (out.setup == SetupTap::Nothing) return std::nullopt;
+      break;
+  }
+  return out;
 }
 
 }  // namespace tw::link

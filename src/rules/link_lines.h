@@ -86,6 +86,8 @@ class LinkBoard {
   // Setup mode: a tap on cell k with `value` selected (see Editor). A taken cell is always cleared.
   SetupTap setupTap(int cell, char value, Editor editor);
   bool taken(int cell) const;
+  // The cell is on the board.
+  bool validCell(int cell) const;
 
   const LinkState& state() const { return s_; }
   // The live segments in creation order (the order getLines lists them in).
@@ -107,7 +109,6 @@ class LinkBoard {
   // What the rules for entering a cell decided: go on, stop the step, or the step ended early.
   enum class Flow { Go, Stop, Ended };
 
-  bool validCell(int cell) const;
   // Blocking (another colour's dot) and cutting (another colour's line) for the stroke entering k.
   Flow enterCell(int k, char ch);
   bool colourAndDraw(int k, char ch);
@@ -131,5 +132,27 @@ class LinkBoard {
   std::vector<Segment> created_;  // created in this step
   std::vector<bool> taken_;       // cells holding a setup object "D" + k
 };
+
+// One input to a board, as data: a touch going down on a cell, moving onto a cell or lifting, or a setup
+// tap that puts `value` on a cell for `editor`.
+struct Move {
+  enum class Kind { Down, Moved, Release, Setup };
+  Kind kind = Kind::Down;
+  int cell = -1;  // not read by Release
+  char value = 0;
+  Editor editor = Editor::Link;
+};
+
+// A move applied: the board after it and what the step did to the scene.
+struct Applied {
+  LinkBoard board;
+  StepResult step;
+  SetupTap setup = SetupTap::Nothing;
+};
+
+// The board after `move`. A move onto a cell off the board is refused (nothing), and so is a setup tap that
+// places and clears nothing. A step that ends early (a colour outside the letter table) is the rules' own
+// ending: what it changed before stays, as a touch on the screen would leave it.
+std::optional<Applied> apply(const LinkBoard& board, const Move& move);
 
 }  // namespace tw::link

@@ -4,38 +4,15 @@
 #include <algorithm>
 
 #include "rules/files.h"
+#include "rules/grid.h"
 #include "rules/link_board.h"
+#include "rules/text_lines.h"
 
 namespace tw::link {
 
 namespace {
 
 constexpr int kWalkSteps = 51;
-
-// Calls visit(level, board, boardLine) for levels 1 to 120 of a line-form text. A level without a record
-// gets the board before it again; level 1 must have one, and no header may stand on the last line.
-template <class Visit>
-std::optional<ReadError> forEachLevel(std::string_view text, const std::function<void(int, int)>& progress,
-                                      Visit visit) {
-  const std::vector<std::string_view> lines = splitLines(text);
-  std::string_view board;
-  int boardLine = 0;
-  for (int level = 1; level <= kPassLevels; ++level) {
-    const int header = findHeader(lines, level);
-    if (header >= 0 && header + 1 >= static_cast<int>(lines.size())) {
-      return ReadError{header + 1, "level " + std::to_string(level) + ": header on the last line, no board after it"};
-    }
-    if (header >= 0) {
-      board = lines[header + 1];
-      boardLine = header + 2;
-    } else if (level == 1) {
-      return ReadError{0, "no record for level 1"};
-    }
-    if (!visit(level, board, boardLine)) return std::nullopt;
-    if (progress) progress(level, kPassLevels);
-  }
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -74,61 +51,29 @@ bool GoodLevelWalk::CompletedAllLines(int StartPoint) {
 }
 
 int GoodLevelWalk::FindNextPoint(int startPosition) const {
-  const int length = static_cast<int>(LevelData.size());
-  const int candidates[] = {startPosition + 1, startPosition - 1, startPosition + Dimension,
-                            startPosition - Dimension};
-  for (int i = 0; i < 4; ++i) {
-    const int c = candidates[i];
-    if (c < 0 || c >= length || c == PrePosition) continue;
-    if (i < 2 && c / Dimension != startPosition / Dimension) continue;
-    if (toLower(LevelData[c]) == toLower(LevelData[startPosition])) return c;
+  // Rows Dimension wide over every character of the level, whether or not their count is a square.
+  const Grid grid{Dimension, Dimension, static_cast<int>(LevelData.size())};
+  for (int c : grid.around(startPosition)) {
+    if (c != PrePosition && toLower(LevelData[c]) == toLower(LevelData[startPosition])) return c;
   }
   return startPosition;
-}
-
-PassResult runCheckPass(std::string_view text, const std::function<void(int, int)>& progress) {
-  PassResult result;
-  GoodLevelWalk walk;
-  result.error = forEachLevel(text, progress, [&](int level, std::string_view board, int boardLine) {
-    const auto problem = boardProblem(board);
-    if (problem || !walk.CheckIsGoodLevel(board)) result.log.push_back("Level " + std::to_string(level) + " : Bad");
-    if (problem) result.log.push_back(ReadError{boardLine, "level " + std::to_string(level) + ": " + *problem}.text());
-    return true;
-  });
-  if (!result.error) result.log.push_back("Done!!");
-  return result;
 }
 
 int CheckColorNumbers(std::string_view level) {
   return static_cast<int>(std::count_if(level.begin(), level.end(), isUpper)) / 2;
 }
 
-PairCountResult runPairCountPass(std::string_view text, const std::function<void(int, int)>& progress) {
-  PairCountResult result;
-  std::string counts;
-  std::optional<ReadError> badBoard;
-  result.pass.error = forEachLevel(text, progress, [&](int level, std::string_view board, int boardLine) {
-    if (const auto problem = boardProblem(board)) {
-      badBoard = ReadError{boardLine, "level " + std::to_string(level) + ": " + *problem};
-      return false;
-    }
-    counts += std::to_string(CheckColorNumbers(board)) + ",";
-    return true;
-  });
-  if (!result.pass.error) result.pass.error = badBoard;
-  if (result.pass.error) return result;
-  result.line = "{" + counts + "}";
-  result.pass.log.push_back("Done!!");
-  return result;
-}
-
 namespace {
+
+std::string resourceMissing(std::string_view name) {
+  return "resource " + std::string(name) + " not found (" + std::string(name) + ".txt in the resource folders)";
+}
 
 // The text of a resource, or the logged line saying it is missing.
 std::optional<std::string> readOrLog(const LinkIo& io, std::string_view name, std::string& error) {
   std::optional<std::string> text = io.readResource ? io.readResource(std::string(name)) : std::nullopt;
   if (!text) {
-    error = "resource " + std::string(name) + " not found (" + std::string(name) + ".txt in the resource folders)";
+    error = resourceMissing(name);
     if (io.log) io.log(error);
   }
   return text;
@@ -136,7 +81,7 @@ std::optional<std::string> readOrLog(const LinkIo& io, std::string_view name, st
 
 LinkOutcome failed(const LinkIo& io, std::string line) {
   if (io.log) io.log(line);
-  return {false, std::move(line), 0};
+  return {false, std::move(line)};
 }
 
 std::string dataFile(const LinkIo& io, std::string_view fileName) {
@@ -145,33 +90,81 @@ std::string dataFile(const LinkIo& io, std::string_view fileName) {
 
 }  // namespace
 
-LinkOutcome checkLinksPass(const LinkIo& io) {
-  LinkOutcome outcome;
-  const auto text = readOrLog(io, kCheckedCollection, outcome.error);
-  if (!text) return {false, outcome.error, 0};
-  const PassResult result = runCheckPass(*text, io.progress);
-  for (const std::string& line : result.log) {
-    if (io.log) io.log(line);
-    if (line.ends_with(" : Bad")) ++outcome.badLevels;
-  }
-  if (result.error) return failed(io, result.error->text(kCheckedCollection));
-  return outcome;
+LinkPassRun::LinkPassRun(const LinkIo& io, std::string_view collection)
+    : Stepper(RunSinks{io.dataDir, io.log}), readResource_(io.readResource), collection_(collection) {
+  total_ = kPassLevels;
 }
 
-LinkOutcome countPairsPass(const LinkIo& io) {
-  LinkOutcome outcome;
-  const auto text = readOrLog(io, kCountedCollection, outcome.error);
-  if (!text) return {false, outcome.error, 0};
-  const PairCountResult result = runPairCountPass(*text, io.progress);
-  if (result.pass.error) return failed(io, result.pass.error->text(kCountedCollection));
-  const std::vector<std::string> lines{result.line};
-  if (const FileResult written = appendLines(dataFile(io, kPairCountFile), lines); !written) {
-    return failed(io, written.error);
+void LinkPassRun::failRead(const ReadError& error) {
+  readError_ = error;
+  fail(error.text(collection_));
+}
+
+bool LinkPassRun::advance() {
+  constexpr int kLevelsAStep = 10;
+  if (!read_) {
+    std::optional<std::string> text = readResource_ ? readResource_(collection_) : std::nullopt;
+    if (!text) {
+      fail(resourceMissing(collection_));
+      return true;
+    }
+    text_ = std::move(*text);
+    lines_ = textLines(text_);
+    read_ = true;
+    return false;
   }
-  for (const std::string& line : result.pass.log) {
-    if (io.log) io.log(line);
+  if (done_ == total_) {
+    finish();
+    return true;
   }
-  return outcome;
+  for (const int end = std::min(total_, done_ + kLevelsAStep); done_ < end;) {
+    const int level = done_ + 1;
+    const int header = findHeader(lines_, level);
+    if (header >= 0 && header + 1 >= static_cast<int>(lines_.size())) {
+      failRead({header + 1, "level " + std::to_string(level) + ": header on the last line, no board after it"});
+      return true;
+    }
+    if (header >= 0) {
+      board_ = lines_[header + 1];
+      boardLine_ = header + 2;
+    } else if (level == 1) {
+      failRead({0, "no record for level 1"});
+      return true;
+    }
+    if (!visit(level, board_, boardLine_)) return true;
+    ++done_;
+  }
+  return false;
+}
+
+CheckLinksRun::CheckLinksRun(const LinkIo& io, std::string_view collection) : LinkPassRun(io, collection) {}
+
+bool CheckLinksRun::visit(int level, std::string_view board, int boardLine) {
+  const auto problem = boardProblem(board);
+  if (problem || !walk_.CheckIsGoodLevel(board)) {
+    log("Level " + std::to_string(level) + " : Bad");
+    ++badLevels_;
+  }
+  if (problem) log(ReadError{boardLine, "level " + std::to_string(level) + ": " + *problem}.text());
+  return true;
+}
+
+void CheckLinksRun::finish() { log("Done!!"); }
+
+CountPairsRun::CountPairsRun(const LinkIo& io, std::string_view collection) : LinkPassRun(io, collection) {}
+
+bool CountPairsRun::visit(int level, std::string_view board, int boardLine) {
+  if (const auto problem = boardProblem(board)) {
+    failRead({boardLine, "level " + std::to_string(level) + ": " + *problem});
+    return false;
+  }
+  counts_ += std::to_string(CheckColorNumbers(board)) + ",";
+  return true;
+}
+
+void CountPairsRun::finish() {
+  line_ = "{" + counts_ + "}";
+  if (append(std::string(kPairCountFile), line_ + "\n", 1)) log("Done!!");
 }
 
 LinkOutcome appendEditorRecord(const LinkIo& io, std::string_view fileName, const std::vector<std::string>& lines) {

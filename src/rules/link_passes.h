@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rules/link_levels.h"
+#include "rules/stepper.h"
 
 namespace tw::link {
 
@@ -43,53 +44,85 @@ struct GoodLevelWalk {
   int FindNextPoint(int startPosition) const;
 };
 
-// What a pass logs, in order. When `error` is set the pass stopped there (level 1 missing, or a header
-// on the last line); the tools exit 1 with error->text() and the scenes log it.
-struct PassResult {
-  std::vector<std::string> log;
-  std::optional<ReadError> error;
-};
-
-// The check pass over a line-form collection: "Level i : Bad" for each level 1 to 120 that fails (a
-// board that is no link board fails too, with a second line giving the reason), then "Done!!". A level
-// without a record is tested again with the board before it.
-// `progress(done, 120)` follows the levels.
-PassResult runCheckPass(std::string_view text, const std::function<void(int, int)>& progress = {});
-
-// The pair count of a board: its upper-case letters divided by 2.
-int CheckColorNumbers(std::string_view level);
-
-// The pair-count pass: `line` is the one line to append, "{" + c1 + "," + ... + c120 + "," + "}", and the
-// log holds "Done!!". A level without a record counts the board before it again. On error `line` is empty.
-struct PairCountResult {
-  std::string line;
-  PassResult pass;
-};
-PairCountResult runPairCountPass(std::string_view text, const std::function<void(int, int)>& progress = {});
-
 // Where the link screens and tools read and write: text resources by name (nothing when missing), the
 // debug log, and the app's data folder that output files are appended in.
 struct LinkIo {
   std::function<std::optional<std::string>(const std::string&)> readResource;
   std::function<void(const std::string&)> log;
   std::string dataDir;
-  std::function<void(int, int)> progress;  // levels done of all; may be empty
 };
 
-// The outcome of a whole pass or write. When !ok, `error` is the one line it logged about the failure.
+// A pass over levels 1 to 120 of a line-form collection, as a stepper: the first step reads the resource, each
+// later one visits ten levels, and a last one finishes. A level without a record gets the board before it
+// again; a missing resource, level 1 missing or a header on the last line logs one line and fails the run.
+// Progress counts levels.
+class LinkPassRun : public Stepper {
+ public:
+  LinkPassRun(const LinkIo& io, std::string_view collection);
+  // Why the collection could not be read to its end, when that failed the run.
+  const std::optional<ReadError>& readError() const { return readError_; }
+
+ protected:
+  bool advance() override;
+  // One level; false stops the pass (after a fail()).
+  virtual bool visit(int level, std::string_view board, int boardLine) = 0;
+  // After level 120.
+  virtual void finish() = 0;
+  // Fails the run with `error`, its line naming the collection.
+  void failRead(const ReadError& error);
+
+ private:
+  std::function<std::optional<std::string>(const std::string&)> readResource_;
+  std::string collection_;
+  std::string text_;
+  std::vector<std::string_view> lines_;
+  std::string_view board_;
+  int boardLine_ = 0;
+  bool read_ = false;
+  std::optional<ReadError> readError_;
+};
+
+// The check pass over "LinkLevels7x7": "Level i : Bad" for each level that fails the good-level test (a board
+// that is no link board fails too, with a second line giving the reason), then "Done!!".
+class CheckLinksRun : public LinkPassRun {
+ public:
+  explicit CheckLinksRun(const LinkIo& io, std::string_view collection = kCheckedCollection);
+  int badLevels() const { return badLevels_; }
+
+ protected:
+  bool visit(int level, std::string_view board, int boardLine) override;
+  void finish() override;
+
+ private:
+  GoodLevelWalk walk_;
+  int badLevels_ = 0;
+};
+
+// The pair count of a board: its upper-case letters divided by 2.
+int CheckColorNumbers(std::string_view level);
+
+// The pair-count pass over "DunmereLevels9x9": appends "{" + c1 + "," + ... + c120 + "," + "}" as one line to
+// "DunmereLevelLineData.txt" in the data folder, then logs "Done!!". A board that is no link board, like a
+// failed write, logs one line and fails the run.
+class CountPairsRun : public LinkPassRun {
+ public:
+  explicit CountPairsRun(const LinkIo& io, std::string_view collection = kCountedCollection);
+  // The line appended (or to be appended): complete once level 120 is counted.
+  const std::string& line() const { return line_; }
+
+ protected:
+  bool visit(int level, std::string_view board, int boardLine) override;
+  void finish() override;
+
+ private:
+  std::string counts_, line_;
+};
+
+// The outcome of an editor's write. When !ok, `error` is the one line it logged about the failure.
 struct LinkOutcome {
   bool ok = true;
   std::string error;
-  int badLevels = 0;  // check pass only
 };
-
-// The check pass as its scene runs it: reads "LinkLevels7x7" and logs every line of runCheckPass. A
-// missing resource, level 1 missing or a header on the last line logs one line and fails.
-LinkOutcome checkLinksPass(const LinkIo& io);
-
-// The pair-count pass as its scene runs it: reads "DunmereLevels9x9", appends its line to
-// "DunmereLevelLineData.txt" in the data folder, then logs "Done!!". Any failure logs one line instead.
-LinkOutcome countPairsPass(const LinkIo& io);
 
 // Appends an editor record (linkEditorRecord, roadEditorRecord) to `fileName` in the data folder. When the
 // file cannot be written it logs one line and fails, so the editor shows no sign and opens no popup.

@@ -1,26 +1,15 @@
-// The play screen's path, completion and move-record rules.
+// The play screen's rules beside its board.
 #include "rules/play_rules.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "rules/basics.h"
 #include "rules/board.h"
+#include "rules/grid.h"
 #include "rules/level.h"
+#include "rules/text_lines.h"
 
 namespace tw::play {
-
-void cutAt(std::vector<int>& path, int cell) {
-  auto it = std::find(path.begin(), path.end(), cell);
-  path.erase(it, path.end());
-}
-
-bool dragOnto(std::vector<int>& path, int cell, int n) {
-  if (!path.empty() && !areNeighbours(cell, path.back(), n)) return false;
-  cutAt(path, cell);
-  path.push_back(cell);
-  return true;
-}
 
 void completeLevel(std::vector<std::int32_t>& progress, int level) {
   const int size = static_cast<int>(progress.size());
@@ -29,26 +18,18 @@ void completeLevel(std::vector<std::int32_t>& progress, int level) {
   if (level != kLevelsPerPack && level < size && progress[level] == -1) progress[level] = 0;
 }
 
-namespace {
-std::optional<int> parseIndex(std::string_view s) {
-  int v = 0;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || v < 0) return std::nullopt;
-  return v;
-}
-}  // namespace
-
-std::optional<MoveRecord> parseMoveRecord(std::string_view text) {
-  text = withoutLineEnd(text);
-  auto colon = text.find(':');
-  if (colon == std::string_view::npos) return std::nullopt;
-  auto from = parseIndex(text.substr(0, colon));
-  auto to = parseIndex(text.substr(colon + 1));
-  if (!from || !to) return std::nullopt;
-  return MoveRecord{*from, *to};
+LevelChoice nextLevel(LevelChoice at) {
+  if (at.level != kLevelsPerPack) return {at.pack, at.level + 1};
+  if (at.pack != kPackCount) return {at.pack + 1, 1};
+  return at;
 }
 
-std::string formatMoveRecord(MoveRecord m) { return std::to_string(m.from) + ":" + std::to_string(m.to); }
+LevelChoice previousLevel(LevelChoice at) { return {at.pack, std::max(1, at.level - 1)}; }
+
+bool advertAfterLevel(int pack, int level) {
+  static constexpr int kRates[kPackCount] = {10, 8, 6, 4, 3, 3};
+  return pack >= 1 && pack <= kPackCount && level % kRates[pack - 1] == 0;
+}
 
 PlayableLine playableLevelLine(std::string_view line) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";

@@ -1,26 +1,12 @@
-// The play screen's rules over cell indices: extending and cutting the path, completion, the unlock of the
-// next level, and the road operations' move records.
+// The play screen's rules beside its board: the unlock of the next level, the level lines it can show, and
+// the moves between levels with their adverts.
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tw::play {
-
-// A press that begins a drag on `cell`: when the cell lies on the path, the path is cut just before it (the
-// drag step of the same frame adds it back as the new end).
-void cutAt(std::vector<int>& path, int cell);
-
-// The drag moved onto `cell` of an n x n board. The cell is appended when the path is empty or it neighbours
-// the path's end; a cell already on the path is first cut off with everything after it. True when appended.
-bool dragOnto(std::vector<int>& path, int cell, int n);
-
-// The path covers the board when it holds as many cells as the board has non-hole cells.
-inline bool coversBoard(const std::vector<int>& path, int cellCount) {
-  return cellCount > 0 && static_cast<int>(path.size()) == cellCount;
-}
 
 // Marks level `level` (from 1) completed and opens the next one when it is locked; the last level opens
 // nothing. Levels outside the array change nothing.
@@ -37,14 +23,19 @@ struct PlayableLine {
 };
 PlayableLine playableLevelLine(std::string_view line);
 
-// One slide "from:to" in decimal cell indices.
-struct MoveRecord {
-  int from = 0;
-  int to = 0;
-  bool operator==(const MoveRecord&) const = default;
+// A level of a pack, both counted from 1.
+struct LevelChoice {
+  int pack = 1;
+  int level = 1;
+  friend bool operator==(LevelChoice, LevelChoice) = default;
 };
-// The record, or none when the text is not two decimal numbers around one colon.
-std::optional<MoveRecord> parseMoveRecord(std::string_view text);
-std::string formatMoveRecord(MoveRecord m);
+// The level after `at`: the next one, or level 1 of the next pack after the last; the last level of the
+// last pack stays where it is. Locked levels count like any other.
+LevelChoice nextLevel(LevelChoice at);
+// The level before `at` in the same pack, never below 1.
+LevelChoice previousLevel(LevelChoice at);
+// A full-screen advert follows the completion of `level` of `pack` at the pack's rate (every 10th level of
+// pack 1, 8th of pack 2, 6th, 4th, 3rd and 3rd); never for another pack.
+bool advertAfterLevel(int pack, int level);
 
 }  // namespace tw::play

@@ -4,6 +4,15 @@
 
 namespace tw {
 
+// splitmix64: advances `state` and turns it into a well-spread 64-bit value. Every random stream of the
+// program (this source, the level generators' seeds and their xoshiro state) starts from it.
+constexpr std::uint64_t splitmix64(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
 class Random {
  public:
   explicit Random(std::uint64_t seed = 1) { setSeed(seed); }
@@ -16,12 +25,7 @@ class Random {
   float range(float lo, float hi) { return lo + (hi - lo) * value(); }
 
  private:
-  std::uint64_t next() {  // splitmix64
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
+  std::uint64_t next() { return splitmix64(state_); }
   std::uint64_t state_;
   std::uint64_t seed_;
 };

@@ -3,15 +3,9 @@
 
 #include <cstdint>
 
-namespace tw::content {
+#include "rules/random.h"
 
-// splitmix64: turns any seed (or seed mix) into well-spread 64-bit values.
-inline std::uint64_t splitmix64(std::uint64_t& state) {
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
+namespace tw::content {
 
 // Derives an independent seed from a seed and a stream number (pack, job, ...).
 inline std::uint64_t mixSeed(std::uint64_t seed, std::uint64_t stream) {

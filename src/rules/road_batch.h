@@ -1,9 +1,9 @@
 // The batch converters: each raw path converted, shuffled until no step is possible, untouched tiles
-// fixed, and kept when few were fixed. One level at a time, one raw resource, or a whole run.
+// fixed, and kept when few were fixed: one level at a time or one raw resource (the whole runs are in
+// road_runs.h).
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,14 +46,8 @@ struct ResourceRun {
 ResourceRun convertResource(std::string_view resource, std::string_view text, const LevelRules& rules,
                             Random& random);
 
-// What a batch run appends and logs. When `error` is set the run did not start and there is nothing else.
-struct BatchOutput {
-  std::string error;
-  std::vector<FileAppend> files;      // in the order written
-  std::vector<std::string> log;       // in order; problems included
-  std::vector<std::string> problems;  // raw lines and levels skipped
-  int levels = 0;                     // records written
-};
+// "RawLevels_6x6_S3 line 17: why; skipped": the log line of a raw line that is not converted (index from 0).
+std::string skippedLine(std::string_view resource, std::size_t index, std::string_view why);
 
 // "RawLevels_6x6_S" + s and "Levels_6x6_S" + s + ".txt" for an N x N run.
 std::string rawResourceName(int dimension, int s);
@@ -66,18 +60,9 @@ struct Convert6x6Options {
   std::uint64_t seed = 0;
   std::vector<int> resources;  // raw resource numbers; empty for 0 ... N x N - 1
   int threads = 1;             // resources converted at once; the output does not depend on it
-  // Called after each resource with the number done and the total, on the calling thread.
-  std::function<void(int done, int total)> progress;
 };
-// The 6x6 run: every resource loaded first (a missing one is the error, naming it), each converted with
-// its own random stream, then "Done!!".
-BatchOutput runConvert6x6(const ResourceLoader& load, const Convert6x6Options& options);
 
 inline constexpr std::string_view kPipeLineRawLevels = "PipeLineRawLevels";
 inline constexpr std::string_view kConvert4x4File = "AutoGenSliderPuzzles_1Blank_ChangeFixed.txt";
-// The 4x4 run over the first 100 lines of "PipeLineRawLevels", drawing from `random` in order: "Level " + k
-// logged for each line, kept levels numbered by their line, then "Done!!". A missing resource, fewer than
-// 100 lines or an empty line among them is the error.
-BatchOutput runConvert4x4(const ResourceLoader& load, Random& random);
 
 }  // namespace tw::road

@@ -1,4 +1,4 @@
-// Reading the road tools' text resources line by line, and the loader through which batch runs get them.
+// The loader through which the road batch runs get their text resources.
 #pragma once
 
 #include <functional>
@@ -9,17 +9,10 @@
 
 namespace tw::road {
 
-// The lines of a resource text: split at every "\n", one trailing "\r" dropped from each line, and no
-// empty piece after a final line break (a text that ends in "\n" has no line after it).
+// Kept for the screens: textLines(text).
 std::vector<std::string_view> resourceLines(std::string_view text);
 
 // Gives the text of a resource by name, or nothing when it is missing.
 using ResourceLoader = std::function<std::optional<std::string>(const std::string& name)>;
-
-// Text that a run appends to one file of the data folder.
-struct FileAppend {
-  std::string name;
-  std::string text;
-};
 
 }  // namespace tw::road

@@ -2,9 +2,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
-
-#include "rules/road_lines.h"
 
 namespace tw::road {
 
@@ -19,12 +16,5 @@ std::string rawPathsFrom(int n, int start, int maxRoads = kMaxRawRoads);
 std::string rawPathFileName(int n, int start);
 // The line logged before a start cell's search: "Start Point:0,data=A###...".
 std::string startPointLogLine(int n, int start);
-
-// The whole run: one file per start cell 0 ... n * n - 1, and the log ("Start Point:..." per cell, "Done").
-struct RawPathRun {
-  std::vector<FileAppend> files;
-  std::vector<std::string> log;
-};
-RawPathRun generateRawPaths(int n, int maxRoads = kMaxRawRoads);
 
 }  // namespace tw::road

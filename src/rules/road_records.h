@@ -71,7 +71,5 @@ struct ScanResult {
   std::vector<std::string> problems;
 };
 ScanResult scanCollection(std::string_view name, std::string_view text);
-// All 18 in order; a missing collection gives a problem line (also logged) and the scan goes on.
-ScanResult scanRecords(const ResourceLoader& load);
 
 }  // namespace tw::road

@@ -1,8 +1,8 @@
-// Whole runs of the road batch tools as their scenes and the command line make them: resources read
-// through a loader, output appended to the data folder, log lines and progress handed to the caller.
+// The road batch runs as steppers, as their scenes and the command line run them: resources read through a
+// loader, output appended to the data folder, every log line handed to the sinks as the run goes.
 #pragma once
 
-#include <functional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,42 +10,92 @@
 #include "rules/road_batch.h"
 #include "rules/road_lines.h"
 #include "rules/road_raw_paths.h"
+#include "rules/stepper.h"
 
 namespace tw::road {
 
-// Where a run writes. `log` gets every debug-log line in order; `progress` is called on the calling thread.
-struct RunSinks {
-  std::string dataDir;
-  std::function<void(const std::string& line)> log;
-  std::function<void(int done, int total)> progress;
+// The raw path generator on an n x n board, one start cell a step: "Start Point:..." logged and the cell's
+// roads appended to its file; a last step logs "Done". Progress counts start cells.
+class RawPathsRun : public Stepper {
+ public:
+  RawPathsRun(int n, RunSinks sinks, int maxRoads = kMaxRawRoads);
+  // Roads written for the start cell of the last step.
+  int fileLines() const { return fileLines_; }
+
+ protected:
+  bool advance() override;
+
+ private:
+  int n_, maxRoads_;
+  int fileLines_ = 0;
 };
 
-// How a run ended. With `error` set (one line, naming the resource, line or file) the run stopped there.
-struct RunReport {
-  std::string error;
-  std::vector<std::string> files;     // names appended to, in order
-  std::vector<std::string> problems;  // lines and levels skipped (also logged)
-  int written = 0;                    // raw paths or records appended; collections scanned
+// The roads of every start cell (as RawPathsRun finds them), one start cell a step, then appended together to
+// PipeLineRawLevels.txt taking one road of each start cell in turn while any is left, so that any first lines
+// mix all start cells; then "Done".
+class PipelineRawRun : public Stepper {
+ public:
+  PipelineRawRun(int n, RunSinks sinks, int maxRoads = kMaxRawRoads);
+
+ protected:
+  bool advance() override;
+
+ private:
+  int n_, maxRoads_;
+  std::vector<std::string> texts_;
 };
 
-// Appends each text to its file in the data folder, whole lines at a time; the first failure is the error.
-RunReport appendToDataDir(const std::vector<FileAppend>& files, const std::string& dataDir);
+// The 6x6 batch converter (any dimension through `options`), appending Levels_NxN_S<s>.txt. The first step
+// loads every raw resource (a missing one fails the run before anything is written); each later step converts
+// up to `options.threads` resources at once, then logs their skipped lines and appends their records in
+// resource order; the last logs "Done!!". Progress counts resources.
+class Convert6x6Run : public Stepper {
+ public:
+  Convert6x6Run(ResourceLoader load, Convert6x6Options options, RunSinks sinks);
 
-// The raw path generator on an n x n board: "Start Point:..." logged and the roads of each start cell
-// appended to its file, then "Done".
-RunReport generateRawRun(int n, const RunSinks& sinks, int maxRoads = kMaxRawRoads);
+ protected:
+  bool advance() override;
 
-// The roads of every start cell (as generateRawRun finds them) appended to PipeLineRawLevels.txt, taking
-// one road of each start cell in turn while any is left, so that any first lines mix all start cells.
-RunReport pipelineRawRun(int n, const RunSinks& sinks, int maxRoads = kMaxRawRoads);
+ private:
+  bool load();
+  ResourceLoader load_;
+  Convert6x6Options options_;
+  std::vector<std::pair<int, std::string>> texts_;
+  bool loaded_ = false;
+};
 
-// The 6x6 batch converter (any dimension through `options`), appending Levels_NxN_S*.txt.
-RunReport convert6x6Run(const ResourceLoader& load, const Convert6x6Options& options, const RunSinks& sinks);
+// The 4x4 batch converter over the first 100 lines of "PipeLineRawLevels", drawing from one stream seeded with
+// `seed`: the first step checks the resource (missing, fewer than 100 lines or an empty line among them fails
+// the run); then "Level " + k is logged and line k converted, ten lines a step, kept levels numbered by their
+// line; the last step appends AutoGenSliderPuzzles_1Blank_ChangeFixed.txt and logs "Done!!".
+class Convert4x4Run : public Stepper {
+ public:
+  Convert4x4Run(ResourceLoader load, std::uint64_t seed, RunSinks sinks);
 
-// The 4x4 batch converter, appending AutoGenSliderPuzzles_1Blank_ChangeFixed.txt.
-RunReport convert4x4Run(const ResourceLoader& load, Random& random, const RunSinks& sinks);
+ protected:
+  bool advance() override;
 
-// The record scan over the 18 collections: only log lines; a short or missing collection is a problem.
-RunReport scanRecordsRun(const ResourceLoader& load, const RunSinks& sinks);
+ private:
+  ResourceLoader load_;
+  Random random_;
+  std::string text_;
+  std::vector<std::string_view> lines_;
+  std::vector<LevelRecord> records_;
+  bool loaded_ = false;
+};
+
+// The record scan over the 18 collections, one a step: only log lines. A short or missing collection is a
+// problem, logged, and the scan goes on. Progress counts collections; `written` counts those scanned.
+class ScanRecordsRun : public Stepper {
+ public:
+  ScanRecordsRun(ResourceLoader load, RunSinks sinks);
+
+ protected:
+  bool advance() override;
+
+ private:
+  ResourceLoader load_;
+  std::vector<std::string> names_;
+};
 
 }  // namespace tw::road

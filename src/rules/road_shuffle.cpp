@@ -18,12 +18,7 @@ constexpr std::uint64_t bit(int cell) { return std::uint64_t{1} << cell; }
 constexpr std::array<std::uint64_t, 64> kCellWeights = [] {
   std::array<std::uint64_t, 64> w{};
   std::uint64_t state = 0x5EED0F0ADull;
-  for (auto& x : w) {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    x = (z ^ (z >> 31)) | 1;
-  }
+  for (auto& x : w) x = splitmix64(state) | 1;
   return w;
 }();
 
@@ -34,32 +29,7 @@ std::uint64_t spread(std::uint64_t h) {
   return h;
 }
 
-bool parseCell(std::string_view text, int& out) {
-  if (text.empty()) return false;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return error == std::errc{} && end == text.data() + text.size() && out >= 0;
-}
-
 }  // namespace
-
-std::string moveRecord(Move move) { return std::to_string(move.from) + ":" + std::to_string(move.to); }
-
-std::optional<std::vector<Move>> parseSolution(std::string_view solution) {
-  std::vector<Move> moves;
-  while (!solution.empty()) {
-    const std::size_t comma = solution.find(',');
-    if (comma == std::string_view::npos) return std::nullopt;
-    const std::string_view record = solution.substr(0, comma);
-    const std::size_t colon = record.find(':');
-    Move move;
-    if (colon == std::string_view::npos || !parseCell(record.substr(0, colon), move.from) ||
-        !parseCell(record.substr(colon + 1), move.to))
-      return std::nullopt;
-    moves.push_back(move);
-    solution.remove_prefix(comma + 1);
-  }
-  return moves;
-}
 
 Vec2 displayStep(int from, int to, int step) {
   const int t = from - to;
@@ -117,8 +87,8 @@ void LayoutSet::grow() {
   }
 }
 
-SlidePuzzle::SlidePuzzle(Geometry g, std::string answer, std::string original)
-    : g_(g), neighbours_(neighbourTable(g)), level_(original), answer_(std::move(answer)), original_(std::move(original)), seen_(g.cells) {
+SlidePuzzle::SlidePuzzle(const Grid& g, std::string answer, std::string original)
+    : g_(g), neighbours_(g), level_(original), answer_(std::move(answer)), original_(std::move(original)), seen_(g.cells) {
   assert(g.cells > 0 && g.cells <= 64 && static_cast<int>(original_.size()) == g.cells &&
          static_cast<int>(answer_.size()) == g.cells);
   for (int k = 0; k < g.cells; ++k)
@@ -170,7 +140,7 @@ std::optional<Move> SlidePuzzle::randomMove(Random& random, int slack) {
     const int v = __builtin_ctzll(m);
     all[allCount++] = v;
     for (int n : neighbours_[v]) {
-      if (n >= 0 && isMovableTwoPort(level_[n])) {
+      if (isMovableTwoPort(level_[n])) {
         near[nearCount++] = v;
         break;
       }
@@ -182,7 +152,6 @@ std::optional<Move> SlidePuzzle::randomMove(Random& random, int slack) {
   int twoPort[4], blank[4];
   int twoPortCount = 0, blankCount = 0;
   for (int m : neighbours_[v]) {
-    if (m < 0) continue;
     if (isMovableTwoPort(level_[m])) {
       if (qualifies(v, m, threshold)) twoPort[twoPortCount++] = m;
     } else if (level_[m] == 'B') {

@@ -9,23 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/grid.h"
 #include "rules/random.h"
+#include "rules/road_board.h"
 #include "rules/types.h"
 #include "rules/road_tiles.h"
 
 namespace tw::road {
-
-// One slide: the tile in cell `from` moved into the empty cell `to`. Its record is "from:to".
-struct Move {
-  int from = 0;
-  int to = 0;
-  friend bool operator==(Move, Move) = default;
-};
-std::string moveRecord(Move move);
-
-// The move records of a solution text, each followed by "," ("7:2,8:7,"); nothing for a text that is not
-// in that form. The empty text is no slide at all.
-std::optional<std::vector<Move>> parseSolution(std::string_view solution);
 
 // How far a displayed tile moves when it slides from cell `from` toward cell `to` on rows `step` wide:
 // one unit down, right, up, or left for any other difference.
@@ -59,9 +49,9 @@ class SlidePuzzle {
  public:
   // A puzzle on `g` (at most 64 cells) with its answer layout and its unshuffled layout, which becomes
   // the first layout seen.
-  SlidePuzzle(Geometry g, std::string answer, std::string original);
+  SlidePuzzle(const Grid& g, std::string answer, std::string original);
 
-  Geometry geometry() const { return g_; }
+  const Grid& grid() const { return g_; }
   const std::string& levelData() const { return level_; }
   const std::string& answerData() const { return answer_; }
   const std::string& originalLevelData() const { return original_; }
@@ -107,7 +97,7 @@ class SlidePuzzle {
   int differenceAfter(int empty, int tile) const;
   bool qualifies(int empty, int tile, int threshold) const;
 
-  Geometry g_;
+  Grid g_;
   NeighbourTable neighbours_;
   std::string level_, answer_, original_, solution_;
   std::vector<Move> moves_;

@@ -13,13 +13,14 @@ namespace tw::road {
 namespace {
 
 // The port walk: for each code in turn, the whole raw path from its first cell.
-std::string literalAnswer(std::string_view raw, Geometry g) {
+std::string literalAnswer(std::string_view raw, const Grid& g) {
   std::vector<char> previous(g.cells, '#'), next(g.cells, '#');
   if (raw.find('A') != std::string_view::npos) {
     int a = -1;
-    for (char c = 'A'; c < 'A' + g.cells - 1; ++c) {
+    // The codes as numbers: on an 8x8 board the last one, 'A' + 62, is the last a char can hold.
+    for (int c = 'A'; c < 'A' + g.cells - 1; ++c) {
       for (int j = 0; j < g.cells; ++j) {
-        if (raw[j] != c) continue;
+        if (static_cast<unsigned char>(raw[j]) != c) continue;
         if (a >= 0) {
           const int d = j - a;
           if (d == g.step) next[a] = 'D', previous[j] = 'U';
@@ -37,7 +38,7 @@ std::string literalAnswer(std::string_view raw, Geometry g) {
 }
 
 struct LiteralShuffle {
-  Geometry g;
+  Grid g;
   std::string LevelData, OriginalLevelData, SliderLevelSolution;
   std::vector<std::string> previousPositionAll, previousMoves;
   int differenceWithOriginal = 0, previousBlankPosition = -1, moveCount = 0;
@@ -145,7 +146,7 @@ struct LiteralShuffle {
 }  // namespace
 
 LevelResult literalConvertLevel(std::string_view raw, const LevelRules& rules, Random& random) {
-  const Geometry g = Geometry::square(rules.dimension);
+  const Grid g = Grid::square(rules.dimension);
   const std::string answer = literalAnswer(raw, g);
   const int length = roadLength(answer);
   const int empties = rules.emptyCells > 0 ? rules.emptyCells : emptyCellsForHoles(g.cells - length);

@@ -1,39 +1,25 @@
 // The six shipped level packs: every line checked, sizes and order as planned, and made by the tool.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "rules/checker.h"
 #include "rules/generator.h"
 #include "rules/packs.h"
+#include "test_support.h"
 
 namespace tw::content {
 namespace {
 
-std::string shippedPath(int number) {
-  return std::string(TROTTAWAY_SOURCE_DIR) + "/resources/levels/" + packFileName(number);
-}
+using test::linesOf;
+using test::readText;
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> result;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) result.push_back(line);
-  return result;
-}
+std::string shippedPath(int number) { return test::sourcePath("resources/levels/" + packFileName(number)); }
 
 TEST(ContentShipped, EveryPackPassesTheChecker) {
   for (int number = 1; number <= kPackCount; ++number) {
     const std::string path = shippedPath(number);
-    const std::string text = readFile(path);
+    const std::string text = readText(path);
     ASSERT_FALSE(text.empty()) << path;
     EXPECT_EQ(text.back(), '\n') << path;
     EXPECT_EQ(text.find('\r'), std::string::npos) << path;
@@ -49,7 +35,7 @@ TEST(ContentShipped, DifficultyRisesWithinAndAcrossPacks) {
   int previousTop = 0;
   int highest = 0;
   for (int number = 1; number <= kPackCount; ++number) {
-    const std::vector<std::string> levels = lines(readFile(shippedPath(number)));
+    const std::vector<std::string> levels = linesOf(readText(shippedPath(number)));
     ASSERT_EQ(levels.size(), static_cast<std::size_t>(kLevelsPerPack));
     int previous = -1;
     for (std::size_t i = 0; i < levels.size(); ++i) {
@@ -63,7 +49,7 @@ TEST(ContentShipped, DifficultyRisesWithinAndAcrossPacks) {
     previousTop = previous;
   }
   // Practice opens with a small board where every wrong move shows at once; Extreme ends on the hardest.
-  const ParsedLevel first = parseLevel(lines(readFile(shippedPath(1))).front());
+  const ParsedLevel first = parseLevel(linesOf(readText(shippedPath(1))).front());
   ASSERT_TRUE(first.level);
   EXPECT_EQ(first.level->n, 3);
   EXPECT_EQ(levelDifficulty(*first.level), popcount(first.level->cells));
@@ -73,7 +59,7 @@ TEST(ContentShipped, DifficultyRisesWithinAndAcrossPacks) {
 TEST(ContentShipped, NoLevelTwiceAcrossPacksEvenTurned) {
   std::set<std::string> keys;
   for (int number = 1; number <= kPackCount; ++number) {
-    const std::vector<std::string> levels = lines(readFile(shippedPath(number)));
+    const std::vector<std::string> levels = linesOf(readText(shippedPath(number)));
     for (std::size_t i = 0; i < levels.size(); ++i) {
       const ParsedLevel parsed = parseLevel(levels[i]);
       ASSERT_TRUE(parsed.level) << number << ":" << i + 1;
@@ -87,7 +73,7 @@ TEST(ContentShipped, PracticeIsWhatTheToolMakesFromTheShippedSeed) {
   const auto packs = makePacks({1}, kShippedSeed, 2);
   std::string text;
   for (const RatedLevel& rated : packs.at(1)) text += formatLevel(rated.level) + "\n";
-  EXPECT_EQ(text, readFile(shippedPath(1)));
+  EXPECT_EQ(text, readText(shippedPath(1)));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Tests of whole-file reads, line appends, atomic rewrites and the removal of stale temporaries.
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -11,43 +13,24 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
-#include <sstream>
+#include <optional>
 
 #include <gtest/gtest.h>
 
 #include "rules/files.h"
 #include "special_files.h"
+#include "test_support.h"
 
 namespace tw {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string contentOf(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void put(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << text;
-}
-
 class FilesFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::path(::testing::TempDir()) / "files_test_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
   std::vector<std::string> entries() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
@@ -55,13 +38,14 @@ class FilesFolder : public ::testing::Test {
     return names;
   }
   std::string at(const std::string& name) const { return (dir / name).string(); }
-  fs::path dir;
+  test::TempDir temp;
+  fs::path dir = temp.path();
 };
 
 TEST_F(FilesFolder, ReadGivesTheBytesUnchanged) {
   const std::string bytes = std::string("line one\r\nno final break\0\xff", 26);
-  put(at("a.txt"), bytes);
-  put(at("empty.txt"), "");
+  test::writeText(at("a.txt"), bytes);
+  test::writeText(at("empty.txt"), "");
   EXPECT_EQ(readWholeFile(at("a.txt")).text, bytes);
   EXPECT_EQ(readWholeFile(at("a.txt"), bytes.size()).text, bytes) << "a file exactly at the cap is read";
   ReadResult empty = readWholeFile(at("empty.txt"), 0);
@@ -70,7 +54,7 @@ TEST_F(FilesFolder, ReadGivesTheBytesUnchanged) {
 }
 
 TEST_F(FilesFolder, ReadRefusesWhatIsNotAReadableRegularFileNamingIt) {
-  put(at("big.txt"), std::string(101, 'x'));
+  test::writeText(at("big.txt"), std::string(101, 'x'));
   ReadResult big = readWholeFile(at("big.txt"), 100);
   EXPECT_FALSE(big.text);
   EXPECT_EQ(big.problem, FileProblem::TooLarge);
@@ -105,9 +89,9 @@ TEST_F(FilesFolder, AppendCreatesTheFileAndAddsWholeLinesAfterWhatItHeld) {
   const std::vector<std::string> second = {"Solution 1"};
   FileResult r = appendLines(p, second);
   ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_EQ(contentOf(p), "\nLevel 1\nAB##\n\nSolution 1\n");
+  EXPECT_EQ(test::readText(p), "\nLevel 1\nAB##\n\nSolution 1\n");
   EXPECT_TRUE(appendLines(p, {}));
-  EXPECT_EQ(contentOf(p), "\nLevel 1\nAB##\n\nSolution 1\n");
+  EXPECT_EQ(test::readText(p), "\nLevel 1\nAB##\n\nSolution 1\n");
 }
 
 TEST_F(FilesFolder, AppendRefusesWhatItCannotWriteWithAnErrorNamingIt) {
@@ -127,6 +111,84 @@ TEST_F(FilesFolder, AppendRefusesWhatItCannotWriteWithAnErrorNamingIt) {
     })) << "blocked, or the error does not name " << c.found;
     fs::remove_all(p);
   }
+}
+
+TEST_F(FilesFolder, AppendGivesACutLastLineItsLineBreakFirst) {
+  const std::string p = at("cut.data");
+  test::writeText(p, "Level 1\nABC");
+  const std::vector<std::string> lines = {"Level 2", "DEF"};
+  ASSERT_TRUE(appendLines(p, lines));
+  EXPECT_EQ(test::readText(p), "Level 1\nABC\nLevel 2\nDEF\n");
+  test::writeText(p, "");
+  ASSERT_TRUE(appendLines(p, lines));
+  EXPECT_EQ(test::readText(p), "Level 2\nDEF\n") << "an empty file gets no blank line first";
+}
+
+TEST_F(FilesFolder, AppendThroughALinkGrowsItsTargetAndKeepsTheFilesMode) {
+  test::writeText(at("target.txt"), "a\n");
+  ::chmod(at("target.txt").c_str(), 0640);
+  fs::create_symlink("target.txt", dir / "link.txt");
+  const std::vector<std::string> lines = {"b"};
+  ASSERT_TRUE(appendLines(at("link.txt"), lines));
+  EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+  EXPECT_EQ(test::readText(at("target.txt")), "a\nb\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(at("target.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"link.txt", "target.txt"})) << "no temporary is left";
+}
+
+// Runs `body` in a child process with a mount table of its own and a tmpfs of `bytes` mounted on `folder`;
+// true when body returned true. Nothing when no tmpfs can be mounted here (not root, or no mount namespaces).
+std::optional<bool> inSmallTmpfs(const std::string& folder, std::size_t bytes, const std::function<bool()>& body) {
+  constexpr int kCannotMount = 77;
+  pid_t child = ::fork();
+  if (child == 0) {
+    const std::string size = "size=" + std::to_string(bytes);
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) != 0)
+      ::_exit(kCannotMount);
+    ::_exit(body() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotMount) return std::nullopt;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Prints what went wrong in the child; true when `ok`.
+bool check(bool ok, const std::string& what) {
+  if (!ok) std::fprintf(stderr, "failed: %s\n", what.c_str());
+  return ok;
+}
+
+TEST_F(FilesFolder, AppendOnAFullDiskLeavesTheFileAsItWasAndNoTemporary) {
+  const std::string old = "Level 1\nABC";  // its last line is cut, so the append would add a line break too
+  const std::optional<bool> ok = inSmallTmpfs(dir.string(), 64 * 1024, [&] {
+    test::writeText(at("levels.txt"), old);
+    // Fill the disk to its last byte.
+    int fd = ::open(at("filler").c_str(), O_WRONLY | O_CREAT, 0600);
+    const std::string block(4096, 'x');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    while (::write(fd, "x", 1) > 0) {
+    }
+    ::close(fd);
+    const std::vector<std::string> lines = {"Level 2", std::string(5000, 'D')};
+    const FileResult full = appendLines(at("levels.txt"), lines);
+    bool good = check(!full.ok, "the append on a full disk fails");
+    good &= check(full.error.find(at("levels.txt")) != std::string::npos, "the error names the file: " + full.error);
+    good &= check(test::readText(at("levels.txt")) == old, "the file keeps its old bytes");
+    good &= check(entries() == std::vector<std::string>{"filler", "levels.txt"}, "no temporary is left");
+    const FileResult fresh = appendLines(at("new.txt"), lines);
+    good &= check(!fresh.ok && !fs::exists(at("new.txt")), "a file the failed append created is gone again");
+    fs::remove(at("filler"));
+    good &= check(appendLines(at("levels.txt"), lines).ok, "with room again the append lands");
+    good &= check(test::readText(at("levels.txt")) == old + "\nLevel 2\n" + lines[1] + "\n", "whole, after a line break");
+    return good;
+  });
+  if (!ok) GTEST_SKIP() << "no tmpfs can be mounted here (needs root and mount namespaces)";
+  EXPECT_TRUE(*ok) << "see the lines above";
 }
 
 // Writers in several processes append four-line records at once; each record must come out whole.
@@ -152,9 +214,7 @@ TEST_F(FilesFolder, AppendsFromSeveralProcessesNeverInterleave) {
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
-  std::istringstream in(contentOf(p));
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const std::vector<std::string> lines = test::linesOf(test::readText(p));
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(4 * kWriters * kRecords));
   std::map<std::string, int> seen;
   for (std::size_t i = 0; i < lines.size(); i += 4) {
@@ -173,15 +233,15 @@ TEST_F(FilesFolder, AtomicWriteReplacesTheWholeFileAndLeavesNothingElse) {
   ASSERT_TRUE(writeFileAtomic(p, "first version, quite a bit longer\n"));
   FileResult r = writeFileAtomic(p, "second\n");
   ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_EQ(contentOf(p), "second\n");
+  EXPECT_EQ(test::readText(p), "second\n");
   EXPECT_TRUE(writeFileAtomic(p, ""));
-  EXPECT_EQ(contentOf(p), "");
+  EXPECT_EQ(test::readText(p), "");
   EXPECT_EQ(entries(), std::vector<std::string>{"levels.txt"});
 }
 
 TEST_F(FilesFolder, AtomicWriteKeepsTheModeOfTheFileItReplacesAndHonoursTheUmask) {
   const std::string kept = at("kept.txt");
-  put(kept, "old");
+  test::writeText(kept, "old");
   fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   ASSERT_TRUE(writeFileAtomic(kept, "new"));
   EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -246,7 +306,7 @@ TEST_F(FilesFolder, ConcurrentAtomicWritesAllSucceedAndNeverMix) {
 TEST_F(FilesFolder, OnlyStaleUnlockedTemporariesOfThatFileAreRemoved) {
   const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
   const std::string p = at("save.data");
-  put(p, "the file itself");
+  test::writeText(p, "the file itself");
   fs::last_write_time(p, longAgo);
   struct Case {
     const char* name;
@@ -263,11 +323,11 @@ TEST_F(FilesFolder, OnlyStaleUnlockedTemporariesOfThatFileAreRemoved) {
       {"save.data.bad.20240101-000000", true, false},
   };
   for (const auto& c : cases) {
-    put(at(c.name), "x");
+    test::writeText(at(c.name), "x");
     if (c.old) fs::last_write_time(at(c.name), longAgo);
   }
   const std::string locked = at("save.data.tmp-Locked");
-  put(locked, "a writer is still at work");
+  test::writeText(locked, "a writer is still at work");
   fs::last_write_time(locked, longAgo);
   int lockFd = ::open(locked.c_str(), O_RDONLY);
   ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);

@@ -9,9 +9,10 @@
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "test_support.h"
 
 namespace tw::test {
 namespace {
@@ -156,17 +157,12 @@ TEST(House, TheArrowTableHasNoCycle) {
 // A small tree in a temporary folder, each file given as path and text.
 class HouseFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("house_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
   void write(const std::string& path, const std::string& text) {
     fs::create_directories((root_ / path).parent_path());
-    std::ofstream(root_ / path) << text;
+    writeText((root_ / path).string(), text);
   }
-  fs::path root_;
+  TempDir temp_;
+  fs::path root_ = temp_.path();
 };
 
 struct BadTree {

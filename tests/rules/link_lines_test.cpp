@@ -186,5 +186,41 @@ TEST(LinkSetup, TapsPlaceAndClearByEditor) {
   EXPECT_EQ(road.state().GameData, "############W#B#");
 }
 
+// Moves as data: apply gives a new board and leaves the one it was given alone; what it refuses changes nothing.
+TEST(LinkMoves, ApplyGivesANewBoardAndRefusesMovesOffTheBoard) {
+  using Kind = Move::Kind;
+  const LinkBoard start(kExample, StatusRule::WhileIncomplete);
+  LinkBoard board = start;
+  for (const Move& m : {Move{Kind::Down, 0}, Move{Kind::Moved, 0}, Move{Kind::Moved, 1}, Move{Kind::Moved, 5}}) {
+    auto applied = apply(board, m);
+    ASSERT_TRUE(applied);
+    board = applied->board;
+  }
+  EXPECT_EQ(start.state().GameData, kExample);
+  EXPECT_EQ(board.state().GameData, "Aa#B#a###CC#A##B");
+  EXPECT_EQ(names(board), "Line0-1 Line1-5");
+
+  // The release reports what the step did; the stroke fields go back to idle.
+  auto released = apply(board, {Kind::Release});
+  ASSERT_TRUE(released);
+  EXPECT_FALSE(released->board.state().startObject);
+  EXPECT_EQ(released->board.state().checkCompltetdtext, "0");
+
+  // A move back along the line reports the segment it removed.
+  auto back = apply(board, {Kind::Moved, 1});
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->step.removed, (std::vector<Segment>{{1, 5, 'A'}}));
+  EXPECT_EQ(back->board.state().GameData, "Aa#B#####CC#A##B");
+
+  for (const Move& m : {Move{Kind::Down, 16}, Move{Kind::Moved, -1}, Move{Kind::Setup, 99, 'A'},
+                        Move{Kind::Setup, 2, 'Z', Editor::Link}}) {
+    EXPECT_FALSE(apply(board, m)) << static_cast<int>(m.kind) << " " << m.cell;
+  }
+  auto placed = apply(LinkBoard::blank(4, StatusRule::Always), {Kind::Setup, 2, 'C', Editor::Link});
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(placed->setup, SetupTap::Placed);
+  EXPECT_EQ(placed->board.state().GameData, "##C#############");
+}
+
 }  // namespace
 }  // namespace tw::link

@@ -4,14 +4,14 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "rules/link_levels.h"
+#include "oracles/link_pass_text.h"
 #include "rules/link_passes.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -139,9 +139,6 @@ TEST(LinkPairCount, CountsUpperCaseLettersInPairs) {
 class LinkIoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::path(::testing::TempDir()) / "link_io_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     io_.readResource = [this](const std::string& name) -> std::optional<std::string> {
       const auto found = resources_.find(name);
       if (found == resources_.end()) return std::nullopt;
@@ -150,16 +147,16 @@ class LinkIoTest : public ::testing::Test {
     io_.log = [this](const std::string& line) { log_.push_back(line); };
     io_.dataDir = dir_.string();
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  std::string read(const std::string& name) const { return test::readText(temp_.file(name)); }
 
-  std::string read(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+  template <class Run>
+  StepResult run() {
+    Run pass(io_);
+    return runToEnd(pass);
   }
 
-  fs::path dir_;
+  test::TempDir temp_;
+  fs::path dir_ = temp_.path();
   std::map<std::string, std::string> resources_;
   std::vector<std::string> log_;
   LinkIo io_;
@@ -170,31 +167,30 @@ TEST_F(LinkIoTest, PairCountsAppendOneLinePerRun) {
   std::string line = "{";
   for (int level = 1; level <= kPassLevels; ++level) line += "4,";
   line += "}\n";
-  EXPECT_TRUE(countPairsPass(io_).ok);
-  EXPECT_TRUE(countPairsPass(io_).ok);
+  EXPECT_EQ(run<CountPairsRun>(), StepResult::Done);
+  EXPECT_EQ(run<CountPairsRun>(), StepResult::Done);
   EXPECT_EQ(read("DunmereLevelLineData.txt"), line + line);
   EXPECT_EQ(log_, (std::vector<std::string>{"Done!!", "Done!!"}));
 }
 
 TEST_F(LinkIoTest, FailuresLogOneLineAndReportIt) {
-  const LinkOutcome missing = checkLinksPass(io_);
-  EXPECT_FALSE(missing.ok);
-  EXPECT_EQ(missing.error, "resource LinkLevels7x7 not found (LinkLevels7x7.txt in the resource folders)");
-  EXPECT_EQ(log_, std::vector<std::string>{missing.error});
+  CheckLinksRun missing(io_);
+  EXPECT_EQ(runToEnd(missing), StepResult::Failed);
+  EXPECT_EQ(missing.report().error, "resource LinkLevels7x7 not found (LinkLevels7x7.txt in the resource folders)");
+  EXPECT_EQ(log_, std::vector<std::string>{missing.report().error});
 
   log_.clear();
   resources_["LinkLevels7x7"] = collection({}, {1});
-  const LinkOutcome noFirst = checkLinksPass(io_);
-  EXPECT_FALSE(noFirst.ok);
+  EXPECT_EQ(run<CheckLinksRun>(), StepResult::Failed);
   EXPECT_EQ(log_, std::vector<std::string>{"LinkLevels7x7: no record for level 1"});
 
   log_.clear();
   resources_["DunmereLevels9x9"] = collection();
   io_.dataDir = (dir_ / "missing-folder").string();
-  const LinkOutcome unwritable = countPairsPass(io_);
-  EXPECT_FALSE(unwritable.ok);
-  ASSERT_EQ(log_.size(), 1u);
-  EXPECT_EQ(log_[0], unwritable.error);
+  CountPairsRun unwritable(io_);
+  EXPECT_EQ(runToEnd(unwritable), StepResult::Failed);
+  ASSERT_EQ(log_.size(), 1u) << "no Done!! after a failed write";
+  EXPECT_EQ(log_[0], unwritable.report().error);
   EXPECT_NE(log_[0].find("DunmereLevelLineData.txt"), std::string::npos) << log_[0];
 
   log_.clear();
@@ -206,12 +202,28 @@ TEST_F(LinkIoTest, FailuresLogOneLineAndReportIt) {
   EXPECT_EQ(read("Fennick_Brisa.data"), "\nSolution 12\nW###############\n\n");
 }
 
-TEST_F(LinkIoTest, CheckPassCountsBadLevels) {
-  resources_["LinkLevels7x7"] = collection({{5, kStrayCell}, {9, kStrayCell}});
-  const LinkOutcome outcome = checkLinksPass(io_);
-  EXPECT_TRUE(outcome.ok);
-  EXPECT_EQ(outcome.badLevels, 2);
-  EXPECT_EQ(log_, (std::vector<std::string>{"Level 5 : Bad", "Level 9 : Bad", "Done!!"}));
+// The appends of the passes and the editors give a file whose last line was cut its line break first.
+TEST_F(LinkIoTest, AppendsStartOnANewLineAfterACutLastLine) {
+  test::writeText(temp_.file("DunmereLevelLineData.txt"), "junk");
+  test::writeText(temp_.file("LineLevelData.data"), "\nLevel 3\nAB");
+  resources_["DunmereLevels9x9"] = collection();
+  EXPECT_EQ(run<CountPairsRun>(), StepResult::Done);
+  EXPECT_TRUE(read("DunmereLevelLineData.txt").starts_with("junk\n{4,4,")) << read("DunmereLevelLineData.txt");
+  EXPECT_TRUE(appendEditorRecord(io_, kLinkEditorFile, {"", "Level 4", "CD"}).ok);
+  EXPECT_EQ(read("LineLevelData.data"), "\nLevel 3\nAB\n\nLevel 4\nCD\n");
+}
+
+TEST_F(LinkIoTest, CheckPassCountsBadLevelsTenLevelsAStep) {
+  resources_["LinkLevels7x7"] = collection({{5, kStrayCell}, {9, kStrayCell}, {15, kStrayCell}});
+  CheckLinksRun check(io_);
+  EXPECT_EQ(check.step(), StepResult::Working) << "the first step reads the collection";
+  EXPECT_TRUE(log_.empty());
+  EXPECT_EQ(check.step(), StepResult::Working);
+  EXPECT_EQ(check.done(), 10);
+  EXPECT_EQ(log_, (std::vector<std::string>{"Level 5 : Bad", "Level 9 : Bad"}));
+  EXPECT_EQ(runToEnd(check), StepResult::Done);
+  EXPECT_EQ(check.badLevels(), 3);
+  EXPECT_EQ(log_, (std::vector<std::string>{"Level 5 : Bad", "Level 9 : Bad", "Level 15 : Bad", "Done!!"}));
 }
 
 TEST_F(LinkIoTest, PlayerLevelNamesWhatIsMissing) {

@@ -2,8 +2,6 @@
 // that never touch themselves, difficulty rising through each collection, and the generator remaking them.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -11,18 +9,17 @@
 #include "rules/link_board.h"
 #include "rules/link_generator.h"
 #include "rules/link_levels.h"
+#include "oracles/link_pass_text.h"
 #include "rules/link_passes.h"
 #include "rules/link_solver.h"
+#include "rules/text_lines.h"
+#include "test_support.h"
 
 namespace tw::link {
 namespace {
 
 std::string shipped(std::string_view name) {
-  std::ifstream in(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/link/" + std::string(name) + ".txt",
-                   std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return test::sourceText("resources/link/" + std::string(name) + ".txt");
 }
 
 // Each solved board must be a puzzle with exactly that one solution, with lines that touch only along
@@ -44,7 +41,7 @@ void expectUniqueAndRising(const std::vector<std::string>& solved, std::string_v
 
 std::vector<std::string> lineFormBoards(std::string_view name, int side) {
   const std::string text = shipped(name);
-  const auto lines = splitLines(text);
+  const auto lines = textLines(text);
   std::vector<std::string> boards;
   for (int level = 1; level <= kPassLevels; ++level) {
     const auto read = readLineForm(lines, level);

@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "rules/basics.h"
-#include "rules/level.h"
 #include "rules/board.h"
+#include "rules/grid.h"
+#include "rules/level.h"
 
 namespace tw::play {
 namespace {
@@ -19,41 +20,8 @@ TEST(PlayRules, NeighboursAreOneStepAlongOneAxisWithoutWrapping) {
       {0, 4, 3, false}, {4, 4, 3, false}, {0, 2, 3, false},  {8, 9, 3, false},  // off the board
       {-1, 0, 3, false}, {63, 62, 8, true}, {56, 63, 8, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(areNeighbours(c.a, c.b, c.n), c.expected) << c.a << "," << c.b << " n=" << c.n;
-}
-
-TEST(PlayRules, DragStepsExtendCutAndRefuseJumps) {
-  struct Case {
-    const char* what;
-    std::vector<int> path;
-    int cell;
-    bool appended;
-    std::vector<int> after;
-  } cases[] = {
-      {"first cell", {}, 4, true, {4}},
-      {"neighbour of the end", {0, 1}, 2, true, {0, 1, 2}},
-      {"the end itself", {0, 1}, 1, false, {0, 1}},
-      {"diagonal", {0, 1}, 5, false, {0, 1}},
-      {"row wrap", {1, 2}, 3, false, {1, 2}},
-      {"back onto the path", {0, 1, 2, 5, 4}, 1, true, {0, 1}},
-      {"back one step", {0, 1, 2}, 1, true, {0, 1}},
-  };
-  for (Case& c : cases) {
-    EXPECT_EQ(dragOnto(c.path, c.cell, 3), c.appended) << c.what;
-    EXPECT_EQ(c.path, c.after) << c.what;
-  }
-}
-
-TEST(PlayRules, APressOnThePathCutsBeforeTheCellAndTheDragAddsItBack) {
-  std::vector<int> path{0, 1, 2, 5, 8};
-  cutAt(path, 2);
-  EXPECT_EQ(path, (std::vector<int>{0, 1}));
-  EXPECT_TRUE(dragOnto(path, 2, 3));
-  EXPECT_EQ(path, (std::vector<int>{0, 1, 2}));
-  cutAt(path, 7);  // not on the path
-  EXPECT_EQ(path, (std::vector<int>{0, 1, 2}));
-  EXPECT_TRUE(coversBoard({0, 1, 2}, 3));
-  EXPECT_FALSE(coversBoard({}, 0));
+  for (const Case& c : cases)
+    EXPECT_EQ(Grid::square(c.n).areNeighbours(c.a, c.b), c.expected) << c.a << "," << c.b << " n=" << c.n;
 }
 
 TEST(PlayRules, CompletingALevelOpensOnlyALockedNextLevel) {
@@ -78,18 +46,34 @@ TEST(PlayRules, CompletingALevelOpensOnlyALockedNextLevel) {
   EXPECT_EQ(pack[kLevelsPerPack], -1) << "the last level of a pack opens nothing";
 }
 
-TEST(PlayRules, MoveRecordsAreTwoIndicesAroundAColon) {
-  EXPECT_EQ(parseMoveRecord("12:7"), (MoveRecord{12, 7}));
-  EXPECT_EQ(parseMoveRecord("0:5\r"), (MoveRecord{0, 5}));
-  for (const char* bad : {"", ":", "12", "12:", ":7", "a:b", "1:2:3", "-1:2", "1 :2", "99999999999:1"})
-    EXPECT_FALSE(parseMoveRecord(bad).has_value()) << bad;
-  EXPECT_EQ(formatMoveRecord({3, 8}), "3:8");
+TEST(PlayRules, NextAndPreviousLevelStayInsideThePacks) {
+  struct Case {
+    const char* what;
+    LevelChoice at, next, previous;
+  } cases[] = {
+      {"inside a pack", {1, 7}, {1, 8}, {1, 6}},
+      {"first level", {4, 1}, {4, 2}, {4, 1}},
+      {"last level goes on to the next pack", {2, 300}, {3, 1}, {2, 299}},
+      {"last level of the last pack stays", {6, 300}, {6, 300}, {6, 299}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(nextLevel(c.at), c.next) << c.what;
+    EXPECT_EQ(previousLevel(c.at), c.previous) << c.what;
+  }
+}
+
+TEST(PlayRules, AdvertsFollowEachPacksRate) {
+  struct Case {
+    int pack, level;
+    bool advert;
+  } cases[] = {
+      {1, 10, true}, {1, 11, false}, {2, 16, true}, {2, 12, false}, {3, 6, true}, {3, 4, false},
+      {4, 4, true},  {4, 6, false},  {5, 3, true},  {6, 3, true},   {6, 4, false}, {0, 30, false}, {7, 30, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(advertAfterLevel(c.pack, c.level), c.advert) << c.pack << "/" << c.level;
 }
 
 TEST(SharedReaders, LinesPacksAndLevelRecords) {
-  EXPECT_EQ(splitLines("a\nb\r\n"), (std::vector<std::string>{"a", "b\r", ""}));
-  EXPECT_EQ(splitLines(""), (std::vector<std::string>{""}));
-  EXPECT_EQ(withoutLineEnd("ab\r"), "ab");
   std::vector<std::string> lines{"Level 1", "AB", "Level 12\r", "CD", "Level 2 "};
   EXPECT_EQ(findLevelRecord(lines, 12), 2u);
   EXPECT_EQ(findLevelRecord(lines, 2), 4u);

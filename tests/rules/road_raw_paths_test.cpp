@@ -7,9 +7,12 @@
 #include "rules/road_convert.h"
 #include "rules/road_raw_paths.h"
 #include "rules/road_tiles.h"
+#include "test_support.h"
 
 namespace tw::road {
 namespace {
+
+using test::linesOf;
 
 // The plain recursive search, writing while fewer than `cap` roads are written; it stops once the cap is
 // reached only so that it ends on large boards.
@@ -18,7 +21,7 @@ void plainSearch(int n, const std::string& board, int p, int c, int cap, int& li
   if (c == n * n + 57) return;
   const bool write = c > (n - 2) * (n - 2) + 65;
   for (int q : {p + 1, p - 1, p + n, p - n}) {
-    if (!checkConnected(Geometry::square(n), p, q) || copy[q] != '#') continue;
+    if (!checkConnected(Grid::square(n), p, q) || copy[q] != '#') continue;
     std::string next = copy;
     next[q] = static_cast<char>(c + 1);
     if (write && lines <= cap - 1) {
@@ -36,13 +39,6 @@ std::string plainPathsFrom(int n, int start, int cap) {
   int lines = 0;
   plainSearch(n, board, start, 'A', cap, lines, out);
   return out;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
-    lines.push_back(text.substr(at, end - at));
-  return lines;
 }
 
 TEST(RoadRawPaths, FirstRoadsFromTheTopLeftCorner) {
@@ -73,18 +69,6 @@ TEST(RoadRawPaths, SameOrderAsThePlainSearch) {
   for (int start : {0, 7, 12, 24})
     ASSERT_EQ(rawPathsFrom(5, start, 3000), plainPathsFrom(5, start, 3000)) << "5x5 start " << start;
   for (int start : {0, 20, 35}) ASSERT_EQ(rawPathsFrom(6, start, 2000), plainPathsFrom(6, start, 2000)) << start;
-}
-
-TEST(RoadRawPaths, RunNamesOneFilePerStartCellAndLogsEach) {
-  const RawPathRun run = generateRawPaths(4, 5);
-  ASSERT_EQ(run.files.size(), 16u);
-  EXPECT_EQ(run.files[0].name, "RawLevels_4x4_S0.txt");
-  EXPECT_EQ(run.files[15].name, "RawLevels_4x4_S15.txt");
-  EXPECT_EQ(linesOf(run.files[3].text).size(), 5u);
-  ASSERT_EQ(run.log.size(), 17u);
-  EXPECT_EQ(run.log[1], "Start Point:1,data=#A##############");
-  EXPECT_EQ(run.log.back(), "Done");
-  EXPECT_EQ(rawPathsFrom(6, 0, 0), "");
 }
 
 }  // namespace

@@ -169,12 +169,6 @@ TEST(RoadRecords, ShortOrMissingCollectionsAreReportedAndNothingPastTheEndIsRead
   EXPECT_EQ(s.problems, std::vector<std::string>{
                             "Levels_5x5_Medium has 396 lines, fewer than 397: level 80 could not be read"});
 
-  const ScanResult all = scanRecords([](const std::string& name) -> std::optional<std::string> {
-    if (name == "Levels_6x6_Easy") return std::nullopt;
-    return collection(80, std::string(16, 'b'));
-  });
-  EXPECT_EQ(all.problems, std::vector<std::string>{"Levels_6x6_Easy is missing"});
-  EXPECT_EQ(std::count(all.log.begin(), all.log.end(), "Done!!"), 17);
   EXPECT_EQ(levelCollectionNames().size(), 18u);
   EXPECT_EQ(levelCollectionNames().front(), "Levels_4x4_Practice");
   EXPECT_EQ(levelCollectionNames()[7], "Levels_5x5_Entrance");

@@ -4,104 +4,165 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
+#include <utility>
 
 #include "rules/road_batch.h"
 #include "rules/road_runs.h"
 #include "rules/road_collections.h"
 #include "rules/road_raw_paths.h"
 #include "rules/road_records.h"
+#include "rules/text_lines.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace tw::road {
 namespace {
 
-struct TempFolder {
-  std::string path;
-  TempFolder() {
-    std::string base = (fs::temp_directory_path() / "road-runs-XXXXXX").string();
-    path = mkdtemp(base.data());
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path + "/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-};
-
+// Runs a stepper to its end, keeping its log lines.
 struct Recorded {
   std::vector<std::string> log;
-  std::vector<std::pair<int, int>> progress;
   RunSinks sinks(const std::string& dir) {
-    return {dir, [this](const std::string& line) { log.push_back(line); },
-            [this](int done, int total) { progress.emplace_back(done, total); }};
+    return {dir, [this](const std::string& line) { log.push_back(line); }};
+  }
+  template <class Run, class... Args>
+  RunReport run(const std::string& dir, Args&&... args) {
+    Run stepper(std::forward<Args>(args)..., sinks(dir));
+    runToEnd(stepper);
+    return stepper.report();
+  }
+  // The raw path runs on an n x n board, `roads` a start cell.
+  template <class Run>
+  RunReport raw(const std::string& dir, int n, int roads) {
+    Run stepper(n, sinks(dir), roads);
+    runToEnd(stepper);
+    return stepper.report();
   }
 };
 
 TEST(RoadRuns, GeneratorAppendsEachStartCellsFileAndLogsAsItGoes) {
-  TempFolder dir;
+  test::TempDir dir;
   Recorded rec;
-  const RunReport first = generateRawRun(4, rec.sinks(dir.path), 3);
-  ASSERT_EQ(first.error, "");
-  EXPECT_EQ(first.written, 48);
+  RawPathsRun run(4, rec.sinks(dir.path()), 3);
+  // One start cell a step, its line logged and its file written before the next.
+  ASSERT_EQ(run.step(), StepResult::Working);
+  EXPECT_EQ(rec.log, std::vector<std::string>{"Start Point:0,data=A###############"});
+  EXPECT_EQ(test::readText(dir.file("RawLevels_4x4_S0.txt")), rawPathsFrom(4, 0, 3));
+  EXPECT_FALSE(fs::exists(dir.path() + "/RawLevels_4x4_S1.txt"));
+  EXPECT_EQ(run.fileLines(), 3);
+  EXPECT_EQ(run.done(), 1);
+  EXPECT_EQ(run.total(), 16);
+  EXPECT_EQ(runToEnd(run), StepResult::Done);
+  EXPECT_EQ(run.report().error, "");
+  EXPECT_EQ(run.report().written, 48);
+  EXPECT_EQ(run.report().files.size(), 16u);
+  EXPECT_EQ(run.report().files[15], "RawLevels_4x4_S15.txt");
   ASSERT_EQ(rec.log.size(), 17u);
-  EXPECT_EQ(rec.log[0], "Start Point:0,data=A###############");
+  EXPECT_EQ(rec.log[1], "Start Point:1,data=#A##############");
   EXPECT_EQ(rec.log.back(), "Done");
-  EXPECT_EQ(rec.progress.back(), std::make_pair(16, 16));
-  const std::string s5 = dir.read("RawLevels_4x4_S5.txt");
+  EXPECT_EQ(run.step(), StepResult::Done) << "a finished run does nothing more";
+  EXPECT_EQ(rec.log.size(), 17u);
+  const std::string s5 = test::readText(dir.file("RawLevels_4x4_S5.txt"));
   EXPECT_EQ(s5, rawPathsFrom(4, 5, 3));
-  generateRawRun(4, rec.sinks(dir.path), 3);
-  EXPECT_EQ(dir.read("RawLevels_4x4_S5.txt"), s5 + s5);
+  rec.raw<RawPathsRun>(dir.path(), 4, 3);
+  EXPECT_EQ(test::readText(dir.file("RawLevels_4x4_S5.txt")), s5 + s5);
+  EXPECT_EQ(rawPathsFrom(6, 0, 0), "");
 }
 
 TEST(RoadRuns, PipelineTakesOneRoadOfEachStartCellInTurn) {
-  TempFolder dir;
+  test::TempDir dir;
   Recorded rec;
-  ASSERT_EQ(pipelineRawRun(4, rec.sinks(dir.path), 2).error, "");
-  const std::string pipeline = dir.read("PipeLineRawLevels.txt");
-  const std::vector<std::string_view> lines = resourceLines(pipeline);
+  ASSERT_EQ(rec.raw<PipelineRawRun>(dir.path(), 4, 2).error, "");
+  const std::string pipeline = test::readText(dir.file("PipeLineRawLevels.txt"));
+  const std::vector<std::string_view> lines = textLines(pipeline);
   ASSERT_EQ(lines.size(), 32u);
   for (int j = 0; j < 16; ++j) {
     const std::string text = rawPathsFrom(4, j, 2);
-    const std::vector<std::string_view> own = resourceLines(text);
+    const std::vector<std::string_view> own = textLines(text);
     EXPECT_EQ(lines[j], own[0]) << j;
     EXPECT_EQ(lines[16 + j], own[1]) << j;
   }
   EXPECT_EQ(rec.log.back(), "Done");
 }
 
-TEST(RoadRuns, AFailedAppendNamesTheFileAndStopsTheRun) {
-  TempFolder dir;
-  fs::create_directories(dir.path + "/RawLevels_4x4_S2.txt");  // a folder where a file should go
+// A write that fails stops every kind of run at once: its line names the file and what was already appended,
+// it is the last line logged, and no "Done" follows.
+TEST(RoadRuns, AFailedAppendIsLoggedNamesWhatWasWrittenAndStopsTheRun) {
+  test::TempDir dir;
+  fs::create_directories(dir.path() + "/RawLevels_4x4_S2.txt");  // a folder where a file should go
   Recorded rec;
-  const RunReport report = generateRawRun(4, rec.sinks(dir.path), 3);
+  const RunReport report = rec.raw<RawPathsRun>(dir.path(), 4, 3);
   EXPECT_NE(report.error.find("RawLevels_4x4_S2.txt"), std::string::npos) << report.error;
+  EXPECT_TRUE(report.error.ends_with("; already appended to RawLevels_4x4_S0.txt, RawLevels_4x4_S1.txt"))
+      << report.error;
   EXPECT_EQ(report.files.size(), 2u);
-  EXPECT_EQ(rec.log.back(), "Start Point:2,data=##A#############") << "no Done after a failure";
-  const RunReport missing = generateRawRun(4, rec.sinks(dir.path + "/no/such/folder"), 3);
+  EXPECT_EQ(report.written, 6) << "only what landed is counted";
+  const std::vector<std::string> expected = {"Start Point:0,data=A###############",
+                                             "Start Point:1,data=#A##############",
+                                             "Start Point:2,data=##A#############", report.error};
+  EXPECT_EQ(rec.log, expected);
+  EXPECT_FALSE(fs::exists(dir.path() + "/RawLevels_4x4_S3.txt"));
+
+  rec.log.clear();
+  const RunReport missing = rec.raw<RawPathsRun>(dir.path() + "/no/such/folder", 4, 3);
   EXPECT_NE(missing.error.find("RawLevels_4x4_S0.txt"), std::string::npos) << missing.error;
+  EXPECT_TRUE(missing.error.ends_with("; no file was appended to")) << missing.error;
+  EXPECT_EQ(rec.log.back(), missing.error);
+
+  // The converters stop the same way, after the files before the failing one.
+  std::map<std::string, std::string> raw;
+  for (int s : {0, 1, 2}) raw[rawResourceName(4, s)] = rawPathsFrom(4, s, 30);
+  const ResourceLoader load = [&raw](const std::string& name) -> std::optional<std::string> {
+    const auto found = raw.find(name);
+    if (found == raw.end()) return std::nullopt;
+    return found->second;
+  };
+  Convert6x6Options options;
+  options.dimension = 4;
+  options.resources = {0, 1, 2};
+  options.seed = 3;
+  fs::create_directories(dir.path() + "/Levels_4x4_S1.txt");
+  rec.log.clear();
+  const RunReport converted = rec.run<Convert6x6Run>(dir.path(), load, options);
+  EXPECT_NE(converted.error.find("Levels_4x4_S1.txt"), std::string::npos) << converted.error;
+  EXPECT_TRUE(converted.error.ends_with("; already appended to Levels_4x4_S0.txt")) << converted.error;
+  EXPECT_EQ(rec.log.back(), converted.error);
+  EXPECT_FALSE(fs::exists(dir.path() + "/Levels_4x4_S2.txt"));
+  EXPECT_TRUE(std::find(rec.log.begin(), rec.log.end(), "Done!!") == rec.log.end());
 }
 
-TEST(RoadRuns, ConverterErrorsWriteAndLogNothing) {
-  TempFolder dir;
+TEST(RoadRuns, ConverterErrorsWriteNothingAndLogOnlyTheError) {
+  test::TempDir dir;
   Recorded rec;
   Convert6x6Options options;
   options.resources = {0, 1};
   const ResourceLoader none = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
-  EXPECT_EQ(convert6x6Run(none, options, rec.sinks(dir.path)).error, "raw resource RawLevels_6x6_S0 is missing");
-  Random random(1);
-  EXPECT_EQ(convert4x4Run(none, random, rec.sinks(dir.path)).error, "raw resource PipeLineRawLevels is missing");
-  EXPECT_TRUE(rec.log.empty());
-  EXPECT_TRUE(fs::is_empty(dir.path));
+  EXPECT_EQ(rec.run<Convert6x6Run>(dir.path(), none, options).error, "raw resource RawLevels_6x6_S0 is missing");
+  EXPECT_EQ(rec.run<Convert4x4Run>(dir.path(), none, std::uint64_t{1}).error,
+            "raw resource PipeLineRawLevels is missing");
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"raw resource RawLevels_6x6_S0 is missing",
+                                                "raw resource PipeLineRawLevels is missing"}));
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST(RoadRuns, ScanGoesOnPastAMissingCollectionAndCountsTheOthers) {
+  Recorded rec;
+  // Eighty records of 16 fixed blanks each: nothing to report but "Done!!".
+  std::string collection;
+  for (int r = 0; r < 80; ++r) collection += "Level\n" + std::string(16, 'b') + "\n\n\n\n";
+  const ResourceLoader load = [&collection](const std::string& name) -> std::optional<std::string> {
+    if (name == "Levels_6x6_Easy") return std::nullopt;
+    return collection;
+  };
+  ScanRecordsRun scan(load, rec.sinks(""));
+  EXPECT_EQ(scan.total(), 18);
+  EXPECT_EQ(runToEnd(scan), StepResult::Done);
+  EXPECT_EQ(scan.report().problems, std::vector<std::string>{"Levels_6x6_Easy is missing"});
+  EXPECT_EQ(scan.report().written, 17);
+  EXPECT_EQ(std::count(rec.log.begin(), rec.log.end(), "Done!!"), 17);
+  EXPECT_EQ(rec.log[14], "Levels_6x6_Easy is missing") << "in the scan's order, where the collection would be";
 }
 
 // A record of `moves` slides on a 4x4 board whose layout text is told apart by `variant`.
@@ -129,7 +190,7 @@ TEST(RoadCollections, SixBandsFromFewestToMostMovesNumberedFromOne) {
   for (std::size_t pack = 1; pack < 6; ++pack) EXPECT_GT(set.meanMoves[pack], set.meanMoves[pack - 1]) << pack;
   std::set<std::string> layouts;
   for (const std::string& text : set.texts) {
-    const std::vector<std::string_view> lines = resourceLines(text);
+    const std::vector<std::string_view> lines = textLines(text);
     ASSERT_EQ(lines.size(), 100u);
     int previousMoves = 0;
     for (std::size_t at = 0; at < lines.size(); at += 5) {

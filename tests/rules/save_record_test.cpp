@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -22,6 +21,7 @@
 
 #include "rules/save_record.h"
 #include "special_files.h"
+#include "test_support.h"
 
 namespace {
 
@@ -35,13 +35,12 @@ const std::vector<std::string> kMemberNames = {"LevelDataPractice", "LevelDataEn
 // The bytes of a regular file; empty for anything else.
 std::vector<uint8_t> readBytes(const fs::path& path) {
   if (!fs::is_regular_file(path)) return {};
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string text = tw::test::readText(path.string());
+  return {text.begin(), text.end()};
 }
 
 void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  tw::test::writeText(path.string(), std::string(bytes.begin(), bytes.end()));
 }
 
 // A record whose every value follows from n, so a torn or mixed file cannot pass isNumbered.
@@ -86,25 +85,15 @@ std::vector<uint8_t> cborOf(const ordered_json& members, const std::string& clas
 
 class SaveFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::path(::testing::TempDir()) / "save_test_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    path = savePath(dir.string());
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir, ec);
-  }
   std::vector<std::string> entries() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
-  fs::path dir;
-  std::string path;
+  tw::test::TempDir temp;
+  fs::path dir = temp.path();
+  std::string path = savePath(dir.string());
 };
 
 TEST(SaveRecord, DefaultsOpenLevelOneOfEveryPackInSeparateArrays) {

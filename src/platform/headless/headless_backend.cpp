@@ -55,7 +55,7 @@ void ScriptRunner::apply(Engine& engine, Backend& backend) {
       ++it;
     }
   }
-  while (next_ < commands_.size() && commands_[next_].frame <= frame) {
+  while (!error_ && next_ < commands_.size() && commands_[next_].frame <= frame) {
     const ScriptCommand& c = commands_[next_++];
     if (c.frame == frame) run(c, engine, backend);
   }
@@ -77,14 +77,17 @@ void ScriptRunner::run(const ScriptCommand& c, Engine& engine, Backend& backend)
       break;
     case K::Call:
       if (!engine.callOperation(c.name, c.arg))
-        engine.log.write("Input script line " + std::to_string(c.line) + ": scene '" + engine.sceneName() +
-                         "' has no operation " + c.name);
+        fail(c, "scene '" + engine.sceneName() + "' has no operation " + c.name);
       break;
     case K::Click: {
       GameObject* o = engine.find(c.name);
       auto center = o ? engine.screenCenterOf(*o) : std::nullopt;
+      if (!o) {
+        fail(c, "scene '" + engine.sceneName() + "' has no live object " + c.name);
+        break;
+      }
       if (!center) {
-        engine.log.write("Input script line " + std::to_string(c.line) + ": no live object " + c.name);
+        fail(c, "object " + c.name + " is not on the screen");
         break;
       }
       if (engine.isUI(*o)) {
@@ -99,15 +102,19 @@ void ScriptRunner::run(const ScriptCommand& c, Engine& engine, Backend& backend)
       GameObject* o = engine.find(c.name);
       UITextField* field = o ? o->getComponent<UITextField>() : nullptr;
       if (!field) {
-        engine.log.write("Input script line " + std::to_string(c.line) + ": no text field " + c.name);
+        fail(c, "scene '" + engine.sceneName() + "' has no text field " + c.name);
         break;
       }
       field->setText(c.arg);
       break;
     }
     case K::Screenshot: backend.screenshot(engine, c.name); break;
-    case K::Dump: writeSceneDump(engine, c.name); break;
+    case K::Dump:
+      if (!writeSceneDump(engine, c.name)) fail(c, "cannot write dump " + c.name);
+      break;
   }
 }
+
+void ScriptRunner::fail(const ScriptCommand& c, const std::string& message) { error_ = ScriptError{c.line, message}; }
 
 }  // namespace tw

@@ -38,6 +38,11 @@ constexpr std::uintmax_t kPictureFolderBytes = std::uintmax_t{96} << 20;  // old
 constexpr char kKeptMagic[8] = {'T', 'W', 'P', 'X', '2', 0, 0, 0};
 constexpr std::size_t kKeptAlign = 64;  // the rows start at a multiple of this, so they can be used where they lie
 constexpr int kMaxRasterSide = 4096;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;  // a browser page without shared memory has no threads
+#else
+constexpr bool kThreads = true;
+#endif
 constexpr int kBandLead = 64, kBandTail = 2;  // rows drawn above and below each band, then dropped
 // A cached rasterisation is reused for a box up to this much smaller, so a picture that grows and shrinks
 // in an animation is not rasterised anew at every size.
@@ -104,7 +109,8 @@ namespace fs = std::filesystem;
 std::string keptKey(const std::string& path, int w, int h) {
   std::error_code ec;
   auto size = fs::file_size(path, ec);
-  auto time = fs::last_write_time(path, ec).time_since_epoch().count();
+  // A long long everywhere: the count is __int128 in some standard libraries, which to_string does not take.
+  auto time = static_cast<long long>(fs::last_write_time(path, ec).time_since_epoch().count());
   return path + "|" + std::to_string(size) + "|" + std::to_string(time) + "|" + std::to_string(w) + "x" +
          std::to_string(h);
 }
@@ -282,7 +288,7 @@ std::string bandOf(std::string_view svg, float y0, float height) {
 // as it does in the whole, to kBandTail rows further down, and those rows are dropped.
 SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h) {
   auto size = svgDeclaredSize(svg);
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned cores = kThreads ? std::max(1u, std::thread::hardware_concurrency()) : 1u;
   if (!size || static_cast<long>(w) * h < 256 * 256 || cores < 2) return rasteriseWhole(svg, w, h);
   const float scale = std::min(static_cast<float>(w) / size->first, static_cast<float>(h) / size->second);
   const int fullW = static_cast<int>(std::ceil(size->first * scale)), fullH = static_cast<int>(std::ceil(size->second * scale));
@@ -514,7 +520,9 @@ Raster SceneDrawer::rasterise(const std::string& path, int w, int h) {
     if (Raster kept = readKept(file, key, w, h); kept.surface) return kept;
   }
   Raster r;
-  if (auto text = readText(path)) r.surface = rasteriseSvg(*text, w, h);
+  if (svgRasteriser_) r.surface = svgRasteriser_(path, w, h);
+  if (!r.surface)
+    if (auto text = readText(path)) r.surface = rasteriseSvg(*text, w, h);
   if (!r.surface) return r;
   r.opaque = opaqueSurface(r.surface);
   // Only large pictures are worth a file: the small ones rasterise faster than they read.
@@ -526,6 +534,10 @@ Raster SceneDrawer::rasterise(const std::string& path, int w, int h) {
 }
 
 void SceneDrawer::keepLater(Raster raster) {
+  if (!kThreads) {
+    writeKept(pictureFolder_, raster.keepFile, raster.keepKey, raster.surface, raster.opaque.value_or(false));
+    return;
+  }
   writers_.emplace_back([folder = pictureFolder_, r = std::move(raster)] {
     writeKept(folder, r.keepFile, r.keepKey, r.surface, r.opaque.value_or(false));
   });
@@ -820,7 +832,7 @@ void SceneDrawer::drawWorld(const Engine& engine) {
 }
 
 void SceneDrawer::drawLine(const Engine& engine, const GameObject& o) {
-  auto* l = o.getComponent<LineRenderer>();
+  const LineRenderer* l = &o.component<LineRenderer>();  // drawWorld found it
   if (l->points.empty()) return;
   std::size_t n = l->points.size();
   std::vector<SDL_FPoint> pts;

@@ -30,9 +30,9 @@ void LinkEditor::update() {
     handleStroke();
     return;
   }
-  const auto t = pointer();
-  if (!t || pointerOnUI(*t) || t->phase != TouchPhase::Began) return;
-  setupTap(t->position);
+  const auto p = pointer();
+  if (!p || !p->down) return;
+  setupTap(p->pixel);
 }
 
 void LinkEditor::setupTap(Vec2 pixel) {
@@ -42,7 +42,8 @@ void LinkEditor::setupTap(Vec2 pixel) {
   // The template is looked up before the board changes, so a value without one places nothing.
   const Prefab* tile = board_->taken(k) ? nullptr : setupTemplate(CreateValue);
   if (!board_->taken(k) && !tile) return;
-  switch (board_->setupTap(k, CreateValue, editor_)) {
+  const auto applied = takeMove({link::Move::Kind::Setup, k, CreateValue, editor_});
+  switch (applied ? applied->setup : link::SetupTap::Nothing) {
     case link::SetupTap::Cleared:
       if (auto it = placed_.find(k); it != placed_.end()) {
         engine().destroy(it->second);
@@ -52,7 +53,7 @@ void LinkEditor::setupTap(Vec2 pixel) {
     case link::SetupTap::Placed: {
       const Vec3 at = cellPosition(k);
       GameObject& o = this->place(*tile, at, gameObject().rotation);
-      o.name = "D" + std::to_string(k);
+      o.name = std::string("D").append(std::to_string(k));
       placed_[k] = o.handle();
       break;
     }

@@ -1,43 +1,36 @@
 // The link collection passes, run when their scenes start.
 #include "tools/link/link_pass_control.h"
 
+#include "rules/link_passes.h"
 #include "tools/link/link_screen_control.h"
 
 namespace tw {
 
 namespace {
 
-// A link IO that also keeps what the pass logs, to show it on the screen.
-link::LinkIo keepingIo(Engine& e, std::vector<std::string>& kept) {
+// Runs the pass to its end when the scene starts, logging as it goes, and shows what it logged.
+template <class Run>
+void runPass(Engine& e, UIText* shown) {
+  std::vector<std::string> kept;
   link::LinkIo io = linkIo(e);
   io.log = [&e, &kept](const std::string& line) {
     e.log.write(line);
     kept.push_back(line);
   };
-  return io;
-}
-
-void show(UIText* t, const std::vector<std::string>& lines) {
-  if (!t) return;
+  Run run(io);
+  runToEnd(run);
+  if (!shown) return;
   std::string all;
   // The last lines are the ones a designer looks for; a long list of bad levels keeps its end.
-  const std::size_t first = lines.size() > 12 ? lines.size() - 12 : 0;
-  for (std::size_t i = first; i < lines.size(); ++i) all += (all.empty() ? "" : "\n") + lines[i];
-  t->text = all;
+  const std::size_t first = kept.size() > 12 ? kept.size() - 12 : 0;
+  for (std::size_t i = first; i < kept.size(); ++i) all += (all.empty() ? "" : "\n") + kept[i];
+  shown->text = all;
 }
 
 }  // namespace
 
-void AutoGenerateLevel::start() {
-  std::vector<std::string> kept;
-  link::checkLinksPass(keepingIo(engine(), kept));
-  show(ResultText, kept);
-}
+void AutoGenerateLevel::start() { runPass<link::CheckLinksRun>(engine(), ResultText); }
 
-void ModifyLevels::start() {
-  std::vector<std::string> kept;
-  link::countPairsPass(keepingIo(engine(), kept));
-  show(ResultText, kept);
-}
+void ModifyLevels::start() { runPass<link::CountPairsRun>(engine(), ResultText); }
 
 }  // namespace tw

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "ui/popups.h"
 
@@ -22,17 +21,6 @@ link::LinkIo linkIo(Engine& e) {
 }
 
 namespace {
-
-// The number after the first character of an object's name ("S12", "D12"); nothing when there is none.
-std::optional<int> cellOfName(const std::string& name) {
-  if (name.size() < 2) return std::nullopt;
-  int value = 0;
-  for (std::size_t i = 1; i < name.size(); ++i) {
-    if (name[i] < '0' || name[i] > '9' || value > 100000) return std::nullopt;
-    value = value * 10 + (name[i] - '0');
-  }
-  return value;
-}
 
 void setText(UIText* t, const std::string& s) {
   if (t) t->text = s;
@@ -58,8 +46,8 @@ void LinkScreen::updateData() {
   }
   const link::LinkState& s = board_->state();
   setText(gameDatatext, board_->gameDataText());
-  setText(startObjecttext, s.startObject ? "S" + std::to_string(*s.startObject) : "");
-  setText(endObjecttext, s.endObject ? "S" + std::to_string(*s.endObject) : "");
+  setText(startObjecttext, s.startObject ? std::string("S").append(std::to_string(*s.startObject)) : "");
+  setText(endObjecttext, s.endObject ? std::string("S").append(std::to_string(*s.endObject)) : "");
 }
 
 void LinkScreen::clearBoard() {
@@ -85,14 +73,14 @@ void LinkScreen::placeBoard(link::LinkBoard board, const std::vector<std::string
       const Vec3 p{StartPositionX + static_cast<float>(c), StartPositionY - static_cast<float>(r), -5};
       if (Square) {
         GameObject& sq = place(Square, p, rot);
-        sq.name = "S" + std::to_string(SquareCount);
+        sq.name = std::string("S").append(std::to_string(SquareCount));
         sq.tag = "square";
         boardObjects_.push_back(sq.handle());
       }
       const int colour = link::isUpper(rows[r][c]) ? link::colourIndex(rows[r][c]) : -1;
       if (colour >= 0 && Dots[colour]) {
         GameObject& dot = place(Dots[colour], p, rot);
-        dot.name = "D" + std::to_string(SquareCount);
+        dot.name = std::string("D").append(std::to_string(SquareCount));
         boardObjects_.push_back(dot.handle());
       }
       cellPositions_.push_back(p);
@@ -121,68 +109,38 @@ Vec3 LinkScreen::cellPosition(int k) const {
 
 std::optional<int> LinkScreen::rayCell(Vec2 pixel, std::string_view tag) const {
   if (!board_) return std::nullopt;
-  const Vec3 w = engine().screenToWorld(pixel);
-  auto hit = engine().raycast2D({w.x, w.y}, {0, -1}, 1e9f, tag);
-  if (!hit || !hit->object) return std::nullopt;
-  return cellOfName(hit->object->name);
+  return boardCellAt(engine(), Grid::square(Dimension), pixel, BoardHit::RayDown, tag);
 }
 
 std::optional<int> LinkScreen::pointCell(Vec2 pixel) const {
   if (!board_) return std::nullopt;
-  const Vec3 w = engine().screenToWorld(pixel);
-  GameObject* hit = engine().overlapPoint2D({w.x, w.y});
-  if (!hit) return std::nullopt;
-  return cellOfName(hit->name);
+  return boardCellAt(engine(), Grid::square(Dimension), pixel, BoardHit::Point);
 }
 
-std::optional<Touch> LinkScreen::pointer() {
-  const Input& in = engine().input;
-  const bool held = in.mouseHeld[0];
-  const Vec2 last = std::exchange(lastMouse_, in.mousePosition);
-  const bool wasHeld = std::exchange(mouseWasHeld_, held);
-  const bool justPressed = std::exchange(mouseJustPressed_, in.mouseDown[0]);
-  if (in.touchCount() > 0) return in.touches[0];
-  if (in.mouseDown[0]) return Touch{0, in.mousePosition, TouchPhase::Began};
-  if (in.mouseUp[0]) return Touch{0, in.mousePosition, TouchPhase::Ended};
-  if (held && wasHeld) {
-    // The frame after the press counts as a move onto the pressed cell, as a finger's first move does,
-    // so a stroke anchors there even when the mouse jumps straight on to the next cell.
-    const bool moved = justPressed || !(last == in.mousePosition);
-    return Touch{0, in.mousePosition, moved ? TouchPhase::Moved : TouchPhase::Stationary};
-  }
-  return std::nullopt;
-}
+std::optional<BoardPointer> LinkScreen::pointer() { return input_.read(engine()); }
 
-bool LinkScreen::pointerOnUI(const Touch& t) {
-  const bool ends = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-  if (t.phase == TouchPhase::Began) {
-    touchOnUI_ = engine().uiTargetAt(t.position) != nullptr;
-    touchDown_ = true;
-  }
-  // A release that no press began (the press came before this screen) is left alone too.
-  const bool skip = touchOnUI_ || !touchDown_;
-  if (ends) touchOnUI_ = touchDown_ = false;
-  return skip;
+std::optional<link::Applied> LinkScreen::takeMove(const link::Move& move) {
+  if (!board_) return std::nullopt;
+  auto applied = link::apply(*board_, move);
+  if (applied) board_ = applied->board;
+  return applied;
 }
 
 void LinkScreen::handleStroke() {
-  const auto t = pointer();
-  if (!t || pointerOnUI(*t) || !board_) return;
-  switch (t->phase) {
-    case TouchPhase::Began:
-      if (auto cell = rayCell(t->position)) applyStep(board_->touchDown(*cell));
-      break;
-    case TouchPhase::Moved:
-      if (auto cell = rayCell(t->position)) applyStep(board_->touchMoved(*cell));
-      break;
-    case TouchPhase::Ended: {
-      const link::StepResult step = board_->release();
-      applyStep(step);
-      if (step.completed) onCompleted();
-      break;
+  const auto p = pointer();
+  if (!p || !board_) return;
+  using Kind = link::Move::Kind;
+  if (p->down) {
+    if (auto cell = rayCell(p->pixel))
+      if (auto applied = takeMove({Kind::Down, *cell})) applyStep(applied->step);
+  } else if (p->up) {
+    if (auto applied = takeMove({Kind::Release})) {
+      applyStep(applied->step);
+      if (applied->step.completed) onCompleted();
     }
-    case TouchPhase::Canceled:
-    case TouchPhase::Stationary: break;
+  } else if (p->moving) {
+    if (auto cell = rayCell(p->pixel))
+      if (auto applied = takeMove({Kind::Moved, *cell})) applyStep(applied->step);
   }
 }
 
@@ -292,7 +250,9 @@ void LinkScreen::fitCamera(float boardPixels) {
 }
 
 void LinkScreen::flowPanel(GameObject& panel) {
-  const Vec2 area = panel.getComponent<UIRect>()->size;
+  const auto* panelRect = panel.getComponent<UIRect>();
+  if (!panelRect) return;
+  const Vec2 area = panelRect->size;
   constexpr float kPad = 24, kGap = 14;
   std::vector<std::pair<GameObject*, FlowItem*>> items;
   for (GameObject* child : panel.children()) {

@@ -11,6 +11,7 @@
 #include "rules/link_board.h"
 #include "rules/link_lines.h"
 #include "rules/link_passes.h"
+#include "ui/board_input.h"
 
 namespace tw {
 
@@ -66,16 +67,15 @@ class LinkScreen : public Component {
   std::optional<int> rayCell(Vec2 pixel, std::string_view tag = {}) const;
   // The cell under a screen pixel by a point test.
   std::optional<int> pointCell(Vec2 pixel) const;
+  // The board takes the move when it may; nothing (and no change) when it is refused or there is no board.
+  std::optional<link::Applied> takeMove(const link::Move& move);
   // Instantiates a template at a position and turn; parts built around the origin go along with it.
   GameObject& place(const Prefab& prefab, Vec3 at, Vec3 rotation);
   // Position of the cell square of cell k (the board placement's centre, z = -5).
   Vec3 cellPosition(int k) const;
-  // This frame's first touch; without one, the primary mouse button read as a touch, so a window works
-  // with the mouse too. Nothing when neither is there.
-  std::optional<Touch> pointer();
-  // Follows the pointer across frames: true when this frame's pointer is a press that a UI widget took
-  // or a press that began on none of the board's screen (so a tap on a button is no board tap).
-  bool pointerOnUI(const Touch& t);
+  // This frame's pointer when the gesture is the board's (a tap on a button is no board tap); read once a
+  // frame.
+  std::optional<BoardPointer> pointer();
   // Runs the line drawing for this frame's pointer.
   void handleStroke();
   // Mirrors a step's segments into scene objects and its texts into the widgets.
@@ -103,11 +103,7 @@ class LinkScreen : public Component {
   std::vector<LiveSegment> segments_;  // in creation order
   std::vector<ObjectId> boardObjects_;  // squares and dots of the current board
   std::vector<Vec3> cellPositions_;
-  bool touchOnUI_ = false;
-  bool touchDown_ = false;
-  Vec2 lastMouse_;
-  bool mouseWasHeld_ = false;
-  bool mouseJustPressed_ = false;
+  BoardInput input_;
   std::pair<int, int> laidOutFor_{0, 0};
   int laidOutDimension_ = -1;
 };

@@ -25,10 +25,7 @@ std::vector<std::string> lastRecordLines(const std::string& text) {
 }
 
 RunSinks sinksOf(Engine& e) {
-  RunSinks sinks;
-  sinks.dataDir = e.dataPath;
-  sinks.log = [&e](const std::string& line) { e.log.write(line); };
-  return sinks;
+  return {e.dataPath, [&e](const std::string& line) { e.log.write(line); }};
 }
 
 }  // namespace
@@ -38,16 +35,21 @@ void BatchConverterControl::Next() {
   engine().loadScene("TransferRawToLevel");
 }
 
-void BatchConverterControl::finishRun(const RunReport& report) {
-  if (!report.error.empty()) {
-    engine().log.write(report.error);
-    lastRunSummary = report.error;
+void BatchConverterControl::runBatch(Stepper& run) {
+  // One press runs the whole batch before the next frame, as a designer's batch button does.
+  runToEnd(run);
+  const RunReport& report = run.report();
+  const std::string files =
+      std::to_string(report.files.size()) + (report.files.size() == 1 ? " file" : " files");
+  if (run.state() == StepResult::Failed) {
+    lastRunSummary = report.files.empty() ? report.error
+                                          : "Stopped after " + std::to_string(report.written) +
+                                                " levels written to " + files + ": " + report.error;
   } else {
-    lastRunSummary = "Done!! " + std::to_string(report.written) + " levels written to " +
-                     std::to_string(report.files.size()) + (report.files.size() == 1 ? " file" : " files");
+    lastRunSummary = "Done!! " + std::to_string(report.written) + " levels written to " + files;
     if (!report.problems.empty()) lastRunSummary += ", " + std::to_string(report.problems.size()) + " skipped (see the log)";
-    if (!report.files.empty()) takeLastRecord(report.files.back());
   }
+  if (!report.files.empty()) takeLastRecord(report.files.back());
   if (UIText* t = message) t->text = lastRunSummary;
 }
 
@@ -70,12 +72,13 @@ void AutoTransferRawToLevel::Go() {
   Convert6x6Options options;
   options.seed = engine().random.seed();
   options.threads = threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  finishRun(convert6x6Run(engineResources(engine()), options, sinksOf(engine())));
+  Convert6x6Run run(engineResources(engine()), options, sinksOf(engine()));
+  runBatch(run);
 }
 
 void AutoTransferRawToLevel_ChangeFixed::Go() {
-  Random random(engine().random.seed());
-  finishRun(convert4x4Run(engineResources(engine()), random, sinksOf(engine())));
+  Convert4x4Run run(engineResources(engine()), engine().random.seed(), sinksOf(engine()));
+  runBatch(run);
 }
 
 void AutoTransferRawToLevel_ChangeFixed::CreateLevel() {

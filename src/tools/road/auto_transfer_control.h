@@ -20,8 +20,8 @@ class BatchConverterControl : public RoadBoardControl {
   std::string lastRunSummary;
 
  protected:
-  // Shows how the run ended and keeps the last record written for the board buttons.
-  void finishRun(const RunReport& report);
+  // Runs the batch to its end, shows how it ended and keeps the last record written for the board buttons.
+  void runBatch(Stepper& run);
   void takeLastRecord(const std::string& file);
 };
 

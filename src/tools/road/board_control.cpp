@@ -2,8 +2,6 @@
 #include "tools/road/board_control.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 
 #include "rules/basics.h"
@@ -31,13 +29,6 @@ std::string number(float v) {
 bool isTileTag(const std::string& tag) {
   return tag == "start" || tag == "end" || tag == "middle" || tag == "fixedmiddle" || tag == "blank" ||
          tag == "fixedblank";
-}
-
-std::optional<int> parseInt(std::string_view s) {
-  int v = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || p != s.data() + s.size() || s.empty()) return std::nullopt;
-  return v;
 }
 
 std::vector<std::string> splitRows(const std::string& layout, int n) {
@@ -121,7 +112,7 @@ void RoadBoardControl::CreateLevel() {
       const float x = StartPositionX + static_cast<float>(c), y = StartPositionY - static_cast<float>(i);
       if (Square) {
         GameObject& sq = engine().instantiate(Square, {x, y, -1}, rotation);
-        sq.name = "S" + std::to_string(SquareCount);
+        sq.name = std::string("S").append(std::to_string(SquareCount));
         placed_.push_back(sq.handle());
       }
       const std::string& row = currentLeveldatabyline[i];
@@ -182,19 +173,20 @@ void RoadBoardControl::AutoSolving() {
     rest.remove_prefix(comma + 1);
   }
   replayRunning_ = true;
-  startCoroutine(replay(AutoSolvingData));
+  // The replay goes over a copy of the layout: the puzzle itself keeps its shuffled layout and records.
+  startCoroutine(replay(roadBoard(LevelData, Dimension, stepWidth()), road::backwardsReplay(AutoSolvingData)));
 }
 
-Task RoadBoardControl::replay(std::vector<std::string> records) {
+Task RoadBoardControl::replay(RoadBoard board, std::vector<ReplayStep> steps) {
   co_await waitSeconds(0.2);
-  if (talkative()) engine().log.write("AutoSolving Length" + std::to_string(records.size()));
-  for (std::size_t k = records.size(); k-- > 0;) {
-    const std::string& record = records[k];
-    const auto colon = record.find(':');
-    const auto from = parseInt(std::string_view(record).substr(0, colon));
-    const auto to = colon == std::string::npos ? std::nullopt : parseInt(std::string_view(record).substr(colon + 1));
-    if (from && to) slideDisplayedTile(*to, *from);
-    else engine().log.write("AutoSolving: not a move record: '" + record + "'");
+  if (talkative()) engine().log.write("AutoSolving Length" + std::to_string(steps.size()));
+  for (const ReplayStep& step : steps) {
+    if (!step.slide) {
+      engine().log.write("AutoSolving: not a move record: '" + step.record + "'");
+    } else if (auto next = apply(board, *step.slide)) {
+      board = std::move(*next);
+      slideDisplayedTile(step.slide->from, step.slide->to);
+    }
     co_await waitSeconds(1.0);
   }
   replayRunning_ = false;
@@ -233,21 +225,16 @@ void RoadBoardControl::showMoveCount() {
 }
 
 void RoadBoardControl::handleTap() {
-  const Input& in = engine().input;
-  std::optional<Vec2> pixel;
-  if (in.touchCount() > 0 && in.touches[0].phase == TouchPhase::Began) pixel = in.touches[0].position;
-  else if (in.mouseDown[0]) pixel = in.mousePosition;
-  if (!pixel || engine().uiTargetAt(*pixel)) return;  // a press on a button is not a tap on the board
-  const Vec3 w = engine().screenToWorld(*pixel);
-  GameObject* hit = engine().overlapPoint2D({w.x, w.y});
-  if (!hit) return;
-  const int n = std::max(1, Dimension);
-  const double k = (static_cast<double>(hit->position.x) - StartPositionX) +
-                   (static_cast<double>(StartPositionY) - hit->position.y) * n;
-  const int cell = static_cast<int>(std::trunc(k));
-  engine().log.write("Position:" + std::to_string(cell));
-  if (hit->tag == "square") ManualSelectBlank = cell;
-  else if (hit->tag == "middle" || hit->tag == "blank") ManualSelectItem = cell;
+  // A press on a button is not a tap on the board.
+  const auto pointer = input_.read(engine());
+  if (!pointer || !pointer->down) return;
+  // What the press hit decides: the replay moves shown tiles away from the puzzle's layout.
+  GameObject* hit = boardObjectAt(engine(), pointer->pixel, BoardHit::Point);
+  const auto cell = boardCellOf(Grid::square(Dimension), hit);
+  if (!cell) return;
+  engine().log.write("Position:" + std::to_string(*cell));
+  if (hit->tag == "square") ManualSelectBlank = *cell;
+  else if (hit->tag == "middle" || hit->tag == "blank") ManualSelectItem = *cell;
   else return;
   textChange();
 }
@@ -297,6 +284,7 @@ void RoadToolLayout::relayout() {
   }
   auto place = [](GameObject* o, const Area& a) {
     auto* r = o->getComponent<UIRect>();
+    if (!r) return;
     r->anchor = {0, 0};
     r->pivot = {0, 0};
     r->offset = {a.x, a.y};

@@ -11,8 +11,10 @@
 #include "platform/engine.h"
 #include "rules/files.h"
 #include "rules/road_batch.h"
+#include "rules/road_board.h"
 #include "rules/road_lines.h"
 #include "rules/road_shuffle.h"
+#include "ui/board_input.h"
 
 namespace tw::road {
 
@@ -78,8 +80,9 @@ class RoadBoardControl : public Component {
  private:
   // The board's corner cell, its bounds, and SquareCount back to 0, for the current Dimension.
   void setGeometry();
-  Task replay(std::vector<std::string> records);
+  Task replay(RoadBoard board, std::vector<ReplayStep> steps);
   bool replayRunning_ = false;
+  BoardInput input_;
   std::vector<ObjectId> placed_;  // squares, tiles and hints of the board shown
 };
 

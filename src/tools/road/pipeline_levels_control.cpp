@@ -1,8 +1,7 @@
-// The raw road-path generator's scene, writing what the generate-raw run writes, a start cell a frame.
+// The raw road-path generator's scene, stepping the run that generate-raw runs, a start cell a frame.
 #include "tools/road/pipeline_levels_control.h"
 
 #include "rules/road_runs.h"
-#include "rules/road_raw_paths.h"
 
 namespace tw::road {
 
@@ -12,21 +11,22 @@ void AutoCreatePipeLineLevels::start() {
 }
 
 Task AutoCreatePipeLineLevels::generate() {
-  const int n = Dimension, cells = n * n;
-  for (int j = 0; j < cells; ++j) {
-    fileLines = 0;
-    engine().log.write(startPointLogLine(n, j));
-    RunReport written = appendToDataDir({{rawPathFileName(n, j), rawPathsFrom(n, j)}}, engine().dataPath);
-    fileLines = written.written;
-    if (!written.error.empty()) engine().log.write(written.error);
+  Engine& e = engine();
+  RawPathsRun run(Dimension, RunSinks{e.dataPath, [&e](const std::string& line) { e.log.write(line); }});
+  for (StepResult state = run.step();; state = run.step()) {
+    fileLines = run.fileLines();
+    if (state != StepResult::Working) break;
     if (UIText* t = message)
-      t->text = "Start point " + std::to_string(j) + ": " + std::to_string(fileLines) + " roads written (" +
-                std::to_string(j + 1) + " of " + std::to_string(cells) + " files)";
+      t->text = "Start point " + std::to_string(run.done() - 1) + ": " + std::to_string(fileLines) +
+                " roads written (" + std::to_string(run.done()) + " of " + std::to_string(run.total()) + " files)";
     co_await nextFrame();
   }
-  engine().log.write("Done");
   done = true;
-  if (UIText* t = message) t->text = "Done: " + std::to_string(cells) + " raw path files written";
+  const RunReport& report = run.report();
+  if (UIText* t = message) {
+    const std::string files = std::to_string(report.files.size()) + " raw path files written";
+    t->text = run.state() == StepResult::Done ? "Done: " + files : "Stopped after " + files + ": " + report.error;
+  }
 }
 
 }  // namespace tw::road

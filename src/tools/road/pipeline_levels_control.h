@@ -9,8 +9,8 @@ class AutoCreatePipeLineLevels : public Component {
  public:
   int Dimension = 6;
   int fileLines = 0;  // roads written for the current start cell
-  Ref<UIText> message;  // which start cell is being searched, then "Done"
-  bool done = false;
+  Ref<UIText> message;  // which start cell is being searched, then "Done" or why the run stopped
+  bool done = false;    // the run is over, finished or stopped by a failed write
 
   void start() override;
 

@@ -1,0 +1,42 @@
+// The tools' step loop.
+#include "app/stepper_tool.h"
+
+#include <vector>
+
+#include "platform/engine.h"
+#include "rules/progress_bar.h"
+
+namespace tw {
+
+int runStepperTool(ToolContext& context, std::string_view tool, const std::string& label,
+                   const std::function<void(const std::string&)>& show, const MakeStepper& make,
+                   const std::function<int(const Stepper&)>& finished) {
+  Engine* engine = context.engine();
+  if (!engine) return toolError(tool, "needs the program's engine");
+  engine->log.setEcho(false);
+  // Lines are shown after their step, so that a failure's line can be held back for the error.
+  std::vector<std::string> pending;
+  const RunSinks sinks{engine->dataPath, [engine, &pending](const std::string& line) {
+                         engine->log.write(line);
+                         pending.push_back(line);
+                       }};
+  const std::unique_ptr<Stepper> run = make(*engine, sinks);
+  {
+    ProgressBar bar(label);
+    for (;;) {
+      const StepResult result = run->step();
+      if (result == StepResult::Failed && !pending.empty()) pending.pop_back();
+      if (!pending.empty() && show) {
+        bar.finish();
+        for (const std::string& line : pending) show(line);
+      }
+      pending.clear();
+      bar.update(run->done(), run->total());
+      if (result != StepResult::Working) break;
+    }
+  }
+  if (run->state() == StepResult::Failed) return toolError(tool, run->report().error);
+  return finished(*run);
+}
+
+}  // namespace tw

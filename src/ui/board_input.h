@@ -1,0 +1,52 @@
+// One way from the pointer to a board: this frame's pointer read as a touch, the rule for when a gesture
+// belongs to a widget or an advert rather than the board, and the grid cell under the board object hit.
+#pragma once
+#include <optional>
+#include <string_view>
+
+#include "platform/engine.h"
+#include "rules/grid.h"
+
+namespace tw {
+
+// The pointer of one frame as a board sees it, in screen pixels.
+struct BoardPointer {
+  Vec2 pixel;
+  bool down = false;      // touch 0 began, or the primary mouse button went down, this frame
+  bool moving = false;    // touch 0 moved, or the held button moved since the last frame (the frame after its press counts)
+  bool up = false;        // touch 0 ended, or the button went up, this frame
+  bool canceled = false;  // touch 0 was cancelled
+  bool mouse = false;     // read from the mouse, not from a touch
+};
+
+// Follows the gestures of touch 0 (or the primary mouse button) across frames for one board screen.
+class BoardInput {
+ public:
+  // This frame's pointer, or nothing when there is none or the gesture is not the board's. A gesture is
+  // the board's unless it began on a widget that takes touches (advert views are such widgets; the engine
+  // hides their gestures anyway) or began before this board saw it; it stays so up to and including its
+  // release. Read once every frame, also while the board takes no input, so no press is missed.
+  std::optional<BoardPointer> read(const Engine& e);
+  // The gesture under way began on a widget.
+  bool onWidget() const { return onWidget_; }
+
+ private:
+  bool onWidget_ = false;
+  bool seenDown_ = false;
+  Vec2 lastMouse_;
+  bool mouseWasHeld_ = false;
+  bool mouseWentDown_ = false;
+};
+
+// How a screen finds the board object under a pixel: the topmost collider at the pixel's world point, or
+// the first one met by a ray from it straight down (so a touch above the board finds the column's cell).
+enum class BoardHit { Point, RayDown };
+GameObject* boardObjectAt(const Engine& e, Vec2 pixel, BoardHit how, std::string_view tag = {});
+// The cell of `grid` under a board object's position; nothing off the grid or for no object.
+std::optional<int> boardCellOf(const Grid& grid, const GameObject* object);
+inline std::optional<int> boardCellAt(const Engine& e, const Grid& grid, Vec2 pixel, BoardHit how,
+                                      std::string_view tag = {}) {
+  return boardCellOf(grid, boardObjectAt(e, pixel, how, tag));
+}
+
+}  // namespace tw
