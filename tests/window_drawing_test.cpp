@@ -305,7 +305,9 @@ TEST(PictureBands, ALargePictureDrawnInBandsLooksAsItDoesDrawnWhole) {
     SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
     const std::string svg = test::readText(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/art/" + c.file);
     ASSERT_FALSE(svg.empty());
-    SDL_Surface* whole = IMG_LoadSizedSVG_RW(SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size())), c.w, c.h);
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* whole = IMG_LoadSizedSVG_RW(rw, c.w, c.h);
+    SDL_RWclose(rw);
     SDL_Surface* banded = rasteriseSvg(svg, c.w, c.h);
     ASSERT_TRUE(whole && banded);
     ASSERT_EQ(banded->w, whole->w);

@@ -236,7 +236,10 @@ std::optional<std::pair<std::size_t, std::size_t>> rootTag(std::string_view svg)
 
 SDL_Surface* rasteriseWhole(std::string_view svg, int w, int h) {
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  return rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+  if (!rw) return nullptr;
+  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);  // leaves the stream open
+  SDL_RWclose(rw);
+  return s;
 }
 
 // The same drawing with its root's width, height and viewBox replaced: the rows from y0 to y0 + height of the
