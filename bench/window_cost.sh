@@ -5,7 +5,7 @@
 #   bench/window_cost.sh [BUILD_DIR [RUNS [SIZE ...]]]    defaults: build/release 10 540x1080 1920x1080
 # For each size it prints:
 # - launch to the first presented frame (the program run with --frames 1, start to exit), with the pictures kept
-#   from an earlier start and with an empty data folder, against the bare window presenting once: the medians of
+#   from an earlier start and with empty data and cache folders, against the bare window presenting once: the medians of
 #   RUNS runs of each, taken in turn, and the median of the pairs' ratios;
 # - for each screen, once settled (8 s after launch: the start screen's firework lasts about 7 s), the resident
 #   memory and the CPU time of the next 10 s, against the bare window waiting for events (idle) and the bare
@@ -63,16 +63,18 @@ launch() {
   echo "scale=4; ($t1 - $t0) / 1000000000" | bc
 }
 
-# RUNS launches of the game (with a fresh data folder each time when $1 is "empty") and of the bare window, in
-# turn; prints the game's median, the bare window's and the median of the pairs' ratios.
+# RUNS launches of the game (with fresh data and cache folders each time when $1 is "empty") and of the bare
+# window, in turn; prints the game's median, the bare window's and the median of the pairs' ratios.
 launches() {
   local mode=$1 size=$2 g m
   : >"$work/lg" && : >"$work/lm" && : >"$work/lr"
   for _ in $(seq "$runs"); do
-    if [[ $mode == empty ]]; then rm -rf "$work/empty"; fi
-    local data=$work/kept
-    [[ $mode == empty ]] && data=$work/empty
-    g=$(launch "$game" --size "$size" --data-dir "$data" --ads off --frames 1)
+    local data=$work/kept cache=$work/cache
+    if [[ $mode == empty ]]; then
+      rm -rf "$work/empty"
+      data=$work/empty/data cache=$work/empty/cache
+    fi
+    g=$(XDG_CACHE_HOME=$cache launch "$game" --size "$size" --data-dir "$data" --ads off --frames 1)
     m=$(launch "${minimal[@]}" "$size" 1)
     echo "$g" >>"$work/lg"
     echo "$m" >>"$work/lm"
@@ -98,9 +100,11 @@ settle_and_measure() {
   printf '%.1f %.2f\n' "$(echo "scale=2; $rss / 1024" | bc)" "$(echo "scale=3; ($b - $a) / $tick" | bc)"
 }
 
+# The game keeps its pictures in the cache folder: one of the run's own, so every run starts alike.
+export XDG_CACHE_HOME=$work/cache
 for size in "${sizes[@]}"; do
+  rm -rf "$work/kept" "$work/cache"
   mkdir -p "$work/kept"
-  rm -rf "$work/kept"/*
   game_args=(--size "$size" --data-dir "$work/kept" --ads off)
   "$game" "${game_args[@]}" --frames 1 --log "$work/first.log" >/dev/null 2>&1 ||
     { echo "window_cost.sh: the game did not open a window" >&2; exit 1; }
@@ -126,7 +130,7 @@ for size in "${sizes[@]}"; do
   echo "window $size under Xvfb; launches: medians of $runs runs of each, taken in turn"
   printf '%-40s %9s %9s %8s\n' "launch to the first presented frame" game bare ratio
   printf '%-40s %8.3fs %8.3fs %7.2fx\n' "  pictures kept" "$kg" "$km" "$kr"
-  printf '%-40s %8.3fs %8.3fs %7.2fx\n' "  empty data folder" "$eg" "$em" "$er"
+  printf '%-40s %8.3fs %8.3fs %7.2fx\n' "  empty data and cache folders" "$eg" "$em" "$er"
   printf '%-40s %9s %9s %11s %9s\n' "screen, settled 8 s, then 10 s" resident CPU "CPU - idle" "/ 60 Hz"
   printf '%-40s %7.1fMB %8.2fs\n' "  bare window, idle" "$im" "$ic"
   printf '%-40s %7.1fMB %8.2fs\n' "  bare window, presenting at 60 Hz" "$pm" "$pc"

@@ -113,7 +113,7 @@ TEST_F(GameFixture, MissingLevelShowsAMessageInsteadOfABoard) {
     EXPECT_EQ(h->engine->find("Dot0"), nullptr);
     GameObject* msg = h->engine->find("LevelMissingText");
     ASSERT_NE(msg, nullptr) << c.pack << "/" << c.level;
-    EXPECT_FALSE(msg->getComponent<UIText>()->text.empty());
+    EXPECT_FALSE(msg->component<UIText>().text.empty());
     int lines = 0;
     for (auto& l : h->engine->log.lines()) lines += l.find("no board to show") != std::string::npos;
     EXPECT_EQ(lines, 1);
@@ -290,7 +290,7 @@ TEST_F(GameFixture, TheBusCollectsEveryCellButTheStartThenTheMessageShows) {
   GameObject* fw = h->engine->find("Firework");
   ASSERT_NE(fw, nullptr);
   EXPECT_EQ(fw->position, (Vec3{0, 5, -5}));
-  EXPECT_EQ(fw->getComponent<ParticleRenderer>()->material.name.rfind("firework", 0), 0u);
+  EXPECT_EQ(fw->component<ParticleRenderer>().material.name.rfind("firework", 0), 0u);
   auto saved = loadSaveFile(savePath(h->data.path()));
   EXPECT_EQ(saved.record.pickups, 81);
 }
@@ -314,7 +314,7 @@ TEST_F(GameFixture, HintLineFollowsTheSolutionAndCostsOneHint) {
   gc->UseLineHint();
   GameObject* hint = h->engine->find("ObjectHintLine");
   ASSERT_NE(hint, nullptr);
-  auto* lr = hint->getComponent<LineRenderer>();
+  auto* lr = &hint->component<LineRenderer>();
   ASSERT_EQ(lr->positionCount(), 25);
   EXPECT_EQ(lr->points[0], cell(0));
   EXPECT_EQ(lr->points[5], cell(9));

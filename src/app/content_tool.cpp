@@ -1,11 +1,13 @@
 // Command-line front of the level tools: option parsing, file reading and writing, reports.
 #include "app/content_tool.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 #include "rules/checker.h"
 #include "rules/files.h"
@@ -17,7 +19,8 @@ namespace tw::content {
 
 namespace {
 
-constexpr int kThreads = 2;
+// Every hardware thread: the packs come out the same whatever the count, since each job has its own seed.
+int generatorThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
 bool iequals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -86,7 +89,7 @@ int makeLevels(const MakeOptions& options, const tw::ToolContext& context) {
   std::map<int, std::vector<RatedLevel>> made;
   {
     tw::ProgressBar bar("generating levels");
-    made = makePacks(packs, seed, kThreads, [&](int done, int total) { bar.update(done, total); });
+    made = makePacks(packs, seed, generatorThreads(), [&](int done, int total) { bar.update(done, total); });
   }
   int status = 0;
   for (const auto& [number, levels] : made) {

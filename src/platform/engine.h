@@ -65,6 +65,7 @@ class Engine {
   Resources resources;
   Random random;
   std::string dataPath;        // the app's private data folder
+  std::string cachePath;       // the program's cache folder (kept pictures); empty: nothing is cached
   std::string systemLanguage;  // locale name, e.g. "en_US" or "zh_TW"
   std::function<void(const std::string& soundFile)> soundSink;  // the backend's player
   std::vector<std::string> playedSounds;                        // names of sounds played, in order

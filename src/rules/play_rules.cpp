@@ -24,6 +24,8 @@ LevelChoice nextLevel(LevelChoice at) {
   return at;
 }
 
+bool isLastLevel(LevelChoice at) { return at.pack == kPackCount && at.level == kLevelsPerPack; }
+
 LevelChoice previousLevel(LevelChoice at) { return {at.pack, std::max(1, at.level - 1)}; }
 
 bool advertAfterLevel(int pack, int level) {

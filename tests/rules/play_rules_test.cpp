@@ -50,15 +50,18 @@ TEST(PlayRules, NextAndPreviousLevelStayInsideThePacks) {
   struct Case {
     const char* what;
     LevelChoice at, next, previous;
+    bool last;
   } cases[] = {
-      {"inside a pack", {1, 7}, {1, 8}, {1, 6}},
-      {"first level", {4, 1}, {4, 2}, {4, 1}},
-      {"last level goes on to the next pack", {2, 300}, {3, 1}, {2, 299}},
-      {"last level of the last pack stays", {6, 300}, {6, 300}, {6, 299}},
+      {"inside a pack", {1, 7}, {1, 8}, {1, 6}, false},
+      {"first level", {4, 1}, {4, 2}, {4, 1}, false},
+      {"last level goes on to the next pack", {2, 300}, {3, 1}, {2, 299}, false},
+      {"last level of the fifth pack", {5, 300}, {6, 1}, {5, 299}, false},
+      {"last level of the last pack stays", {6, 300}, {6, 300}, {6, 299}, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(nextLevel(c.at), c.next) << c.what;
     EXPECT_EQ(previousLevel(c.at), c.previous) << c.what;
+    EXPECT_EQ(isLastLevel(c.at), c.last) << c.what;
   }
 }
 

@@ -176,14 +176,14 @@ Raster readKept(const std::string& file, const std::string& key, int w, int h) {
   return r;
 }
 
-// Writes through a temporary file, so a reader never sees half a picture; then drops the oldest kept
-// pictures beyond the folder's budget.
+// Writes through a temporary file of this process's own, so a reader never sees half a picture even when
+// several programs share the cache; then drops the oldest kept pictures beyond the folder's budget.
 void writeKept(const std::string& folder, const std::string& file, const std::string& key, SDL_Surface* s,
                bool opaque) {
   if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return;
   std::error_code ec;
   fs::create_directories(folder, ec);
-  std::string tmp = file + ".tmp";
+  std::string tmp = file + "." + std::to_string(::getpid()) + ".tmp";
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) return;
@@ -653,20 +653,23 @@ void SceneDrawer::fillRect(const SDL_FRect& r, SDL_Color c) {
 }
 
 void SceneDrawer::fillCircle(float cx, float cy, float radius, SDL_Color c) {
-  constexpr int kSegments = 20;
-  SDL_Vertex v[kSegments + 2];
-  int idx[kSegments * 3];
+  // Edges of about 3 pixels, so the round joins and ends of a wide line show no corners.
+  constexpr float kTwoPi = 2.0f * 3.14159265f;
+  const int segments = std::clamp(static_cast<int>(std::ceil(kTwoPi * radius / 3)), 12, 96);
+  std::vector<SDL_Vertex> v(static_cast<std::size_t>(segments) + 2);
+  std::vector<int> idx(static_cast<std::size_t>(segments) * 3);
   v[0] = {{cx, cy}, c, {0, 0}};
-  for (int i = 0; i <= kSegments; ++i) {
-    float a = 2.0f * 3.14159265f * i / kSegments;
-    v[i + 1] = {{cx + radius * std::cos(a), cy + radius * std::sin(a)}, c, {0, 0}};
+  for (int i = 0; i <= segments; ++i) {
+    float a = kTwoPi * static_cast<float>(i) / static_cast<float>(segments);
+    v[static_cast<std::size_t>(i) + 1] = {{cx + radius * std::cos(a), cy + radius * std::sin(a)}, c, {0, 0}};
     if (i > 0) {
-      idx[(i - 1) * 3] = 0;
-      idx[(i - 1) * 3 + 1] = i;
-      idx[(i - 1) * 3 + 2] = i + 1;
+      const auto k = static_cast<std::size_t>(i - 1) * 3;
+      idx[k] = 0;
+      idx[k + 1] = i;
+      idx[k + 2] = i + 1;
     }
   }
-  geometry(v, kSegments + 2, idx, kSegments * 3);
+  geometry(v.data(), segments + 2, idx.data(), segments * 3);
 }
 
 void SceneDrawer::fillRoundRect(const SDL_FRect& r, float radius, const Color& color) {
@@ -835,8 +838,8 @@ void SceneDrawer::drawWorld(const Engine& engine) {
 }
 
 void SceneDrawer::drawLine(const Engine& engine, const GameObject& o) {
-  const LineRenderer* l = &o.component<LineRenderer>();  // drawWorld found it
-  if (l->points.empty()) return;
+  auto* l = o.getComponent<LineRenderer>();
+  if (!l || l->points.empty()) return;
   std::size_t n = l->points.size();
   std::vector<SDL_FPoint> pts;
   float radius = 0;

@@ -56,6 +56,9 @@ bool openGlIsSoftware(SDL_Window* window) {
 
 constexpr const char* kWindowClass = "org.trottaway.Trottaway";
 
+// SDL's video drivers that draw into memory only: what SDL falls back to when there is no display.
+bool isInvisibleVideoDriver(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+
 class SdlBackend : public Backend {
  public:
   SdlBackend(Engine& engine, SceneDrawer::SvgRasteriser svgRasteriser) {
@@ -72,6 +75,12 @@ class SdlBackend : public Backend {
     ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
       throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    // With no display SDL falls back to a driver that shows nothing; a window there would run unseen forever.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !driver || isInvisibleVideoDriver(driver)) {
+      std::string name = driver ? driver : "none";
+      SDL_Quit();
+      throw std::runtime_error("cannot open a window: no display (SDL's video driver is " + name + ")");
+    }
     if (engine.options.count("window") && engine.options.at("window") == "fit") fitToDisplay(engine);
     window_ = SDL_CreateWindow("Trottaway", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, engine.screenWidth,
                                engine.screenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -90,9 +99,9 @@ class SdlBackend : public Backend {
     drawer_ = std::make_unique<SceneDrawer>(renderer_);
     if (svgRasteriser) drawer_->setSvgRasteriser(std::move(svgRasteriser));
 #ifndef __EMSCRIPTEN__
-    // In a browser the data folder lives in IndexedDB and is written back whole after each save: pictures
-    // (megabytes of pixels each) are rasterised again on each visit instead of kept there.
-    if (!engine.dataPath.empty()) drawer_->setPictureFolder(engine.dataPath + "/pictures");
+    // In a browser the cache would live in storage written back whole after each save: pictures (megabytes of
+    // pixels each) are rasterised again on each visit instead of kept.
+    if (!engine.cachePath.empty()) drawer_->setPictureFolder(engine.cachePath + "/pictures");
 #endif
     SDL_RendererInfo info{};
     vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
@@ -331,6 +340,15 @@ std::pair<int, int> phoneWindowSize(int usableW, int usableH) {
     h = 2 * w;
   }
   return {std::max(1, w), std::max(1, h)};
+}
+
+std::string sdlPreferredLocale() {
+  SDL_Locale* locales = SDL_GetPreferredLocales();
+  if (!locales) return "";
+  std::string first = locales[0].language ? locales[0].language : "";
+  if (!first.empty() && locales[0].country) first += std::string("_") + locales[0].country;
+  SDL_free(locales);
+  return first;
 }
 
 std::unique_ptr<Backend> makeSdlBackend(Engine& engine, SceneDrawer::SvgRasteriser svgRasteriser) {
