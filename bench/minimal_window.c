@@ -1,20 +1,23 @@
 /* The yardstick for the game's window costs: the least an SDL2 program can do with the same window. It opens a
- * window the way the game does (same flags; the renderer SDL chooses, or the one SDL_RENDER_DRIVER names), then
- * clears it and presents, frame after frame, at a fixed rate it keeps itself.
- *   minimal_window WxH [FRAMES [FPS]]   FRAMES 0 (default) runs until the window is closed; FPS default 60
+ * window the way the game does (same flags; the renderer SDL chooses, or the one SDL_RENDER_DRIVER names), clears
+ * it and presents, and then either presents again at a fixed rate it keeps itself, or waits for events and
+ * presents only when one comes (an idle window: what a still screen can cost at least).
+ *   minimal_window WxH [FRAMES [FPS|idle]]   FRAMES 0 (default) runs until the window is closed; FPS default 60
  * bench/window_cost.sh builds it with the system compiler: cc minimal_window.c $(sdl2-config --cflags --libs) */
 #include <SDL.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 int main(int argc, char** argv) {
   int w = 0, h = 0;
   if (argc < 2 || sscanf(argv[1], "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
-    fprintf(stderr, "usage: minimal_window WxH [FRAMES [FPS]]\n");
+    fprintf(stderr, "usage: minimal_window WxH [FRAMES [FPS|idle]]\n");
     return 2;
   }
   long frames = argc > 2 ? atol(argv[2]) : 0;
-  double fps = argc > 3 ? atof(argv[3]) : 60.0;
+  int idle = argc > 3 && strcmp(argv[3], "idle") == 0;
+  double fps = argc > 3 && !idle ? atof(argv[3]) : 60.0;
   if (fps <= 0) fps = 60.0;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     fprintf(stderr, "minimal_window: %s\n", SDL_GetError());
@@ -38,11 +41,14 @@ int main(int argc, char** argv) {
   int running = 1;
   for (long n = 0; running && (frames <= 0 || n < frames); ++n) {
     SDL_Event e;
+    /* Idle: after the first frame, sleep until something happens. */
+    if (idle && n > 0 && SDL_WaitEvent(&e) && e.type == SDL_QUIT) running = 0;
     while (SDL_PollEvent(&e))
       if (e.type == SDL_QUIT) running = 0;
     SDL_SetRenderDrawColor(renderer, 135, 206, 235, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
+    if (idle) continue;
     /* Sleep to the next frame's start; after a long stall the schedule restarts from now. */
     next += period;
     Uint64 now = SDL_GetPerformanceCounter();

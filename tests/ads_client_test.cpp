@@ -1,6 +1,7 @@
 // The simulated advertising client on a bare engine: load delays, queued events, the three advert views.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,6 +170,42 @@ TEST_F(AdsClientLoad, EachAdvertAnswersOnceAfterItsDelayAndOnlyFromPump) {
     pumpSeconds(3);
     EXPECT_EQ(events.size(), 1u);
   }
+}
+
+TEST_F(AdsClientLoad, TheClientTellsHowLongUntilItHasSomethingToDeliver) {
+  use(AdNetworkMode::Simulated);
+  const double nothing = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(client->secondsToNextEvent(), nothing);
+  auto b = banner();
+  b->LoadAd(AdsClient::BuildRequest());
+  EXPECT_NEAR(client->secondsToNextEvent(), vantor::kBannerLoadSeconds, 1e-6);
+  pump(12);
+  EXPECT_NEAR(client->secondsToNextEvent(), vantor::kBannerLoadSeconds - 0.2, 1e-6);
+  pump(18);
+  EXPECT_EQ(names(), std::vector<std::string>{"loaded"});
+  EXPECT_EQ(client->secondsToNextEvent(), nothing);
+}
+
+// A window that sleeps until the client's next event, frame after frame, sees every change of the countdown.
+TEST_F(AdsClientVideo, APlayingVideoIsDueAtEachChangeOfItsCountdown) {
+  use(AdNetworkMode::Simulated);
+  RewardBasedVideoAd& v = loadedVideo();
+  v.Show();
+  EXPECT_EQ(client->secondsToNextEvent(), 0) << "opening and started wait for the next pump";
+  pump(1);
+  auto countdown = [this] { return e.find(vantor::kVideoCountdown)->getComponent<UIText>()->text; };
+  for (int left = 4; left >= 0; --left) {
+    double wait = client->secondsToNextEvent();
+    ASSERT_GT(wait, 0.5);
+    ASSERT_LE(wait, 1.0);
+    e.deltaTime = wait;
+    pump(1);
+    if (left > 0) {
+      EXPECT_EQ(countdown(), "Reward in " + std::to_string(left) + " s");
+    }
+  }
+  EXPECT_EQ(names(), (std::vector<std::string>{"opening", "started", "rewarded", "closed"}));
+  EXPECT_EQ(client->secondsToNextEvent(), std::numeric_limits<double>::infinity());
 }
 
 TEST_F(AdsClientVideo, WatchedToTheEndGrantsTheRewardThenClosesItself) {

@@ -2,8 +2,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -291,6 +293,45 @@ TEST_F(DrawerFixture, ALineIsLaidOverTheSceneFromALayerTheSizeOfItsBoxAndTheLaye
   EXPECT_EQ(drawer_->layerPixels(), 0u) << "no line for a while: the layer is let go";
 }
 
+// Drawn in bands on several threads, a large picture comes out at the size and with the pixels of one drawn
+// whole, but for a rare pixel a shade apart where an edge crosses the top of a band.
+TEST(PictureBands, ALargePictureDrawnInBandsLooksAsItDoesDrawnWhole) {
+  struct Case {
+    const char* file;
+    int w, h;
+  };
+  const Case cases[] = {{"ui/MenuBackgroundWide.svg", 2247, 1124}, {"ui/MenuBackground.svg", 562, 1124},
+                        {"ui/TitleLogo.svg", 507, 325}, {"ui/TitleLogo.svg", 900, 900}, {"ui/Panel.svg", 300, 260}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
+    const std::string svg = test::readText(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/art/" + c.file);
+    ASSERT_FALSE(svg.empty());
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* whole = IMG_LoadSizedSVG_RW(rw, c.w, c.h);
+    SDL_RWclose(rw);
+    SDL_Surface* banded = rasteriseSvg(svg, c.w, c.h);
+    ASSERT_TRUE(whole && banded);
+    ASSERT_EQ(banded->w, whole->w);
+    ASSERT_EQ(banded->h, whole->h);
+    ASSERT_EQ(banded->format->format, whole->format->format);
+    long apart = 0;
+    int most = 0;
+    for (int y = 0; y < whole->h; ++y) {
+      const Uint8* a = static_cast<const Uint8*>(whole->pixels) + y * whole->pitch;
+      const Uint8* b = static_cast<const Uint8*>(banded->pixels) + y * banded->pitch;
+      for (int x = 0; x < whole->w * 4; ++x) {
+        int d = std::abs(a[x] - b[x]);
+        apart += d > 0;
+        most = std::max(most, d);
+      }
+    }
+    EXPECT_LE(most, 16) << "a pixel a shade apart at most";
+    EXPECT_LT(apart, static_cast<long>(whole->w) * whole->h * 4 / 1000) << apart << " values apart";
+    SDL_FreeSurface(whole);
+    SDL_FreeSurface(banded);
+  }
+}
+
 // A line that turns a right angle has a round join and round ends: the round shape covers what a cut-off line
 // leaves bare, and leaves bare the corners that a mitred join or a square end would cover.
 TEST_F(DrawerFixture, ALineHasRoundJoinsAndRoundEnds) {
@@ -382,6 +423,7 @@ TEST_F(DrawerFixture, KeptPicturesDrawTheSameAndABadOneIsMadeAgain) {
   drawer_ = std::make_unique<SceneDrawer>(renderer_);
   drawer_->setPictureFolder(kept.path());
   EXPECT_EQ(shot(), plain) << "rasterised and kept";
+  drawer_->waitForKeptPictures();
   auto files = keptFiles();
   ASSERT_FALSE(files.empty()) << "the backdrop is large enough to keep";
 
@@ -412,8 +454,39 @@ TEST_F(DrawerFixture, KeptPicturesDrawTheSameAndABadOneIsMadeAgain) {
     drawer_ = std::make_unique<SceneDrawer>(renderer_);
     drawer_->setPictureFolder(kept.path());
     EXPECT_EQ(shot(), plain) << damage;
+    drawer_->waitForKeptPictures();
     for (auto& f : keptFiles()) EXPECT_GT(fs::file_size(f), 1000u) << damage << " " << f;
   }
+}
+
+// Every picture a start rasterises is kept, and the next start reads them all back: none is made or written
+// again, the title logo included (its raster comes out a pixel wider than asked at this size).
+TEST(WindowRenderer, ASecondStartRewritesNoKeptPicture) {
+  namespace fs = std::filesystem;
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  test::TempDir d;
+  const std::string cmd = "XDG_CACHE_HOME=" + test::quoteArg(d.path() + "/cache") + " " +
+                          test::windowCommand("1920x1080", "--size 1920x1080 --ads off --seed 1 --frames 3 --data-dir " +
+                                                               test::quoteArg(d.path() + "/data"));
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  const fs::path folder = fs::path(d.path()) / "cache" / "trottaway" / "pictures";
+  // Every kept picture is marked with a time long past: a rewritten one would carry a new one.
+  const auto marked = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  std::vector<fs::path> first;
+  for (auto& f : fs::directory_iterator(folder)) {
+    first.push_back(f.path());
+    fs::last_write_time(f.path(), marked);
+  }
+  ASSERT_GE(first.size(), 2u) << "the backdrop and the title logo are kept";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  std::vector<fs::path> second;
+  for (auto& f : fs::directory_iterator(folder)) {
+    second.push_back(f.path());
+    EXPECT_EQ(fs::last_write_time(f.path()), marked) << f.path().filename() << " was written again";
+  }
+  std::sort(first.begin(), first.end());
+  std::sort(second.begin(), second.end());
+  EXPECT_EQ(second, first) << "no picture is added or dropped";
 }
 
 TEST(WindowRenderer, WithoutDirectRenderingTheWindowDrawsInSoftwareAsOpenGlWould) {

@@ -77,7 +77,10 @@ void AdControl::awake() {
 void AdControl::start() { loadVantorAd(); }
 
 void AdControl::update() {
-  if (client_) client_->pump();
+  if (client_) {
+    client_->pump();
+    engine().requestFrameIn(client_->secondsToNextEvent());
+  }
   // The banner strip spans the window's width, also after the window changes shape.
   if (GameObject* strip = engine().findAny(vantor::kBannerView))
     if (auto* r = strip->getComponent<UIRect>()) r->size.x = engine().canvasSize().x;

@@ -293,8 +293,12 @@ int play(const Options& o, const Display* display, char** argv) {
   loop.fixedStep = o.headless;
   loop.maxFrames = o.frames.value_or(-1);
   if (o.headless && loop.maxFrames < 0) loop.maxFrames = runner ? runner->lastFrame() + 1 : 1;
+  // A window waits while nothing moves, except in a run that counts frames (--frames, an input script): that
+  // one steps every frame, as headless runs do, until its count or its last command.
+  loop.waitWhenStill = !o.headless && !o.frames;
   if (runner) {
     loop.beforeStep = [&] { runner->apply(engine, *backend); };
+    loop.busy = [&] { return engine.frameCount <= runner->lastFrame(); };
     loop.until = [&] { return runner->error().has_value(); };
   }
   runFrames(engine, loop);

@@ -14,6 +14,7 @@ void PopEffect::start() {
 
 void PopEffect::update() {
   if (age_ > duration) return;
+  engine().requestFrame();
   age_ += static_cast<float>(engine().deltaTime);
   float t = std::min(1.0f, age_ / duration);
   float s = 0.45f + 0.85f * std::sqrt(t);
@@ -33,7 +34,9 @@ void FireworkEffect::update() {
     p.position = p.position + p.velocity * dt;
   }
   std::erase_if(pr->particles, [](const Particle& p) { return p.age >= p.life; });
-  if (age_ > duration || pr->material.colors.empty()) return;
+  bool emitting = age_ <= duration && !pr->material.colors.empty();
+  if (emitting || !pr->particles.empty()) engine().requestFrame();
+  if (!emitting) return;
   Random& rnd = engine().random;
   const auto& colors = pr->material.colors;
   auto pick = [&] { return colors[std::min<std::size_t>(colors.size() - 1, rnd.value() * colors.size())]; };

@@ -26,7 +26,10 @@ Vec3 TutorialHand::tipAt(double t) const {
   return route[leg] + (route[leg + 1] - route[leg]) * f;
 }
 
-void TutorialHand::start() { gameObject().position = tipAt(0) + tipOffset; }
+void TutorialHand::start() {
+  bus_ = engine().findWithTag("start");
+  gameObject().position = tipAt(0) + tipOffset;
+}
 
 void TutorialHand::update() {
   const Input& in = engine().input;
@@ -34,10 +37,13 @@ void TutorialHand::update() {
                     std::any_of(in.touches.begin(), in.touches.end(), [](const Touch& t) {
                       return t.phase == TouchPhase::Began;
                     });
-  if (fingerDown) {
+  bool busGone = bus_.id() && !bus_.get();
+  if (fingerDown || busGone) {
     engine().destroy(&gameObject());
     return;
   }
+  // It moves or rests on a clock of its own until it is gone: every frame is wanted.
+  engine().requestFrame();
   clock_ += engine().deltaTime;
   gameObject().position = tipAt(clock_) + tipOffset;
   // The hand presses down while it drags: a little smaller between the rests.

@@ -7,8 +7,9 @@
 namespace tw {
 
 // Moves its object along `route` (world points, the bus first) at `speed` cells a second, rests at either end,
-// and starts over, until a finger or the mouse goes down anywhere; then it removes its object. No collider:
-// it takes no touch.
+// and starts over, until a finger or the mouse goes down anywhere, or the bus it starts from (the object tagged
+// "start" when it starts) is gone with the finished level; then it removes its object. No collider: it takes no
+// touch.
 class TutorialHand : public Component {
  public:
   std::vector<Vec3> route;
@@ -23,6 +24,7 @@ class TutorialHand : public Component {
 
  private:
   double clock_ = 0;
+  Ref<GameObject> bus_;
 };
 
 // The cells the hand walks: the bus and the next ones along the solution, at most `count`.

@@ -187,6 +187,7 @@ void LevelPager::update() {
   float t = std::min(1.0f, static_cast<float>(engine().deltaTime) * slideRate);
   stripX_ += (target - stripX_) * t;
   if (std::fabs(target - stripX_) < 1) stripX_ = target;
+  else engine().requestFrame();
   placePages();
 }
 

@@ -63,6 +63,8 @@ class AdsClient {
   static AdRequest BuildRequest() { return {}; }
   // Delivers the events that are due, on the calling (main) thread; called once per frame.
   virtual void pump() = 0;
+  // Engine seconds until pump() has something to deliver or show; infinity when nothing is pending.
+  virtual double secondsToNextEvent() const = 0;
 };
 
 // How the simulated network behaves: every load succeeds after a short delay, or every load fails.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -101,12 +102,14 @@ class SimNetwork {
     queue_.push_back({clock + delay, nextSeq_++, std::move(fire)});
   }
   void pump(double dt);
+  double secondsToNextEvent() const;
   void addBannerView(std::weak_ptr<AdViewRoot> v) { bannerViews_.push_back(std::move(v)); }
 
   Engine& engine;
   AdNetworkMode mode;
   double clock = 0;  // engine seconds pumped so far
   std::function<void(double)> tickVideo;
+  std::function<double()> videoSecondsToTick;  // until the playing video's countdown next changes
 
  private:
   struct Pending {
@@ -133,6 +136,12 @@ void SimNetwork::pump(double dt) {
   queue_.erase(queue_.begin(), later);
   std::stable_sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) { return a.due < b.due; });
   for (auto& p : due) p.fire();
+}
+
+double SimNetwork::secondsToNextEvent() const {
+  double next = videoSecondsToTick ? videoSecondsToTick() : std::numeric_limits<double>::infinity();
+  for (const Pending& p : queue_) next = std::min(next, std::max(0.0, p.due - clock - kEpsilon));
+  return next;
 }
 
 // Queues `event` of `ad` for the next pump (or after `delay`); dropped if the advert is gone by then.
@@ -349,6 +358,13 @@ class SimRewardedVideo : public RewardBasedVideoAd, public std::enable_shared_fr
     emit(*net_, *this, &Interface::OnAdStarted);
   }
 
+  // The countdown shows whole seconds: it changes when the time left crosses the next whole second down.
+  double secondsToTick() const {
+    if (!playing_) return std::numeric_limits<double>::infinity();
+    double shown = std::ceil(remaining_ - kEpsilon);
+    return std::max(0.0, remaining_ - (shown - 1));
+  }
+
   void tick(double dt) {
     if (!playing_) return;
     remaining_ -= dt;
@@ -422,6 +438,10 @@ class SimAdsClient : public AdsClient {
     net_->tickVideo = [weak](double dt) {
       if (auto v = weak.lock()) v->tick(dt);
     };
+    net_->videoSecondsToTick = [weak] {
+      auto v = weak.lock();
+      return v ? v->secondsToTick() : std::numeric_limits<double>::infinity();
+    };
   }
 
   void Initialize(std::function<void()> onComplete) override {
@@ -437,6 +457,7 @@ class SimAdsClient : public AdsClient {
     return std::make_shared<SimInterstitial>(net_, card_, adUnitId);
   }
   void pump() override { net_->pump(net_->engine.deltaTime); }
+  double secondsToNextEvent() const override { return net_->secondsToNextEvent(); }
 
  private:
   std::shared_ptr<SimNetwork> net_;

@@ -17,6 +17,9 @@ class Backend {
   virtual bool screenshot(Engine& engine, const std::string& path) = 0;
   // Seconds the last frame took.
   virtual double frameTime() = 0;
+  // Blocks until an event arrives or `seconds` have passed (infinity: until an event), leaving the event for
+  // pollEvents. A backend with no events of its own returns at once.
+  virtual void waitForEvent(double seconds) { (void)seconds; }
 };
 
 }  // namespace tw

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace tw {
@@ -66,6 +67,11 @@ void Engine::awakeObject(GameObject& o) {
 }
 
 void GameObject::componentAdded() { engine_.awakeDue_ = true; }
+
+void GameObject::setActive(bool on) {
+  if (on != active_) engine_.requestFrame();
+  active_ = on;
+}
 
 void Engine::awakePending() {
   // Nothing added since the last pass: a still frame walks no object here.
@@ -229,7 +235,25 @@ void Engine::flushDestroyed() {
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
 }
 
+void Engine::requestFrameIn(double seconds) {
+  if (!(seconds >= 0)) seconds = 0;  // NaN too: ask at once rather than never
+  frameWantedIn_ = std::min(frameWantedIn_, seconds);
+}
+
+double Engine::secondsUntilFrameWanted() const {
+  if (frameCount == 0 || awakeDue_ || sceneChangePending()) return 0;
+  if (!input.touches.empty() || input.mouseHeld[0] || input.mouseHeld[1] || input.mouseHeld[2]) return 0;
+  double due = frameWantedIn_;
+  for (const auto& r : tasks_) {
+    if (due <= 0) break;
+    auto owner = r->owner.lock();
+    if (owner && owner->alive()) due = std::min(due, r->task.secondsToWake());
+  }
+  return due;
+}
+
 void Engine::step() {
+  frameWantedIn_ = std::numeric_limits<double>::infinity();
   awakePending();
   // A background load advances first, so this frame's components see its progress; the switch
   // itself happens at the end of the frame.
@@ -446,33 +470,42 @@ std::optional<Vec2> Engine::screenCenterOf(const GameObject& o) const {
   return worldToScreen(o.position);
 }
 
-std::vector<GameObject*> Engine::uiDrawOrder() const {
-  std::vector<GameObject*> out;
-  std::function<void(GameObject*)> visit = [&](GameObject* o) {
+std::vector<Engine::UIPlacement> Engine::uiLayout() const {
+  const float s = canvasScale();
+  const ScreenRect canvas{0, 0, canvasSize().x, canvasSize().y};
+  std::vector<UIPlacement> out;
+  // `within` is the canvas rectangle of the parent's layout: the parent's own when it has a UIRect (see rectOf).
+  std::function<void(GameObject*, const ScreenRect&)> visit = [&](GameObject* o, const ScreenRect& within) {
     if (o->destroyed || !o->activeSelf()) return;
-    out.push_back(o);
-    for (auto* c : o->children()) visit(c);
+    const UIRect* r = o->getComponent<UIRect>();
+    ScreenRect c = within;
+    if (r && !r->stretch) {
+      float ax = within.x + r->anchor.x * within.w, ay = within.y + r->anchor.y * within.h;
+      c = {ax + r->offset.x - r->pivot.x * r->size.x, ay + r->offset.y - r->pivot.y * r->size.y, r->size.x, r->size.y};
+    }
+    out.push_back({o, {c.x * s, c.y * s, c.w * s, c.h * s}});
+    for (auto* child : o->children()) visit(child, r ? c : canvas);
   };
-  std::vector<GameObject*> roots;
+  std::vector<std::pair<int, GameObject*>> roots;
   for (auto& o : objects_)
-    if (!o->parent() && isUI(*o)) roots.push_back(o.get());
-  std::stable_sort(roots.begin(), roots.end(), [](GameObject* a, GameObject* b) {
-    return a->component<UIRect>().layer < b->component<UIRect>().layer;
-  });
-  for (auto* r : roots) visit(r);
+    if (!o->parent())
+      if (const UIRect* r = o->getComponent<UIRect>()) roots.emplace_back(r->layer, o.get());
+  std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [layer, root] : roots) visit(root, canvas);
   return out;
 }
 
 GameObject* Engine::uiTargetAt(Vec2 px) const {
-  auto order = uiDrawOrder();
+  auto order = uiLayout();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    GameObject* o = *it;
+    if (!it->rect.contains(px)) continue;
+    GameObject* o = it->object;
     auto* button = o->getComponent<UIButton>();
     auto* toggle = o->getComponent<UIToggle>();
     auto* image = o->getComponent<UIImage>();
     bool field = o->getComponent<UITextField>() != nullptr;
     bool takes = (button && button->interactable) || toggle || field || (image && image->raycastTarget);
-    if (takes && screenRectOf(*o).contains(px)) return o;
+    if (takes) return o;
   }
   return nullptr;
 }

@@ -115,6 +115,16 @@ class Engine {
   // One frame: UI pointer events, start and update of components, timed sequences,
   // background loads, then the queued destroys and scene change.
   void step();
+
+  // Which frames a window may leave out. Whatever moves on screen asks for the next frame while it moves, and a
+  // timer asks for a frame by its deadline; asks made during one frame (its step, then its drawing) are for the
+  // next. Headless runs and tests step every frame whatever is asked.
+  void requestFrame() { frameWantedIn_ = 0; }
+  void requestFrameIn(double seconds);
+  // Seconds of engine time until a frame is wanted: 0 for at once, infinity when only input can ask. Besides
+  // the asks, a sequence asks by its wait, and so do a scene change or load under way, components waiting
+  // for awake(), an object shown or hidden, held touches or buttons, and the first frame.
+  double secondsUntilFrameWanted() const;
   void awakePending();
   void startCoroutine(Component& owner, Task task);
 
@@ -154,8 +164,13 @@ class Engine {
   bool sceneChangePending() const { return pendingScene_.has_value() || (async_ && !async_->isDone); }
   // The text field that takes typing, if any; the window backend turns text input on while there is one.
   UITextField* focusedTextField() const;
-  // UI objects in drawing order (parents before children, earlier roots first).
-  std::vector<GameObject*> uiDrawOrder() const;
+  // UI objects in drawing order (parents before children, earlier roots first), each with its rectangle on
+  // the screen, laid out in the same walk: a parent's rectangle is worked out once for all its children.
+  struct UIPlacement {
+    GameObject* object;
+    ScreenRect rect;  // pixels, origin top left
+  };
+  std::vector<UIPlacement> uiLayout() const;
 
   void playSound(const std::string& name);
 
@@ -163,7 +178,7 @@ class Engine {
   nlohmann::json dumpScene() const;
 
  private:
-  friend class GameObject;  // marks awake() due when a component is added
+  friend class GameObject;  // marks awake() due when a component is added, and asks for a frame when shown or hidden
 
   // Routes this frame's press and release to the widgets; true when the scene must not see the pointer.
   bool processUIPointer();
@@ -183,6 +198,7 @@ class Engine {
   };
   std::vector<std::unique_ptr<GameObject>> objects_;
   bool awakeDue_ = true;  // a component was added since the last awake pass
+  double frameWantedIn_ = 0;  // the soonest ask for a frame since this frame's step began, seconds
   std::unordered_map<std::uint64_t, GameObject*> byId_;
   std::uint64_t nextId_ = 1;
   std::map<std::string, SceneBuilder> scenes_;

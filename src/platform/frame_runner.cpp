@@ -21,9 +21,15 @@ double FramePacer::waitAfterFrame(double now, bool heldByDisplay) {
   return 0.0;
 }
 
+double secondsStill(const Engine& engine, const FrameLoop& loop) {
+  if (!loop.waitWhenStill || !loop.backend || (loop.busy && loop.busy())) return 0;
+  return engine.secondsUntilFrameWanted();
+}
+
 bool stepFrame(Engine& engine, const FrameLoop& loop) {
   if (engine.quitRequested || (loop.maxFrames >= 0 && engine.frameCount >= loop.maxFrames)) return false;
   if (loop.until && loop.until()) return false;
+  if (double still = secondsStill(engine, loop); still > 0) loop.backend->waitForEvent(still);
   if (loop.backend) loop.backend->pollEvents(engine);
   else engine.input.beginFrame();
   if (loop.beforeStep) loop.beforeStep();

@@ -15,6 +15,10 @@ struct FrameLoop {
   bool fixedStep = true;             // frames of `stepSeconds`; otherwise the backend's measured frame time
   double stepSeconds = 1.0 / 60.0;   // 0 keeps the engine's deltaTime as it stands (tests set their own)
   std::function<bool()> until;       // stop as soon as this holds, checked before each frame
+  // A window: when no frame is wanted (Engine::secondsUntilFrameWanted), wait in the backend for the next
+  // event or the next deadline instead of stepping a frame that would change nothing.
+  bool waitWhenStill = false;
+  std::function<bool()> busy;  // while this holds every frame is stepped (an input script not yet through)
 };
 
 // Keeps a window's frames from starting more often than `fps` a second. A frame the display itself held back
@@ -33,8 +37,13 @@ class FramePacer {
   bool started_ = false;
 };
 
-// Steps one frame, unless the loop stops here (quit asked, frame limit reached or `until` holds): false then.
-// A browser calls this once per animation frame; runFrames calls it until it returns false.
+// Seconds the loop may leave the engine waiting before its next frame: 0 unless the loop waits when still,
+// nothing is busy and no frame is wanted sooner.
+double secondsStill(const Engine& engine, const FrameLoop& loop);
+
+// Steps one frame, first waiting in the backend for as long as the engine is still (see waitWhenStill);
+// false, with nothing done, once the loop stops (quit asked, frame limit reached or `until` holds). A browser
+// calls this once per animation frame (it never waits there); runFrames calls it until it returns false.
 bool stepFrame(Engine& engine, const FrameLoop& loop);
 
 // Steps frames until the engine is asked to quit, the frame limit is reached or `until` holds.

@@ -69,7 +69,8 @@ class GameObject {
 
   bool activeSelf() const { return active_; }
   bool activeInHierarchy() const;
-  void setActive(bool on) { active_ = on; }
+  // Showing or hiding an object asks for the next frame, so what it starts or shows is not left waiting.
+  void setActive(bool on);
 
   GameObject* parent() const { return parent_; }
   const std::vector<GameObject*>& children() const { return children_; }

@@ -1,8 +1,10 @@
 // Timed sequences as C++20 coroutines: a Task waits seconds, one frame or a condition between its steps.
 #pragma once
+#include <algorithm>
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <utility>
 
 namespace tw {
@@ -36,6 +38,9 @@ class Task {
   ~Task() { destroy(); }
 
   bool done() const { return !handle_ || handle_.done(); }
+  // Seconds of engine time before the routine may go on: 0 when it waits for the next frame or for a
+  // condition (looked at every frame), infinity once it is done.
+  double secondsToWake() const;
   // Advances the wait by dt seconds and resumes the routine when its wait is over.
   void step(double dt);
   // Runs the routine up to its first wait.
@@ -50,6 +55,13 @@ class Task {
   }
   Handle handle_;
 };
+
+inline double Task::secondsToWake() const {
+  if (done()) return std::numeric_limits<double>::infinity();
+  const auto& p = handle_.promise();
+  if (p.waitFrame || p.waitUntil) return 0;
+  return std::max(0.0, p.waitSeconds - 1e-6);
+}
 
 inline void Task::step(double dt) {
   if (done()) return;

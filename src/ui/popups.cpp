@@ -45,7 +45,9 @@ void FlyToMeter::update() {
   if (!meter) return;
   float t = std::min(1.0f, static_cast<float>(engine().deltaTime) * 1.5f);
   GameObject& o = gameObject();
-  o.position = o.position + (meter->position - o.position) * t;
+  Vec3 left = meter->position - o.position;
+  if (left.length() > 1e-4f) engine().requestFrame();
+  o.position = o.position + left * t;
 }
 
 UIToggle* toggleGroup::GetActive(const UIToggleGroup* aGroup) {

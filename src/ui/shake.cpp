@@ -27,6 +27,7 @@ void Shake::update() {
   age_ += engine().deltaTime;
   rect->offset.x = restX_ + offsetAt(age_);
   if (age_ >= kDuration) playing_ = false;
+  else engine().requestFrame();
 }
 
 void shake(GameObject& o) {

@@ -2,9 +2,13 @@
 #include "platform/sdl/draw.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/engine.h"
@@ -29,8 +35,15 @@ constexpr long kKeepUnusedFrames = 120;  // a picture or text not drawn for this
 constexpr std::size_t kMaxTexts = 600;
 constexpr int kMinRasterSide = 16;
 constexpr std::uintmax_t kPictureFolderBytes = std::uintmax_t{96} << 20;  // older kept pictures go beyond this
-constexpr char kKeptMagic[8] = {'T', 'W', 'P', 'X', '1', 0, 0, 0};
+constexpr char kKeptMagic[8] = {'T', 'W', 'P', 'X', '2', 0, 0, 0};
+constexpr std::size_t kKeptAlign = 64;  // the rows start at a multiple of this, so they can be used where they lie
 constexpr int kMaxRasterSide = 4096;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;  // a browser page without shared memory has no threads
+#else
+constexpr bool kThreads = true;
+#endif
+constexpr int kBandLead = 64, kBandTail = 2;  // rows drawn above and below each band, then dropped
 // A cached rasterisation is reused for a box up to this much smaller, so a picture that grows and shrinks
 // in an animation is not rasterised anew at every size.
 constexpr float kReuseSlack = 1.25f;
@@ -108,38 +121,65 @@ std::string keptFile(const std::string& folder, const std::string& key) {
   return folder + "/" + name;
 }
 
-// A kept picture: the magic, the key, the pixel format, width and height, then the rows. Anything that does
-// not match in full is ignored.
-SDL_Surface* readKept(const std::string& file, const std::string& key, int w, int h) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return nullptr;
-  char magic[8];
-  std::uint32_t keyLen = 0, format = 0, fw = 0, fh = 0;
-  if (!in.read(magic, 8) || std::memcmp(magic, kKeptMagic, 8) != 0) return nullptr;
-  if (!in.read(reinterpret_cast<char*>(&keyLen), 4) || keyLen != key.size()) return nullptr;
-  std::string stored(keyLen, '\0');
-  if (!in.read(stored.data(), keyLen) || stored != key) return nullptr;
-  if (!in.read(reinterpret_cast<char*>(&format), 4) || !in.read(reinterpret_cast<char*>(&fw), 4) ||
-      !in.read(reinterpret_cast<char*>(&fh), 4))
-    return nullptr;
-  if (fw == 0 || fh == 0 || fw > static_cast<std::uint32_t>(w) || fh > static_cast<std::uint32_t>(h) ||
-      SDL_BYTESPERPIXEL(format) != 4)
-    return nullptr;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(fw), static_cast<int>(fh), 32, format);
-  if (!s) return nullptr;
-  bool ok = true;
-  for (std::uint32_t y = 0; ok && y < fh; ++y)
-    ok = static_cast<bool>(in.read(static_cast<char*>(s->pixels) + y * s->pitch, static_cast<std::streamsize>(fw) * 4));
-  if (!ok || in.peek() != std::char_traits<char>::eof()) {
-    SDL_FreeSurface(s);
-    return nullptr;
-  }
-  return s;
+// A kept picture: the magic, the key, the pixel format, width, height and whether every pixel is opaque, then
+// zeros up to a multiple of kKeptAlign, then the rows. Anything that does not match in full is ignored. The
+// rasteriser may round a side up by a pixel (a 507-pixel request can come back 508 wide), so a picture up to a
+// pixel larger than asked is what it made for the request.
+struct KeptHeader {
+  std::uint32_t format = 0, w = 0, h = 0, opaque = 0;
+};
+
+std::string keptHeader(const std::string& key, const KeptHeader& k) {
+  std::string out(kKeptMagic, 8);
+  auto put = [&out](std::uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+  put(static_cast<std::uint32_t>(key.size()));
+  out += key;
+  for (std::uint32_t v : {k.format, k.w, k.h, k.opaque}) put(v);
+  out.resize((out.size() + kKeptAlign - 1) / kKeptAlign * kKeptAlign, '\0');
+  return out;
+}
+
+// The file's pixels, mapped where they lie in the page cache and wrapped in a surface: nothing is copied until
+// the texture is made.
+Raster readKept(const std::string& file, const std::string& key, int w, int h) {
+  Raster r;
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return r;
+  struct stat st {};
+  const bool sized = ::fstat(fd, &st) == 0 && st.st_size > 0;
+  void* map = sized ? ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0)
+                    : MAP_FAILED;
+  ::close(fd);
+  if (map == MAP_FAILED) return r;
+  r.mapped = map;
+  r.mappedBytes = static_cast<std::size_t>(st.st_size);
+  const char* bytes = static_cast<const char*>(map);
+  const std::size_t size = r.mappedBytes;
+  auto get = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, bytes + at, 4);
+    return v;
+  };
+  const std::size_t fixed = 8 + 4 + key.size() + 16;
+  if (size < fixed || std::memcmp(bytes, kKeptMagic, 8) != 0 || get(8) != key.size() ||
+      std::memcmp(bytes + 12, key.data(), key.size()) != 0)
+    return Raster{};
+  KeptHeader k{get(12 + key.size()), get(16 + key.size()), get(20 + key.size()), get(24 + key.size())};
+  const std::size_t rows = (fixed + kKeptAlign - 1) / kKeptAlign * kKeptAlign;
+  if (k.w == 0 || k.h == 0 || k.w > static_cast<std::uint32_t>(w) + 1 || k.h > static_cast<std::uint32_t>(h) + 1 ||
+      SDL_BYTESPERPIXEL(k.format) != 4 || k.opaque > 1 || size != rows + std::size_t{k.w} * k.h * 4)
+    return Raster{};
+  r.surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<char*>(bytes + rows), static_cast<int>(k.w),
+                                                 static_cast<int>(k.h), 32, static_cast<int>(k.w * 4), k.format);
+  if (!r.surface) return Raster{};
+  r.opaque = k.opaque == 1;
+  return r;
 }
 
 // Writes through a temporary file of this process's own, so a reader never sees half a picture even when
 // several programs share the cache; then drops the oldest kept pictures beyond the folder's budget.
-void writeKept(const std::string& folder, const std::string& file, const std::string& key, SDL_Surface* s) {
+void writeKept(const std::string& folder, const std::string& file, const std::string& key, SDL_Surface* s,
+               bool opaque) {
   if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return;
   std::error_code ec;
   fs::create_directories(folder, ec);
@@ -147,15 +187,14 @@ void writeKept(const std::string& folder, const std::string& file, const std::st
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) return;
-    std::uint32_t keyLen = static_cast<std::uint32_t>(key.size()), format = s->format->format;
-    std::uint32_t w = static_cast<std::uint32_t>(s->w), h = static_cast<std::uint32_t>(s->h);
-    out.write(kKeptMagic, 8);
-    out.write(reinterpret_cast<const char*>(&keyLen), 4);
-    out.write(key.data(), keyLen);
-    out.write(reinterpret_cast<const char*>(&format), 4);
-    out.write(reinterpret_cast<const char*>(&w), 4);
-    out.write(reinterpret_cast<const char*>(&h), 4);
-    for (int y = 0; y < s->h; ++y) out.write(static_cast<const char*>(s->pixels) + y * s->pitch, std::streamsize{s->w} * 4);
+    KeptHeader k{s->format->format, static_cast<std::uint32_t>(s->w), static_cast<std::uint32_t>(s->h), opaque ? 1u : 0u};
+    out << keptHeader(key, k);
+    if (s->pitch == s->w * 4) {
+      out.write(static_cast<const char*>(s->pixels), std::streamsize{s->pitch} * s->h);
+    } else {
+      for (int y = 0; y < s->h; ++y)
+        out.write(static_cast<const char*>(s->pixels) + y * s->pitch, std::streamsize{s->w} * 4);
+    }
     if (!out.flush()) {
       out.close();
       fs::remove(tmp, ec);
@@ -183,7 +222,134 @@ void writeKept(const std::string& folder, const std::string& file, const std::st
   }
 }
 
+// The root element's tag of an SVG: where it starts and how long it is; nothing when there is none.
+std::optional<std::pair<std::size_t, std::size_t>> rootTag(std::string_view svg) {
+  std::size_t open = svg.find("<svg");
+  while (open != std::string_view::npos && open + 4 < svg.size() &&
+         !std::isspace(static_cast<unsigned char>(svg[open + 4])) && svg[open + 4] != '>')
+    open = svg.find("<svg", open + 4);
+  if (open == std::string_view::npos) return std::nullopt;
+  std::size_t close = svg.find('>', open);
+  if (close == std::string_view::npos) return std::nullopt;
+  return std::make_pair(open, close - open);
+}
+
+SDL_Surface* rasteriseWhole(std::string_view svg, int w, int h) {
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  if (!rw) return nullptr;
+  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);  // leaves the stream open
+  SDL_RWclose(rw);
+  return s;
+}
+
+// The same drawing with its root's width, height and viewBox replaced: the rows from y0 to y0 + height of the
+// declared size, as its own picture. Empty when the root does not give all three.
+std::string bandOf(std::string_view svg, float y0, float height) {
+  auto root = rootTag(svg);
+  if (!root) return {};
+  std::string_view tag = svg.substr(root->first, root->second);
+  auto w = attribute(tag, "width"), h = attribute(tag, "height"), box = attribute(tag, "viewBox");
+  auto pw = w ? pixels(*w) : std::nullopt, ph = h ? pixels(*h) : std::nullopt;
+  if (!pw || !ph || !box) return {};
+  std::string b(*box);
+  std::replace(b.begin(), b.end(), ',', ' ');
+  std::istringstream in(b);
+  float vx = 0, vy = 0, vw = 0, vh = 0;
+  if (!(in >> vx >> vy >> vw >> vh) || !(vw > 0) || !(vh > 0)) return {};
+  const float perUnit = vh / *ph;  // viewBox units per declared unit, down the picture
+  // Each value is replaced where it stands, so the rest of the tag (namespaces, other attributes) stays.
+  struct Edit {
+    std::string_view at;
+    std::string value;
+  };
+  auto text = [](float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    return std::string(buf);
+  };
+  Edit edits[] = {{*h, text(height)},
+                  {*box, text(vx) + " " + text(vy + y0 * perUnit) + " " + text(vw) + " " + text(height * perUnit)}};
+  std::sort(std::begin(edits), std::end(edits), [](const Edit& a, const Edit& c) { return a.at.data() < c.at.data(); });
+  std::string out;
+  std::size_t from = 0;
+  for (const Edit& e : edits) {
+    std::size_t at = static_cast<std::size_t>(e.at.data() - svg.data());
+    out.append(svg.substr(from, at - from));
+    out += e.value;
+    from = at + e.at.size();
+  }
+  out.append(svg.substr(from));
+  return out;
+}
+
 }  // namespace
+
+// A large picture is drawn in horizontal bands on several threads: the rasteriser fills one row after another,
+// so each band is the same drawing seen through a viewBox on its rows. An edge is followed from where it enters
+// the picture, so one that enters above a band would land a fraction of a pixel off, and a band's last row lacks
+// what reaches into it from below; each band is drawn from kBandLead rows higher up, where such an edge starts
+// as it does in the whole, to kBandTail rows further down, and those rows are dropped.
+SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h) {
+  auto size = svgDeclaredSize(svg);
+  const unsigned cores = kThreads ? std::max(1u, std::thread::hardware_concurrency()) : 1u;
+  if (!size || static_cast<long>(w) * h < 256 * 256 || cores < 2) return rasteriseWhole(svg, w, h);
+  const float scale = std::min(static_cast<float>(w) / size->first, static_cast<float>(h) / size->second);
+  const int fullW = static_cast<int>(std::ceil(size->first * scale)), fullH = static_cast<int>(std::ceil(size->second * scale));
+  // One band a thread, taken in turn.
+  const int workers = static_cast<int>(std::min(cores, 8u));
+  const int bands = std::min(workers, fullH / kBandLead);
+  if (bands < 2) return rasteriseWhole(svg, w, h);
+  std::vector<SDL_Surface*> parts(static_cast<std::size_t>(bands), nullptr);
+  auto rowOf = [&](int k) { return fullH * k / bands; };
+  std::atomic<int> next{0};
+  auto work = [&] {
+    for (int k = next++; k < bands; k = next++) {
+      const int y0 = std::max(0, rowOf(k) - kBandLead), rows = std::min(fullH, rowOf(k + 1) + kBandTail) - y0;
+      std::string band = bandOf(svg, static_cast<float>(y0) / scale, static_cast<float>(rows) / scale);
+      if (!band.empty()) parts[static_cast<std::size_t>(k)] = rasteriseWhole(band, w, rows);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 1; t < std::min(workers, bands); ++t) threads.emplace_back(work);
+  work();
+  for (auto& t : threads) t.join();
+  bool ok = std::all_of(parts.begin(), parts.end(), [](SDL_Surface* p) { return p && p->format->BytesPerPixel == 4; });
+  SDL_Surface* out = ok ? SDL_CreateRGBSurfaceWithFormat(0, fullW, fullH, 32, parts[0]->format->format) : nullptr;
+  for (int k = 0; out && k < bands; ++k) {
+    SDL_Surface* part = parts[static_cast<std::size_t>(k)];
+    const int y0 = rowOf(k), lead = y0 - std::max(0, y0 - kBandLead);
+    const int rows = std::min(rowOf(k + 1) - y0, std::max(0, part->h - lead));
+    const std::size_t bytes = static_cast<std::size_t>(std::min(fullW, part->w)) * 4;
+    for (int y = 0; y < rows; ++y)
+      std::memcpy(static_cast<Uint8*>(out->pixels) + static_cast<std::size_t>(y0 + y) * out->pitch,
+                  static_cast<const Uint8*>(part->pixels) + static_cast<std::size_t>(lead + y) * part->pitch, bytes);
+  }
+  for (SDL_Surface* part : parts)
+    if (part) SDL_FreeSurface(part);
+  return out ? out : rasteriseWhole(svg, w, h);
+}
+
+Raster& Raster::operator=(Raster&& o) noexcept {
+  if (this != &o) {
+    release();
+    surface = std::exchange(o.surface, nullptr);
+    opaque = o.opaque;
+    keepKey = std::move(o.keepKey);
+    keepFile = std::move(o.keepFile);
+    mapped = std::exchange(o.mapped, nullptr);
+    mappedBytes = std::exchange(o.mappedBytes, 0);
+  }
+  return *this;
+}
+
+Raster::~Raster() { release(); }
+
+void Raster::release() {
+  if (surface) SDL_FreeSurface(surface);
+  if (mapped) ::munmap(mapped, mappedBytes);
+  surface = nullptr;
+  mapped = nullptr;
+}
 
 void initSdlMedia() {
   static bool done = false;
@@ -250,6 +416,7 @@ void SceneDrawer::Frame::clear() {
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer) : renderer_(renderer) { initSdlMedia(); }
 
 SceneDrawer::~SceneDrawer() {
+  waitForKeptPictures();
   for (auto& [k, list] : pictures_)
     for (auto& p : list)
       if (p.tex) SDL_DestroyTexture(p.tex);
@@ -326,18 +493,21 @@ const SceneDrawer::Picture* SceneDrawer::picture(const Engine& engine, const std
     list.front().lastUsed = frame_;
     return list.front().tex ? &list.front() : nullptr;
   }
-  SDL_Surface* surf = svg ? rasterise(path, tw, th) : IMG_Load(path.c_str());
+  Raster raster;
+  if (svg) raster = rasterise(path, tw, th);
+  else raster.surface = IMG_Load(path.c_str());
   Picture p;
   p.reqW = tw;
   p.reqH = th;
   p.lastUsed = frame_;
-  if (surf) {
+  if (SDL_Surface* surf = raster.surface) {
     p.tex = SDL_CreateTextureFromSurface(renderer_, surf);
-    p.opaque = opaqueSurface(surf);
+    p.opaque = raster.opaque ? *raster.opaque : opaqueSurface(surf);
     p.w = surf->w;
     p.h = surf->h;
-    SDL_FreeSurface(surf);
     if (p.tex) SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
+    // The file is written beside the frames that follow: a start need not wait for it.
+    if (!raster.keepFile.empty()) keepLater(std::move(raster));
   }
   // A picture that cannot be loaded is remembered too, so it is not tried again every frame.
   p.id = nextId_++;
@@ -345,21 +515,40 @@ const SceneDrawer::Picture* SceneDrawer::picture(const Engine& engine, const std
   return list.back().tex ? &list.back() : nullptr;
 }
 
-SDL_Surface* SceneDrawer::rasterise(const std::string& path, int w, int h) {
+Raster SceneDrawer::rasterise(const std::string& path, int w, int h) {
   std::string key, file;
   if (!pictureFolder_.empty()) {
     key = keptKey(path, w, h);
     file = keptFile(pictureFolder_, key);
-    if (SDL_Surface* kept = readKept(file, key, w, h)) return kept;
+    if (Raster kept = readKept(file, key, w, h); kept.surface) return kept;
   }
-  SDL_Surface* surf = svgRasteriser_ ? svgRasteriser_(path, w, h) : nullptr;
-  if (SDL_RWops* rw = surf ? nullptr : SDL_RWFromFile(path.c_str(), "rb")) {
-    surf = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-  }
+  Raster r;
+  if (svgRasteriser_) r.surface = svgRasteriser_(path, w, h);
+  if (!r.surface)
+    if (auto text = readText(path)) r.surface = rasteriseSvg(*text, w, h);
+  if (!r.surface) return r;
+  r.opaque = opaqueSurface(r.surface);
   // Only large pictures are worth a file: the small ones rasterise faster than they read.
-  if (surf && !pictureFolder_.empty() && surf->w * surf->h >= 256 * 256) writeKept(pictureFolder_, file, key, surf);
-  return surf;
+  if (!pictureFolder_.empty() && r.surface->w * r.surface->h >= 256 * 256) {
+    r.keepKey = std::move(key);
+    r.keepFile = std::move(file);
+  }
+  return r;
+}
+
+void SceneDrawer::keepLater(Raster raster) {
+  if (!kThreads) {
+    writeKept(pictureFolder_, raster.keepFile, raster.keepKey, raster.surface, raster.opaque.value_or(false));
+    return;
+  }
+  writers_.emplace_back([folder = pictureFolder_, r = std::move(raster)] {
+    writeKept(folder, r.keepFile, r.keepKey, r.surface, r.opaque.value_or(false));
+  });
+}
+
+void SceneDrawer::waitForKeptPictures() {
+  for (auto& t : writers_) t.join();
+  writers_.clear();
 }
 
 TTF_Font* SceneDrawer::font(const std::string& file, int px) {
@@ -727,8 +916,9 @@ void SceneDrawer::drawParticles(const Engine& engine, const GameObject& o) {
 }
 
 void SceneDrawer::drawUI(const Engine& engine) {
-  for (GameObject* o : engine.uiDrawOrder()) {
-    ScreenRect r = engine.screenRectOf(*o);
+  for (const Engine::UIPlacement& placed : engine.uiLayout()) {
+    GameObject* o = placed.object;
+    const ScreenRect& r = placed.rect;
     if (r.x > engine.screenWidth || r.y > engine.screenHeight || r.x + r.w < 0 || r.y + r.h < 0) continue;
     SDL_FRect dst{r.x, r.y, r.w, r.h};
     if (auto* img = o->getComponent<UIImage>()) {

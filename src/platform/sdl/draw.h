@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -31,6 +32,30 @@ std::optional<std::pair<float, float>> svgDeclaredSize(std::string_view svgText)
 // the aspect is kept and the box covered, each side rounded up to whole pixels (16 at least, 4096 at most).
 std::pair<int, int> rasterSize(float natW, float natH, float wantW, float wantH);
 
+// Pixels on their way to a texture: a surface, and whether every pixel is known to be opaque. It may lie in a
+// mapped file (a kept picture); both are let go with the Raster.
+struct Raster {
+  SDL_Surface* surface = nullptr;
+  std::optional<bool> opaque;
+  std::string keepKey, keepFile;  // set when the pixels are to be kept in the picture folder
+  void* mapped = nullptr;
+  std::size_t mappedBytes = 0;
+
+  Raster() = default;
+  Raster(Raster&& o) noexcept { *this = std::move(o); }
+  Raster& operator=(Raster&& o) noexcept;
+  Raster(const Raster&) = delete;
+  Raster& operator=(const Raster&) = delete;
+  ~Raster();
+
+ private:
+  void release();
+};
+
+// An SVG's pixels for a w x h request, at the size SDL_image gives (the drawing's scale that fits the box, each
+// side rounded up); a large one is drawn in bands on several threads. Null when it cannot be drawn.
+SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h);
+
 class SceneDrawer {
  public:
   explicit SceneDrawer(SDL_Renderer* renderer);
@@ -47,8 +72,10 @@ class SceneDrawer {
   // Pixels of the layer lines are drawn in; none while no line has been drawn for a while.
   std::size_t layerPixels() const { return lineTarget_ ? static_cast<std::size_t>(lineTargetW_) * lineTargetH_ : 0; }
   // Keeps rasterised pictures in this folder too, so a later start need not rasterise them again; empty:
-  // none kept.
+  // none kept. The files are written on threads of their own; the drawer waits for them when it goes.
   void setPictureFolder(const std::string& folder) { pictureFolder_ = folder; }
+  // Returns once every picture rasterised so far is in the folder.
+  void waitForKeptPictures();
   // Rasterises an SVG file at w x h in place of SDL_image when it can (a browser's own renderer); a null
   // surface leaves the picture to SDL_image.
   using SvgRasteriser = std::function<SDL_Surface*(const std::string& path, int w, int h)>;
@@ -106,7 +133,8 @@ class SceneDrawer {
   void play();
   bool covers(const Command& c) const;  // an opaque, unturned picture over the whole screen
   void evictUnused();
-  SDL_Surface* rasterise(const std::string& path, int w, int h);
+  Raster rasterise(const std::string& path, int w, int h);
+  void keepLater(Raster raster);
   void copy(SDL_Texture* tex, std::uint64_t id, const SDL_FRect& dst, SDL_Color mod, bool ex = false, float angle = 0,
             int flip = 0, bool opaque = false);
   void geometry(const SDL_Vertex* v, int nv, const int* idx, int ni);
@@ -139,6 +167,7 @@ class SceneDrawer {
   SDL_Texture* lineTarget_ = nullptr;
   int lineTargetW_ = 0, lineTargetH_ = 0;
   long lineTargetUsed_ = 0;  // the last frame that drew a line
+  std::vector<std::thread> writers_;  // kept pictures being written
 };
 
 // Opens SDL's image and font support once per process.

@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <malloc.h>
@@ -11,14 +10,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "platform/engine.h"
 #include "platform/frame_runner.h"
 #include "platform/sdl/draw.h"
+#include "platform/sdl/mixer.h"
 
 namespace tw {
 
@@ -116,8 +118,8 @@ class SdlBackend : public Backend {
 
   ~SdlBackend() override {
     for (auto& [k, c] : chunks_)
-      if (c) Mix_FreeChunk(c);
-    if (audio_) Mix_CloseAudio();
+      if (c) mixer_->freeChunk(c);
+    if (audio_) mixer_->closeAudio();
     drawer_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -180,12 +182,15 @@ class SdlBackend : public Backend {
   }
 
   // Draws and presents only a frame that differs from the one on screen, then keeps the frame rate:
-  // a still screen costs little, and with no vsync the loop does not run flat out.
+  // a still screen costs little, and with no vsync the loop does not run flat out. A frame that changed asks
+  // for the next one, so whatever moved is drawn until it stands still; so does a blinking caret.
   void present(Engine& engine) override {
     syncTextInput(engine);
+    if (textInput_) engine.requestFrame();
     if (firstShown_) openAudio(engine);
     bool held = false;
     if (drawer_->drawIfChanged(engine, redraw_)) {
+      engine.requestFrame();
       double before = seconds();
       SDL_RenderPresent(renderer_);
       held = vsync_ && seconds() - before > pacer_.period() / 2;
@@ -211,11 +216,22 @@ class SdlBackend : public Backend {
     return ok;
   }
 
+  // A frame that ran long (a stall) counts as at most 0.1 s, but time spent waiting while still counts in full:
+  // a timer that was waited for is due.
   double frameTime() override {
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = static_cast<double>(now - last_) / SDL_GetPerformanceFrequency();
     last_ = now;
-    return dt > 0.1 ? 0.1 : dt;
+    double most = 0.1 + std::exchange(waited_, 0.0);
+    return dt > most ? most : dt;
+  }
+
+  void waitForEvent(double wait) override {
+    double before = seconds();
+    // Whole milliseconds, rounded up so that a deadline has passed on waking.
+    if (wait < 1e6) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000)));
+    else SDL_WaitEvent(nullptr);
+    waited_ += seconds() - before;
   }
 
  private:
@@ -226,10 +242,14 @@ class SdlBackend : public Backend {
   void openAudio(Engine& engine) {
     if (audioTried_) return;
     audioTried_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0)
+    mixer_ = openMixer();
+    if (mixer_ && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && mixer_->openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
       audio_ = true;
-    else
-      engine.log.write(std::string("Sound is off: ") + SDL_GetError());
+      return;
+    }
+    engine.log.write(std::string("Sound is off: ") + SDL_GetError());
+    // With no device to play on, the audio subsystem would still keep a thread watching for one to appear.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
   // The phone shape, 1:2, as tall as 90% of the display's usable height allows (and 90% of its width).
@@ -291,13 +311,14 @@ class SdlBackend : public Backend {
 
   void play(const std::string& file) {
     Mix_Chunk*& c = chunks_[file];
-    if (!c) c = Mix_LoadWAV(file.c_str());
-    if (c) Mix_PlayChannel(-1, c, 0);
+    if (!c) c = mixer_->loadWav(SDL_RWFromFile(file.c_str(), "rb"), 1);
+    if (c) mixer_->playChannel(-1, c, 0, -1);
   }
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SceneDrawer> drawer_;
+  const Mixer* mixer_ = nullptr;  // set once sound opens
   std::map<std::string, Mix_Chunk*> chunks_;
   bool audio_ = false, audioTried_ = false;
   bool vsync_ = false;
@@ -306,6 +327,7 @@ class SdlBackend : public Backend {
   FramePacer pacer_;
   bool textInput_ = true;  // SDL starts with text input on; the first frame turns it off
   Uint64 last_ = 0;
+  double waited_ = 0;  // seconds waited for events since the last frameTime()
 };
 
 }  // namespace
