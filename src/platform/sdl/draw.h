@@ -28,6 +28,13 @@ std::optional<std::pair<float, float>> svgDeclaredSize(std::string_view svgText)
 // the aspect is kept and the box covered, each side rounded up to whole pixels (16 at least, 4096 at most).
 std::pair<int, int> rasterSize(float natW, float natH, float wantW, float wantH);
 
+// The picture kept in `file` for `key` (what it was rasterised from), no larger than w x h; null when the file
+// does not hold exactly such a picture. The caller frees it.
+SDL_Surface* readKept(const std::string& file, const std::string& key, int w, int h);
+// Keeps `s` in `file` of `folder` for `key`, written whole or not at all, then drops the oldest kept pictures
+// beyond the folder's budget. Surfaces of other than 4 bytes a pixel are not kept.
+void writeKept(const std::string& folder, const std::string& file, const std::string& key, SDL_Surface* s);
+
 class SceneDrawer {
  public:
   explicit SceneDrawer(SDL_Renderer* renderer);
