@@ -1,8 +1,11 @@
 // A whole level pack file: the line-by-line check the level tools run, and the record lookup by level number.
+// The whole-file check agrees with the check of each line, and the good lines, written again by the level
+// formatter, make a pack whose every line is good and reads back as the same level.
 #include <string>
 
 #include "rules/basics.h"
 #include "rules/checker.h"
+#include "rules/level.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -20,9 +23,48 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (check.problems.size() < static_cast<std::size_t>(check.levels)) tw::content::summaryLine("pack.txt", check);
 
-  std::vector<std::string> pieces = tw::splitLines(in);
-  for (const std::string& piece : pieces) tw::withoutLineEnd(piece);
-  if (auto at = tw::findLevelRecord(pieces, level))
-    fuzz::require(*at < pieces.size(), "a found record lies in the text", in);
+  // Line by line: a problem exactly where the line check finds one (or the last line has no line feed).
+  const std::vector<std::string_view> pieces = [&] {
+    std::vector<std::string_view> out;
+    for (std::size_t begin = 0; begin < in.size();) {
+      const std::size_t end = in.find('\n', begin);
+      out.push_back(in.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
+      begin = end == std::string_view::npos ? in.size() : end + 1;
+    }
+    return out;
+  }();
+  std::size_t next = 0;
+  int ambiguous = 0;
+  std::string formatted;
+  std::vector<tw::content::Level> levels;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const tw::content::LineCheck line = tw::content::checkLevelLine(pieces[i], false);
+    const bool last = i + 1 == pieces.size() && !in.ends_with('\n');
+    const bool named = next < check.problems.size() && check.problems[next].line == static_cast<int>(i) + 1;
+    fuzz::require(named == (!line.ok || last), "the file check names the lines the line check refuses", pieces[i]);
+    next += named;
+    if (!line.ok) continue;
+    ambiguous += !line.unique && !last;
+    const tw::content::ParsedLevel parsed = tw::content::parseLevel(pieces[i]);
+    fuzz::require(parsed.level.has_value(), "a good line parses", pieces[i]);
+    levels.push_back(*parsed.level);
+    formatted += tw::content::formatLevel(*parsed.level) + "\n";
+  }
+  fuzz::require(ambiguous == check.ambiguous, "the file check counts the levels with several solutions", in);
+
+  // The good lines written again: every line good, each the level it was.
+  const tw::content::TextCheck again = tw::content::checkLevelText(formatted, false);
+  fuzz::require(again.problems.empty() && again.levels == static_cast<int>(levels.size()),
+                "good lines written again are all good", formatted);
+  std::size_t k = 0;
+  for (std::string_view line : tw::lineViews(formatted)) {
+    const tw::content::ParsedLevel back = tw::content::parseLevel(line);
+    fuzz::require(back.level && *back.level == levels[k++], "a line written again reads back as its level", line);
+  }
+
+  std::vector<std::string> split = tw::splitLines(in);
+  for (const std::string& piece : split) tw::withoutLineEnd(piece);
+  if (auto at = tw::findLevelRecord(split, level))
+    fuzz::require(*at < split.size(), "a found record lies in the text", in);
   return 0;
 }
