@@ -17,6 +17,7 @@
 #include "rules/link_generator.h"
 #include "rules/link_levels.h"
 #include "rules/link_solver.h"
+#include "rules/text_lines.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ std::vector<std::string> shippedNineByNine() {
   std::ifstream in(std::string(TROTTAWAY_SHIPPED_RESOURCES) + "/link/DunmereLevels9x9.txt", std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  const auto lines = tw::link::splitLines(text.str());
+  const auto lines = tw::textLines(text.str());
   std::vector<std::string> puzzles;
   for (int level = 1; level <= 120; ++level) {
     const int header = tw::link::findHeader(lines, level);

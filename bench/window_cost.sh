@@ -41,6 +41,8 @@ export DISPLAY=:$(head -1 "$work/display")
 
 mkdir -p "$work/data"
 game_args=(--size "$size" --data-dir "$work/data" --ads off)
+# The game keeps its pictures in the cache folder: one of the run's own, so every run starts alike.
+export XDG_CACHE_HOME=$work/cache
 printf 'at 30 call GoToSelectLevel 1\n' >"$work/grid.txt"
 printf 'at 30 call AutoSolving\n' >"$work/solve.txt"
 for i in $(seq 1 10); do echo "at $((i * 3)) call RandomMove"; done >"$work/road.txt"

@@ -10,11 +10,12 @@
 #include "rules/link_board.h"
 #include "rules/link_levels.h"
 #include "rules/link_passes.h"
+#include "rules/text_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view in = fuzz::text(data, size);
   const int level = static_cast<int>(fuzz::takeByte(in) % 130);
-  const std::vector<std::string_view> lines = tw::link::splitLines(in);
+  const std::vector<std::string_view> lines = tw::textLines(in);
   const long count = static_cast<long>(lines.size());
 
   auto read = tw::link::readLineForm(lines, level);
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(found.boardLine >= 1 && found.boardLine <= count, "the board is a line of the text", in);
     fuzz::require(!tw::link::boardProblem(found.board), "a board read is a link board", found.board);
     const std::string record = tw::link::lineFormRecord(level, found.board);
-    auto again = tw::link::readLineForm(tw::link::splitLines(record), level);
+    auto again = tw::link::readLineForm(tw::textLines(record), level);
     const auto* back = std::get_if<tw::link::LineFormLevel>(&again);
     fuzz::require(back && back->board == found.board && back->boardLine == 2, "a record written reads back", record);
     const std::string puzzle = tw::link::puzzleOf(found.board);

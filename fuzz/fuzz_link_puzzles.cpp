@@ -6,6 +6,7 @@
 #include "rules/link_board.h"
 #include "rules/link_levels.h"
 #include "rules/link_solver.h"
+#include "rules/text_lines.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void checkSolution(const std::string& puzzle, const tw::link::SolveResult& r) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view in = fuzz::text(data, size);
-  const long lines = static_cast<long>(tw::link::splitLines(in).size());
+  const long lines = static_cast<long>(tw::textLines(in).size());
   auto read = tw::link::readPuzzles(in);
   if (auto* err = std::get_if<tw::link::ReadError>(&read)) {
     fuzz::require(err->line >= 0 && err->line <= lines, "an error names a line of the file or none", err->text());

@@ -7,11 +7,12 @@
 #include "fuzz_support.h"
 #include "rules/link_board.h"
 #include "rules/link_levels.h"
+#include "rules/text_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view in = fuzz::text(data, size);
   const int level = static_cast<int>(fuzz::takeByte(in) % 40);
-  const long lines = static_cast<long>(tw::link::splitLines(in).size());
+  const long lines = static_cast<long>(tw::textLines(in).size());
   auto read = tw::link::readRowForm(in, level);
   if (auto* err = std::get_if<tw::link::ReadError>(&read)) {
     fuzz::require(err->line >= 0 && err->line <= lines, "an error names a line of the text or none", err->text());

@@ -6,6 +6,7 @@
 #include "rules/basics.h"
 #include "rules/checker.h"
 #include "rules/level.h"
+#include "rules/text_lines.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -24,29 +25,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (check.problems.size() < static_cast<std::size_t>(check.levels)) tw::content::summaryLine("pack.txt", check);
 
   // Line by line: a problem exactly where the line check finds one (or the last line has no line feed).
-  const std::vector<std::string_view> pieces = [&] {
-    std::vector<std::string_view> out;
-    for (std::size_t begin = 0; begin < in.size();) {
-      const std::size_t end = in.find('\n', begin);
-      out.push_back(in.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
-      begin = end == std::string_view::npos ? in.size() : end + 1;
-    }
-    return out;
-  }();
+  const std::vector<std::string_view> textLines = tw::textLines(in, {.keepCarriageReturns = true});
   std::size_t next = 0;
   int ambiguous = 0;
   std::string formatted;
   std::vector<tw::content::Level> levels;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    const tw::content::LineCheck line = tw::content::checkLevelLine(pieces[i], false);
-    const bool last = i + 1 == pieces.size() && !in.ends_with('\n');
+  for (std::size_t i = 0; i < textLines.size(); ++i) {
+    const tw::content::LineCheck line = tw::content::checkLevelLine(textLines[i], false);
+    const bool last = i + 1 == textLines.size() && !in.ends_with('\n');
     const bool named = next < check.problems.size() && check.problems[next].line == static_cast<int>(i) + 1;
-    fuzz::require(named == (!line.ok || last), "the file check names the lines the line check refuses", pieces[i]);
+    fuzz::require(named == (!line.ok || last), "the file check names the lines the line check refuses", textLines[i]);
     next += named;
     if (!line.ok) continue;
     ambiguous += !line.unique && !last;
-    const tw::content::ParsedLevel parsed = tw::content::parseLevel(pieces[i]);
-    fuzz::require(parsed.level.has_value(), "a good line parses", pieces[i]);
+    const tw::content::ParsedLevel parsed = tw::content::parseLevel(textLines[i]);
+    fuzz::require(parsed.level.has_value(), "a good line parses", textLines[i]);
     levels.push_back(*parsed.level);
     formatted += tw::content::formatLevel(*parsed.level) + "\n";
   }
@@ -57,14 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::require(again.problems.empty() && again.levels == static_cast<int>(levels.size()),
                 "good lines written again are all good", formatted);
   std::size_t k = 0;
-  for (std::string_view line : tw::lineViews(formatted)) {
-    const tw::content::ParsedLevel back = tw::content::parseLevel(line);
-    fuzz::require(back.level && *back.level == levels[k++], "a line written again reads back as its level", line);
+  for (std::string_view written : tw::textLines(formatted)) {
+    const tw::content::ParsedLevel back = tw::content::parseLevel(written);
+    fuzz::require(back.level && *back.level == levels[k++], "a line written again reads back as its level", written);
   }
 
-  std::vector<std::string> split = tw::splitLines(in);
-  for (const std::string& piece : split) tw::withoutLineEnd(piece);
-  if (auto at = tw::findLevelRecord(split, level))
-    fuzz::require(*at < split.size(), "a found record lies in the text", in);
+  const std::vector<std::string_view> views = tw::textLines(in, {.keepCarriageReturns = true, .keepEmptyLast = true});
+  const std::vector<std::string> pieces(views.begin(), views.end());
+  for (const std::string& piece : pieces) tw::withoutLineEnd(piece);
+  if (auto at = tw::findLevelRecord(pieces, level))
+    fuzz::require(*at < pieces.size(), "a found record lies in the text", in);
   return 0;
 }

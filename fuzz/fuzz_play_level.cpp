@@ -16,7 +16,9 @@
 #include "rules/basics.h"
 #include "rules/board.h"
 #include "rules/files.h"
+#include "rules/grid.h"
 #include "rules/level.h"
+#include "rules/text_lines.h"
 #include "scenes/scenes.h"
 #include "settings/settings.h"
 
@@ -56,17 +58,20 @@ struct Game {
     tw::runFrames(engine, loop);
   }
   // The play screen on the selected level: built afresh in the open scene, or the scene opened when none is
-  // open or the last level was completed.
+  // open, the last level was completed, or the last input's taps left for another scene.
   tw::GameControl& openLevel() {
-    tw::GameControl* gc = tw::GameControl::control.get();
-    if (gc && !gc->isStop) {
+    bool rebuilt = false;
+    if (tw::GameControl* gc = tw::GameControl::control.get(); gc && !gc->isStop) {
       while (tw::GameObject* hint = engine.findAny("ObjectHintLine")) engine.destroy(hint);
       gc->resetLevel();
-    } else {
-      engine.openScene("Game3D");
+      frames(1);
+      rebuilt = tw::GameControl::control.get() == gc && engine.sceneName() == "Game3D";
     }
-    frames(1);
-    gc = tw::GameControl::control.get();
+    if (!rebuilt) {
+      engine.openScene("Game3D");
+      frames(1);
+    }
+    tw::GameControl* gc = tw::GameControl::control.get();
     fuzz::require(gc != nullptr, "the play scene has its controller");
     return *gc;
   }
@@ -101,9 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // A drag along the path the line stores, one cell a frame, as a player would make it.
   const std::vector<int> path = parsed.level ? parsed.level->path : tw::solutionCells(board);
+  const tw::Grid grid = tw::Grid::square(n);
   std::vector<tw::Touch> touches;
   for (int cell : path) {
-    if (auto px = game.engine.worldToScreen(tw::cellCenter(cell, n)))
+    if (auto px = game.engine.worldToScreen(grid.cellCenter(cell)))
       touches.push_back({0, *px, touches.empty() ? tw::TouchPhase::Began : tw::TouchPhase::Moved});
   }
   if (!touches.empty()) touches.push_back({0, touches.back().position, tw::TouchPhase::Ended});

@@ -9,8 +9,8 @@
 
 #include "fuzz_support.h"
 #include "rules/road_collections.h"
-#include "rules/road_lines.h"
 #include "rules/road_records.h"
+#include "rules/text_lines.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view in = fuzz::text(data, size);
   const unsigned pick = fuzz::takeByte(in);
   const int side = 4 + static_cast<int>(pick % 3), perPack = 1 + static_cast<int>(pick / 3 % 3);
-  const std::size_t lines = tw::road::resourceLines(in).size();
+  const std::size_t lines = tw::textLines(in).size();
 
   const tw::road::BatchRecords read = tw::road::readBatchRecords("Levels_6x6_S0.txt", in);
   fuzz::require(read.records.size() + read.problems.size() == (lines + 5) / 6, "every six lines are a record or a problem",
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(check.problems.empty(), "a collection made passes the collection check", set.texts[pack]);
     fuzz::require(check.records.size() == static_cast<std::size_t>(perPack), "a collection holds as many as asked",
                   set.texts[pack]);
-    const std::vector<std::string_view> text = tw::road::resourceLines(set.texts[pack]);
+    const std::vector<std::string_view> text = tw::textLines(set.texts[pack]);
     int previous = 0;
     for (std::size_t r = 0; r < check.records.size(); ++r) {
       fuzz::require(static_cast<int>(text[r * 5 + 1].size()) == side * side, "a collection holds its side only",

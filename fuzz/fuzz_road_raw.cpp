@@ -6,8 +6,8 @@
 #include "rules/random.h"
 #include "rules/road_batch.h"
 #include "rules/road_convert.h"
-#include "rules/road_lines.h"
 #include "rules/road_records.h"
+#include "rules/text_lines.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ namespace {
 constexpr std::size_t kConvertedLines = 4;
 
 void checkLines(std::string_view in, int n) {
-  const tw::road::Geometry g{n, n * n};
-  for (std::string_view line : tw::road::resourceLines(in)) {
+  const tw::Grid g = tw::Grid::square(n);
+  for (std::string_view line : tw::textLines(in)) {
     if (!tw::road::rawLineProblem(line, n).empty()) continue;
     fuzz::require(line.size() == static_cast<std::size_t>(g.cells), "a good raw line fills the board", line);
     std::string answer = tw::road::convertRaw(line, g);
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const tw::road::LevelRules rules = fourByFour ? tw::road::convert4x4Rules() : tw::road::convert6x6Rules(n);
   tw::Random random(pick);
   tw::road::ResourceRun run = tw::road::convertResource("RawLevels", head, rules, random);
-  const long lines = static_cast<long>(tw::road::resourceLines(head).size());
+  const long lines = static_cast<long>(tw::textLines(head).size());
   for (const std::string& problem : run.problems)
     fuzz::require(fuzz::namesLine(problem, lines), "a skipped line is named", problem);
   for (const tw::road::LevelRecord& r : run.records) {

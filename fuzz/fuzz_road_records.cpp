@@ -2,13 +2,13 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "rules/road_lines.h"
 #include "rules/road_records.h"
 #include "rules/road_shuffle.h"
+#include "rules/text_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view in = fuzz::text(data, size);
-  const long lines = static_cast<long>(tw::road::resourceLines(in).size());
+  const long lines = static_cast<long>(tw::textLines(in).size());
 
   std::string_view first = in.substr(0, in.find('\n'));
   tw::road::LevelHeader header = tw::road::parseLevelHeader(first);
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(fuzz::namesLine(problem, lines), "a problem names a line of the collection", problem);
 
   // Solution lines: move records "from:to," that read back the same once written again.
-  for (std::string_view line : tw::road::resourceLines(in)) {
+  for (std::string_view line : tw::textLines(in)) {
     auto moves = tw::road::parseSolution(line);
     if (!moves) continue;
     std::string written;

@@ -91,6 +91,15 @@ put("link_board", "example", bytes([0]) + example.encode() + b"\n" +
 # (0 right, 1 left, 2 down, 3 up), then lift.
 put("link_board", "strokes_from_dots", bytes([2]) + example.encode() + b"\n" +
     bytes([1, 0, 0, 0, 0, 2, 0, 1, 0, 2, 0, 2, 1, 1, 0, 1, 0, 2, 0, 0, 0, 2, 0, 2, 1, 2, 0, 2, 0, 0, 0, 3, 0, 4]))
+# Strokes that leave segments behind that run from no dot: a line that reaches its partner, goes on over
+# empty cells back to its first dot, then another colour over the cells it left (step pairs: 1 and a dot's
+# number starts a stroke there, 0 and a direction moves on).
+def steps(pairs):
+    return bytes(x for pair in pairs for x in pair)
+put("link_board", "left_behind_3x3", bytes([2]) + b"A#B####B#\n" +
+    steps([(1, 2), (0, 3), (0, 0), (0, 3), (0, 1), (0, 2), (0, 2), (1, 0), (0, 0), (0, 2)]))
+put("link_board", "left_behind_erased", bytes([2]) + b"A##B######B#####\n" +
+    steps([(1, 2), (0, 3), (0, 0), (0, 3), (0, 1), (0, 2), (0, 2), (1, 0), (0, 0), (0, 0), (0, 2), (1, 2), (0, 3)]))
 seven = "".join(c if c.isupper() else "#" for c in lines(os.path.join(res, "link", "LinkLevels7x7.txt"))[1].rstrip("\r"))
 put("link_board", "7x7", bytes([1]) + seven.encode() + b"\n" + stroke(list(range(0, 7))) + stroke(list(range(7, 49, 7))))
 

@@ -453,10 +453,16 @@ CHILDREN = [
 ]
 
 
+def seat_shapes(spec):
+    # The paper tile and the backdrop behind a child: drawn under the path, which runs behind the figure
+    return tile(spec[-1]) + tile_border()
+
+
 def child_shapes(spec):
+    # The figure alone, on a clear ground: drawn over the path and its seat
     skin, hcol, style, scol, det, dcol, acc, acol, eyes, mouth, back = spec
     skin, hcol = SKIN[skin], HAIR[hcol]
-    s = tile(back)
+    s = []
     s += hair_back(style, hcol)
     s += shirt(scol, det, dcol)
     s += face(skin, eyes, mouth)
@@ -465,13 +471,13 @@ def child_shapes(spec):
     s += hair_front(style, hcol)
     if acc and acc != "freckles":
         s += accessory(acc, acol)
-    s += tile_border()
     return s
 
 
 def make_children():
     for i, spec in enumerate(CHILDREN, start=1):
         write("world/Child%d.svg" % i, svg(256, 256, child_shapes(spec)))
+        write("world/Seat%d.svg" % i, svg(256, 256, seat_shapes(spec)))
 
 
 # ----------------------------------------------------------------------------- markers and spark

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates the README's pictures in docs/ with the program itself, headless: the start screen, the level grid,
-# a level being drawn and the celebration in English and Japanese, then the road converter and the link player.
+# a level being drawn and the celebration in English and Japanese, then the road converter and the link player,
+# and the browser build's screens when it is built.
 # Usage: scripts/screenshots.sh [PROGRAM]   (default build/release/trottaway; build it first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -53,4 +54,11 @@ echo "at 40 call UseLineHint" >> "$work/road.txt"
 run --data-dir "$work/road" --scene TransferRawToLevel --set PipeLevel=3 --input "$work/road.txt" --frames 50 \
     --screenshot docs/road-converter.png
 run --data-dir "$work/link" --scene CreateLevels --set SelectedLevel=12 --frames 30 --screenshot docs/link-player.png
+# The browser build's pictures come from its browser tests on the phone and desktop viewports.
+if [ -f build/web/site/trottaway.wasm ]; then
+  TW_DOCS=docs node web/tests/phone.test.mjs build/web/site >/dev/null
+  TW_DOCS=docs node web/tests/desktop.test.mjs build/web/site >/dev/null
+else
+  echo "screenshots: no browser build in build/web/site (scripts/web.sh --no-serve); its pictures are left as they are" >&2
+fi
 ls docs/*.png

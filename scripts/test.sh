@@ -1,12 +1,23 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: first the release build, then the same tests under AddressSanitizer
-# and UndefinedBehaviorSanitizer (preset asan), then every fuzz target for a few seconds (preset fuzz).
+# Sets up, builds and runs every test: first the release build, then the browser build (preset web) in
+# headless chromium, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer (preset asan),
+# then every fuzz target for a few seconds (preset fuzz).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+# The browser build's set-up (emscripten, chromium, the SDL libraries built once into build/web-deps) is mostly
+# one-core configure steps and downloads: it runs beside the release build.
+mkdir -p build
+scripts/setup-web.sh >build/setup-web.log 2>&1 &
+web_setup=$!
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
 ctest --preset release
+wait "$web_setup" || { cat build/setup-web.log >&2; exit 1; }
+# The game in the browser: the web preset and its browser tests in headless chromium.
+cmake --preset web >/dev/null
+cmake --build --preset web
+ctest --preset web
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$(nproc)"
 ctest --preset asan

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "rules/basics.h"
 #include "rules/board.h"
+#include "rules/grid.h"
 #include "harness.h"
 
 namespace tw::test {
@@ -66,7 +66,7 @@ inline std::string solutionScript(const std::string& level, int firstFrame) {
   int f = firstFrame;
   auto cells = solutionCells(level.substr(0, n * n));
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    Vec3 w = cellCenter(cells[i], n);
+    Vec3 w = Grid::square(n).cellCenter(cells[i]);
     s += "at " + std::to_string(f++) + " touch " + (i == 0 ? "began " : "moved ") + std::to_string(270 + w.x * 90) +
          " " + std::to_string(540 - w.y * 90) + "\n";
   }

@@ -188,6 +188,51 @@ TEST(Cli, LogStartsANewFileUnlessAppending) {
   EXPECT_GT(both.size(), first.size()) << both;
 }
 
+// Runs the program from `workDir` under env(1) with `env` words; stderr in `err`.
+test::RunResult runWithEnvironment(const std::string& workDir, const std::vector<std::string>& env,
+                                   const std::vector<std::string>& args) {
+  std::string cmd = "cd " + test::quoteArg(workDir) + " && env";
+  for (const std::string& word : env) cmd.append(" ").append(test::quoteArg(word));
+  cmd.append(" ").append(test::quoteArg(TROTTAWAY_BINARY));
+  for (const std::string& a : args) cmd.append(" ").append(test::quoteArg(a));
+  cmd.append(" >out 2>err </dev/null");
+  int raw = std::system(cmd.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test::readText(workDir + "/out"), test::readText(workDir + "/err")};
+}
+
+TEST(Cli, WithoutHomeOrADataFolderEveryCommandRefusesToGuessOne) {
+  const std::vector<std::string> noHome = {"-u", "HOME", "-u", "XDG_DATA_HOME", "XDG_CACHE_HOME=relative"};
+  const std::vector<std::vector<std::string>> commands = {
+      {"--headless", "--frames", "2"}, {"save", "show"}, {"tool", "check-links"}, {"tool", "make-levels", "--pack", "1"}};
+  for (const auto& command : commands) {
+    test::TempDir w;
+    auto r = runWithEnvironment(w.path(), noHome, command);
+    EXPECT_NE(r.status, 0) << command[0] << " " << r.err;
+    EXPECT_NE(r.err.find("HOME is not set"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--data-dir"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    // Nothing lands in the working folder in place of a data folder.
+    std::vector<std::string> left;
+    for (auto& e : fs::directory_iterator(w.path()))
+      if (e.path().filename() != "out" && e.path().filename() != "err") left.push_back(e.path().filename());
+    EXPECT_TRUE(left.empty()) << command[0] << " left " << left.front();
+  }
+  // A relative XDG_DATA_HOME is no way out either; --data-dir is.
+  test::TempDir w;
+  auto relative = runWithEnvironment(w.path(), {"-u", "HOME", "XDG_DATA_HOME=data"}, {"--headless", "--frames", "2"});
+  EXPECT_NE(relative.status, 0) << relative.err;
+  auto given = runWithEnvironment(w.path(), noHome, {"--headless", "--frames", "2", "--data-dir", w.path() + "/data"});
+  EXPECT_EQ(given.status, 0) << given.err;
+  EXPECT_TRUE(fs::is_directory(w.path() + "/data"));
+}
+
+TEST(Cli, AnExplicitDataFolderInsideTheShippedResourcesIsRefused) {
+  auto r = runTrottaway({"--headless", "--frames", "2", "--data-dir", std::string(TROTTAWAY_BUILD_DIR) + "/resources/road"});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.err.find("lies in the shipped resources"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/road/TrottawayData.data"));
+}
+
 // The version given to project() in CMakeLists.txt.
 std::string projectVersion() {
   const std::string cmake = test::sourceText("CMakeLists.txt");
@@ -360,6 +405,21 @@ TEST(Cli, TheWindowTakesAMouseDragUnderAVirtualDisplay) {
   auto j = saveShow(d.path());
   EXPECT_EQ(j["LevelDataPractice"][0], 1);
   EXPECT_EQ(j["LevelDataPractice"][1], 0);
+}
+
+// The pictures a window keeps go to the cache folder; the data folder holds the player's data only.
+TEST(Cli, TheWindowKeepsItsPicturesInTheCacheFolder) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  test::TempDir d;
+  const std::string cache = d.path() + "/cache", data = d.path() + "/data";
+  std::string cmd = "XDG_CACHE_HOME=" + test::quoteArg(cache) + " " +
+                    test::windowCommand("600x1200", "--size 540x1080 --ads off --scene Game3D --frames 20 --data-dir " +
+                                                        test::quoteArg(data));
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  int kept = 0;
+  for (auto& e : fs::directory_iterator(cache + "/trottaway/pictures")) kept += e.path().extension() == ".px";
+  EXPECT_GT(kept, 0);
+  EXPECT_FALSE(fs::exists(data + "/pictures"));
 }
 
 }  // namespace

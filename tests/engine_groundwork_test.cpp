@@ -113,7 +113,7 @@ TEST_F(Groundwork, AScriptTypeReplacesTheFieldText) {
   loop.maxFrames = 1;
   loop.beforeStep = [&] { runner.apply(e, *backend); };
   runFrames(e, loop);
-  EXPECT_EQ(o.getComponent<UIText>()->text, "7\nLevel 99");
+  EXPECT_EQ(o.component<UIText>().text, "7\nLevel 99");
 }
 
 TEST_F(Groundwork, AButtonRunsItsOperationLikeACall) {

@@ -320,7 +320,7 @@ TEST_F(EngineTest, TogglesFlipAndTellListeners) {
   tg.onValueChanged.push_back([&](bool v) { seen.push_back(v); });
   e.uiClickAt(e.screenRectOf(t).center());
   EXPECT_FALSE(tg.isOn);
-  EXPECT_EQ(t.getComponent<UIImage>()->sprite, "off");
+  EXPECT_EQ(t.component<UIImage>().sprite, "off");
   tg.setIsOnWithoutNotify(true);
   EXPECT_EQ(seen, std::vector<bool>{false});
 }

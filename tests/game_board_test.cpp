@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "rules/board.h"
+#include "rules/grid.h"
 #include "game/game_control.h"
 #include "harness.h"
 
@@ -41,7 +42,7 @@ class GameFixture : public ::testing::Test {
     for (auto& l : lines) out += l + "\n";
     return out;
   }
-  Vec3 cell(int index) const { return cellCenter(index, gc->Dimension); }
+  Vec3 cell(int index) const { return Grid::square(gc->Dimension).cellCenter(index); }
   void press(int index) { h->touchWorld(TouchPhase::Began, cell(index)); }
   void move(int index) { h->touchWorld(TouchPhase::Moved, cell(index)); }
   void release(int index) { h->touchWorld(TouchPhase::Ended, cell(index)); }
@@ -112,7 +113,7 @@ TEST_F(GameFixture, MissingLevelShowsAMessageInsteadOfABoard) {
     EXPECT_EQ(h->engine->find("Dot0"), nullptr);
     GameObject* msg = h->engine->find("LevelMissingText");
     ASSERT_NE(msg, nullptr) << c.pack << "/" << c.level;
-    EXPECT_FALSE(msg->getComponent<UIText>()->text.empty());
+    EXPECT_FALSE(msg->component<UIText>().text.empty());
     int lines = 0;
     for (auto& l : h->engine->log.lines()) lines += l.find("no board to show") != std::string::npos;
     EXPECT_EQ(lines, 1);
@@ -174,7 +175,7 @@ TEST_F(GameFixture, IllegalStepsAddNothing) {
   move(1);
   h->touchWorld(TouchPhase::Moved, cell(1));  // resting on the end changes nothing
   EXPECT_EQ(path(), (std::vector<int>{0, 1}));
-  h->touchWorld(TouchPhase::Moved, cellCenter(3, 3));  // over the hole: no collider
+  h->touchWorld(TouchPhase::Moved, Grid::square(3).cellCenter(3));  // over the hole: no collider
   EXPECT_EQ(path(), (std::vector<int>{0, 1}));
   EXPECT_EQ(gc->linerender->positionCount(), 2);
 }
@@ -289,7 +290,7 @@ TEST_F(GameFixture, TheBusCollectsEveryCellButTheStartThenTheMessageShows) {
   GameObject* fw = h->engine->find("Firework");
   ASSERT_NE(fw, nullptr);
   EXPECT_EQ(fw->position, (Vec3{0, 5, -5}));
-  EXPECT_EQ(fw->getComponent<ParticleRenderer>()->material.name.rfind("firework", 0), 0u);
+  EXPECT_EQ(fw->component<ParticleRenderer>().material.name.rfind("firework", 0), 0u);
   auto saved = loadSaveFile(savePath(h->data.path()));
   EXPECT_EQ(saved.record.pickups, 81);
 }
@@ -313,7 +314,7 @@ TEST_F(GameFixture, HintLineFollowsTheSolutionAndCostsOneHint) {
   gc->UseLineHint();
   GameObject* hint = h->engine->find("ObjectHintLine");
   ASSERT_NE(hint, nullptr);
-  auto* lr = hint->getComponent<LineRenderer>();
+  auto* lr = &hint->component<LineRenderer>();
   ASSERT_EQ(lr->positionCount(), 25);
   EXPECT_EQ(lr->points[0], cell(0));
   EXPECT_EQ(lr->points[5], cell(9));

@@ -12,7 +12,8 @@ namespace {
 
 using test::runTrottaway;
 
-// Pack 1 level 1 solved by drag, then the hint popup opened and closed while the bus still drives.
+// Pack 1 level 1 solved by drag, then the bulb tapped and its popup's close run while the bus still drives (the
+// bulb opens nothing by then, so the close runs by its operation).
 std::string dragThenHint(int hintFrame) {
   return "at 70 touch began 360.0 540.0\n"
          "at 71 touch moved 360.0 630.0\n"
@@ -21,7 +22,7 @@ std::string dragThenHint(int hintFrame) {
          "at 74 touch moved 270.0 450.0\n"
          "at 75 touch ended 0 0\n"
          "at " + std::to_string(hintFrame) + " click HintButton\n"
-         "at " + std::to_string(hintFrame + 3) + " click UseHintsClose\n";
+         "at " + std::to_string(hintFrame + 3) + " call UseHintsClose\n";
 }
 
 TEST(CompletionOnce, TappingTheHintWhileTheBusDrivesCompletesOnce) {

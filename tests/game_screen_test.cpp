@@ -1,6 +1,8 @@
 // Play screen lifecycle: texts at start, navigation between levels, hints, sound and the road-board operations.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "game/game_control.h"
 #include "harness.h"
 
@@ -25,8 +27,17 @@ struct ScreenFixture : ::testing::Test {
     ASSERT_NE(gc, nullptr);
   }
   Settings& s() { return h->settings(); }
-  std::string text(const std::string& name) { return h->engine->findAny(name)->getComponent<UIText>()->text; }
-  bool shown(const std::string& name) { return h->engine->findAny(name)->activeSelf(); }
+  // An object the screen must have, shown or not; a missing one fails the test at once.
+  GameObject& any(const std::string& name) {
+    GameObject* o = h->engine->findAny(name);
+    if (!o) {
+      ADD_FAILURE() << name << " is missing";
+      std::abort();
+    }
+    return *o;
+  }
+  std::string text(const std::string& name) { return any(name).component<UIText>().text; }
+  bool shown(const std::string& name) { return any(name).activeSelf(); }
   // Runs one operation by its bound name and the frame that follows.
   void call(const std::string& op) {
     ASSERT_TRUE(h->engine->callOperation(op)) << op;
@@ -45,8 +56,8 @@ TEST_F(ScreenFixture, StartFillsTheTextsFromSettingsAndWording) {
   EXPECT_EQ(text("WatchVideoText"), "Watch a video to earn 1 hint?");
   EXPECT_EQ(text("UseText1"), "Spend");
   EXPECT_EQ(text("NeedText"), "Needs");
-  EXPECT_EQ(h->engine->findAny("LevelCompleteTitle")->getComponent<UIImage>()->sprite, "LevelComplete");
-  EXPECT_EQ(h->engine->findAny("AutoSolvingImage")->getComponent<UIImage>()->sprite, "English-Auto-Solving");
+  EXPECT_EQ(any("LevelCompleteTitle").component<UIImage>().sprite, "LevelComplete");
+  EXPECT_EQ(any("AutoSolvingImage").component<UIImage>().sprite, "English-Auto-Solving");
   EXPECT_FALSE(shown("LevelCompleted"));
   EXPECT_FALSE(shown("PlusHint"));  // no advertising client, so no video is ready
 }
@@ -79,7 +90,7 @@ TEST_F(ScreenFixture, ShowHintCheckOffersAHintOnlyWhenThereIsOne) {
   EXPECT_TRUE(shown("Msg_UseHints"));
   EXPECT_TRUE(gc->isStop);
   open(1, 1, 0);
-  call("ShowHintCheck");  // no hints and no video: nothing
+  call("ShowHintCheck");  // no hints and no video: no question, only the 2-second message (tests beside)
   EXPECT_FALSE(shown("Msg_UseHints"));
   EXPECT_FALSE(shown("Msg_WatchVideo"));
   EXPECT_FALSE(gc->isStop);
@@ -127,7 +138,7 @@ TEST_F(ScreenFixture, SoundsPlayOnlyWhileSoundIsOn) {
   call("PlayClickSound");
   EXPECT_TRUE(h->engine->playedSounds.empty());
   auto* toggle = h->engine->findAny("SoundSetting");
-  EXPECT_FALSE(toggle->getComponent<UIToggle>()->isOn);
+  EXPECT_FALSE(toggle->component<UIToggle>().isOn);
   h->engine->uiClickAt(*h->engine->screenCenterOf(*toggle));
   EXPECT_TRUE(s().IsSoundEnable);
   call("PlayClickSound");

@@ -44,8 +44,8 @@ struct Paid : ::testing::Test {
     int n = boardDimension(level);
     auto cells = solutionCells(level.substr(0, n * n));
     for (std::size_t i = 0; i < cells.size(); ++i)
-      h.touchWorld(i == 0 ? TouchPhase::Began : TouchPhase::Moved, cellCenter(cells[i], n));
-    h.touchWorld(TouchPhase::Ended, cellCenter(cells.back(), n));
+      h.touchWorld(i == 0 ? TouchPhase::Began : TouchPhase::Moved, Grid::square(n).cellCenter(cells[i]));
+    h.touchWorld(TouchPhase::Ended, Grid::square(n).cellCenter(cells.back()));
   }
 };
 
@@ -117,11 +117,11 @@ TEST_F(Paid, AutoSolvingOverAStartedPathIgnoresTheFingerUntilDone) {
   const std::string level = test::packLine(3, 1);
   open(3, 1, 1);
   auto cells = solutionCells(level);
-  h.touchWorld(TouchPhase::Began, cellCenter(cells[0], 5));
-  h.touchWorld(TouchPhase::Moved, cellCenter(cells[1], 5));
-  h.touchWorld(TouchPhase::Ended, cellCenter(cells[1], 5));
+  h.touchWorld(TouchPhase::Began, Grid::square(5).cellCenter(cells[0]));
+  h.touchWorld(TouchPhase::Moved, Grid::square(5).cellCenter(cells[1]));
+  h.touchWorld(TouchPhase::Ended, Grid::square(5).cellCenter(cells[1]));
   e().callOperation("AutoSolving");
-  for (int i = 0; i < 5; ++i) h.touchWorld(TouchPhase::Began, cellCenter(cells[0], 5));
+  for (int i = 0; i < 5; ++i) h.touchWorld(TouchPhase::Began, Grid::square(5).cellCenter(cells[0]));
   h.frames(600);
   EXPECT_EQ(s().hints, 0);
   EXPECT_EQ(s().LevelDataEasy[0], 1);

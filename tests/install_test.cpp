@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -48,10 +51,14 @@ std::string desktopValue(const std::string& text, const std::string& key) {
   return {};
 }
 
-// Runs an installed program headless from a folder outside the build and source trees, as a player would.
-Shell runInstalled(const fs::path& program, const std::string& workDir, const std::vector<std::string>& args) {
-  std::string cmd = "cd " + quoteArg(workDir) + " && " + quoteArg(program.string());
-  for (auto& a : args) cmd += " " + quoteArg(a);
+// Runs an installed program from a folder outside the build and source trees, as a player would, under `env`:
+// words for env(1) ("-u", "DISPLAY", "LANGUAGE=ja").
+Shell runInstalled(const fs::path& program, const std::string& workDir, const std::vector<std::string>& args,
+                   const std::vector<std::string>& env = {}) {
+  std::string cmd = "cd " + quoteArg(workDir) + " && env";
+  for (const std::string& word : env) cmd.append(" ").append(quoteArg(word));
+  cmd.append(" ").append(quoteArg(program.string()));
+  for (const std::string& a : args) cmd.append(" ").append(quoteArg(a));
   return sh(cmd);
 }
 
@@ -64,30 +71,70 @@ void expectPngSize(const fs::path& file, int w, int h) {
   SDL_FreeSurface(s);
 }
 
-// What an installed tree under `root` (a prefix such as /usr) must hold, and the program starting from it.
-void expectInstalledTree(const fs::path& root, const std::string& workDir) {
-  const fs::path share = root / "share";
-  for (const fs::path& f : {root / "bin/trottaway", share / "trottaway/levels/Corvale_Levels_Extreme.txt",
-                            share / "trottaway/fonts/TrottawaySans.otf", share / "trottaway/fonts/LICENSE-OFL.txt",
-                            share / ("applications/" + kAppId + ".desktop"),
+// A gzip file as `gzip -9n` writes it: no file name, no time stamp, best compression.
+void expectGzip9n(const fs::path& file) {
+  std::string head = readText(file.string()).substr(0, 10);
+  ASSERT_EQ(head.size(), 10u) << file;
+  EXPECT_EQ(head.substr(0, 3), std::string("\x1f\x8b\x08")) << file << " is not gzip";
+  EXPECT_EQ(head[3] & 0x08, 0) << file << " keeps a file name";
+  EXPECT_EQ(head.substr(4, 4), std::string(4, '\0')) << file << " keeps a time stamp";
+  EXPECT_EQ(head[8], 2) << file << " is not compressed at the best level";
+}
+
+// The text of a UI object in a --dump file; empty when the object is not there.
+std::string dumpedText(const fs::path& dump, const std::string& name) {
+  auto scene = nlohmann::json::parse(readText(dump.string()), nullptr, false);
+  if (scene.is_discarded()) return "";
+  for (auto& object : scene["objects"])
+    if (object.value("name", "") == name) return object.value("text", "");
+  return "";
+}
+
+// Every regular file under `folder` with its contents.
+std::map<std::string, std::string> treeContents(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (auto& e : fs::recursive_directory_iterator(folder))
+    if (e.is_regular_file()) files[fs::relative(e.path(), folder).string()] = readText(e.path().string());
+  return files;
+}
+
+// What an installed tree under `root` (a prefix such as /usr) must hold with the program in `root/bindir`,
+// and the program starting from it.
+void expectInstalledTree(const fs::path& root, const std::string& bindir, const std::string& workDir) {
+  const fs::path share = root / "share", program = root / bindir / "trottaway";
+  const fs::path drawing = root / "libexec/trottaway/trottaway-sdl", resources = share / "games/trottaway";
+  for (const fs::path& f : {program, drawing, resources / "levels/Corvale_Levels_Extreme.txt", resources / "fonts/TrottawaySans.otf",
+                            resources / "fonts/LICENSE-OFL.txt", share / ("applications/" + kAppId + ".desktop"),
                             share / ("metainfo/" + kAppId + ".metainfo.xml"),
-                            share / ("icons/hicolor/scalable/apps/" + kAppId + ".svg"), share / "man/man6/trottaway.6.gz"})
+                            share / ("icons/hicolor/scalable/apps/" + kAppId + ".svg"), share / "man/man6/trottaway.6.gz",
+                            share / "doc/trottaway/copyright", share / "doc/trottaway/changelog.gz"})
     EXPECT_TRUE(fs::is_regular_file(f)) << f << " is not installed";
+  // share/trottaway is the player's data folder for this prefix (XDG_DATA_HOME=root/share); nothing goes there.
+  EXPECT_FALSE(fs::exists(share / "trottaway")) << "the install writes into the data folder's place";
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
     std::string dir = std::to_string(size) + "x" + std::to_string(size);
     expectPngSize(share / "icons/hicolor" / dir / "apps" / (kAppId + ".png"), size, size);
   }
+  expectGzip9n(share / "man/man6/trottaway.6.gz");
+  expectGzip9n(share / "doc/trottaway/changelog.gz");
 
   // The desktop entry starts the installed program by name and shows the installed icon; the metainfo
-  // names that entry.
+  // names that entry, the licence, the developer, screenshots that are our own pictures, and the advertising.
   std::string desktop = readText((share / ("applications/" + kAppId + ".desktop")).string());
   EXPECT_EQ(desktopValue(desktop, "Exec"), "trottaway");
   EXPECT_EQ(desktopValue(desktop, "Icon"), kAppId);
   EXPECT_EQ(desktopValue(desktop, "Type"), "Application");
   std::string metainfo = readText((share / ("metainfo/" + kAppId + ".metainfo.xml")).string());
-  EXPECT_NE(metainfo.find("<id>" + kAppId + "</id>"), std::string::npos);
-  EXPECT_NE(metainfo.find("<launchable type=\"desktop-id\">" + kAppId + ".desktop</launchable>"), std::string::npos);
-  EXPECT_NE(metainfo.find("<binary>trottaway</binary>"), std::string::npos);
+  for (const std::string& part : {"<id>" + kAppId + "</id>",
+                                  "<launchable type=\"desktop-id\">" + kAppId + ".desktop</launchable>",
+                                  std::string("<binary>trottaway</binary>"), std::string("<project_license>MIT"),
+                                  std::string("<developer_name>"), std::string("id=\"money-advertising\">moderate<")})
+    EXPECT_NE(metainfo.find(part), std::string::npos) << part;
+  std::regex image(R"(<image>[^<]*/docs/([^/<]+\.png)</image>)");
+  int shots = 0;
+  for (auto it = std::sregex_iterator(metainfo.begin(), metainfo.end(), image); it != std::sregex_iterator(); ++it, ++shots)
+    EXPECT_TRUE(fs::is_regular_file(fs::path(TROTTAWAY_SOURCE_DIR) / "docs" / (*it)[1].str())) << (*it)[1];
+  EXPECT_GT(shots, 0) << "no screenshots";
   if (onPath("desktop-file-validate")) {
     Shell v = sh("desktop-file-validate " + quoteArg((share / ("applications/" + kAppId + ".desktop")).string()));
     EXPECT_EQ(v.status, 0) << v.out;
@@ -97,32 +144,92 @@ void expectInstalledTree(const fs::path& root, const std::string& workDir) {
     EXPECT_EQ(v.status, 0) << v.out;
   }
 
+  // The programs hold no folder of the machine that built them (what `strings` would show). Release builds
+  // only: the sanitizer and debug builds keep their source paths for their reports and debuggers.
+  const bool released = TROTTAWAY_RELEASE_BUILD;
+  for (const fs::path& p : {program, drawing}) {
+    std::string bytes = released ? readText(p.string()) : "";
+    for (const std::string folder : {TROTTAWAY_SOURCE_DIR, TROTTAWAY_BUILD_DIR})
+      EXPECT_EQ(bytes.find(folder), std::string::npos) << p << " holds " << folder;
+  }
+
   test::TempDir data;
   fs::path shot = fs::path(workDir) / "s.png";
-  Shell run = runInstalled(root / "bin/trottaway", workDir,
-                           {"--headless", "--frames", "5", "--screenshot", shot.string(), "--data-dir", data.path()});
+  Shell run = runInstalled(program, workDir, {"--headless", "--frames", "5", "--screenshot", shot.string(), "--data-dir", data.path()});
   ASSERT_EQ(run.status, 0) << run.out;
   expectPngSize(shot, 540, 1080);
+
+  // The desktop's language list comes first, as GNU programs read it.
+  fs::path dump = fs::path(workDir) / "dump.json";
+  Shell ja = runInstalled(program, workDir, {"--headless", "--frames", "3", "--dump", dump.string(), "--data-dir", data.path()},
+                          {"-u", "LC_ALL", "-u", "LC_MESSAGES", "LANGUAGE=ja", "LANG=en_US.UTF-8"});
+  ASSERT_EQ(ja.status, 0) << ja.out;
+  EXPECT_EQ(dumpedText(dump, "startText"), "開始");
+  EXPECT_EQ(dumpedText(dump, "Language"), "日本語");
+
+  // With no display, a window run says so and stops rather than running unseen (timeout only bounds a hang).
+  Shell window = runInstalled("timeout", workDir, {"20", program.string(), "--data-dir", data.path()},
+                              {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"});
+  EXPECT_EQ(window.status, 1) << window.out;
+  EXPECT_NE(window.out.find("cannot open a window"), std::string::npos) << window.out;
+  EXPECT_NE(window.out.find("--headless"), std::string::npos) << window.out;
 }
 
-TEST(Install, TheInstalledProgramReadsTheResourcesInstalledBesideIt) {
+// The last line of a tool's output that starts with `prefix`.
+std::string lineStarting(const std::string& text, const std::string& prefix) {
+  std::string found;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) found = line;
+  return found;
+}
+
+TEST(Install, ThePlainInstallReadsItsOwnResourcesAndKeepsThePlayersDataApart) {
   test::TempDir t;
   fs::path first = fs::path(t.path()) / "first";
   Shell install = sh(quoteArg(TROTTAWAY_CMAKE) + " --install " + quoteArg(TROTTAWAY_BUILD_DIR) + " --prefix " +
                      quoteArg(first.string()));
   ASSERT_EQ(install.status, 0) << install.out;
   // Moved to another prefix, it still finds its resources: they are found from the program's own folder.
-  fs::path moved = fs::path(t.path()) / "moved";
-  fs::rename(first, moved);
-  expectInstalledTree(moved, t.path());
+  fs::path p = fs::path(t.path()) / "moved";
+  fs::rename(first, p);
+  expectInstalledTree(p, "bin", t.path());
+  const fs::path program = p / "bin/trottaway", resources = p / "share/games/trottaway";
+
+  // The prefix stands in for ~/.local: the default data folder is p/share/trottaway, beside the resources.
+  const std::vector<std::string> home = {"-u", "XDG_DATA_HOME", "-u", "XDG_CACHE_HOME", "HOME=" + t.path() + "/home",
+                                         "XDG_DATA_HOME=" + (p / "share").string(), "XDG_CACHE_HOME=" + t.path() + "/cache"};
+  const auto shipped = treeContents(resources);
+  std::ofstream(t.path() + "/drag.txt") << test::solutionScript(test::packLine(1, 1), 5);
+  Shell game = runInstalled(program, t.path(), {"--headless", "--scene", "Game3D", "--input", t.path() + "/drag.txt", "--frames", "400"}, home);
+  ASSERT_EQ(game.status, 0) << game.out;
+  EXPECT_TRUE(fs::is_regular_file(p / "share/trottaway/TrottawayData.data")) << game.out;
+  Shell shown = runInstalled(program, t.path(), {"save", "show"}, home);
+  ASSERT_EQ(shown.status, 0) << shown.out;
+  EXPECT_EQ(nlohmann::json::parse(shown.out)["LevelDataPractice"][0], 1) << shown.out;
+
+  // What one tool writes in the data folder never changes what another reads from the shipped resources.
+  const std::vector<std::string> convert = {"tool", "convert-6x6", "--raw", "0", "--seed", "7"};
+  std::string before = lineStarting(runInstalled(program, t.path(), convert, home).out, "appended");
+  ASSERT_NE(before, "");
+  Shell raw = runInstalled(program, t.path(), {"tool", "generate-raw", "--seed", "3"}, home);
+  ASSERT_EQ(raw.status, 0) << raw.out;
+  ASSERT_TRUE(fs::is_regular_file(p / "share/trottaway/RawLevels_6x6_S0.txt")) << raw.out;
+  EXPECT_EQ(lineStarting(runInstalled(program, t.path(), convert, home).out, "appended"), before);
+  EXPECT_TRUE(treeContents(resources) == shipped) << "a run wrote into the installed resources";
+
+  // An explicit data folder inside the resources is refused.
+  Shell inside = runInstalled(program, t.path(), {"--headless", "--data-dir", (resources / "levels").string()});
+  EXPECT_EQ(inside.status, 2) << inside.out;
+  EXPECT_NE(inside.out.find("--data-dir"), std::string::npos) << inside.out;
 
   // It reads the installed copy, not the source tree: with the installed Practice pack emptied, level 1 is missing.
-  std::ofstream(moved / "share/trottaway/levels/Corvale_Levels_Practice.txt", std::ios::trunc).flush();
+  std::ofstream(resources / "levels/Corvale_Levels_Practice.txt", std::ios::trunc).flush();
   test::TempDir data;
   std::string log = t.path() + "/log.txt";
-  Shell game = runInstalled(moved / "bin/trottaway", t.path(),
-                            {"--headless", "--scene", "Game3D", "--frames", "5", "--data-dir", data.path(), "--log", log});
-  ASSERT_EQ(game.status, 0) << game.out;
+  Shell missing = runInstalled(program, t.path(),
+                               {"--headless", "--scene", "Game3D", "--frames", "5", "--data-dir", data.path(), "--log", log});
+  ASSERT_EQ(missing.status, 0) << missing.out;
   EXPECT_NE(readText(log).find("Level 1 of pack 1 does not exist"), std::string::npos) << readText(log);
 }
 
@@ -135,29 +242,101 @@ std::set<std::string> dependencyNames(const std::string& depends) {
   return names;
 }
 
-TEST(Install, TheDebianPackageNeedsTheSdlRuntimeAndRunsFromAFreshRoot) {
-  if (!onPath("dpkg-deb") || !onPath("dpkg-shlibdeps")) GTEST_SKIP() << "dpkg-deb or dpkg-shlibdeps is missing";
-  test::TempDir t;
-  Shell pack = sh(quoteArg(TROTTAWAY_CPACK) + " -G DEB --config " + quoteArg(std::string(TROTTAWAY_BUILD_DIR) + "/CPackConfig.cmake") +
-                  " -B " + quoteArg(t.path() + "/pkg"));
-  ASSERT_EQ(pack.status, 0) << pack.out;
-  std::vector<fs::path> debs;
-  for (auto& e : fs::directory_iterator(t.path() + "/pkg"))
-    if (e.path().extension() == ".deb") debs.push_back(e.path());
-  ASSERT_EQ(debs.size(), 1u) << pack.out;
-  const std::string deb = quoteArg(debs[0].string());
+// The lines of lintian's report on a package that are errors or warnings; runs in the background.
+std::future<std::string> lintianErrorsAndWarnings(const std::string& deb) {
+  return std::async(std::launch::async, [deb] {
+    Shell lint = sh("lintian --pedantic " + quoteArg(deb));
+    std::string bad;
+    std::istringstream in(lint.out);
+    for (std::string line; std::getline(in, line);)
+      if (line.starts_with("E: ") || line.starts_with("W: ")) bad += line + "\n";
+    return lint.status == 0 || !bad.empty() ? bad : "lintian failed: " + lint.out;
+  });
+}
 
-  EXPECT_EQ(sh("dpkg-deb -f " + deb + " Package").out, "trottaway\n");
-  EXPECT_EQ(sh("dpkg-deb -f " + deb + " Section").out, "games\n");
-  std::set<std::string> depends = dependencyNames(sh("dpkg-deb -f " + deb + " Depends").out);
+// The paths a package holds, without the leading "./".
+std::set<std::string> packageFiles(const std::string& deb) {
+  std::set<std::string> files;
+  std::istringstream in(sh("dpkg-deb --fsys-tarfile " + quoteArg(deb) + " | tar -t").out);
+  for (std::string line; std::getline(in, line);)
+    if (line.size() > 2 && line.back() != '/') files.insert(line.substr(2));
+  return files;
+}
+
+// The two packages that cpack makes from the build folder, in a temporary folder.
+class Packages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!onPath("dpkg-deb") || !onPath("dpkg-shlibdeps")) GTEST_SKIP() << "dpkg-deb or dpkg-shlibdeps is missing";
+    Shell pack = sh(quoteArg(TROTTAWAY_CPACK) + " -G DEB --config " +
+                    quoteArg(std::string(TROTTAWAY_BUILD_DIR) + "/CPackConfig.cmake") + " -B " + quoteArg(t.path() + "/pkg"));
+    ASSERT_EQ(pack.status, 0) << pack.out;
+    std::map<std::string, std::string> debs;  // package name -> file
+    for (auto& e : fs::directory_iterator(t.path() + "/pkg"))
+      if (e.path().extension() == ".deb") debs[sh("dpkg-deb -f " + quoteArg(e.path().string()) + " Package").out] = e.path().string();
+    ASSERT_EQ(debs.size(), 2u) << pack.out;
+    game = debs["trottaway\n"];
+    tools = debs["trottaway-tools-data\n"];
+    ASSERT_NE(game, "") << pack.out;
+    ASSERT_NE(tools, "") << pack.out;
+  }
+  test::TempDir t;
+  std::string game, tools;  // trottaway and trottaway-tools-data
+};
+
+// lintian takes seconds of its own, so it has a test of its own, run beside the others.
+TEST_F(Packages, LintianPedanticFindsNoErrorOrWarning) {
+  if (!onPath("lintian")) GTEST_SKIP() << "lintian is missing";
+  std::vector<std::pair<std::string, std::future<std::string>>> lints;
+  for (const std::string& deb : {game, tools}) lints.emplace_back(deb, lintianErrorsAndWarnings(deb));
+  for (auto& [deb, lint] : lints) EXPECT_EQ(lint.get(), "") << "lintian --pedantic " << deb;
+}
+
+TEST_F(Packages, TheGameNeedsTheSdlRuntimeTheToolsDataIsApartAndBothRunFromAFreshRoot) {
+
+  auto field = [](const std::string& deb, const std::string& name) { return sh("dpkg-deb -f " + quoteArg(deb) + " " + name).out; };
+  for (const std::string& deb : {game, tools}) EXPECT_EQ(field(deb, "Section"), "games\n") << deb;
+  EXPECT_EQ(field(tools, "Architecture"), "all\n");
+  EXPECT_EQ(field(game, "Suggests"), "trottaway-tools-data\n");
+  EXPECT_TRUE(std::regex_match(field(game, "Maintainer"), std::regex("[^<>]+ <[^<>@ ]+@[^<>@ ]+>\n")))
+      << field(game, "Maintainer");
+  std::set<std::string> depends = dependencyNames(field(game, "Depends"));
   for (const char* runtime : {"libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libsdl2-image-2.0-0", "libsdl2-mixer-2.0-0"})
     EXPECT_TRUE(depends.count(runtime)) << runtime << " is not a dependency";
   for (auto& d : depends) EXPECT_FALSE(d.ends_with("-dev")) << "a development package is a dependency: " << d;
 
+  // The designer's road and link resources are in the data package only, and it holds nothing else to run.
+  const std::string designer = "usr/share/games/trottaway/";
+  for (const std::string& f : packageFiles(game))
+    EXPECT_FALSE(f.starts_with(designer + "road/") || f.starts_with(designer + "link/")) << "trottaway holds " << f;
+  std::set<std::string> toolFiles = packageFiles(tools);
+  EXPECT_TRUE(toolFiles.count(designer + "road/RawLevels_6x6_S0.txt") && toolFiles.count(designer + "link/LinkLevels.txt"));
+  for (const std::string& f : toolFiles)
+    EXPECT_TRUE(f.starts_with(designer + "road/") || f.starts_with(designer + "link/") ||
+                f.starts_with("usr/share/doc/trottaway-tools-data/") || f.starts_with("usr/share/lintian/overrides/"))
+        << "trottaway-tools-data holds " << f;
+
   fs::path root = fs::path(t.path()) / "root";
-  Shell unpack = sh("dpkg-deb -x " + deb + " " + quoteArg(root.string()));
-  ASSERT_EQ(unpack.status, 0) << unpack.out;
-  expectInstalledTree(root / "usr", t.path());
+  for (const std::string& deb : {game, tools}) {
+    Shell unpack = sh("dpkg-deb -x " + quoteArg(deb) + " " + quoteArg(root.string()));
+    ASSERT_EQ(unpack.status, 0) << unpack.out;
+  }
+  expectInstalledTree(root / "usr", "games", t.path());
+  // Debian's machine-readable copyright file in each package: our MIT (Expat) licence and the font's OFL.
+  for (const char* package : {"trottaway", "trottaway-tools-data"}) {
+    std::string copyright = readText((root / "usr/share/doc" / package / "copyright").string());
+    EXPECT_TRUE(copyright.starts_with("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")) << package;
+    for (const char* part : {"Copyright: 2026 the Trottaway authors\nLicense: Expat\n", "\nLicense: OFL-1.1\n",
+                             "Reserved Font Name 'Source'", "\nFiles: resources/fonts/*\n"})
+      EXPECT_NE(copyright.find(part), std::string::npos) << package << ": " << part;
+    expectGzip9n(root / "usr/share/doc" / package / "changelog.gz");
+  }
+  // The tools find the designer data installed beside the game's resources.
+  test::TempDir data;
+  Shell convert = runInstalled(root / "usr/games/trottaway", t.path(),
+                               {"tool", "convert-6x6", "--raw", "0", "--seed", "7", "--data-dir", data.path()});
+  EXPECT_EQ(convert.status, 0) << convert.out;
+  EXPECT_NE(lineStarting(convert.out, "appended"), "") << convert.out;
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST(LevelRefusal, LinesThatCannotBePlayedShowTheMessageInThePlayersLanguage) {
     h.frames(2);
     GameObject* message = h.engine->find("LevelMissingText");
     ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->getComponent<UIText>()->text, levelMissingWording(c.language));
+    EXPECT_EQ(message->component<UIText>().text, levelMissingWording(c.language));
     EXPECT_TRUE(test::logMentions(h.engine->log, c.reason));
     EXPECT_EQ(h.engine->findWithTag("start"), nullptr);
     EXPECT_EQ(h.engine->find("Dot0"), nullptr);
@@ -91,12 +91,12 @@ TEST(LevelRefusal, ALineWithAByteOrderMarkPlays) {
   h.open("Game3D");
   h.frames(2);
   EXPECT_EQ(h.engine->find("LevelMissingText"), nullptr);
-  GameControl* gc = GameControl::control.get();
+  GameControl* gc = &*GameControl::control;
   EXPECT_EQ(gc->CurrentLevelData, kGood);
   EXPECT_EQ(gc->CurrentLevelDots, 15);
   auto cells = solutionCells(kGood);
   for (std::size_t i = 0; i < cells.size(); ++i)
-    h.touchWorld(i == 0 ? TouchPhase::Began : TouchPhase::Moved, cellCenter(cells[i], 4));
+    h.touchWorld(i == 0 ? TouchPhase::Began : TouchPhase::Moved, Grid::square(4).cellCenter(cells[i]));
   h.frames(2);
   EXPECT_EQ(h.settings().LevelDataPractice[0], 1);
 }

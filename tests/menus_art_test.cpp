@@ -24,7 +24,7 @@ TEST(MenuArt, APackIconShowsTheCompletedFaceOnlyWhenEveryLevelIsCompleted) {
   for (int k = 1; k <= 6; ++k) {
     GameObject* icon = h.engine->find("PackIcon" + std::to_string(k));
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(icon->getComponent<UIImage>()->sprite, want[k - 1]) << k;
+    EXPECT_EQ(icon->component<UIImage>().sprite, want[k - 1]) << k;
   }
 }
 

@@ -157,7 +157,7 @@ class MenusSelectLevel : public ::testing::Test {
     h.open("SelectLevelPage");
     h.frames(1);
   }
-  std::string label(int i) { return h.engine->find("Text" + std::to_string(i))->getComponent<UIText>()->text; }
+  std::string label(int i) { return h.engine->find("Text" + std::to_string(i))->component<UIText>().text; }
   test::EngineHarness h;
   SelectLevel* sel = nullptr;
 };

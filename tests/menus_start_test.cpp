@@ -55,8 +55,8 @@ class StartScreen : public ::testing::Test {
     return *o;
   }
   bool shown(const std::string& name) { return obj(name).activeSelf(); }
-  std::string text(const std::string& name) { return obj(name).getComponent<UIText>()->text; }
-  std::string face(int level) { return obj(levelName(level)).getComponent<UIImage>()->sprite; }
+  std::string text(const std::string& name) { return obj(name).component<UIText>().text; }
+  std::string face(int level) { return obj(levelName(level)).component<UIImage>().sprite; }
   bool lockShown(int level) { return obj(levelName(level)).findChild("Lock")->activeSelf(); }
   static std::string levelName(int n) { return "Level (" + std::to_string(n) + ")"; }
   // A finger down and up at the screen centre of a live object.
@@ -235,7 +235,7 @@ TEST_F(StartScreen, SoundToggleOffLogsSilencesClicksAndDoesNotSave) {
   tap("SoundSetting");
   EXPECT_FALSE(h->settings().IsSoundEnable);
   EXPECT_TRUE(e().log.contains("Sound On:False"));
-  EXPECT_EQ(obj("SoundSetting").getComponent<UIImage>()->sprite, "IconSoundOff");
+  EXPECT_EQ(obj("SoundSetting").component<UIImage>().sprite, "IconSoundOff");
   e().callOperation("PlayClickSound");
   tap("PackBackButton");
   EXPECT_TRUE(e().playedSounds.empty());
@@ -253,7 +253,7 @@ TEST_F(StartScreen, SoundToggleShowsTheSwitchWhenTheScreenStarts) {
   open([](Settings& s) { s.IsSoundEnable = false; });
   auto* toggle = obj("SoundSetting").getComponent<UIToggle>();
   EXPECT_FALSE(toggle->isOn);
-  EXPECT_EQ(obj("SoundSetting").getComponent<UIImage>()->sprite, "IconSoundOff");
+  EXPECT_EQ(obj("SoundSetting").component<UIImage>().sprite, "IconSoundOff");
   EXPECT_FALSE(e().log.contains("Sound On:False"));  // set without telling the listeners
 }
 
@@ -331,7 +331,7 @@ TEST_F(LevelGrid, AllThreeHundredButtonsAreLiveNumberedAndKnowTheirLevel) {
     ASSERT_NE(b, nullptr) << n;
     ASSERT_NE(b->findChild("number"), nullptr) << n;
     ASSERT_NE(b->findChild("Lock"), nullptr) << n;
-    EXPECT_EQ(b->findChild("number")->getComponent<UIText>()->text, std::to_string(n));
+    EXPECT_EQ(b->findChild("number")->component<UIText>().text, std::to_string(n));
     ASSERT_NE(b->getComponent<setLevelNumber>(), nullptr) << n;
     EXPECT_EQ(levelNumberFromName(b->name), n);
   }
@@ -420,12 +420,12 @@ TEST_F(LevelLaunch, TheBarFollowsTheLoadAndThePlaySceneOpensOnTheLevel) {
   GameObject& fill = obj("StatusPrecess");
   tap(levelName(6));
   ASSERT_TRUE(shown("StatusBar"));
-  EXPECT_FLOAT_EQ(fill.getComponent<UIRect>()->size.x, 0);
-  EXPECT_FLOAT_EQ(fill.getComponent<UIRect>()->size.y, 44);
+  EXPECT_FLOAT_EQ(fill.component<UIRect>().size.x, 0);
+  EXPECT_FLOAT_EQ(fill.component<UIRect>().size.y, 44);
   h->frames(1);
   ASSERT_EQ(e().sceneName(), "Start");
-  EXPECT_FLOAT_EQ(fill.getComponent<UIRect>()->size.x, 422.5f);
-  EXPECT_FLOAT_EQ(fill.getComponent<UIRect>()->size.y, 44);
+  EXPECT_FLOAT_EQ(fill.component<UIRect>().size.x, 422.5f);
+  EXPECT_FLOAT_EQ(fill.component<UIRect>().size.y, 44);
   h->frames(1);
   ASSERT_EQ(e().sceneName(), "Game3D");
   h->frames(1);

@@ -38,6 +38,8 @@ TEST(ProgramSplit, WithoutItsDrawingProgramTheToolsStillRun) {
   TempDir dir;
   const fs::path alone = fs::path(dir.path()) / "trottaway";
   fs::copy_file(TROTTAWAY_BINARY, alone);
+  // The resources are found beside the program, as in the build folder; only the drawing program is missing.
+  fs::create_directory_symlink(fs::path(TROTTAWAY_SOURCE_DIR) / "resources", fs::path(dir.path()) / "resources");
   const std::string program = quoteArg(alone.string());
   const std::string data = " --data-dir " + quoteArg(dir.path() + "/data");
 

@@ -11,10 +11,10 @@
 #include "tools/road/auto_transfer_control.h"
 #include "rules/road_runs.h"
 #include "tools/road/pipeline_levels_control.h"
-#include "rules/road_lines.h"
 #include "rules/road_raw_paths.h"
 #include "rules/road_shuffle.h"
 #include "rules/road_tiles.h"
+#include "rules/text_lines.h"
 #include "tools/road/transfer_raw_control.h"
 
 namespace fs = std::filesystem;
@@ -73,7 +73,7 @@ struct RoadScene : ::testing::Test {
   C& control(const std::string& name) {
     return *e().findAny(name)->getComponent<C>();
   }
-  std::string text(const std::string& name) { return e().findAny(name)->getComponent<UIText>()->text; }
+  std::string text(const std::string& name) { return e().findAny(name)->component<UIText>().text; }
   void call(const std::string& op) {
     ASSERT_TRUE(e().callOperation(op)) << op;
     h->frames(1);
@@ -267,7 +267,7 @@ TEST_F(RoadScene, APointQueryAtACellCentreFindsItsTileOrItsSquare) {
     } else {
       EXPECT_EQ(hit->tag, road::tileTag(level[k])) << k << " " << level;
       EXPECT_TRUE(near(hit->position.x, c.x) && near(hit->position.y, c.y)) << k;
-      EXPECT_EQ(hit->getComponent<SpriteRenderer>()->sprite, road::tilePicture(level[k])) << k;
+      EXPECT_EQ(hit->component<SpriteRenderer>().sprite, road::tilePicture(level[k])) << k;
     }
   }
   EXPECT_EQ(empty, 4);
@@ -281,7 +281,7 @@ TEST_F(RoadScene, TapsOnAnEmptyCellAndATileSlideItInEitherOrder) {
     for (int k = 0; k < 25 && v < 0; ++k) {
       if (level[k] != '#') continue;
       for (int n : {k + 1, k - 1, k + 5, k - 5})
-        if (road::checkConnected(road::kConverterGeometry, k, n) && road::isMovable(level[n])) {
+        if (road::checkConnected(road::kConverterGrid, k, n) && road::isMovable(level[n])) {
           v = k;
           m = n;
           break;
@@ -341,8 +341,8 @@ TEST_F(RoadScene, ARawPathThatCannotBeReadShowsAMessageInsteadOfABoard) {
       continue;
     }
     EXPECT_TRUE(none->activeInHierarchy()) << c.what;
-    EXPECT_NE(none->getComponent<UIText>()->text.find(c.shown), std::string::npos)
-        << c.what << ": " << none->getComponent<UIText>()->text;
+    EXPECT_NE(none->component<UIText>().text.find(c.shown), std::string::npos)
+        << c.what << ": " << none->component<UIText>().text;
     EXPECT_TRUE(tiles().empty()) << c.what;
     EXPECT_EQ(e().findAny("S0"), nullptr) << c.what;
     // The buttons do nothing harmful without a board.
@@ -371,10 +371,10 @@ TEST_F(RoadScene, EveryOperationHasALabelledButtonAndTheTextsAreShown) {
     for (const std::string& op : c.ops) {
       GameObject* b = e().find(op + "Button");
       ASSERT_NE(b, nullptr) << c.scene << " " << op;
-      EXPECT_EQ(b->getComponent<UIButton>()->operation, op);
+      EXPECT_EQ(b->component<UIButton>().operation, op);
       EXPECT_TRUE(e().hasOperation(op)) << c.scene << " " << op;
       ASSERT_FALSE(b->children().empty());
-      EXPECT_EQ(b->children()[0]->getComponent<UIText>()->text, op);
+      EXPECT_EQ(b->children()[0]->component<UIText>().text, op);
     }
     for (const char* t : {"textMoveCount", "message", "textManualSelectBlank", "textManualSelectItem"})
       EXPECT_NE(e().find(t), nullptr) << c.scene << " " << t;
@@ -438,7 +438,7 @@ TEST_F(RoadScene, TextsAndButtonsStayOnScreenApartAndOffTheBoardAtDesktopAndPhon
     }
     for (const char* t : {"Title", "PipeLevelText", "textMoveCount", "message", "textManualSelectBlank", "GoLabel", "NextLabel"}) {
       if (GameObject* o = e().find(t)) {
-        EXPECT_GE(o->getComponent<UIText>()->fontSize * e().canvasScale(), 16) << at << " " << t;
+        EXPECT_GE(o->component<UIText>().fontSize * e().canvasScale(), 16) << at << " " << t;
       }
     }
   };
@@ -496,7 +496,7 @@ TEST_F(RoadScene, FourByFourSceneWritesWhatTheToolWritesAndShowsTheLastLevel) {
   // A short raw resource is reported on screen and writes nothing.
   std::string short99;
   const std::string shipped = *e().resources.text("PipeLineRawLevels");
-  for (auto line : road::resourceLines(shipped))
+  for (auto line : textLines(shipped))
     if (short99.size() < 99 * 17) short99 += std::string(line) + "\n";
   test::writeText(res.path() + "/PipeLineRawLevels.txt", short99);
   open("AutoTransferRawToLevel_ChangeFixed");

@@ -215,7 +215,7 @@ std::vector<int> checkConverterFile(const std::string& text, int maxFixed, bool 
     const road::LevelHeader header = road::parseLevelHeader(lines[at]);
     EXPECT_EQ(header.length < 0, fourByFour) << lines[at];
     const int n = fourByFour ? 4 : 6;
-    EXPECT_EQ(lines[at + 2], road::convertRaw(rawLine, road::Geometry::square(n))) << "answer of " << rawLine;
+    EXPECT_EQ(lines[at + 2], road::convertRaw(rawLine, Grid::square(n))) << "answer of " << rawLine;
     if (fourByFour) {
       EXPECT_EQ(check.emptyCells, 1) << rawLine;
     }

@@ -113,8 +113,8 @@ struct Play : ::testing::Test {
     std::string level = test::packLine(1, 1);
     auto cells = solutionCells(level);
     for (std::size_t i = 0; i < 3; ++i)
-      h.touchWorld(i == 0 ? TouchPhase::Began : TouchPhase::Moved, cellCenter(cells[i], 3));
-    h.touchWorld(TouchPhase::Ended, cellCenter(cells[2], 3));
+      h.touchWorld(i == 0 ? TouchPhase::Began : TouchPhase::Moved, Grid::square(3).cellCenter(cells[i]));
+    h.touchWorld(TouchPhase::Ended, Grid::square(3).cellCenter(cells[2]));
   }
   void tapWidget(const std::string& name) {
     GameObject* o = e().find(name);
@@ -145,7 +145,7 @@ TEST_F(Play, APressThatBeginsOnAButtonDrawsNothingOnTheBoard) {
   open(3);
   // Begin on the hint button, then slide down over the board: the gesture is the button's.
   Vec2 start = e().screenRectOf(*e().find("HintButton")).center();
-  auto bus = e().worldToScreen(cellCenter(solutionCells(test::packLine(1, 1))[0], 3));
+  auto bus = e().worldToScreen(Grid::square(3).cellCenter(solutionCells(test::packLine(1, 1))[0]));
   h.touchPixel(TouchPhase::Began, start);
   h.touchPixel(TouchPhase::Moved, *bus);
   h.touchPixel(TouchPhase::Ended, *bus);

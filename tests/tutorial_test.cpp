@@ -27,8 +27,8 @@ struct Lesson : ::testing::Test {
     int n = boardDimension(line);
     auto cells = solutionCells(line.substr(0, n * n));
     for (std::size_t i = 0; i < cells.size(); ++i)
-      h->touchWorld(i == 0 ? TouchPhase::Began : TouchPhase::Moved, cellCenter(cells[i], n));
-    h->touchWorld(TouchPhase::Ended, cellCenter(cells.back(), n));
+      h->touchWorld(i == 0 ? TouchPhase::Began : TouchPhase::Moved, Grid::square(n).cellCenter(cells[i]));
+    h->touchWorld(TouchPhase::Ended, Grid::square(n).cellCenter(cells.back()));
     h->frames(2);
   }
   void SetUp() override { h->open("Start"); }
@@ -42,7 +42,8 @@ TEST_F(Lesson, AFreshPlayerSeesTheHandDragFromTheBusAlongThePath) {
   EXPECT_EQ(hand()->getComponent<BoxCollider2D>(), nullptr);  // it takes no touch
   auto cells = solutionCells(test::packLine(1, 1));
   ASSERT_GE(motion->route.size(), 3u);
-  for (std::size_t i = 0; i < motion->route.size(); ++i) EXPECT_EQ(motion->route[i], cellCenter(cells[i], 3));
+  for (std::size_t i = 0; i < motion->route.size(); ++i)
+    EXPECT_EQ(motion->route[i], Grid::square(3).cellCenter(cells[i]));
   // It rests on the bus, reaches the end of its route, and starts over.
   EXPECT_EQ(motion->tipAt(0), motion->route[0]);
   EXPECT_EQ(motion->tipAt(motion->cycleSeconds() - 0.01), motion->route.back());

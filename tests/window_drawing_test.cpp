@@ -12,6 +12,7 @@
 #include <SDL_image.h>
 
 #include "cli_helpers.h"
+#include "game/game_control.h"
 #include "harness.h"
 #include "platform/frame_runner.h"
 #include "platform/sdl/draw.h"
@@ -299,6 +300,76 @@ TEST_F(DrawerFixture, ALineIsLaidOverTheSceneFromALayerTheSizeOfItsBoxAndTheLaye
   e.destroy(o.handle());
   for (int i = 0; i < 130; ++i) drawer_->drawIfChanged(e);
   EXPECT_EQ(drawer_->layerPixels(), 0u) << "no line for a while: the layer is let go";
+}
+
+// A line that turns a right angle has a round join and round ends: the round shape covers what a cut-off line
+// leaves bare, and leaves bare the corners that a mitred join or a square end would cover.
+TEST_F(DrawerFixture, ALineHasRoundJoinsAndRoundEnds) {
+  test::EngineHarness h(1080, 1080);
+  h.open("Game3D");
+  h.frames(3);
+  Engine& e = *h.engine;
+  for (GameObject* o : e.liveObjects())
+    if (!o->getComponent<Camera>()) o->setActive(false);
+  e.mainCamera()->background = {0, 0, 0, 1};
+  // From the left to a corner, then down: opaque white, wide enough to measure.
+  const Vec3 start{-3, 1, 0}, corner{0, 1, 0}, end{0, -2, 0};
+  GameObject& o = e.createObject("TestLine");
+  auto& line = o.addComponent<LineRenderer>();
+  line.points = {start, corner, end};
+  line.width = 1;
+  line.startColor = line.endColor = {1, 1, 1, 1};
+  drawer_->draw(e);
+  const float r = line.width * e.pixelsPerUnitAt(corner) / 2;
+  ASSERT_GT(r, 20);
+  auto lit = [&](Vec3 at, float dx, float dy) {
+    Vec2 p = *e.worldToScreen(at);
+    return (pixelAt(surface_, static_cast<int>(std::lround(p.x + dx * r)), static_cast<int>(std::lround(p.y + dy * r))) &
+            0xFF) > 0x80;
+  };
+  // The corner turns from the left to downwards: its outside lies up and to the right.
+  EXPECT_TRUE(lit(corner, 0.6f, -0.6f)) << "inside the round join";
+  EXPECT_FALSE(lit(corner, 0.85f, -0.85f)) << "where a mitred join would reach";
+  EXPECT_TRUE(lit(start, -0.8f, 0)) << "the start's round end";
+  EXPECT_FALSE(lit(start, -0.8f, 0.8f)) << "the corner of a square end";
+  EXPECT_TRUE(lit(end, 0, 0.8f)) << "the end's round end";
+  EXPECT_FALSE(lit(end, 0.8f, 0.8f)) << "the corner of a square end";
+  EXPECT_TRUE(lit(corner, -1.5f, 0)) << "the line itself";
+}
+
+// The path runs under the children: it shows on their seats between them, and their faces stay as they were.
+TEST_F(DrawerFixture, ThePathIsDrawnUnderTheChildrensFaces) {
+  test::EngineHarness h(1080, 1080);
+  h.open("Game3D", [](Settings& s) {
+    s.SelectedPack = 3;
+    s.SelectedLevel = 1;
+  });
+  h.frames(60);  // the board's entrance markers have gone
+  Engine& e = *h.engine;
+  const std::string level = test::packLine(3, 1);
+  const int n = boardDimension(level);
+  const auto cells = solutionCells(level.substr(0, static_cast<std::size_t>(n) * n));
+  drawer_->draw(e);
+  const std::vector<Uint8> before(static_cast<Uint8*>(surface_->pixels),
+                                  static_cast<Uint8*>(surface_->pixels) + surface_->pitch * surface_->h);
+  auto changed = [&](Vec3 at) {
+    Vec2 p = *e.worldToScreen(at);
+    const int x = static_cast<int>(std::lround(p.x)), y = static_cast<int>(std::lround(p.y));
+    return std::memcmp(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4,
+                       before.data() + y * surface_->pitch + x * 4, 4) != 0;
+  };
+  for (int i = 0; i < 3; ++i) h.touchWorld(i == 0 ? TouchPhase::Began : TouchPhase::Moved, cellCenter(cells[i], n));
+  h.touchWorld(TouchPhase::Ended, cellCenter(cells[2], n));
+  h.frames(60);  // the markers of the drag have gone too
+  ASSERT_EQ(GameControl::control->board().path.size(), 3u);
+  drawer_->draw(e);
+  for (int i = 1; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const Vec3 a = cellCenter(cells[i - 1], n), b = cellCenter(cells[i], n);
+    EXPECT_TRUE(changed((a + b) * 0.5f)) << "the path shows between two children";
+    // The face: a little above the cell's centre (the head sits high in its portrait).
+    EXPECT_FALSE(changed(b + Vec3{0, 0.08f, 0})) << "a child's face is drawn over the path";
+  }
 }
 
 TEST_F(DrawerFixture, KeptPicturesDrawTheSameAndABadOneIsMadeAgain) {

@@ -8,6 +8,7 @@
 
 #include "cli_helpers.h"
 #include "rules/board.h"
+#include "rules/grid.h"
 #include "game/camera_fit.h"
 #include "game/game_control.h"
 #include "harness.h"
@@ -48,7 +49,7 @@ void expectCellsClear(test::EngineHarness& h, int n) {
     if (GameObject* o = e.find(name)) bars.emplace_back(name, e.screenRectOf(*o));
   ASSERT_EQ(bars.size(), 3u) << "the banner has not loaded";
   for (int cell = 0; cell < n * n; ++cell) {
-    auto px = e.worldToScreen(cellCenter(cell, n));
+    auto px = e.worldToScreen(Grid::square(n).cellCenter(cell));
     ASSERT_TRUE(px.has_value());
     SCOPED_TRACE("cell " + std::to_string(cell) + " at " + std::to_string(px->x) + "," + std::to_string(px->y));
     EXPECT_TRUE(px->x >= 0 && px->y >= 0 && px->x < e.screenWidth && px->y < e.screenHeight);
@@ -63,8 +64,8 @@ void dragSolution(test::EngineHarness& h, const std::string& level) {
   int n = boardDimension(level);
   auto cells = solutionCells(level.substr(0, n * n));
   for (std::size_t i = 0; i < cells.size(); ++i)
-    h.touchWorld(i == 0 ? TouchPhase::Began : TouchPhase::Moved, cellCenter(cells[i], n));
-  h.touchWorld(TouchPhase::Ended, cellCenter(cells.back(), n));
+    h.touchWorld(i == 0 ? TouchPhase::Began : TouchPhase::Moved, Grid::square(n).cellCenter(cells[i]));
+  h.touchWorld(TouchPhase::Ended, Grid::square(n).cellCenter(cells.back()));
   h.frames(2);
 }
 
@@ -94,8 +95,8 @@ std::vector<ShapeAndBoard> everyShapeAndBoard() {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowShapes, EveryShape, ::testing::ValuesIn(everyShapeAndBoard()),
-                         [](const ::testing::TestParamInfo<ShapeAndBoard>& info) {
-                           return sizeName(info.param.shape) + "_board" + std::to_string(info.param.board.n);
+                         [](const ::testing::TestParamInfo<ShapeAndBoard>& test) {
+                           return sizeName(test.param.shape) + "_board" + std::to_string(test.param.board.n);
                          });
 
 TEST(WindowShapes, PhoneShapesKeepTheCentredCameraOfTheShapeRule) {
@@ -147,6 +148,7 @@ void expectCovered(Engine& e, const std::string& name) {
   GameObject* bg = e.findAny(name);
   ASSERT_NE(bg, nullptr);
   auto* sr = bg->getComponent<SpriteRenderer>();
+  ASSERT_NE(sr, nullptr);
   ViewRect view = visibleWorldRect(e, bg->position.z);
   EXPECT_LE(bg->position.x - sr->size.x / 2, view.lowerLeft.x);
   EXPECT_GE(bg->position.x + sr->size.x / 2, view.lowerLeft.x + view.size.x);
@@ -214,7 +216,9 @@ TEST(WindowShapes, TheDumpGivesEachWidgetItsRectangleOnScreen) {
       ASSERT_TRUE(o.contains("screenRect")) << o["name"];
       ASSERT_EQ(o["screenRect"].size(), 4u);
     }
-    if (o["name"] == "Canvas") EXPECT_EQ(o["screenRect"], nlohmann::json({0, 0, 1080, 1080}));
+    if (o["name"] == "Canvas") {
+      EXPECT_EQ(o["screenRect"], nlohmann::json({0, 0, 1080, 1080}));
+    }
     // The bottom bar: 1000 x 150 canvas units, 190 above the bottom edge, on a canvas scaled by 1080 / 1920.
     if (o["name"] == "BottomBar") {
       const double k = 1080.0 / 1920;

@@ -2,6 +2,7 @@
 #include "ads/ad_control.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -31,8 +32,17 @@ std::optional<AdNetworkMode> networkMode(Engine& e) {
 // The shortest decimal text that reads back as the same double: 1 -> "1", 2.5 -> "2.5".
 std::string generalDecimal(double v) {
   char buf[64];
+#ifdef __cpp_lib_to_chars
   auto r = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
+#else
+  // A standard library without floating-point to_chars (emscripten's libc++): the fewest %g digits that read back.
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    if (std::strtod(buf, nullptr) == v) break;
+  }
+  return buf;
+#endif
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "app/content_tool.h"
 #include "platform/dump.h"
 #include "platform/engine.h"
+#include "platform/folders.h"
 #include "rules/files.h"
 #include "platform/frame_runner.h"
 #include "app/tool_table.h"
@@ -42,10 +43,20 @@ int fail(const std::string& message, int status = kUsageError) {
   return status;
 }
 
-std::string defaultDataDir() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/trottaway";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/trottaway";
-  return ".trottaway";
+// The data folder given on the command line, else the default one; an error line when there is none.
+UserFolder chooseDataDir(const std::string& given) {
+  if (!given.empty()) return {given, ""};
+  UserFolder folder = defaultDataFolder();
+  if (!folder.error.empty())
+    folder.error = "cannot tell where to keep the player's data: " + folder.error + " (give --data-dir DIR)";
+  return folder;
+}
+
+// The locale from the variables GNU programs read; where none of them is set, the one the system prefers, when
+// the program can ask.
+std::string systemLocale(const std::function<std::string()>& preferred) {
+  std::string locale = localeFromEnvironment();
+  return locale.empty() && preferred ? preferred() : locale;
 }
 
 // Parses the options; an exit status when the program should stop here (help shown, or a bad option
@@ -67,10 +78,12 @@ std::optional<int> parseCommandLine(CLI::App& app, int argc, char** argv) {
 
 int saveShow(int argc, char** argv) {
   CLI::App app{"Print the save record as JSON", "trottaway save show"};
-  std::string dataDir = defaultDataDir();
+  std::string dataDir;
   app.add_option("--data-dir", dataDir, "the app's private data folder");
   if (auto status = parseCommandLine(app, argc, argv)) return *status;
-  SaveShowResult shown = showSaveFile(savePath(dataDir));
+  UserFolder chosen = chooseDataDir(dataDir);
+  if (!chosen.error.empty()) return fail(chosen.error);
+  SaveShowResult shown = showSaveFile(savePath(chosen.path));
   if (!shown.json) return fail(shown.error, 1);
   std::cout << *shown.json << '\n';
   return 0;
@@ -85,18 +98,27 @@ struct EngineSetup {
   std::string log;
   bool logAppend = false;
   std::string ads = "sim";
+  std::function<std::string()> preferredLocale;  // the system's locale where no variable names one; may be empty
 };
 
-// Applies the setup and registers every scene; an error line when the log file cannot be opened.
+// Applies the setup and registers every scene; an error line when there is no data folder, the shipped
+// resources are missing or would take the player's data in, or the log file cannot be opened.
 std::optional<std::string> prepareEngine(Engine& engine, const EngineSetup& o) {
-  engine.dataPath = o.dataDir;
+  UserFolder dataDir = chooseDataDir(o.dataDir);
+  if (!dataDir.error.empty()) return dataDir.error;
+  const std::string shipped = shippedResourceFolder();
+  if (shipped.empty()) return "cannot find the shipped resources beside the program";
+  if (std::string clash = dataFolderClash(dataDir.path, shipped); !clash.empty()) return clash;
+  engine.dataPath = dataDir.path;
+  // Without a cache folder pictures are drawn afresh each run.
+  engine.cachePath = defaultCacheFolder().path;
   std::error_code ec;
-  fs::create_directories(o.dataDir, ec);
-  engine.systemLanguage = o.lang.empty() ? localeFromEnvironment() : o.lang;
+  fs::create_directories(engine.dataPath, ec);
+  engine.systemLanguage = o.lang.empty() ? systemLocale(o.preferredLocale) : o.lang;
   engine.random.setSeed(o.seed ? *o.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   engine.options["ads"] = o.ads;
   for (auto& r : o.resources) engine.resources.addFolder(r);
-  engine.resources.addFolder(shippedResourceFolder());
+  engine.resources.addFolder(shipped);
   if (!o.log.empty() && !engine.log.openFile(o.log, o.logAppend)) return "cannot write log file " + o.log;
   registerScenes(engine);
   return std::nullopt;
@@ -138,21 +160,28 @@ std::vector<Tool> allTools() {
 
 int runTool(int argc, char** argv) {
   std::vector<std::string> args(argv + 2, argv + argc);
-  auto makeContext = [](const ToolOptions& o, std::string& error) -> std::unique_ptr<ToolContext> {
+  auto makeContext = [](const ToolOptions& given, std::string& error) -> std::unique_ptr<ToolContext> {
+    ToolOptions o = given;
+    UserFolder dataDir = chooseDataDir(o.dataDir);
+    if (!dataDir.error.empty()) {
+      error = dataDir.error;
+      return nullptr;
+    }
+    o.dataDir = dataDir.path;
     auto engine = std::make_unique<Engine>();
-    EngineSetup setup{o.dataDir, o.resources, "", o.seed, o.log, o.logAppend, "off"};
+    EngineSetup setup{o.dataDir, o.resources, "", o.seed, o.log, o.logAppend, "off", {}};
     if (auto problem = prepareEngine(*engine, setup)) {
       error = *problem;
       return nullptr;
     }
     return std::make_unique<AppToolContext>(o, std::move(engine));
   };
-  return runToolCommand(allTools(), args, makeContext, defaultDataDir());
+  return runToolCommand(allTools(), args, makeContext);
 }
 
 struct Options {
   std::string scene = "Start";
-  std::string dataDir = defaultDataDir();
+  std::string dataDir;  // empty: the default data folder
   std::vector<std::string> resources;
   std::string lang;
   std::string size = "540x1080";
@@ -237,7 +266,8 @@ int play(const Options& o, const Display* display, char** argv) {
   Engine engine;
   engine.screenWidth = w;
   engine.screenHeight = h;
-  EngineSetup setup{o.dataDir, o.resources, o.lang, o.seed, o.log, o.logAppend, o.ads};
+  EngineSetup setup{o.dataDir, o.resources, o.lang, o.seed, o.log, o.logAppend, o.ads,
+                    display ? display->preferredLocale : nullptr};
   if (auto error = prepareEngine(engine, setup)) return fail(*error);
   if (!engine.hasScene(o.scene)) {
     std::string known;
@@ -292,7 +322,8 @@ int runProgram(int argc, char** argv, const Display* display) {
   app.add_option("--scene", o.scene, "open this scene (default Start)");
   app.add_option("--data-dir", o.dataDir, "the app's private data folder");
   app.add_option("--resources", o.resources, "folder searched first for resources (repeatable)");
-  app.add_option("--lang", o.lang, "system language as a locale name (default: LC_ALL / LC_MESSAGES / LANG)");
+  app.add_option("--lang", o.lang,
+                 "system language as a locale name (default: LANGUAGE, then LC_ALL / LC_MESSAGES / LANG)");
   app.add_option("--size", o.size,
                  "screen size WxH in pixels (default headless 540x1080; a window starts at the phone shape, 1:2, "
                  "at up to 90% of the display's usable height)");

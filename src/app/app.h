@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/headless/headless_backend.h"
 
@@ -15,6 +16,7 @@ class Engine;
 struct Display {
   std::function<std::unique_ptr<Backend>(Engine&)> openWindow;  // throws with a message when no window opens
   ScreenshotWriter screenshots;
+  std::function<std::string()> preferredLocale;  // the locale the system prefers, asked where no variable names one
 };
 
 // Runs the program as `trottaway` with these arguments; returns the exit status. `display` is null in the

@@ -6,6 +6,6 @@
 
 int main(int argc, char** argv) {
   const tw::Display display{[](tw::Engine& engine) { return tw::makeSdlBackend(engine); },
-                            tw::makeOffscreenScreenshots()};
+                            tw::makeOffscreenScreenshots(), tw::sdlPreferredLocale};
   return tw::runApp(argc, argv, &display);
 }

@@ -11,6 +11,7 @@
 #include "game/tutorial_hand.h"
 #include "ui/loading_bar.h"
 #include "ui/popups.h"
+#include "ui/shake.h"
 #include "settings/settings.h"
 #include "rules/wording.h"
 
@@ -41,6 +42,13 @@ void closePopup(GameObject* o) {
   if (auto* p = o->getComponent<SettingsPopup>()) p->Close();
   else o->setActive(false);
 }
+
+// A button that has nothing to offer here: it takes no tap and shows faded.
+void dimButton(GameObject* o) {
+  if (!o) return;
+  if (auto* b = o->getComponent<UIButton>()) b->interactable = false;
+  if (auto* img = o->getComponent<UIImage>()) img->color.a = 0.4f;
+}
 }  // namespace
 
 void GameControl::awake() {
@@ -69,6 +77,9 @@ void GameControl::start() {
   setText(UseText1, s.getWording(16));
   setText(UseText2, s.getWording(16));
   setText(ShowPathText, s.getWording(27));
+  const Language language = languageFromLocale(engine().systemLanguage);
+  setText(NoVideoText, noVideoWording(language));
+  setText(AllCompletedText, allPacksWording(language));
   closePopup(LevelCompleted);
   refreshHintTexts();
   if (PlusHint) PlusHint->setActive(rewardedVideoReady());
@@ -142,6 +153,12 @@ void GameControl::CreateLineLevel() {
         int k = cellPictureFrom(engine().random.value());
         if (auto* sr = o.getComponent<SpriteRenderer>()) sr->sprite = blankDotImage[k - 1];
         boardCells_.push_back(o.id());
+        if (Component_Seat) {
+          GameObject& seat = engine().instantiate(Component_Seat, p, rot);
+          seat.name = "Seat" + std::to_string(SquareCount);
+          if (auto* sr = seat.getComponent<SpriteRenderer>()) sr->sprite = seatImage[k - 1];
+          boardCells_.push_back(seat.id());
+        }
         ++CurrentLevelDots;
       }
       ++SquareCount;
@@ -174,6 +191,11 @@ void GameControl::showLevelMissing(const std::string& why) {
     LevelMissingText->text = levelMissingWording(languageFromLocale(engine().systemLanguage));
     LevelMissingText->gameObject().setActive(true);
   }
+  closeHintButtons();  // no board: no hint line to show and nothing to solve
+}
+
+void GameControl::closeHintButtons() {
+  for (GameObject* o : {HintButton.get(), PlusHint.get(), AutoSolvingButton.get()}) dimButton(o);
 }
 
 void GameControl::setupCamera() {
@@ -249,7 +271,7 @@ void GameControl::update() {
   if (boardBuilt_ && (engine().screenWidth != laidOutWidth_ || engine().screenHeight != laidOutHeight_))
     if (Camera* c = cam; !c || c->orthographic) setupCamera();
   const std::optional<BoardPointer> pointer = input_.read(engine());
-  if (isStop) return;
+  if (isStop || finishing_) return;
   if (!completed_ && ObjectLine && play::coversBoard(board_)) {
     levelCompleted();
     return;
@@ -287,7 +309,9 @@ void GameControl::update() {
 
 void GameControl::levelCompleted() {
   completed_ = true;
+  finishing_ = true;
   isStop = true;
+  closeHintButtons();
   startCoroutine(BusPickUpAnim());
   Settings& s = settings();
   if (std::vector<int32_t>* progress = s.progressOf(s.SelectedPack)) play::completeLevel(*progress, s.SelectedLevel);
@@ -339,6 +363,7 @@ Task GameControl::CompleteAnim() {
   while (GameObject* hint = engine().findAny("ObjectHintLine")) engine().destroy(hint);
   engine().destroy(engine().findWithTag("start"));
   engine().destroy(ObjectLine.id());
+  for (std::uint64_t id : boardCells_) engine().destroy(ObjectId{id});  // the emptied seats
   co_await waitSeconds(0.3);
   openPopup(Msg_LevelCompleted);
 }
@@ -357,25 +382,29 @@ bool GameControl::rewardedVideoReady() const { return AdControl::control && AdCo
 bool GameControl::hintLineShown() const { return engine().findAny("ObjectHintLine") != nullptr; }
 
 void GameControl::ShowHintCheck() {
-  if (hintLineShown()) return;  // the path is already on the board: nothing to sell
+  if (!hintsOffered() || hintLineShown()) return;  // nothing to show, or the path is on the board already
   if (settings().hints > 0) {
     openPopup(Msg_UseHints);
     isStop = true;
   } else if (rewardedVideoReady()) {
     openPopup(Msg_WatchVideo);
     isStop = true;
+  } else {
+    // No hint and no video to earn one: the bulb says so instead of staying silent.
+    if (GameObject* bulb = HintButton) shake(*bulb);
+    startCoroutine(showMessageFor(Msg_NoVideo, 2.0));
   }
 }
 
 void GameControl::UseLineHint() {
-  if (!boardBuilt_ || hintLineShown()) return;
+  if (!hintsOffered() || hintLineShown()) return;
   GameObject& o = engine().instantiate(Line, gameObject().position, gameObject().rotation);
   o.name = "ObjectHintLine";
-  auto* lr = o.getComponent<LineRenderer>();
-  lr->points.clear();
-  for (int cell : solutionCells(CurrentLevelData)) lr->points.push_back(cellCenter(cell, Dimension));
-  lr->startColor = lr->endColor = Color{0.5f, 0.5f, 0.5f, 0.3f};
-  lr->sortingOrder = 4;
+  auto& lr = o.component<LineRenderer>();
+  lr.points.clear();
+  for (int cell : solutionCells(CurrentLevelData)) lr.points.push_back(cellCenter(cell, Dimension));
+  lr.startColor = lr.endColor = Color{0.5f, 0.5f, 0.5f, 0.3f};
+  lr.sortingOrder = 4;
   UseDiamond();
 }
 
@@ -394,23 +423,34 @@ void GameControl::AddDiamond() {
 }
 
 Task GameControl::showMessageFor(Ref<GameObject> popup, double seconds) {
-  openPopup(popup);
+  GameObject* shown = popup;
+  if (!shown) co_return;
+  // Shown again while it shows: the later showing closes it, its full time after it began.
+  const std::uint64_t id = shown->id();
+  const int showing = ++messageShows_[id];
+  openPopup(shown);
   co_await waitSeconds(seconds);
-  closePopup(popup);
+  if (messageShows_[id] == showing) closePopup(popup);
 }
 
 void GameControl::ShowEarnedDiamondMessage() { startCoroutine(showMessageFor(Msg_VideoCompleted, 2.0)); }
 
 void GameControl::ClickAddHint() {
+  if (finishing_) return;
   openPopup(Msg_WatchVideo);
   isStop = true;
 }
 
 void GameControl::ShowVantorRewardedAd() {
-  if (rewardedVideoReady()) AdControl::control->showRewardedVideo();
+  if (finishing_) return;
+  if (rewardedVideoReady())
+    AdControl::control->showRewardedVideo();
+  else
+    startCoroutine(showMessageFor(Msg_NoVideo, 2.0));
 }
 
 void GameControl::AutoSolvingCheck() {
+  if (!hintsOffered()) return;
   if (settings().hints <= 0)
     startCoroutine(showMessageFor(Msg_NoDiamond, 2.0));
   else
@@ -441,7 +481,27 @@ void GameControl::PreviousLevel() {
 void GameControl::NextLevelCompleted() {
   Settings& s = settings();
   if (play::advertAfterLevel(s.SelectedPack, s.SelectedLevel) && AdControl::control) AdControl::control->showVantorAd();
+  if (play::isLastLevel({s.SelectedPack, s.SelectedLevel})) {
+    showEnding();
+    return;
+  }
   NextLevel();
+}
+
+void GameControl::showEnding() {
+  Settings& s = settings();
+  int completed = 0;
+  for (int pack = 1; pack <= kPackCount; ++pack)
+    for (int32_t v : *s.progressOf(pack)) completed += v > 0;
+  setText(AllCompletedCount, std::to_string(completed) + "/" + std::to_string(kPackCount * kLevelsPerPack));
+  closePopup(Msg_LevelCompleted);
+  openPopup(Msg_AllCompleted);
+  GameObject& fw = engine().instantiate(Firework, {0, 5, -5}, {90, 0, 0});
+  if (auto* pr = fw.getComponent<ParticleRenderer>()) pr->material = firework[fireworkFrom(engine().random.value()) - 1];
+}
+
+void GameControl::resumeAfterPopup() {
+  if (!finishing_) isStop = false;
 }
 
 void GameControl::Back() {
@@ -465,7 +525,7 @@ void GameControl::PlayClickSound() { playIfSoundOn(ClickSound); }
 void GameControl::PlayPuzzleMoveSound() { playIfSoundOn(PuzzleMoveSound); }
 
 void GameControl::AutoSolving() {
-  if (isStop) return;
+  if (isStop || finishing_) return;
   // A one-stroke board has no slides to replay: the solution is drawn as the player's path and completes.
   if (AutoSolvingData.empty()) {
     if (!boardBuilt_ || completed_) return;
@@ -474,10 +534,14 @@ void GameControl::AutoSolving() {
       return;
     }
     isStop = true;
+    finishing_ = true;
+    closeHintButtons();
     startCoroutine(solveAlongPath());
     return;
   }
   isStop = true;
+  finishing_ = true;
+  closeHintButtons();
   resetLevel();
   startCoroutine(autoSolvingReplay());
 }

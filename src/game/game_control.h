@@ -2,6 +2,8 @@
 // bus run and celebration, and carries the hint and navigation operations of the play screen.
 #pragma once
 #include <array>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,9 @@ class GameControl : public Component {
   std::array<Prefab, 7> Component_Start;  // Component_Start1 ... 7
   Prefab Component_Dot;
   std::array<std::string, 20> blankDotImage;  // blankDotImage1 ... 20
+  // The seat under each child: its tile and backdrop, drawn below the path while the child is drawn above it.
+  Prefab Component_Seat;
+  std::array<std::string, 20> seatImage;  // the seat of blankDotImage k
   std::array<Prefab, 7> Anim;                 // Anim_1 ... Anim_7
   Prefab Line;
   Prefab Firework;
@@ -41,6 +46,8 @@ class GameControl : public Component {
   Ref<GameObject> LevelCompleteTitle;
   Ref<GameObject> AutoSolvingImage;
   Ref<GameObject> PlusHint;
+  Ref<GameObject> HintButton;         // the bulb: it shakes when it has nothing to offer
+  Ref<GameObject> AutoSolvingButton;  // dimmed with the bulb where no hint can be offered
   Ref<UIToggle> SoundSetting;
   Ref<GameObject> LevelCompleted;
   Ref<GameObject> Msg_LevelCompleted;
@@ -49,6 +56,11 @@ class GameControl : public Component {
   Ref<GameObject> Msg_VideoCompleted;
   Ref<GameObject> Msg_NoDiamond;
   Ref<GameObject> Msg_AutoSolving;
+  Ref<GameObject> Msg_NoVideo;     // the 2-second message that no video is ready to earn a hint
+  Ref<UIText> NoVideoText;
+  Ref<GameObject> Msg_AllCompleted;  // the ending, shown by Continue after the last level of the last pack
+  Ref<UIText> AllCompletedText;
+  Ref<UIText> AllCompletedCount;
   Ref<GameObject> StatusBar;
   Ref<GameObject> StatusPrecess;
   Ref<GameObject> TopBar;     // the board stays below this widget...
@@ -109,6 +121,11 @@ class GameControl : public Component {
   void Back();
   void StopControl() { isStop = true; }
   void StartControl() { isStop = false; }
+  // A popup's close gives the board back, except from the completion (or the start of a solving replay) on:
+  // then the bus or the replay owns the path until the next level opens.
+  void resumeAfterPopup();
+  // True from the completion or the start of a solving replay until the next level opens.
+  bool finishing() const { return finishing_; }
   void CheckSoundSetting();
   void changeSettingsOptionbyValue();
   void PlayClickSound();
@@ -151,6 +168,12 @@ class GameControl : public Component {
   bool boardBuilt_ = false;
   int laidOutWidth_ = 0, laidOutHeight_ = 0;  // the screen size the camera was last fitted to
   bool completed_ = false;  // completion runs once per level, whatever is tapped meanwhile
+  bool finishing_ = false;  // see finishing()
+  // The hint, auto-solve and add-hint buttons offer something only on a built board that is still played.
+  bool hintsOffered() const { return boardBuilt_ && !finishing_; }
+  void closeHintButtons();
+  void showEnding();
+  std::map<std::uint64_t, int> messageShows_;  // per message popup: how often it was shown, so the last one closes it
   std::vector<std::uint64_t> boardCells_;  // ids of the cell objects of the current build
   play::StrokeBoard board_;
   BoardInput input_;

@@ -65,9 +65,11 @@ class Engine {
   Resources resources;
   Random random;
   std::string dataPath;        // the app's private data folder
+  std::string cachePath;       // the program's cache folder (kept pictures); empty: nothing is cached
   std::string systemLanguage;  // locale name, e.g. "en_US" or "zh_TW"
   std::function<void(const std::string& soundFile)> soundSink;  // the backend's player
   std::vector<std::string> playedSounds;                        // names of sounds played, in order
+  std::function<void()> dataSaved;  // after the data folder's files are rewritten; the browser persists them here
   bool quitRequested = false;
   std::map<std::string, std::string> options;  // run options the app passes on, e.g. "ads" -> "sim"
 

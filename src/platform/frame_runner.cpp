@@ -21,19 +21,22 @@ double FramePacer::waitAfterFrame(double now, bool heldByDisplay) {
   return 0.0;
 }
 
+bool stepFrame(Engine& engine, const FrameLoop& loop) {
+  if (engine.quitRequested || (loop.maxFrames >= 0 && engine.frameCount >= loop.maxFrames)) return false;
+  if (loop.until && loop.until()) return false;
+  if (loop.backend) loop.backend->pollEvents(engine);
+  else engine.input.beginFrame();
+  if (loop.beforeStep) loop.beforeStep();
+  if (!loop.fixedStep && loop.backend) engine.deltaTime = loop.backend->frameTime();
+  else if (loop.stepSeconds > 0) engine.deltaTime = loop.stepSeconds;
+  engine.step();
+  if (loop.backend) loop.backend->present(engine);
+  return true;
+}
+
 long runFrames(Engine& engine, const FrameLoop& loop) {
   long stepped = 0;
-  while (!engine.quitRequested && (loop.maxFrames < 0 || engine.frameCount < loop.maxFrames)) {
-    if (loop.until && loop.until()) break;
-    if (loop.backend) loop.backend->pollEvents(engine);
-    else engine.input.beginFrame();
-    if (loop.beforeStep) loop.beforeStep();
-    if (!loop.fixedStep && loop.backend) engine.deltaTime = loop.backend->frameTime();
-    else if (loop.stepSeconds > 0) engine.deltaTime = loop.stepSeconds;
-    engine.step();
-    if (loop.backend) loop.backend->present(engine);
-    ++stepped;
-  }
+  while (stepFrame(engine, loop)) ++stepped;
   return stepped;
 }
 

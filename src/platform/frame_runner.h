@@ -1,4 +1,5 @@
-// The one frame loop: the window, headless runs, tests and batch tools all step frames through runFrames.
+// The one frame loop: the window, headless runs, tests and batch tools step frames through runFrames, the
+// browser frame by frame through stepFrame.
 #pragma once
 #include <functional>
 
@@ -31,6 +32,10 @@ class FramePacer {
   double next_ = 0;
   bool started_ = false;
 };
+
+// Steps one frame, unless the loop stops here (quit asked, frame limit reached or `until` holds): false then.
+// A browser calls this once per animation frame; runFrames calls it until it returns false.
+bool stepFrame(Engine& engine, const FrameLoop& loop);
 
 // Steps frames until the engine is asked to quit, the frame limit is reached or `until` holds.
 // Returns the number of frames stepped.

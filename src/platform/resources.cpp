@@ -53,16 +53,25 @@ std::string Resources::soundPath(const std::string& name) const { return name.em
 std::string Resources::fontPath(const std::string& fileName) const { return find(fileName); }
 
 std::string shippedResourceFolder() {
-  // Found from the program's own location first: a "resources" folder beside it, then the installed data
-  // folder (bin/trottaway reads share/trottaway); else the source tree it was built from.
+  // Found from the program's own folder, so a build holds no path of the machine it was built on: a
+  // "resources" folder beside the program (a build tree links the source tree's there), else the installed
+  // resources (share/games/trottaway beside bin/ or games/, or seen from trottaway-sdl's own folder).
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    for (fs::path candidate : {exe.parent_path() / "resources", exe.parent_path() / TROTTAWAY_INSTALLED_RESOURCES}) {
+    std::vector<fs::path> candidates{exe.parent_path() / "resources", exe.parent_path() / TROTTAWAY_INSTALLED_RESOURCES};
+#ifdef TROTTAWAY_SDL_PROGRAM_RESOURCES
+    candidates.push_back(exe.parent_path() / TROTTAWAY_SDL_PROGRAM_RESOURCES);
+#endif
+    for (const fs::path& candidate : candidates)
       if (fs::is_directory(candidate / "levels", ec)) return candidate.lexically_normal().string();
-    }
   }
+#ifdef TROTTAWAY_SHIPPED_RESOURCES
+  // A build that packs its resources at a fixed place of its own file system names that place.
   return TROTTAWAY_SHIPPED_RESOURCES;
+#else
+  return {};
+#endif
 }
 
 }  // namespace tw

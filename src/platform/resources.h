@@ -27,7 +27,8 @@ class Resources {
   std::vector<std::map<std::string, std::string>> index_;  // per folder: "name.ext" -> path
 };
 
-// The resources folder that ships with the program.
+// The resources folder that ships with the program, found from the program's own folder; empty when there is
+// none.
 std::string shippedResourceFolder();
 
 }  // namespace tw

@@ -1,35 +1,13 @@
-// The line splitter and the "Level n" lookup.
+// Error wording of characters and cells, and the "Level n" lookup.
 #include "rules/basics.h"
+
+#include "rules/text_lines.h"
 
 namespace tw {
 
 std::vector<std::string> splitLines(std::string_view text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t nl = text.find('\n', start);
-    out.emplace_back(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
-    if (nl == std::string_view::npos) break;
-    start = nl + 1;
-  }
-  return out;
-}
-
-std::vector<std::string_view> lineViews(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    lines.push_back(withoutLineEnd(text.substr(start, end - start)));
-    start = end + 1;
-  }
-  return lines;
-}
-
-std::string_view withoutLineEnd(std::string_view line) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line;
+  const std::vector<std::string_view> lines = textLines(text, {.keepCarriageReturns = true, .keepEmptyLast = true});
+  return {lines.begin(), lines.end()};
 }
 
 std::optional<std::size_t> findLevelRecord(const std::vector<std::string>& lines, int n) {

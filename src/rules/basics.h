@@ -1,5 +1,5 @@
-// Pieces every level reader shares: the table of packs, the one neighbour test, the line splitter and the
-// "Level n" record lookup.
+// Pieces every level reader shares: the table of packs, how a character or a cell reads in an error line and
+// the "Level n" record lookup.
 #pragma once
 #include <array>
 #include <optional>
@@ -32,28 +32,13 @@ inline const PackInfo* packInfo(int number) {
   return number >= 1 && number <= kPackCount ? &kPacks[number - 1] : nullptr;
 }
 
-// True when cells a and b of an n x n board are one step apart along one axis.
-inline bool areNeighbours(int a, int b, int n) {
-  if (n <= 0 || a < 0 || b < 0 || a >= n * n || b >= n * n) return false;
-  int dr = a / n - b / n, dc = a % n - b % n;
-  return (dr == 0 && (dc == 1 || dc == -1)) || (dc == 0 && (dr == 1 || dr == -1));
-}
-
-// Splits a text at every line feed; the pieces keep any carriage return, and a text ending in a line feed
-// gives an empty last piece.
+// Kept for the screens: textLines keeping carriage returns and the empty last piece, as strings.
 std::vector<std::string> splitLines(std::string_view text);
 
 // How a character reads in an error line: 'x' when printable, else its code.
 std::string describeChar(char c);
 // "row 2 column 3" for a cell of an n x n board.
 std::string describeCell(int n, int cell);
-
-// The lines of a text as views: split at every line feed, one trailing carriage return dropped from each, and
-// no empty piece after a final line feed.
-std::vector<std::string_view> lineViews(std::string_view text);
-
-// The line without a trailing carriage return.
-std::string_view withoutLineEnd(std::string_view line);
 
 // Index of the line that reads "Level n" (a carriage return or blanks at its end allowed); none when absent.
 std::optional<std::size_t> findLevelRecord(const std::vector<std::string>& lines, int n);

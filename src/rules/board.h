@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rules/basics.h"
+#include "rules/grid.h"
 #include "rules/types.h"
 
 namespace tw {
@@ -17,7 +18,7 @@ std::string packResourceName(int pack);
 // N: the integer part of the square root of the line's length.
 int boardDimension(std::string_view level);
 
-// Centre of a cell on an N x N board centred on the origin, one world unit per cell.
+// Kept for the screens: Grid::square(dimension).cellCenter(index).
 Vec3 cellCenter(int index, int dimension);
 
 

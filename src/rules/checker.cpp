@@ -6,6 +6,7 @@
 #include "rules/generator.h"
 #include "rules/level.h"
 #include "rules/solver.h"
+#include "rules/text_lines.h"
 
 namespace tw::content {
 
@@ -35,12 +36,10 @@ LineCheck checkLevelLine(std::string_view line, bool requireUnique) {
 TextCheck checkLevelText(std::string_view text, bool requireUnique) {
   TextCheck result;
   bool first = true;
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    const std::size_t newline = text.find('\n', begin);
-    const bool terminated = newline != std::string_view::npos;
-    const std::string_view line = text.substr(begin, terminated ? newline - begin : std::string_view::npos);
-    begin = terminated ? newline + 1 : text.size();
+  // Carriage returns stay on their lines, so that the line check names them.
+  const std::vector<std::string_view> lines = textLines(text, {.keepCarriageReturns = true});
+  for (std::string_view line : lines) {
+    const bool terminated = result.levels + 1 < static_cast<int>(lines.size()) || text.ends_with('\n');
     ++result.levels;
 
     LineCheck check = checkLevelLine(line, requireUnique);

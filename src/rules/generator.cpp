@@ -75,7 +75,7 @@ int levelDifficulty(const Level& level, std::uint64_t nodeBudget) {
 }
 
 std::optional<RatedLevel> tryMakeLevel(int side, int extraHoles, Rng& rng) {
-  const Grid& g = Grid::of(side);
+  const BoardMasks& g = BoardMasks::of(side);
   CellMask cells = g.all;
   // The end: a cell left with one neighbour, the one the path arrives from.
   const int end = rng.below(side * side);

@@ -3,6 +3,8 @@
 #pragma once
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "rules/types.h"
 
@@ -29,7 +31,8 @@ struct Grid {
   int step = 0;
   int cells = 0;
 
-  static constexpr Grid square(int n) { return {n, n, n * n}; }
+  // The N x N board; a side below 1 gives the board without cells.
+  static constexpr Grid square(int n) { return n > 0 ? Grid{n, n, n * n} : Grid{}; }
   friend constexpr bool operator==(const Grid&, const Grid&) = default;
 
   constexpr bool contains(int cell) const { return cell >= 0 && cell < cells; }
@@ -57,6 +60,17 @@ struct Grid {
     return contains(next) ? next : -1;
   }
 
+  // The index difference of one step in direction d, with no bounds test: for boards padded with a wall.
+  constexpr int offset(Direction d) const {
+    switch (d) {
+      case Direction::Right: return 1;
+      case Direction::Left: return -1;
+      case Direction::Down: return step;
+      case Direction::Up: return -step;
+    }
+    return 0;
+  }
+
   constexpr CellsAround around(int cell) const {
     CellsAround out;
     for (Direction d : kDirections)
@@ -78,6 +92,23 @@ struct Grid {
     const int cell = at(static_cast<int>(r), static_cast<int>(c));
     return contains(cell) ? cell : -1;
   }
+};
+
+// Every cell's neighbours as `around` gives them, worked out once for a grid. A plain value: it owns its
+// table, so a copy stays valid whatever other grid is worked out later.
+class NeighbourTable {
+ public:
+  NeighbourTable() = default;
+  explicit NeighbourTable(const Grid& grid) : around_(static_cast<std::size_t>(grid.cells > 0 ? grid.cells : 0)) {
+    for (int cell = 0; cell < grid.cells; ++cell) around_[static_cast<std::size_t>(cell)] = grid.around(cell);
+  }
+
+  // The neighbours of a cell of the grid (0 <= cell < cells).
+  const CellsAround& operator[](int cell) const { return around_[static_cast<std::size_t>(cell)]; }
+  int cells() const { return static_cast<int>(around_.size()); }
+
+ private:
+  std::vector<CellsAround> around_;
 };
 
 }  // namespace tw

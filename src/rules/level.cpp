@@ -1,4 +1,4 @@
-// Board geometry, and reading and writing the path level string.
+// Board masks, and reading and writing the path level string.
 #include "rules/level.h"
 
 #include <algorithm>
@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "rules/basics.h"
+#include "rules/grid.h"
 
 namespace tw::content {
 
@@ -14,29 +15,29 @@ using tw::describeChar;
 
 namespace {
 
-Grid makeGrid(int n) {
-  Grid g;
+BoardMasks makeMasks(int n) {
+  const Grid grid = Grid::square(n);
+  BoardMasks g;
   g.n = n;
-  g.all = n * n == 64 ? ~CellMask{0} : bit(n * n) - 1;
-  for (int cell = 0; cell < n * n; ++cell) {
-    const int row = cell / n, col = cell % n;
-    if (col != 0) g.notFirstCol |= bit(cell);
-    if (col != n - 1) g.notLastCol |= bit(cell);
-    if ((row + col) % 2 == 0) g.lightCells |= bit(cell);
+  g.all = grid.cells == 64 ? ~CellMask{0} : bit(grid.cells) - 1;
+  for (int cell = 0; cell < grid.cells; ++cell) {
+    if (grid.neighbour(cell, Direction::Left) >= 0) g.notFirstCol |= bit(cell);
+    if (grid.neighbour(cell, Direction::Right) >= 0) g.notLastCol |= bit(cell);
+    if ((grid.row(cell) + grid.column(cell)) % 2 == 0) g.lightCells |= bit(cell);
+    for (int next : grid.around(cell)) g.neighbours[cell] |= bit(next);
   }
-  for (int cell = 0; cell < n * n; ++cell) g.neighbours[cell] = g.touching(bit(cell), g.all);
   return g;
 }
 
 }  // namespace
 
-const Grid& Grid::of(int n) {
-  static const std::array<Grid, kMaxSide + 1> grids = [] {
-    std::array<Grid, kMaxSide + 1> all{};
-    for (int side = 1; side <= kMaxSide; ++side) all[side] = makeGrid(side);
+const BoardMasks& BoardMasks::of(int n) {
+  static const std::array<BoardMasks, kMaxSide + 1> masks = [] {
+    std::array<BoardMasks, kMaxSide + 1> all{};
+    for (int side = 1; side <= kMaxSide; ++side) all[side] = makeMasks(side);
     return all;
   }();
-  return grids.at(n);
+  return masks.at(n);
 }
 
 std::string formatLevel(const Level& level) {
@@ -95,7 +96,7 @@ ParsedLevel parseLevel(std::string_view line) {
     slot = i;
   }
   for (int k = 1; k < cellCount; ++k) {
-    if (!tw::areNeighbours(level.path[k - 1], level.path[k], n)) {
+    if (!Grid::square(n).areNeighbours(level.path[k - 1], level.path[k])) {
       return {std::nullopt, "broken path: " + describeChar(static_cast<char>('A' + k)) + " at " +
                                 describeCell(n, level.path[k]) + " does not touch " +
                                 describeChar(static_cast<char>('A' + k - 1)) + " at " +
@@ -148,7 +149,7 @@ bool isHamiltonianPath(int n, CellMask cells, const std::vector<int>& path) {
   for (std::size_t k = 0; k < path.size(); ++k) {
     const int cell = path[k];
     if (cell < 0 || cell >= n * n || !(cells & bit(cell)) || (seen & bit(cell))) return false;
-    if (k > 0 && !tw::areNeighbours(path[k - 1], cell, n)) return false;
+    if (k > 0 && !Grid::square(n).areNeighbours(path[k - 1], cell)) return false;
     seen |= bit(cell);
   }
   return seen == cells;

@@ -24,8 +24,9 @@ inline int lowestCell(CellMask m) {
   return __builtin_ctzll(m);
 }
 
-// Geometry of an n x n board: the whole-board mask, column masks for shifting and each cell's neighbours.
-struct Grid {
+// The grid of an n x n board as cell masks: the whole board, the column masks for shifting and each cell's
+// neighbours, all worked out from tw::Grid.
+struct BoardMasks {
   int n = 0;
   CellMask all = 0;
   CellMask notFirstCol = 0;
@@ -33,8 +34,8 @@ struct Grid {
   CellMask lightCells = 0;  // cells with (row + column) even: the grid is bipartite in these two colours
   std::array<CellMask, 64> neighbours{};
 
-  // The shared geometry for side n (1..kMaxSide).
-  static const Grid& of(int n);
+  // The shared masks for side n (1..kMaxSide); they never change.
+  static const BoardMasks& of(int n);
 
   // Cells of `region` that touch `from` orthogonally.
   CellMask touching(CellMask from, CellMask region) const {

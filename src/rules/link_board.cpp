@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "rules/board.h"
+#include "rules/grid.h"
 
 namespace tw::link {
 
@@ -61,10 +61,8 @@ std::string puzzleOf(std::string_view board) {
 }
 
 Vec2 cellCentre(int n, int cell) {
-  const Vec3 c = cellCenter(cell, n);
+  const Vec3 c = Grid::square(n).cellCenter(cell);
   return {c.x, c.y};
 }
-
-bool neighbours(int n, int a, int b) { return areNeighbours(a, b, n); }
 
 }  // namespace tw::link

@@ -57,10 +57,7 @@ std::string puzzleOf(std::string_view board);
 using tw::describeCell;
 using tw::describeChar;
 
-// Centre of cell k of an n x n board: (0.5 - n/2 + k mod n, n/2 - 0.5 - k div n), in single precision.
+// Kept for the screens: Grid::square(n).cellCenter(cell) without its z.
 Vec2 cellCentre(int n, int cell);
-
-// True when the two cells are orthogonal neighbours on an n x n board.
-bool neighbours(int n, int a, int b);
 
 }  // namespace tw::link

@@ -7,6 +7,7 @@
 #include <deque>
 #include <unordered_set>
 
+#include "rules/grid.h"
 #include "rules/link_board.h"
 #include "rules/link_levels.h"
 #include "rules/link_passes.h"
@@ -22,23 +23,12 @@ constexpr int kBatch = 256;
 // Boards whose uniqueness proof takes longer than this are dropped.
 constexpr std::uint64_t kNodeBudget = 2'000'000;
 
-int cellsAround(int n, int p, int out[4]) {
-  const int r = p / n, c = p % n;
-  int count = 0;
-  if (c + 1 < n) out[count++] = p + 1;
-  if (c > 0) out[count++] = p - 1;
-  if (r + 1 < n) out[count++] = p + n;
-  if (r > 0) out[count++] = p - n;
-  return count;
-}
-
 // True when the cells, in line order, touch each other only between neighbours along the line.
-bool touchesOnlyAlong(int n, const std::deque<int>& line, const std::vector<int>& owner, int id) {
+bool touchesOnlyAlong(const NeighbourTable& around, const std::deque<int>& line, const std::vector<int>& owner,
+                      int id) {
   for (std::size_t i = 0; i < line.size(); ++i) {
-    int around[4];
-    const int count = cellsAround(n, line[i], around);
     int same = 0;
-    for (int j = 0; j < count; ++j) same += owner[around[j]] == id;
+    for (int q : around[line[i]]) same += owner[q] == id;
     const int expected = line.size() == 1 ? 0 : (i == 0 || i + 1 == line.size()) ? 1 : 2;
     if (same != expected) return false;
   }
@@ -48,7 +38,7 @@ bool touchesOnlyAlong(int n, const std::deque<int>& line, const std::vector<int>
 class Filler {
  public:
   Filler(const BoardSpec& spec, content::Rng& rng)
-      : spec_(spec), n_(spec.side), rng_(rng), owner_(n_ * n_, -1) {}
+      : spec_(spec), n_(spec.side), around_(Grid::square(n_)), rng_(rng), owner_(n_ * n_, -1) {}
 
   std::optional<std::string> fill() {
     const int targetPairs = (spec_.minPairs + spec_.maxPairs + 1) / 2;
@@ -66,10 +56,8 @@ class Filler {
 
  private:
   int freeAround(int p) const {
-    int around[4];
-    const int count = cellsAround(n_, p, around);
     int free = 0;
-    for (int j = 0; j < count; ++j) free += owner_[around[j]] < 0;
+    for (int q : around_[p]) free += owner_[q] < 0;
     return free;
   }
 
@@ -91,10 +79,8 @@ class Filler {
   // Whether line `id` may take free cell q next to its end cell `end`: q touches no other cell of it.
   bool mayTake(int id, int end, int q) const {
     if (owner_[q] >= 0) return false;
-    int around[4];
-    const int count = cellsAround(n_, q, around);
-    for (int j = 0; j < count; ++j) {
-      if (around[j] != end && owner_[around[j]] == id) return false;
+    for (int r : around_[q]) {
+      if (r != end && owner_[r] == id) return false;
     }
     return true;
   }
@@ -105,10 +91,8 @@ class Filler {
       int choices[8], count = 0;
       for (int side = 0; side < 2; ++side) {
         const int end = side == 0 ? line.front() : line.back();
-        int around[4];
-        const int m = cellsAround(n_, end, around);
-        for (int j = 0; j < m; ++j) {
-          if (mayTake(id, end, around[j])) choices[count++] = side * 1000 + around[j];
+        for (int q : around_[end]) {
+          if (mayTake(id, end, q)) choices[count++] = side * 1000 + q;
         }
         if (line.size() == 1) break;
       }
@@ -159,13 +143,9 @@ class Filler {
         const auto& line = lines_[id];
         if (line.empty() || (shortOnly && static_cast<int>(line.size()) >= spec_.minLine)) continue;
         for (int end : {line.front(), line.back()}) {
-          int around[4];
-          const int count = cellsAround(n_, end, around);
-          for (int j = 0; j < count; ++j) {
-            const int other = owner_[around[j]];
-            if (other != id && isEnd(other, around[j]) && canJoin(id, end, other, around[j])) {
-              joins.emplace_back(end, around[j]);
-            }
+          for (int q : around_[end]) {
+            const int other = owner_[q];
+            if (other != id && isEnd(other, q) && canJoin(id, end, other, q)) joins.emplace_back(end, q);
           }
         }
       }
@@ -190,13 +170,11 @@ class Filler {
       const auto& line = lines_[id];
       if (line.empty() || static_cast<int>(line.size()) >= spec_.minLine) continue;
       for (int end : {line.front(), line.back()}) {
-        int around[4];
-        const int count = cellsAround(n_, end, around);
-        for (int j = 0; j < count; ++j) {
-          const int other = owner_[around[j]];
-          if (other == id || isEnd(other, around[j])) continue;
+        for (int q : around_[end]) {
+          const int other = owner_[q];
+          if (other == id || isEnd(other, q)) continue;
           for (int keepFront = 0; keepFront < 2; ++keepFront) {
-            if (canCutJoin(id, end, other, around[j], keepFront)) cuts.push_back({id, end, other, around[j], keepFront});
+            if (canCutJoin(id, end, other, q, keepFront)) cuts.push_back({id, end, other, q, keepFront});
           }
         }
       }
@@ -252,7 +230,7 @@ class Filler {
   bool canJoin(int a, int aEnd, int b, int bEnd) {
     const std::deque<int> line = joined(a, aEnd, b, bEnd);
     for (int p : lines_[b]) owner_[p] = a;
-    const bool ok = touchesOnlyAlong(n_, line, owner_, a);
+    const bool ok = touchesOnlyAlong(around_, line, owner_, a);
     for (int p : lines_[b]) owner_[p] = b;
     return ok;
   }
@@ -278,6 +256,7 @@ class Filler {
 
   const BoardSpec& spec_;
   int n_;
+  const NeighbourTable around_;
   content::Rng& rng_;
   std::vector<int> owner_;
   std::vector<std::deque<int>> lines_;
@@ -337,10 +316,12 @@ std::optional<std::string> randomFilling(const BoardSpec& spec, content::Rng& rn
 bool linesTouchOnlyAlongThemselves(const std::string& solved) {
   const int n = boardSide(solved.size());
   if (n * n != static_cast<int>(solved.size())) return false;
-  for (int k = 0; k < n * n; ++k) {
-    const bool right = k % n + 1 < n, down = k / n + 1 < n;
-    if (right && down && toLower(solved[k]) == toLower(solved[k + 1]) &&
-        toLower(solved[k]) == toLower(solved[k + n]) && toLower(solved[k]) == toLower(solved[k + n + 1])) {
+  const Grid grid = Grid::square(n);
+  for (int k = 0; k < grid.cells; ++k) {
+    const int right = grid.neighbour(k, Direction::Right), down = grid.neighbour(k, Direction::Down);
+    if (right >= 0 && down >= 0 && toLower(solved[k]) == toLower(solved[right]) &&
+        toLower(solved[k]) == toLower(solved[down]) &&
+        toLower(solved[k]) == toLower(solved[grid.neighbour(down, Direction::Right)])) {
       return false;
     }
   }
@@ -353,10 +334,9 @@ bool linesTouchOnlyAlongThemselves(const std::string& solved) {
     // Walk from the first dot: every cell must have exactly one way on, and the walk must cover the colour.
     int previous = -1, current = first, walked = 1;
     for (;;) {
-      int around[4], next = -1, ways = 0;
-      const int count = cellsAround(n, current, around);
-      for (int j = 0; j < count; ++j) {
-        if (around[j] != previous && toUpper(solved[around[j]]) == dot) next = around[j], ++ways;
+      int next = -1, ways = 0;
+      for (int q : grid.around(current)) {
+        if (q != previous && toUpper(solved[q]) == dot) next = q, ++ways;
       }
       if (ways == 0) break;
       if (ways > 1) return false;

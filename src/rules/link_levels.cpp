@@ -7,6 +7,7 @@
 
 #include "rules/basics.h"
 #include "rules/link_board.h"
+#include "rules/text_lines.h"
 
 namespace tw::link {
 
@@ -112,7 +113,7 @@ std::string ReadError::text(std::string_view source) const {
   return std::string(source) + " line " + std::to_string(line) + ": " + message;
 }
 
-std::vector<std::string_view> splitLines(std::string_view text) { return lineViews(text); }
+std::vector<std::string_view> splitLines(std::string_view text) { return textLines(text); }
 
 int findHeader(const std::vector<std::string_view>& lines, int level, int from) {
   const std::string key = "Level " + std::to_string(level);
@@ -126,7 +127,7 @@ int findHeader(const std::vector<std::string_view>& lines, int level, int from) 
 }
 
 std::variant<RowFormLevel, ReadError> readRowForm(std::string_view text, int level) {
-  const std::vector<std::string_view> lines = splitLines(text);
+  const std::vector<std::string_view> lines = textLines(text);
   const int h = findHeader(lines, level);
   if (h < 0) return ReadError{0, "no record for " + levelName(level)};
   return readRowRecord(lines, h, level);
@@ -242,7 +243,7 @@ std::variant<Puzzle, ReadError> readPuzzleAt(const std::vector<std::string_view>
 }  // namespace
 
 std::variant<std::vector<PuzzleRecord>, ReadError> readPuzzles(std::string_view text) {
-  const std::vector<std::string_view> lines = splitLines(text);
+  const std::vector<std::string_view> lines = textLines(text);
   std::vector<PuzzleRecord> records;
   for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
     const Header header = readHeader(lines[i]);

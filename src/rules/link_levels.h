@@ -20,8 +20,7 @@ struct ReadError {
   std::string text(std::string_view source) const;
 };
 
-// The lines of a text: split at every line feed, one trailing carriage return dropped from each, and no
-// empty piece after a final line feed.
+// Kept for the screens: textLines(text).
 std::vector<std::string_view> splitLines(std::string_view text);
 
 // The first line, from `from` on, holding "Level " + level not followed by another digit; -1 when none.

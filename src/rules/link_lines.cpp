@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "rules/grid.h"
 #include "rules/link_board.h"
 
 namespace tw::link {
@@ -58,7 +59,7 @@ std::optional<std::vector<Segment>> LinkBoard::getLines(int position) const {
 }
 
 bool LinkBoard::checkConnected(int v1, int v2) const {
-  return neighbours(s_.Dimension, v1, v2);
+  return Grid::square(s_.Dimension).areNeighbours(v1, v2);
 }
 
 int LinkBoard::checkConnect(int originalPosition, int currentPosition, const std::vector<Segment>& lines) const {

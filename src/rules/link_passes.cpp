@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "rules/files.h"
+#include "rules/grid.h"
 #include "rules/link_board.h"
+#include "rules/text_lines.h"
 
 namespace tw::link {
 
@@ -49,14 +51,10 @@ bool GoodLevelWalk::CompletedAllLines(int StartPoint) {
 }
 
 int GoodLevelWalk::FindNextPoint(int startPosition) const {
-  const int length = static_cast<int>(LevelData.size());
-  const int candidates[] = {startPosition + 1, startPosition - 1, startPosition + Dimension,
-                            startPosition - Dimension};
-  for (int i = 0; i < 4; ++i) {
-    const int c = candidates[i];
-    if (c < 0 || c >= length || c == PrePosition) continue;
-    if (i < 2 && c / Dimension != startPosition / Dimension) continue;
-    if (toLower(LevelData[c]) == toLower(LevelData[startPosition])) return c;
+  // Rows Dimension wide over every character of the level, whether or not their count is a square.
+  const Grid grid{Dimension, Dimension, static_cast<int>(LevelData.size())};
+  for (int c : grid.around(startPosition)) {
+    if (c != PrePosition && toLower(LevelData[c]) == toLower(LevelData[startPosition])) return c;
   }
   return startPosition;
 }
@@ -111,7 +109,7 @@ bool LinkPassRun::advance() {
       return true;
     }
     text_ = std::move(*text);
-    lines_ = splitLines(text_);
+    lines_ = textLines(text_);
     read_ = true;
     return false;
   }

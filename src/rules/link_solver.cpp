@@ -11,19 +11,26 @@
 #include <cstring>
 #include <vector>
 
+#include "rules/grid.h"
 #include "rules/link_board.h"
 #include "rules/link_levels.h"
+#include "rules/link_search.h"
 
 namespace tw::link {
 
 namespace {
 
-// The board padded with a wall all round, rows of kStride cells.
-constexpr int kStride = kMaxPuzzleSide + 2;
-constexpr int kCells = kStride * kStride;
+// The board padded with a wall all round, so that a step from any board cell stays on the padded grid.
+constexpr Grid kPadded = Grid::square(kMaxPuzzleSide + 2);
+constexpr int kCells = kPadded.cells;
 constexpr std::uint8_t kFree = kColourCount;
 constexpr std::uint8_t kWall = kColourCount + 1;
-constexpr int kOffsets[4] = {1, -1, kStride, -kStride};
+constexpr int kOffsets[4] = {kPadded.offset(Direction::Right), kPadded.offset(Direction::Left),
+                             kPadded.offset(Direction::Down), kPadded.offset(Direction::Up)};
+
+// The padded cell of cell k of `board`.
+constexpr int paddedCell(const Grid& board, int k) { return kPadded.at(board.row(k) + 1, board.column(k) + 1); }
+
 // Rounds of narrowing the colours of each empty cell per state; more rarely pays for itself.
 constexpr int kNarrowRounds = 8;
 // Ends with more ways on than this are not probed: open ends rarely lose a move to one step of look-ahead.
@@ -290,11 +297,12 @@ class Search {
   Search(std::string_view board, const SolveOptions& options, Tactics tactics)
       : options_(options), strict_(tactics.strict), probe_(tactics.probe) {
     n_ = boardSide(board.size());
+    const Grid grid = Grid::square(n_);
     State& s = root_;
     s.cell.fill(kWall);
     int seen[kColourCount] = {};
-    for (int k = 0; k < n_ * n_; ++k) {
-      const int p = (k / n_ + 1) * kStride + k % n_ + 1;
+    for (int k = 0; k < grid.cells; ++k) {
+      const int p = paddedCell(grid, k);
       const char c = board[k];
       if (!isUpper(c)) {
         s.cell[p] = kFree;
@@ -361,16 +369,11 @@ class Search {
     --s.freeCount;
     dirty.around(m.to);
     // A strict line next to its other end must join it now, or the two would touch later.
-    if (strict_ && neighbourCells(m.to, other)) {
+    if (strict_ && kPadded.areNeighbours(m.to, other)) {
       s.active &= ~(1u << m.colour);
       dirty.around(other);
     }
     return true;
-  }
-
-  static bool neighbourCells(int a, int b) {
-    const int d = a - b;
-    return d == 1 || d == -1 || d == kStride || d == -kStride;
   }
 
   // The ways on from one end: into an empty neighbour, or onto the other end of its line.
@@ -456,9 +459,10 @@ class Search {
   }
 
   void recordSolution(const State& s) {
-    std::string board(static_cast<std::size_t>(n_) * n_, kEmpty);
-    for (int k = 0; k < n_ * n_; ++k) {
-      const int p = (k / n_ + 1) * kStride + k % n_ + 1;
+    const Grid grid = Grid::square(n_);
+    std::string board(static_cast<std::size_t>(grid.cells), kEmpty);
+    for (int k = 0; k < grid.cells; ++k) {
+      const int p = paddedCell(grid, k);
       const char letter = static_cast<char>('A' + s.cell[p]);
       board[k] = root_.cell[p] < kColourCount ? letter : toLower(letter);
     }
@@ -662,22 +666,20 @@ SolveResult solveLinks(std::string_view board, const SolveOptions& options) {
   const std::string puzzle = puzzleOf(board);
   if (puzzleProblem(puzzle)) return {};
   // Good puzzles have a solution whose lines never touch themselves, and that search is far narrower:
-  // it runs first, and the full search only after it.
+  // it runs first, hugging walls and lines, and the full search only after it.
   if (options.stopAtFirst) {
-    SolveResult strict = Search(puzzle, options, {true, true}).run();
+    SolveResult strict = searchLinks(puzzle, options, {.strict = true, .hug = true});
     if (strict.count > 0 || strict.capped) return strict;
-    return addEffort(Search(puzzle, after(options, strict.nodes), {false, true}).run(), strict);
+    return addEffort(searchLinks(puzzle, after(options, strict.nodes), {.probe = true}), strict);
   }
   // A count first looks for two fillings without self-touching lines on a quarter of the budget; two
   // settle it. Otherwise the full search counts, knowing the filling found, if any. It does not probe:
   // a proof visits every state anyway, and probing would only look at each one twice.
   SolveOptions quarter = options;
   quarter.nodeBudget = std::max<std::uint64_t>(1, options.nodeBudget / 4);
-  const SolveResult strict = Search(puzzle, quarter, {true, true}).run();
+  const SolveResult strict = searchLinks(puzzle, quarter, {.strict = true, .probe = true});
   if (strict.count == 2) return strict;
-  Search full(puzzle, after(options, strict.nodes), {false, false});
-  if (strict.count == 1) full.knownSolution(strict.solution);
-  return addEffort(full.run(), strict);
+  return addEffort(searchLinks(puzzle, after(options, strict.nodes), {}, strict.solution), strict);
 }
 
 SolveResult rateLinks(std::string_view board, std::uint64_t nodeBudget) {

@@ -5,7 +5,9 @@
 
 #include "rules/basics.h"
 #include "rules/board.h"
+#include "rules/grid.h"
 #include "rules/level.h"
+#include "rules/text_lines.h"
 
 namespace tw::play {
 
@@ -21,6 +23,8 @@ LevelChoice nextLevel(LevelChoice at) {
   if (at.pack != kPackCount) return {at.pack + 1, 1};
   return at;
 }
+
+bool isLastLevel(LevelChoice at) { return at.pack == kPackCount && at.level == kLevelsPerPack; }
 
 LevelChoice previousLevel(LevelChoice at) { return {at.pack, std::max(1, at.level - 1)}; }
 

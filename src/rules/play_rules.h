@@ -32,6 +32,8 @@ struct LevelChoice {
 // The level after `at`: the next one, or level 1 of the next pack after the last; the last level of the
 // last pack stays where it is. Locked levels count like any other.
 LevelChoice nextLevel(LevelChoice at);
+// The last level of the last pack: nothing comes after it.
+bool isLastLevel(LevelChoice at);
 // The level before `at` in the same pack, never below 1.
 LevelChoice previousLevel(LevelChoice at);
 // A full-screen advert follows the completion of `level` of `pack` at the pack's rate (every 10th level of

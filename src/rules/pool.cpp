@@ -32,11 +32,11 @@ void runJobs(int count, int threads, const std::function<void(int)>& job) {
       }
     }
   };
-  {
-    std::vector<std::jthread> helpers;
-    for (int t = 1; t < workers; ++t) helpers.emplace_back(work);
-    work();
-  }
+  // Plain threads joined by hand: the browser's standard library has no std::jthread.
+  std::vector<std::thread> helpers;
+  for (int t = 1; t < workers; ++t) helpers.emplace_back(work);
+  work();
+  for (std::thread& helper : helpers) helper.join();
   if (first) std::rethrow_exception(first);
 }
 

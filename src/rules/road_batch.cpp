@@ -4,6 +4,7 @@
 #include "rules/rng.h"
 #include "rules/road_convert.h"
 #include "rules/road_shuffle.h"
+#include "rules/text_lines.h"
 
 namespace tw::road {
 
@@ -12,7 +13,7 @@ LevelRules convert6x6Rules(int dimension) { return {dimension, 0, 0, false, 5, t
 LevelRules convert4x4Rules() { return {4, 1, 1, true, 2, false}; }
 
 LevelResult convertLevel(std::string_view raw, const LevelRules& rules, Random& random) {
-  const Geometry g = Geometry::square(rules.dimension);
+  const Grid g = Grid::square(rules.dimension);
   PreparedLevel prepared = prepareLevel(raw, g, rules.emptyCells, random);
   SlidePuzzle puzzle(g, prepared.answer, std::move(prepared.original));
   while (puzzle.randomMove(random, rules.slack)) {
@@ -36,7 +37,7 @@ LevelResult convertLevel(std::string_view raw, const LevelRules& rules, Random& 
 ResourceRun convertResource(std::string_view resource, std::string_view text, const LevelRules& rules,
                             Random& random) {
   ResourceRun run;
-  const std::vector<std::string_view> lines = resourceLines(text);
+  const std::vector<std::string_view> lines = textLines(text);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (std::string why = rawLineProblem(lines[i], rules.dimension); !why.empty()) {
       run.problems.push_back(skippedLine(resource, i, why));

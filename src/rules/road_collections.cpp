@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "rules/road_lines.h"
+#include "rules/text_lines.h"
 
 namespace tw::road {
 
@@ -17,7 +18,7 @@ constexpr int kPacks = 6;
 
 BatchRecords readBatchRecords(std::string_view source, std::string_view text) {
   BatchRecords out;
-  const std::vector<std::string_view> lines = resourceLines(text);
+  const std::vector<std::string_view> lines = textLines(text);
   for (std::size_t at = 0; at < lines.size(); at += 6) {
     const std::string where = std::string(source) + " line " + std::to_string(at + 1) + ": ";
     if (at + 6 > lines.size()) {

@@ -31,7 +31,7 @@ std::string shown(char ch) {
 
 }  // namespace
 
-PortGrid derivePorts(std::string_view raw, Geometry g) {
+PortGrid derivePorts(std::string_view raw, const Grid& g) {
   PortGrid grid(static_cast<std::size_t>(std::max(g.cells, 0)), {'#', '#'});
   const int cells = std::min(g.cells, static_cast<int>(raw.size()));
   const int codes = g.cells - 1;  // "A" up to "A" + cells - 2
@@ -67,7 +67,7 @@ char tileCodeFor(char previous, char next) {
   }
 }
 
-std::string convertRaw(std::string_view raw, Geometry g) {
+std::string convertRaw(std::string_view raw, const Grid& g) {
   const PortGrid grid = derivePorts(raw, g);
   std::string layout(grid.size(), '#');
   for (std::size_t k = 0; k < grid.size(); ++k) layout[k] = tileCodeFor(grid[k][0], grid[k][1]);
@@ -78,31 +78,32 @@ int roadLength(std::string_view layout) {
   return static_cast<int>(std::count_if(layout.begin(), layout.end(), [](char c) { return c != '#'; }));
 }
 
-bool checkNextSlideItem(std::string_view layout, Geometry g, int position) {
-  for (int m : {position + 1, position - 1, position + g.step, position - g.step}) {
+bool checkNextSlideItem(std::string_view layout, const Grid& g, int position) {
+  for (Direction d : kDirections) {
+    const int m = position + g.offset(d);
     if (checkConnected(g, position, m) && m < static_cast<int>(layout.size()) && isMovableTwoPort(layout[m]))
       return true;
   }
   return false;
 }
 
-bool checkNextSlideItem2(std::span<const int> primary, Geometry g, int position) {
-  for (int m : {position + 1, position - 1, position + g.step, position - g.step}) {
+bool checkNextSlideItem2(std::span<const int> primary, const Grid& g, int position) {
+  for (Direction d : kDirections) {
+    const int m = position + g.offset(d);
     if (checkConnected(g, position, m) && std::find(primary.begin(), primary.end(), m) != primary.end())
       return true;
   }
   return false;
 }
 
-EmptyCellCandidates emptyCellCandidates(std::string_view layout, Geometry g) {
+EmptyCellCandidates emptyCellCandidates(std::string_view layout, const Grid& g) {
   EmptyCellCandidates out;
   const int cells = std::min({g.cells, static_cast<int>(layout.size()), 64});
-  const NeighbourTable& neighbours = neighbourTable(g);
   std::uint64_t primary = 0;
   for (int k = 0; k < cells; ++k) {
     if (layout[k] != '#') continue;
-    for (int m : neighbours[k]) {
-      if (m >= 0 && m < cells && isMovableTwoPort(layout[m])) {
+    for (int m : g.around(k)) {
+      if (m < cells && isMovableTwoPort(layout[m])) {
         out.primary.push_back(k);
         primary |= std::uint64_t{1} << k;
         break;
@@ -111,8 +112,8 @@ EmptyCellCandidates emptyCellCandidates(std::string_view layout, Geometry g) {
   }
   for (int k = 0; k < cells; ++k) {
     if (layout[k] != '#') continue;
-    for (int m : neighbours[k]) {
-      if (m >= 0 && (primary >> m & 1)) {
+    for (int m : g.around(k)) {
+      if (m < cells && (primary >> m & 1)) {
         out.secondary.push_back(k);
         break;
       }
@@ -157,7 +158,7 @@ namespace {
 
 // The answer layout of a raw path on a board of at most 64 cells, without allocating: the same walk as
 // derivePorts, cells holding one code taken in increasing index.
-void convertSmall(std::string_view raw, Geometry g, char* layout) {
+void convertSmall(std::string_view raw, const Grid& g, char* layout) {
   char previous[64], next[64];
   std::fill(previous, previous + g.cells, '#');
   std::fill(next, next + g.cells, '#');
@@ -193,14 +194,13 @@ int nthCell(std::uint64_t mask, int k) {
 }
 
 // pickEmptyCells over bit masks of the two candidate lists (both in increasing index, as the lists are).
-void placeEmptyCells(std::string& layout, Geometry g, int count, Random& random) {
-  const NeighbourTable& neighbours = neighbourTable(g);
+void placeEmptyCells(std::string& layout, const Grid& g, int count, Random& random) {
   std::uint64_t holes = 0, primary = 0, secondary = 0;
   for (int k = 0; k < g.cells; ++k) {
     if (layout[k] != '#') continue;
     holes |= std::uint64_t{1} << k;
-    for (int m : neighbours[k]) {
-      if (m >= 0 && isMovableTwoPort(layout[m])) {
+    for (int m : g.around(k)) {
+      if (isMovableTwoPort(layout[m])) {
         primary |= std::uint64_t{1} << k;
         break;
       }
@@ -208,8 +208,8 @@ void placeEmptyCells(std::string& layout, Geometry g, int count, Random& random)
   }
   for (std::uint64_t rest = holes; rest; rest &= rest - 1) {
     const int k = __builtin_ctzll(rest);
-    for (int m : neighbours[k]) {
-      if (m >= 0 && (primary >> m & 1)) {
+    for (int m : g.around(k)) {
+      if (primary >> m & 1) {
         secondary |= std::uint64_t{1} << k;
         break;
       }
@@ -230,7 +230,7 @@ void placeEmptyCells(std::string& layout, Geometry g, int count, Random& random)
 
 }  // namespace
 
-PreparedLevel prepareLevel(std::string_view raw, Geometry g, int emptyCells, Random& random) {
+PreparedLevel prepareLevel(std::string_view raw, const Grid& g, int emptyCells, Random& random) {
   PreparedLevel level;
   if (g.cells > 64 || g.cells < 1) {
     level.answer = convertRaw(raw, g);
@@ -268,7 +268,7 @@ std::string rawLineProblem(std::string_view line, int n) {
   for (int c = 0; c < road; ++c)
     if (cellOf[c] < 0) return "road letter " + shown(static_cast<char>('A' + c)) + " is missing";
   for (int c = 0; c + 1 < road; ++c) {
-    if (!checkConnected(Geometry::square(n), cellOf[c], cellOf[c + 1]))
+    if (!Grid::square(n).areNeighbours(cellOf[c], cellOf[c + 1]))
       return "road letters " + shown(static_cast<char>('A' + c)) + " and " + shown(static_cast<char>('A' + c + 1)) +
              " are not on neighbouring cells";
   }

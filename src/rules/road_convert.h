@@ -18,28 +18,28 @@ using PortGrid = std::vector<std::array<char, 2>>;
 
 // Links each road code "A" ... "A" + cells - 2 to the road cell before it, reading the first g.cells
 // characters of `raw`. A step that is not +-1 or +-step sets no port; without an "A" nothing is linked.
-PortGrid derivePorts(std::string_view raw, Geometry g);
+PortGrid derivePorts(std::string_view raw, const Grid& g);
 
 // The tile with ports `previous` and `next` (letters or '#'): a start, an end or a two-port tile, or '#'.
 char tileCodeFor(char previous, char next);
 
 // The answer layout of a raw path: a road tile on every linked road cell, "#" on every other cell.
-std::string convertRaw(std::string_view raw, Geometry g);
+std::string convertRaw(std::string_view raw, const Grid& g);
 
 // Cells that received a road tile code.
 int roadLength(std::string_view layout);
 
 // A neighbour of `position` holds a movable two-port tile ("HVWXYZ").
-bool checkNextSlideItem(std::string_view layout, Geometry g, int position);
+bool checkNextSlideItem(std::string_view layout, const Grid& g, int position);
 // A neighbour of `position` is one of the primary empty-cell candidates.
-bool checkNextSlideItem2(std::span<const int> primary, Geometry g, int position);
+bool checkNextSlideItem2(std::span<const int> primary, const Grid& g, int position);
 
 // The "#" cells in increasing index: `primary` next to a two-port tile, `secondary` next to a primary one.
 struct EmptyCellCandidates {
   std::vector<int> primary;
   std::vector<int> secondary;
 };
-EmptyCellCandidates emptyCellCandidates(std::string_view layout, Geometry g);
+EmptyCellCandidates emptyCellCandidates(std::string_view layout, const Grid& g);
 
 // `count` picks: each drawn from the primary list while it has entries, then from the secondary list,
 // every pick removed from both lists before the next; -1 once both are used up.
@@ -52,7 +52,8 @@ std::string placeBlanks(std::string_view layout, std::span<const int> picks);
 int emptyCellsForHoles(int holes);
 
 // The interactive converter's board: rows 5 wide, 25 cells, four empty cells picked.
-inline constexpr Geometry kConverterGeometry{5, 25};
+inline constexpr Grid kConverterGrid = Grid::square(5);
+inline constexpr Grid kConverterGeometry = kConverterGrid;  // kept for the screens
 inline constexpr int kConverterEmptyCells = 4;
 
 // A raw path made ready to shuffle: its answer layout, its road length, and the unshuffled layout with
@@ -62,7 +63,7 @@ struct PreparedLevel {
   std::string original;
   int roadLength = 0;
 };
-PreparedLevel prepareLevel(std::string_view raw, Geometry g, int emptyCells, Random& random);
+PreparedLevel prepareLevel(std::string_view raw, const Grid& g, int emptyCells, Random& random);
 
 // Why a raw line cannot be converted on an n x n board, or "" when it can: the length, a character outside
 // "#" and the road codes, or a road that is not one unbroken chain of codes "A", "B", ... on neighbouring cells.

@@ -1,4 +1,4 @@
-// Reading the road tools' text resources line by line, and the loader through which batch runs get them.
+// The loader through which the road batch runs get their text resources.
 #pragma once
 
 #include <functional>
@@ -9,8 +9,7 @@
 
 namespace tw::road {
 
-// The lines of a resource text: split at every "\n", one trailing "\r" dropped from each line, and no
-// empty piece after a final line break (a text that ends in "\n" has no line after it).
+// Kept for the screens: textLines(text).
 std::vector<std::string_view> resourceLines(std::string_view text);
 
 // Gives the text of a resource by name, or nothing when it is missing.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "rules/grid.h"
+
 namespace tw::road {
 
 namespace {
@@ -12,8 +14,8 @@ namespace {
 class RoadSearch {
  public:
   RoadSearch(int n, int maxRoads, std::string& out)
-      : n_(n), cells_(n * n), lastCode_(n * n + 57), writeAbove_((n - 2) * (n - 2) + 65), maxRoads_(maxRoads),
-        out_(out) {}
+      : around_(Grid::square(n)), cells_(n * n), lastCode_(n * n + 57), writeAbove_((n - 2) * (n - 2) + 65),
+        maxRoads_(maxRoads), out_(out) {}
 
   void run(int start) {
     board_.assign(cells_, '#');
@@ -27,13 +29,8 @@ class RoadSearch {
   bool extend(int p, int c) {
     if (c == lastCode_) return true;
     const bool write = c > writeAbove_;
-    const int row = p / n_;
-    const int next[4] = {p + 1, p - 1, p + n_, p - n_};
-    const bool open[4] = {p + 1 < cells_ && (p + 1) / n_ == row, p - 1 >= 0 && (p - 1) / n_ == row,
-                          p + n_ < cells_, p - n_ >= 0};
-    for (int i = 0; i < 4; ++i) {
-      const int q = next[i];
-      if (!open[i] || board_[q] != '#') continue;
+    for (int q : around_[p]) {
+      if (board_[q] != '#') continue;
       board_[q] = static_cast<char>(c + 1);
       if (write) {
         out_.append(board_);
@@ -47,7 +44,8 @@ class RoadSearch {
     return true;
   }
 
-  int n_, cells_, lastCode_, writeAbove_, maxRoads_;
+  const NeighbourTable around_;  // right, left, down, up: the order roads are listed in
+  int cells_, lastCode_, writeAbove_, maxRoads_;
   std::string& out_;
   std::string board_;
   int written_ = 0;

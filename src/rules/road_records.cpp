@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <unordered_set>
 
+#include "rules/grid.h"
 #include "rules/road_convert.h"
 #include "rules/road_shuffle.h"
 #include "rules/road_tiles.h"
+#include "rules/text_lines.h"
 
 namespace tw::road {
 
@@ -33,13 +35,13 @@ int side(std::string_view layout) {
   return n * n == static_cast<int>(layout.size()) && n >= 2 && n <= 8 ? n : 0;
 }
 
-// The cell that `port` of cell p leads to.
-int across(int p, unsigned port, int n) {
+// The cell that `port` of cell p leads to; -1 off the board.
+int across(const Grid& grid, int p, unsigned port) {
   switch (port) {
-    case kUp: return p - n;
-    case kDown: return p + n;
-    case kLeft: return p - 1;
-    default: return p + 1;
+    case kUp: return grid.neighbour(p, Direction::Up);
+    case kDown: return grid.neighbour(p, Direction::Down);
+    case kLeft: return grid.neighbour(p, Direction::Left);
+    default: return grid.neighbour(p, Direction::Right);
   }
 }
 
@@ -66,8 +68,8 @@ std::string roadProblem(std::string_view layout, int n) {
   int p = start, walked = 1;
   unsigned port = tilePorts(layout[p]);
   for (;;) {
-    const int q = across(p, port, n);
-    if (!checkConnected(Geometry::square(n), p, q)) return "the road leaves the board at cell " + std::to_string(p);
+    const int q = across(Grid::square(n), p, port);
+    if (q < 0) return "the road leaves the board at cell " + std::to_string(p);
     const unsigned back = opposite(port);
     const unsigned ports = tilePorts(layout[q]);
     if (!(ports & back)) return "the road breaks between cells " + std::to_string(p) + " and " + std::to_string(q);
@@ -87,7 +89,7 @@ std::string undoProblem(std::string& layout, const std::vector<Move>& moves, int
   for (std::size_t i = moves.size(); i-- > 0;) {
     const auto [from, to] = moves[i];
     const std::string slide = "slide " + std::to_string(i + 1) + " (" + moveRecord(moves[i]) + ")";
-    if (from >= n * n || to >= n * n || !checkConnected(Geometry::square(n), from, to))
+    if (!Grid::square(n).areNeighbours(from, to))
       return slide + " is not between neighbouring cells";
     if (!isMovable(layout[to]) || layout[from] != '#') return slide + " cannot be undone: no movable tile to slide back";
     layout[from] = layout[to];
@@ -211,7 +213,7 @@ RecordCheck checkRecord(std::string_view header, std::string_view layout, std::s
 
 CollectionCheck checkCollection(std::string_view text) {
   CollectionCheck out;
-  const std::vector<std::string_view> lines = resourceLines(text);
+  const std::vector<std::string_view> lines = textLines(text);
   if (const std::size_t rest = lines.size() % 5; rest != 0)
     out.problems.push_back("line " + std::to_string(lines.size() - rest + 1) + ": the last record has " +
                            std::to_string(rest) + " of its five lines");
@@ -237,7 +239,7 @@ std::vector<std::string> levelCollectionNames() {
 ScanResult scanCollection(std::string_view name, std::string_view text) {
   constexpr int kScanned = 80;
   ScanResult out;
-  const std::vector<std::string_view> lines = resourceLines(text);
+  const std::vector<std::string_view> lines = textLines(text);
   const std::string prefix = "File:" + std::string(name) + ",Level:";
   int firstUnread = 0;
   for (int r = 1; r <= kScanned; ++r) {

@@ -6,6 +6,7 @@
 #include "rules/pool.h"
 #include "rules/road_convert.h"
 #include "rules/road_records.h"
+#include "rules/text_lines.h"
 
 namespace tw::road {
 
@@ -55,7 +56,7 @@ bool PipelineRawRun::advance() {
   std::vector<std::vector<std::string_view>> roads;
   std::size_t most = 0;
   for (const std::string& text : texts_) {
-    roads.push_back(resourceLines(text));
+    roads.push_back(textLines(text));
     most = std::max(most, roads.back().size());
   }
   std::string text;
@@ -134,7 +135,7 @@ bool Convert4x4Run::advance() {
       return true;
     }
     text_ = std::move(*text);
-    lines_ = resourceLines(text_);
+    lines_ = textLines(text_);
     if (lines_.size() < static_cast<std::size_t>(total_)) {
       fail(name + " has " + std::to_string(lines_.size()) + " lines; the 4x4 converter needs 100");
       return true;

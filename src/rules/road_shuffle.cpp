@@ -87,8 +87,8 @@ void LayoutSet::grow() {
   }
 }
 
-SlidePuzzle::SlidePuzzle(Geometry g, std::string answer, std::string original)
-    : g_(g), neighbours_(neighbourTable(g)), level_(original), answer_(std::move(answer)), original_(std::move(original)), seen_(g.cells) {
+SlidePuzzle::SlidePuzzle(const Grid& g, std::string answer, std::string original)
+    : g_(g), neighbours_(g), level_(original), answer_(std::move(answer)), original_(std::move(original)), seen_(g.cells) {
   assert(g.cells > 0 && g.cells <= 64 && static_cast<int>(original_.size()) == g.cells &&
          static_cast<int>(answer_.size()) == g.cells);
   for (int k = 0; k < g.cells; ++k)
@@ -140,7 +140,7 @@ std::optional<Move> SlidePuzzle::randomMove(Random& random, int slack) {
     const int v = __builtin_ctzll(m);
     all[allCount++] = v;
     for (int n : neighbours_[v]) {
-      if (n >= 0 && isMovableTwoPort(level_[n])) {
+      if (isMovableTwoPort(level_[n])) {
         near[nearCount++] = v;
         break;
       }
@@ -152,7 +152,6 @@ std::optional<Move> SlidePuzzle::randomMove(Random& random, int slack) {
   int twoPort[4], blank[4];
   int twoPortCount = 0, blankCount = 0;
   for (int m : neighbours_[v]) {
-    if (m < 0) continue;
     if (isMovableTwoPort(level_[m])) {
       if (qualifies(v, m, threshold)) twoPort[twoPortCount++] = m;
     } else if (level_[m] == 'B') {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/grid.h"
 #include "rules/random.h"
 #include "rules/road_board.h"
 #include "rules/types.h"
@@ -48,9 +49,9 @@ class SlidePuzzle {
  public:
   // A puzzle on `g` (at most 64 cells) with its answer layout and its unshuffled layout, which becomes
   // the first layout seen.
-  SlidePuzzle(Geometry g, std::string answer, std::string original);
+  SlidePuzzle(const Grid& g, std::string answer, std::string original);
 
-  Geometry geometry() const { return g_; }
+  const Grid& grid() const { return g_; }
   const std::string& levelData() const { return level_; }
   const std::string& answerData() const { return answer_; }
   const std::string& originalLevelData() const { return original_; }
@@ -96,7 +97,7 @@ class SlidePuzzle {
   int differenceAfter(int empty, int tile) const;
   bool qualifies(int empty, int tile, int threshold) const;
 
-  Geometry g_;
+  Grid g_;
   NeighbourTable neighbours_;
   std::string level_, answer_, original_, solution_;
   std::vector<Move> moves_;

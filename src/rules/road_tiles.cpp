@@ -92,18 +92,4 @@ bool placesTile(char code) {
 
 bool placesHint(char code) { return placesTile(code) && code != 'B'; }
 
-const NeighbourTable& neighbourTable(Geometry g) {
-  thread_local NeighbourTable table;
-  thread_local Geometry built{};
-  if (built.step != g.step || built.cells != g.cells) {
-    for (int v = 0; v < g.cells && v < 64; ++v) {
-      const int candidates[4] = {v + 1, v - 1, v + g.step, v - g.step};
-      for (int i = 0; i < 4; ++i)
-        table[v][i] = static_cast<std::int8_t>(checkConnected(g, v, candidates[i]) ? candidates[i] : -1);
-    }
-    built = g;
-  }
-  return table;
-}
-
 }  // namespace tw::road

@@ -1,9 +1,9 @@
-// Road tile codes (kind, ports, tag, fixed form) and the cell geometry that every road tool shares.
+// Road tile codes (kind, ports, tag, fixed form) and the neighbour test that every road tool shares.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string_view>
+
+#include "rules/grid.h"
 
 namespace tw::road {
 
@@ -35,31 +35,15 @@ bool placesTile(char code);
 // Codes that get a hint template: road tiles, fixed or not (not "#", "B" or "b").
 bool placesHint(char code);
 
-// Cells of a board as the tools address them: `step` is the row width used for neighbours and ports,
-// `cells` the number of cells tested (5 and 25 in the interactive converter, 4 and 16 in the 4x4 batch).
-struct Geometry {
-  int step = 0;
-  int cells = 0;
-  static Geometry square(int n) { return {n, n * n}; }
-};
-
-// True when v2 is on the board and v1, v2 share a row and differ by 1, or lie in neighbouring rows of
-// one column. v1 itself is not bounds-tested.
-inline bool checkConnected(Geometry g, int v1, int v2) {
-  if (v2 < 0 || v2 > g.cells - 1) return false;
-  const int row1 = v1 / g.step, row2 = v2 / g.step;
-  if (row1 == row2) return v1 - v2 == 1 || v2 - v1 == 1;
-  return (row1 - row2 == 1 || row2 - row1 == 1) && v1 % g.step == v2 % g.step;
+// The road tools' neighbour test on `g`: true when v2 is on the board and v1, v2 share a row and differ by
+// 1, or lie in neighbouring rows of one column. v1 itself is not bounds-tested, so unlike
+// Grid::areNeighbours a v1 just off the board may still pass (-1 and 0 share row 0 after truncation).
+inline bool checkConnected(const Grid& g, int v1, int v2) {
+  if (!g.contains(v2)) return false;
+  const int rows = g.row(v1) - g.row(v2);
+  if (rows == 0) return v1 - v2 == 1 || v2 - v1 == 1;
+  return (rows == 1 || rows == -1) && g.column(v1) == g.column(v2);
 }
 
 }  // namespace tw::road
 
-namespace tw::road {
-
-// Per cell (at most 64) the cells tested as its neighbours, in the order right, left, down, up (v + 1,
-// v - 1, v + step, v - step), with -1 where checkConnected fails.
-using NeighbourTable = std::array<std::array<std::int8_t, 4>, 64>;
-// Built once per thread for the geometry last asked for; valid until another geometry is asked for.
-const NeighbourTable& neighbourTable(Geometry g);
-
-}  // namespace tw::road

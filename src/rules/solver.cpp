@@ -11,7 +11,7 @@ namespace {
 template <class Visit>
 class Search {
  public:
-  Search(int n, CellMask cells, Visit visit) : g_(Grid::of(n)), cells_(cells), visit_(visit) {}
+  Search(int n, CellMask cells, Visit visit) : g_(BoardMasks::of(n)), cells_(cells), visit_(visit) {}
 
   // Only the checks a player sees at a glance: stranded cells and a second forced end.
   bool localOnly = false;
@@ -85,7 +85,7 @@ class Search {
     --length_;
   }
 
-  const Grid& g_;
+  const BoardMasks& g_;
   CellMask cells_;
   Visit visit_;
   bool stopped_ = false;

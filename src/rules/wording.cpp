@@ -1,6 +1,7 @@
 // The wording table as data (rows by versions) and the mapping from locale names to versions.
 #include "rules/wording.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <set>
@@ -48,6 +49,25 @@ constexpr std::array<std::string_view, kLanguageCount> kLevelMissing{
      "Dieses Level kann nicht gespielt werden", "このレベルは遊べません", "이 레벨은 플레이할 수 없습니다",
      "Este nível não pode ser jogado", "Этот уровень нельзя пройти", "Este nivel no se puede jugar"}};
 
+// Our own message for a tap that asks for a video (to earn a hint) while none is ready.
+constexpr std::array<std::string_view, kLanguageCount> kNoVideo{
+    {"No video is ready yet. Try again in a moment.", "视频还没准备好，请稍后再试。", "影片還沒準備好，請稍後再試。",
+     "Aucune vidéo n'est encore prête. Réessayez dans un instant.", "Noch kein Video bereit. Versuch es gleich noch einmal.",
+     "動画はまだ準備中です。少し待ってもう一度どうぞ。", "아직 준비된 동영상이 없습니다. 잠시 후 다시 시도하세요.",
+     "Nenhum vídeo pronto ainda. Tente de novo daqui a pouco.", "Видео пока не готово. Попробуйте чуть позже.",
+     "Todavía no hay ningún video listo. Inténtalo de nuevo en un momento."}};
+
+// Our own ending, after the last level of the last pack.
+constexpr std::array<std::string_view, kLanguageCount> kAllPacks{
+    {"You reached the end of all six packs!", "你已走完全部六个关卡包！", "你已走完全部六個關卡包！",
+     "Vous êtes arrivé au bout des six packs !", "Du hast das Ende aller sechs Pakete erreicht!",
+     "全6パックの最後までたどり着きました！", "6개 팩을 모두 끝까지 마쳤어요!", "Você chegou ao fim dos seis pacotes!",
+     "Вы дошли до конца всех шести наборов!", "¡Has llegado al final de los seis paquetes!"}};
+
+// Our own texts beside the table, each in every version.
+constexpr std::array<const std::array<std::string_view, kLanguageCount>*, 3> kOwnTexts{&kLevelMissing, &kNoVideo,
+                                                                                       &kAllPacks};
+
 std::vector<std::string> splitLocale(std::string_view locale) {
   std::vector<std::string> parts(1);
   for (char c : locale) {
@@ -82,12 +102,13 @@ std::size_t sequenceLength(unsigned char lead) {
 
 }  // namespace
 
-Language languageFromLocale(std::string_view locale) {
+std::optional<Language> versionOfLocale(std::string_view locale) {
   struct Code {
     std::string_view code;
     Language language;
   };
-  static constexpr std::array<Code, 7> kCodes{{{"fr", Language::French},
+  static constexpr std::array<Code, 8> kCodes{{{"en", Language::English},
+                                               {"fr", Language::French},
                                                {"de", Language::German},
                                                {"ja", Language::Japanese},
                                                {"ko", Language::Korean},
@@ -98,15 +119,34 @@ Language languageFromLocale(std::string_view locale) {
   if (parts[0] == "zh") return chineseVersion(parts);
   for (const auto& c : kCodes)
     if (parts[0] == c.code) return c.language;
-  return Language::English;
+  return std::nullopt;
+}
+
+Language languageFromLocale(std::string_view locale) { return versionOfLocale(locale).value_or(Language::English); }
+
+std::string localeFromVariables(const std::function<const char*(const char*)>& variable) {
+  auto value = [&variable](const char* name) -> std::string_view {
+    const char* v = variable(name);
+    return v ? v : "";
+  };
+  std::string_view locale, list = value("LANGUAGE");
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (locale = value(name); !locale.empty()) break;
+  if (locale.empty() && list.empty()) return "";
+  // The list counts only where a locale other than the plain C one is in force, as in GNU gettext.
+  if (locale.empty()) locale = "C";
+  if (locale == "C" || locale == "POSIX") return std::string(locale);
+  for (std::size_t start = 0; start <= list.size();) {
+    std::size_t end = std::min(list.find(':', start), list.size());
+    std::string_view entry = list.substr(start, end - start);
+    if (!entry.empty() && versionOfLocale(entry)) return std::string(entry);
+    start = end + 1;
+  }
+  return std::string(locale);
 }
 
 std::string localeFromEnvironment() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return "";
+  return localeFromVariables([](const char* name) -> const char* { return std::getenv(name); });
 }
 
 std::string wording(Language language, int row) {
@@ -115,10 +155,16 @@ std::string wording(Language language, int row) {
   return std::string(kTable[static_cast<std::size_t>(row)][column]);
 }
 
-std::string levelMissingWording(Language language) {
+namespace {
+std::string ownText(const std::array<std::string_view, kLanguageCount>& texts, Language language) {
   const auto column = static_cast<std::size_t>(language);
-  return column < kLanguageCount ? std::string(kLevelMissing[column]) : std::string(kLevelMissing[0]);
+  return std::string(texts[column < kLanguageCount ? column : 0]);
 }
+}  // namespace
+
+std::string levelMissingWording(Language language) { return ownText(kLevelMissing, language); }
+std::string noVideoWording(Language language) { return ownText(kNoVideo, language); }
+std::string allPacksWording(Language language) { return ownText(kAllPacks, language); }
 
 namespace {
 
@@ -145,7 +191,8 @@ std::string wordingAllCharacters() {
   return distinctCharacters([](auto add) {
     for (const auto& row : kTable)
       for (std::string_view text : row) add(text);
-    for (std::string_view text : kLevelMissing) add(text);
+    for (const auto* texts : kOwnTexts)
+      for (std::string_view text : *texts) add(text);
   });
 }
 
@@ -154,7 +201,7 @@ std::string wordingCharacters(Language language) {
   if (column >= kLanguageCount) return {};
   return distinctCharacters([column](auto add) {
     for (const auto& row : kTable) add(row[column]);
-    add(kLevelMissing[column]);
+    for (const auto* texts : kOwnTexts) add((*texts)[column]);
   });
 }
 

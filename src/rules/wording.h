@@ -1,6 +1,8 @@
 // The wording table: 30 rows of screen texts and resource names in ten language versions, and locale lookup.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,11 +12,20 @@ enum class Language { English, ChineseSimplified, ChineseTraditional, French, Ge
 inline constexpr int kLanguageCount = 10;
 inline constexpr int kWordingRows = 30;
 
-// A POSIX or BCP 47 style locale name ("zh_TW.UTF-8", "zh-Hant", "pt_BR", "C") to its version;
-// case-insensitive; anything unknown is English.
+// A POSIX or BCP 47 style locale name ("zh_TW.UTF-8", "zh-Hant", "pt_BR", "en") to its version;
+// case-insensitive; none for a language the table has no version of ("C", "it").
+std::optional<Language> versionOfLocale(std::string_view locale);
+
+// The same with English for anything unknown.
 Language languageFromLocale(std::string_view locale);
 
-// The first non-empty of LC_ALL, LC_MESSAGES, LANG; "" when none is set.
+// The locale the desktop asks for, read from the variables as GNU programs read them: the first non-empty of
+// LC_ALL, LC_MESSAGES, LANG is the locale in force ("C" when none is); unless that is "C" or "POSIX", the
+// first entry of the colon list in LANGUAGE that the table has a version of comes before it. "" when none of
+// the four is set. `variable` returns a variable's value, or null when it is unset.
+std::string localeFromVariables(const std::function<const char*(const char*)>& variable);
+
+// The same over the process's environment.
 std::string localeFromEnvironment();
 
 // Row 0 to 29 in that version, UTF-8; "" for any other row.
@@ -22,10 +33,14 @@ std::string wording(Language language, int row);
 
 // The play screen's message for a level it cannot show, in that version (our own row, beside the table).
 std::string levelMissingWording(Language language);
+// The 2-second message that no video is ready to earn a hint with, in that version (our own row).
+std::string noVideoWording(Language language);
+// The ending after the last level of the last pack, in that version (our own row).
+std::string allPacksWording(Language language);
 
 // Every distinct character of the whole table once, in code point order, as UTF-8 (for font subsetting).
 std::string wordingAllCharacters();
-// The same for one version's texts alone: its column and its missing-level message.
+// The same for one version's texts alone: its column and our own rows beside the table.
 std::string wordingCharacters(Language language);
 
 // The font that draws a version's texts in its own script's glyph shapes: the Japanese, Korean and Traditional

@@ -31,12 +31,22 @@ Prefab busTemplate(int k) {
   };
 }
 
+// Drawing order on the board: seats (0), the hint line (4) and the path (5) under the children (6), then the
+// bus (8) and the markers (10).
 GameObject& cellObject(Engine& e) {
   GameObject& o = e.createObject("Dot");
   auto& s = o.addComponent<SpriteRenderer>();
   s.size = {0.96f, 0.96f};
-  s.sortingOrder = 0;
+  s.sortingOrder = 6;
   o.addComponent<BoxCollider2D>().size = {0.92f, 0.92f};
+  return o;
+}
+
+GameObject& seatObject(Engine& e) {
+  GameObject& o = e.createObject("Seat");
+  auto& s = o.addComponent<SpriteRenderer>();
+  s.size = {0.96f, 0.96f};
+  s.sortingOrder = 0;
   return o;
 }
 
@@ -55,7 +65,7 @@ Prefab markerTemplate(int k) {
 GameObject& lineObject(Engine& e) {
   GameObject& o = e.createObject("Line");
   auto& l = o.addComponent<LineRenderer>();
-  l.width = 0.34f;
+  l.width = 0.2f;
   return o;
 }
 
@@ -121,7 +131,11 @@ void buildGame3DScene(Engine& e) {
     gc.Anim[k - 1] = markerTemplate(k);
   }
   gc.Component_Dot = cellObject;
-  for (int k = 1; k <= 20; ++k) gc.blankDotImage[k - 1] = "Child" + std::to_string(k);
+  gc.Component_Seat = seatObject;
+  for (int k = 1; k <= 20; ++k) {
+    gc.blankDotImage[k - 1] = "Child" + std::to_string(k);
+    gc.seatImage[k - 1] = "Seat" + std::to_string(k);
+  }
   gc.Line = lineObject;
   gc.Firework = fireworkObject;
   gc.TutorialHand = tutorialHandObject;
@@ -142,7 +156,9 @@ void buildGame3DScene(Engine& e) {
   ui::image(e, "PickupsIcon", &topBar, {{0, 0}, {40, 80}, {100, 100}, {0, 0}}, "IconChild");
   gc.Pickups = &ui::text(e, "Pickups", &topBar, {{0, 0}, {150, 85}, {220, 90}, {0, 0}}, "0", 56, kInk);
   gc.Pickups->align = TextAlign::Left;
-  ui::opButton(e, "HintButton", &topBar, {{1, 0}, {-150, 70}, {130, 130}, {0.5f, 0}}, "IconHint", "ShowHintCheck");
+  auto& bulb = ui::opButton(e, "HintButton", &topBar, {{1, 0}, {-150, 70}, {130, 130}, {0.5f, 0}}, "IconHint",
+                            "ShowHintCheck");
+  gc.HintButton = &bulb.gameObject();
   gc.Hintstext = &ui::text(e, "Hintstext", &topBar, {{1, 0}, {-150, 205}, {160, 60}, {0.5f, 0}}, "", 46, kInk);
   auto& plus = ui::opButton(e, "PlusHint", &topBar, {{1, 0}, {-55, 75}, {70, 70}, {0.5f, 0}}, "IconPlus", "ClickAddHint");
   gc.PlusHint = &plus.gameObject();
@@ -162,7 +178,8 @@ void buildGame3DScene(Engine& e) {
                    {"AutoSolvingButton", "IconStar", "AutoSolvingCheck"}};
   float x = -400;
   for (auto& b : buttons) {
-    ui::opButton(e, b.name, &bottomBar, {{0.5f, 0.5f}, {x, 0}, {140, 140}}, b.icon, b.operation);
+    auto& made = ui::opButton(e, b.name, &bottomBar, {{0.5f, 0.5f}, {x, 0}, {140, 140}}, b.icon, b.operation);
+    if (b.operation == std::string("AutoSolvingCheck")) gc.AutoSolvingButton = &made.gameObject();
     x += 170;
   }
   auto& toggle = ui::soundToggle(e, &bottomBar, {{0.5f, 0.5f}, {x, 0}, {140, 140}}, [&gc] {
@@ -185,12 +202,13 @@ void buildGame3DScene(Engine& e) {
 
   // Popups, above the HUD.
   GameObject& pc = ui::canvas(e, "PopupCanvas", 1);
-  // A popup button closes its popup, gives the board back, then does its part; bound under the button's name.
+  // A popup button closes its popup, gives the board back (while the level is still played), then does its part;
+  // bound under the button's name.
   auto closeAnd = [&e, &gc](const std::string& button, GameObject* root, std::function<void()> then) {
     Ref<GameObject> popup(root);
     bindClickOperation(e, button, [&gc] { gc.PlayClickSound(); }, [&gc, popup, then] {
       if (GameObject* p = popup) p->component<SettingsPopup>().Close();
-      gc.StartControl();
+      gc.resumeAfterPopup();
       if (then) then();
     });
     return button;
@@ -243,6 +261,27 @@ void buildGame3DScene(Engine& e) {
   gc.Msg_NoDiamond = none.root;
   ui::image(e, "NoDiamondIcon", none.card, {{0.5f, 0.5f}, {-80, 0}, {160, 160}}, "IconHint");
   ui::text(e, "NoDiamondText", none.card, {{0.5f, 0.5f}, {90, 0}, {200, 140}}, "0", 96, {0.85f, 0.2f, 0.25f, 1});
+
+  auto noVideo = makeToast(e, &pc, "Msg_NoVideo", {760, 440});
+  gc.Msg_NoVideo = noVideo.root;
+  ui::image(e, "NoVideoIcon", noVideo.card, {{0.5f, 0}, {0, 50}, {140, 140}, {0.5f, 0}}, "IconVideo",
+            {1, 1, 1, 0.45f});
+  gc.NoVideoText =
+      &ui::text(e, "NoVideoText", noVideo.card, {{0.5f, 0}, {0, 210}, {680, 170}, {0.5f, 0}}, "", 46, kInk);
+
+  auto ending = makePopup(e, &pc, "Msg_AllCompleted", {920, 1000});
+  gc.Msg_AllCompleted = ending.root;
+  ui::image(e, "AllCompletedKids", ending.card, {{0.5f, 0}, {0, 60}, {420, 300}, {0.5f, 0}}, "TitleLogo");
+  gc.AllCompletedText = &ui::text(e, "AllCompletedText", ending.card, {{0.5f, 0}, {0, 390}, {800, 200}, {0.5f, 0}},
+                                  "", 64, kInk);
+  ui::image(e, "AllCompletedIcon", ending.card, {{0.5f, 0}, {-150, 620}, {96, 96}, {0.5f, 0}},
+            "ExtremeDoneBackground");
+  gc.AllCompletedCount = &ui::text(e, "AllCompletedCount", ending.card, {{0.5f, 0}, {60, 620}, {300, 90}, {0.5f, 0}},
+                                   "", 60, kInk);
+  ui::opButton(e, "EndingReplayButton", ending.card, {{0.5f, 1}, {-140, -60}, {150, 150}, {0.5f, 1}}, "IconRestart",
+               "Restart");
+  ui::opButton(e, "EndingMenuButton", ending.card, {{0.5f, 1}, {140, -60}, {150, 150}, {0.5f, 1}}, "IconBack",
+               "Back");
 
   auto autoSolve = makePopup(e, &pc, "Msg_AutoSolving", {900, 980});
   gc.Msg_AutoSolving = autoSolve.root;

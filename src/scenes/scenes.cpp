@@ -7,11 +7,9 @@
 
 namespace tw {
 
-void registerScenes(Engine& engine) {
+void registerGameScenes(Engine& engine) {
   engine.registerScene("Start", buildStartScene);
   engine.registerScene("Game3D", buildGame3DScene);
-  registerRoadScenes(engine);
-  registerLinkScenes(engine);
 }
 
 GameObject& createMainCamera(Engine& engine, Color background) {

@@ -8,7 +8,10 @@ namespace tw {
 class Engine;
 class GameObject;
 
+// Every scene: the game's and the designers'.
 void registerScenes(Engine& engine);
+// The game's scenes alone, "Start" and "Game3D" (the browser build has no designer scenes).
+void registerGameScenes(Engine& engine);
 // The settings object and the advertising controller, as the first scene creates them.
 void createPersistentObjects(Engine& engine);
 

@@ -107,6 +107,7 @@ void Settings::Save() {
   synced_ = data;
   if (SaveWriteResult b = refreshBackup(path, backupPath(engine().dataPath), data); !b.ok)
     engine().log.write("Save backup not refreshed: " + b.error);
+  if (engine().dataSaved) engine().dataSaved();
 }
 
 namespace {

@@ -13,7 +13,7 @@ namespace tw::road {
 namespace {
 
 // The port walk: for each code in turn, the whole raw path from its first cell.
-std::string literalAnswer(std::string_view raw, Geometry g) {
+std::string literalAnswer(std::string_view raw, const Grid& g) {
   std::vector<char> previous(g.cells, '#'), next(g.cells, '#');
   if (raw.find('A') != std::string_view::npos) {
     int a = -1;
@@ -38,7 +38,7 @@ std::string literalAnswer(std::string_view raw, Geometry g) {
 }
 
 struct LiteralShuffle {
-  Geometry g;
+  Grid g;
   std::string LevelData, OriginalLevelData, SliderLevelSolution;
   std::vector<std::string> previousPositionAll, previousMoves;
   int differenceWithOriginal = 0, previousBlankPosition = -1, moveCount = 0;
@@ -146,7 +146,7 @@ struct LiteralShuffle {
 }  // namespace
 
 LevelResult literalConvertLevel(std::string_view raw, const LevelRules& rules, Random& random) {
-  const Geometry g = Geometry::square(rules.dimension);
+  const Grid g = Grid::square(rules.dimension);
   const std::string answer = literalAnswer(raw, g);
   const int length = roadLength(answer);
   const int empties = rules.emptyCells > 0 ? rules.emptyCells : emptyCellsForHoles(g.cells - length);

@@ -25,7 +25,7 @@ TEST(ContentGenerator, AttemptsGiveUniqueLevelsEndingInADeadEnd) {
     ASSERT_EQ(solved.solutions, 1) << text;
     EXPECT_EQ(solved.paths.front(), level.path) << text;
     const int last = level.path.back();
-    EXPECT_EQ(popcount(Grid::of(side).neighbours[last] & level.cells), 1) << text;
+    EXPECT_EQ(popcount(BoardMasks::of(side).neighbours[last] & level.cells), 1) << text;
     EXPECT_GT(2 * popcount(level.cells), side * side) << text;
     EXPECT_EQ(rated->difficulty, levelDifficulty(level));
     EXPECT_EQ(rated->key, canonicalKey(level));

@@ -9,7 +9,7 @@ namespace tw::content {
 namespace {
 
 // Every covering path from `cur`, with no pruning at all.
-void naiveWalk(const Grid& g, CellMask cells, int cur, CellMask seen, std::array<int, 64>& byEnd,
+void naiveWalk(const BoardMasks& g, CellMask cells, int cur, CellMask seen, std::array<int, 64>& byEnd,
                int& total) {
   if (seen == cells) {
     ++byEnd[cur];
@@ -53,7 +53,7 @@ TEST(ContentSolver, CountsMatchPlainSearchOnRandomBoards) {
     const RandomBoard b = randomBoard(rng);
     std::array<int, 64> byEnd{};
     int total = 0;
-    naiveWalk(Grid::of(b.n), b.cells, b.start, bit(b.start), byEnd, total);
+    naiveWalk(BoardMasks::of(b.n), b.cells, b.start, bit(b.start), byEnd, total);
 
     const SolveResult solved = solve(b.n, b.cells, b.start, 1'000'000);
     ASSERT_EQ(solved.solutions, total) << describe(b.n, b.cells, b.start);
@@ -71,12 +71,12 @@ TEST(ContentSolver, CornerStartsOnFullBoards) {
   // Covering paths from a corner of the full n x n board.
   const std::pair<int, int> cases[] = {{1, 1}, {2, 2}, {3, 8}, {4, 52}, {5, 824}, {6, 22144}};
   for (const auto& [n, expected] : cases) {
-    EXPECT_EQ(solve(n, Grid::of(n).all, 0, 1'000'000).solutions, expected) << n << "x" << n;
+    EXPECT_EQ(solve(n, BoardMasks::of(n).all, 0, 1'000'000).solutions, expected) << n << "x" << n;
   }
 }
 
 TEST(ContentSolver, StopsAtTheLimitAndRejectsImpossibleStarts) {
-  const CellMask full5 = Grid::of(5).all;
+  const CellMask full5 = BoardMasks::of(5).all;
   EXPECT_EQ(solve(5, full5, 0, 2).solutions, 2);
   EXPECT_EQ(solve(5, full5, 0, 2).paths.size(), 2u);
   EXPECT_EQ(solve(5, full5, 1, 10).solutions, 0);  // off-colour start on an odd board: parity forbids it

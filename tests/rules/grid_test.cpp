@@ -1,4 +1,5 @@
-// The one board type: neighbours against a plain coordinate check, centres and the cell under a point.
+// The one board type: neighbours against a plain coordinate check, the neighbour table, centres and the cell
+// under a point.
 #include "rules/grid.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,42 @@ TEST(Grid, NeighboursComeRightLeftDownUp) {
   EXPECT_EQ(g.neighbour(3, Direction::Left), -1);
   EXPECT_EQ(g.neighbour(7, Direction::Down), -1);
   EXPECT_EQ(g.neighbour(1, Direction::Up), -1);
+  for (Direction d : kDirections) EXPECT_EQ(g.neighbour(4, d), 4 + g.offset(d));
+}
+
+TEST(Grid, ASideBelowOneHasNoCells) {
+  for (int n : {0, -1, -3}) {
+    const Grid g = Grid::square(n);
+    EXPECT_EQ(g.cells, 0) << n;
+    for (int cell : {-1, 0, 1, 4, 8}) {
+      EXPECT_FALSE(g.contains(cell)) << n;
+      EXPECT_FALSE(g.areNeighbours(cell, cell + 1)) << n;
+      EXPECT_EQ(g.around(cell).count, 0) << n;
+    }
+    EXPECT_EQ(NeighbourTable(g).cells(), 0) << n;
+  }
+}
+
+std::vector<int> listed(const CellsAround& around) { return {around.begin(), around.end()}; }
+
+TEST(NeighbourTable, HoldsWhatAroundGivesForEveryCell) {
+  for (int n : {1, 2, 5, 8, 15}) {
+    const Grid g = Grid::square(n);
+    const NeighbourTable table(g);
+    ASSERT_EQ(table.cells(), g.cells);
+    for (int cell = 0; cell < g.cells; ++cell)
+      EXPECT_EQ(listed(table[cell]), listed(g.around(cell))) << n << " " << cell;
+  }
+}
+
+// A table is a value: working out the table of another grid afterwards leaves a kept one as it was.
+TEST(NeighbourTable, AKeptTableOutlivesTablesOfOtherGrids) {
+  const NeighbourTable four(Grid::square(4));
+  const NeighbourTable copy = four;
+  const NeighbourTable six(Grid::square(6));
+  EXPECT_EQ(listed(four[3]), (std::vector<int>{2, 7}));
+  EXPECT_EQ(listed(copy[5]), (std::vector<int>{6, 4, 9, 1}));
+  EXPECT_EQ(listed(six[5]), (std::vector<int>{4, 11}));
 }
 
 TEST(Grid, TheCellUnderEachCentreAndEdgeIsThatCell) {

@@ -8,6 +8,7 @@
 
 #include "rules/link_board.h"
 #include "rules/link_levels.h"
+#include "rules/text_lines.h"
 
 namespace tw::link {
 namespace {
@@ -71,7 +72,7 @@ TEST(LinkRowForm, BadRecordsAreRefusedWithTheirLine) {
 
 TEST(LinkLineForm, ReadsTheLineAfterTheHeaderAndNamesBadLines) {
   const std::string text = "Level 1\nAabB\n\nLevel 2\nAaaABbbBCccCDddD\n\nLevel 3\nAAB\n\nLevel 4\nAa?A\n\nLevel 5";
-  const auto lines = splitLines(text);
+  const auto lines = textLines(text);
   const auto two = readLineForm(lines, 2);
   ASSERT_TRUE(std::holds_alternative<LineFormLevel>(two));
   EXPECT_EQ(std::get<LineFormLevel>(two).board, "AaaABbbBCccCDddD");

@@ -12,6 +12,7 @@
 #include "oracles/link_pass_text.h"
 #include "rules/link_passes.h"
 #include "rules/link_solver.h"
+#include "rules/text_lines.h"
 #include "test_support.h"
 
 namespace tw::link {
@@ -40,7 +41,7 @@ void expectUniqueAndRising(const std::vector<std::string>& solved, std::string_v
 
 std::vector<std::string> lineFormBoards(std::string_view name, int side) {
   const std::string text = shipped(name);
-  const auto lines = splitLines(text);
+  const auto lines = textLines(text);
   std::vector<std::string> boards;
   for (int level = 1; level <= kPassLevels; ++level) {
     const auto read = readLineForm(lines, level);

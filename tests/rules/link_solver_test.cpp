@@ -2,7 +2,9 @@
 // that only self-touching lines solve, boards it refuses and searches it must cut short.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "rules/rng.h"
@@ -126,6 +128,94 @@ TEST(LinkSolver, AgreesWithThePlainSearchTheGeneratorRatesBy) {
     }
   }
   for (int count = 0; count < 3; ++count) EXPECT_GT(answers[count], 10) << count;
+}
+
+TEST(LinkSolver, AgreesWithThePlainSearchOnLargeBoards) {
+  // 9x9 to 12x12 boards, past the first two words of the bitboards the search keeps: the puzzles of
+  // random fillings (one or more solutions) and random dots (mostly none).
+  content::Rng rng(23);
+  int answers[3] = {};
+  for (int trial = 0; trial < 80; ++trial) {
+    BoardSpec spec;
+    spec.side = 9 + trial % 4;
+    spec.minPairs = spec.side - 1;
+    spec.maxPairs = std::min(16, spec.side + 2);
+    const auto solved = randomFilling(spec, rng);
+    if (!solved) continue;
+    const std::string puzzle = trial % 2 ? puzzleOf(*solved) : randomPuzzle(rng, spec.side, spec.side - 2 + rng.below(4));
+    const SolveResult plain = rateLinks(puzzle, 100'000);
+    if (plain.capped) continue;
+    ++answers[plain.count];
+    for (bool first : {false, true}) {
+      const SolveResult result = solveLinks(puzzle, first);
+      ASSERT_EQ(result.count, first ? std::min(plain.count, 1) : plain.count) << "puzzle " << puzzle << " " << first;
+      if (plain.count == 1) {
+        EXPECT_EQ(result.solution, plain.solution) << "puzzle " << puzzle;
+      }
+    }
+  }
+  for (int count = 0; count < 3; ++count) EXPECT_GT(answers[count], 3) << count;
+}
+
+// Whether `solution` fills `puzzle`: the same dots, every cell coloured, and each colour's cells one line
+// that never touches itself (each dot has one neighbour of its colour, every other cell two, all joined).
+bool fillsWithoutTouching(const std::string& puzzle, const std::string& solution) {
+  if (solution.size() != puzzle.size() || puzzleOf(solution) != puzzle) return false;
+  const int n = boardSide(puzzle.size());
+  auto same = [&](int a, int b) { return toUpper(solution[a]) == toUpper(solution[b]); };
+  auto around = [&](int k) {
+    std::vector<int> cells;
+    if (k % n + 1 < n) cells.push_back(k + 1);
+    if (k % n > 0) cells.push_back(k - 1);
+    if (k + n < n * n) cells.push_back(k + n);
+    if (k >= n) cells.push_back(k - n);
+    return cells;
+  };
+  for (int k = 0; k < n * n; ++k) {
+    if (colourIndex(solution[k]) < 0) return false;
+    int alike = 0;
+    for (int q : around(k)) alike += same(k, q);
+    if (alike != (isUpper(solution[k]) ? 1 : 2)) return false;
+  }
+  for (int k = 0; k < n * n; ++k) {
+    if (!isUpper(solution[k]) || solution.find(solution[k]) != static_cast<std::size_t>(k)) continue;
+    // Walk the line from its first dot: it must reach the other dot over every cell of its colour.
+    int previous = -1, at = k, length = 1;
+    while (at == k || !isUpper(solution[at])) {
+      int next = -1;
+      for (int q : around(at)) {
+        if (q != previous && same(at, q)) next = q;
+      }
+      previous = at, at = next, ++length;
+    }
+    if (length != static_cast<int>(std::count_if(solution.begin(), solution.end(), [&](char c) {
+          return toUpper(c) == solution[k];
+        }))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+TEST(LinkSolver, FindsAFillingOfEveryGoodLargeBoard) {
+  // Random fillings of 12x12 to 15x15 boards with lines that never touch themselves, as the generator
+  // makes them: the last rows lie in the last words of the bitboards.
+  content::Rng rng(31);
+  int boards = 0;
+  for (int trial = 0; trial < 400 && boards < 24; ++trial) {
+    BoardSpec spec;
+    spec.side = 12 + trial % 4;
+    spec.minPairs = spec.side - 1;
+    spec.maxPairs = 16;
+    const auto solved = randomFilling(spec, rng);
+    if (!solved || !linesTouchOnlyAlongThemselves(*solved)) continue;
+    ++boards;
+    const std::string puzzle = puzzleOf(*solved);
+    const SolveResult result = solveLinks(puzzle, true);
+    ASSERT_EQ(result.count, 1) << "puzzle " << puzzle;
+    EXPECT_TRUE(fillsWithoutTouching(puzzle, result.solution)) << "puzzle " << puzzle << " gave " << result.solution;
+  }
+  EXPECT_EQ(boards, 24);
 }
 
 TEST(LinkSolver, SelfTouchingLinesCountAsSolutions) {

@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "rules/basics.h"
-#include "rules/level.h"
 #include "rules/board.h"
+#include "rules/grid.h"
+#include "rules/level.h"
 
 namespace tw::play {
 namespace {
@@ -19,7 +20,8 @@ TEST(PlayRules, NeighboursAreOneStepAlongOneAxisWithoutWrapping) {
       {0, 4, 3, false}, {4, 4, 3, false}, {0, 2, 3, false},  {8, 9, 3, false},  // off the board
       {-1, 0, 3, false}, {63, 62, 8, true}, {56, 63, 8, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(areNeighbours(c.a, c.b, c.n), c.expected) << c.a << "," << c.b << " n=" << c.n;
+  for (const Case& c : cases)
+    EXPECT_EQ(Grid::square(c.n).areNeighbours(c.a, c.b), c.expected) << c.a << "," << c.b << " n=" << c.n;
 }
 
 TEST(PlayRules, CompletingALevelOpensOnlyALockedNextLevel) {
@@ -48,15 +50,18 @@ TEST(PlayRules, NextAndPreviousLevelStayInsideThePacks) {
   struct Case {
     const char* what;
     LevelChoice at, next, previous;
+    bool last;
   } cases[] = {
-      {"inside a pack", {1, 7}, {1, 8}, {1, 6}},
-      {"first level", {4, 1}, {4, 2}, {4, 1}},
-      {"last level goes on to the next pack", {2, 300}, {3, 1}, {2, 299}},
-      {"last level of the last pack stays", {6, 300}, {6, 300}, {6, 299}},
+      {"inside a pack", {1, 7}, {1, 8}, {1, 6}, false},
+      {"first level", {4, 1}, {4, 2}, {4, 1}, false},
+      {"last level goes on to the next pack", {2, 300}, {3, 1}, {2, 299}, false},
+      {"last level of the fifth pack", {5, 300}, {6, 1}, {5, 299}, false},
+      {"last level of the last pack stays", {6, 300}, {6, 300}, {6, 299}, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(nextLevel(c.at), c.next) << c.what;
     EXPECT_EQ(previousLevel(c.at), c.previous) << c.what;
+    EXPECT_EQ(isLastLevel(c.at), c.last) << c.what;
   }
 }
 
@@ -72,9 +77,6 @@ TEST(PlayRules, AdvertsFollowEachPacksRate) {
 }
 
 TEST(SharedReaders, LinesPacksAndLevelRecords) {
-  EXPECT_EQ(splitLines("a\nb\r\n"), (std::vector<std::string>{"a", "b\r", ""}));
-  EXPECT_EQ(splitLines(""), (std::vector<std::string>{""}));
-  EXPECT_EQ(withoutLineEnd("ab\r"), "ab");
   std::vector<std::string> lines{"Level 1", "AB", "Level 12\r", "CD", "Level 2 "};
   EXPECT_EQ(findLevelRecord(lines, 12), 2u);
   EXPECT_EQ(findLevelRecord(lines, 2), 4u);

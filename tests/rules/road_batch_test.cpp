@@ -14,6 +14,7 @@
 #include "rules/road_records.h"
 #include "rules/road_runs.h"
 #include "rules/road_shuffle.h"
+#include "rules/text_lines.h"
 
 namespace tw::road {
 namespace {
@@ -40,7 +41,7 @@ ResourceLoader loaderOf(std::map<std::string, std::string> resources) {
 
 // Every record of a batch file, checked; returns the records' header numbers.
 std::vector<int> checkBatchFile(const std::string& text, int maxFixed, int emptyCells = 0) {
-  const std::vector<std::string_view> lines = resourceLines(text);
+  const std::vector<std::string_view> lines = textLines(text);
   EXPECT_EQ(lines.size() % 6, 0u);
   std::vector<int> numbers;
   for (std::size_t at = 0; at + 6 <= lines.size(); at += 6) {
@@ -194,7 +195,7 @@ TEST(RoadBatch, FourByFourReadsTheFirstHundredLinesAndNumbersByLine) {
   EXPECT_LT(static_cast<int>(numbers.size()), 100) << "some levels are discarded and leave gaps";
   EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
   EXPECT_LE(numbers.back(), 100);
-  const std::vector<std::string_view> lines = resourceLines(out.files[0].second);
+  const std::vector<std::string_view> lines = textLines(out.files[0].second);
   for (std::size_t at = 0; at < lines.size(); at += 6) {
     EXPECT_EQ(lines[at], "Level " + std::to_string(numbers[at / 6]) + " (Move:" +
                              std::to_string(parseSolution(lines[at + 3])->size()) + ")");
@@ -203,7 +204,7 @@ TEST(RoadBatch, FourByFourReadsTheFirstHundredLinesAndNumbersByLine) {
 
 TEST(RoadBatch, FourByFourFixesUntouchedBlanks) {
   const CapturedRun out = run4x4(fourByFour(100));
-  const std::vector<std::string_view> lines = resourceLines(out.files.at(0).second);
+  const std::vector<std::string_view> lines = textLines(out.files.at(0).second);
   int fixedBlanks = 0;
   for (std::size_t at = 0; at < lines.size(); at += 6) {
     const auto moves = parseSolution(lines[at + 3]);
@@ -271,7 +272,7 @@ TEST(RoadBatch, LiteralConverterAgreesWithTheRunAtEverySide) {
       Random literal = resourceRandom(options.seed, s), fast = resourceRandom(options.seed, s);
       std::string expected;
       int number = 0;
-      for (std::string_view line : resourceLines(raw[rawResourceName(n, s)])) {
+      for (std::string_view line : textLines(raw[rawResourceName(n, s)])) {
         ASSERT_EQ(rawLineProblem(line, n), "") << line;
         LevelResult level = literalConvertLevel(line, convert6x6Rules(n), literal);
         // Discarded levels too: the fast converter's verdict and record match slide for slide.

@@ -59,11 +59,11 @@ TEST(RoadTiles, TableGivesKindPortsTagAndFixedForm) {
 
 TEST(RoadTiles, NeighboursShareARowOrAColumnAndStayOnTheBoard) {
   struct Case {
-    Geometry g;
+    Grid g;
     int v1, v2;
     bool connected;
   };
-  const Geometry six = Geometry::square(6), four{4, 16};
+  const Grid six = Grid::square(6), four = Grid::square(4);
   const Case cases[] = {
       {six, 0, 1, true},    {six, 1, 0, true},   {six, 0, 6, true},   {six, 6, 0, true},
       {six, 5, 6, false},   {six, 6, 5, false},  {six, 0, 7, false},  {six, 0, -1, false},
@@ -72,6 +72,22 @@ TEST(RoadTiles, NeighboursShareARowOrAColumnAndStayOnTheBoard) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(checkConnected(c.g, c.v1, c.v2), c.connected) << c.v1 << " " << c.v2 << " step " << c.g.step;
+}
+
+// On the board the road test is the grid's; only a first cell off the board is not refused (it is not
+// bounds-tested), so it may pass by its row and column after truncation.
+TEST(RoadTiles, NeighboursAreTheGridsWhileTheFirstCellIsOnTheBoard) {
+  for (int n : {2, 4, 5, 6, 8}) {
+    const Grid g = Grid::square(n);
+    for (int v1 = 0; v1 < g.cells; ++v1)
+      for (int v2 = -n - 1; v2 <= g.cells + n; ++v2)
+        EXPECT_EQ(checkConnected(g, v1, v2), g.areNeighbours(v1, v2)) << v1 << " " << v2 << " n " << n;
+  }
+  const Grid six = Grid::square(6);
+  EXPECT_TRUE(checkConnected(six, -1, 0));    // row -1 / 6 = 0, one apart
+  EXPECT_TRUE(checkConnected(six, 36, 30));   // row 6 over row 5, column 0 of both
+  EXPECT_FALSE(checkConnected(six, 36, 35));  // row 6 and row 5 in columns 0 and 5
+  EXPECT_FALSE(six.areNeighbours(-1, 0));
 }
 
 TEST(RoadConvert, PortPairsGiveTheirTile) {
@@ -83,7 +99,7 @@ TEST(RoadConvert, PortPairsGiveTheirTile) {
 }
 
 TEST(RoadConvert, WorkedExampleOnFiveByFive) {
-  const Geometry g{5, 25};
+  const Grid g = Grid::square(5);
   const std::string raw = "AB####C##################";
   const std::string answer = convertRaw(raw, g);
   EXPECT_EQ(answer, "rX####U##################");
@@ -121,7 +137,7 @@ TEST(RoadConvert, GeneratedRoadsGiveStartMiddleAndEndTiles) {
     const std::string paths = rawPathsFrom(6, start, 300);
     for (std::size_t at = 0; at < paths.size(); at += 37) {
       const std::string raw = paths.substr(at, 36);
-      const std::string answer = convertRaw(raw, Geometry::square(6));
+      const std::string answer = convertRaw(raw, Grid::square(6));
       const int last = roadLength(raw) - 1;
       for (int k = 0; k < 36; ++k) {
         const TileKind kind = tileKind(answer[k]);
@@ -137,7 +153,7 @@ TEST(RoadConvert, GeneratedRoadsGiveStartMiddleAndEndTiles) {
 
 TEST(RoadConvert, FullCoverageRoadLeavesItsLastCellEmpty) {
   const std::string raw = snake(6, 36);
-  const std::string answer = convertRaw(raw, Geometry::square(6));
+  const std::string answer = convertRaw(raw, Grid::square(6));
   const int last = static_cast<int>(raw.find('A' + 35)), beforeLast = static_cast<int>(raw.find('A' + 34));
   EXPECT_EQ(answer[last], '#');
   EXPECT_EQ(tileKind(answer[beforeLast]), TileKind::End);
@@ -145,7 +161,7 @@ TEST(RoadConvert, FullCoverageRoadLeavesItsLastCellEmpty) {
 }
 
 TEST(RoadConvert, PortsFollowIndexStepsOnly) {
-  const Geometry g{3, 9};
+  const Grid g = Grid::square(3);
   // "C" four cells after "B": that step sets no port, so "B" ends the road and "C" gets no tile.
   EXPECT_EQ(convertRaw("AB###C###", g), "rL#######");
   // A step of +1 across the row end still sets ports (batch runs refuse such lines beforehand).
@@ -157,7 +173,7 @@ TEST(RoadConvert, PortsFollowIndexStepsOnly) {
 TEST(RoadConvert, HolesNearTwoPortTilesArePreferredAndOthersTurnBlank) {
   // 4x4: r H X along the top row, then V and the end tile U down column 2. Holes 3, 5 and 7 touch a
   // two-port tile; 4, 9 and 11 (and 3, 7) touch one of those; 8 and 12 to 15 touch neither.
-  const Geometry g{4, 16};
+  const Grid g = Grid::square(4);
   const std::string answer = convertRaw("ABC#" "##D#" "##E#" "####", g);
   EXPECT_EQ(answer, "rHX###V###U#####");
   const EmptyCellCandidates c = emptyCellCandidates(answer, g);

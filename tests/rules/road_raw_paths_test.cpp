@@ -21,7 +21,7 @@ void plainSearch(int n, const std::string& board, int p, int c, int cap, int& li
   if (c == n * n + 57) return;
   const bool write = c > (n - 2) * (n - 2) + 65;
   for (int q : {p + 1, p - 1, p + n, p - n}) {
-    if (!checkConnected(Geometry::square(n), p, q) || copy[q] != '#') continue;
+    if (!checkConnected(Grid::square(n), p, q) || copy[q] != '#') continue;
     std::string next = copy;
     next[q] = static_cast<char>(c + 1);
     if (write && lines <= cap - 1) {

@@ -13,6 +13,7 @@
 #include "rules/road_collections.h"
 #include "rules/road_raw_paths.h"
 #include "rules/road_records.h"
+#include "rules/text_lines.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -75,11 +76,11 @@ TEST(RoadRuns, PipelineTakesOneRoadOfEachStartCellInTurn) {
   Recorded rec;
   ASSERT_EQ(rec.raw<PipelineRawRun>(dir.path(), 4, 2).error, "");
   const std::string pipeline = test::readText(dir.file("PipeLineRawLevels.txt"));
-  const std::vector<std::string_view> lines = resourceLines(pipeline);
+  const std::vector<std::string_view> lines = textLines(pipeline);
   ASSERT_EQ(lines.size(), 32u);
   for (int j = 0; j < 16; ++j) {
     const std::string text = rawPathsFrom(4, j, 2);
-    const std::vector<std::string_view> own = resourceLines(text);
+    const std::vector<std::string_view> own = textLines(text);
     EXPECT_EQ(lines[j], own[0]) << j;
     EXPECT_EQ(lines[16 + j], own[1]) << j;
   }
@@ -189,7 +190,7 @@ TEST(RoadCollections, SixBandsFromFewestToMostMovesNumberedFromOne) {
   for (std::size_t pack = 1; pack < 6; ++pack) EXPECT_GT(set.meanMoves[pack], set.meanMoves[pack - 1]) << pack;
   std::set<std::string> layouts;
   for (const std::string& text : set.texts) {
-    const std::vector<std::string_view> lines = resourceLines(text);
+    const std::vector<std::string_view> lines = textLines(text);
     ASSERT_EQ(lines.size(), 100u);
     int previousMoves = 0;
     for (std::size_t at = 0; at < lines.size(); at += 5) {

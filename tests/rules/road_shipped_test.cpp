@@ -4,8 +4,8 @@
 
 
 #include "rules/road_convert.h"
-#include "rules/road_lines.h"
 #include "rules/road_records.h"
+#include "rules/text_lines.h"
 #include "rules/road_runs.h"
 #include "test_support.h"
 
@@ -21,7 +21,7 @@ TEST(RoadShipped, EveryCollectionRecordUndoesToItsRoad) {
     EXPECT_TRUE(check.problems.empty()) << name << ": " << (check.problems.empty() ? "" : check.problems.front());
     EXPECT_GE(check.records.size(), 80u) << name;
     const int n = name[7] - '0';
-    const std::vector<std::string_view> lines = resourceLines(text);
+    const std::vector<std::string_view> lines = textLines(text);
     for (std::size_t at = 0; at + 5 <= lines.size(); at += 5) {
       EXPECT_EQ(parseLevelHeader(lines[at]).number, static_cast<int>(at / 5) + 1) << name << " line " << at + 1;
       EXPECT_EQ(lines[at + 1].size(), static_cast<std::size_t>(n * n)) << name << " line " << at + 2;
@@ -57,7 +57,7 @@ TEST(RoadShipped, RawResourcesHoldRoadsTheConvertersAccept) {
   for (int s = 0; s < 36; ++s) cases.push_back({"RawLevels_6x6_S" + std::to_string(s), 6, 10000, 19, 29});
   for (const Case& c : cases) {
     const std::string text = shipped(c.name);
-    const std::vector<std::string_view> lines = resourceLines(text);
+    const std::vector<std::string_view> lines = textLines(text);
     EXPECT_GE(lines.size(), c.minLines) << c.name;
     EXPECT_TRUE(text.ends_with("\n")) << c.name;
     for (std::string_view line : lines) {

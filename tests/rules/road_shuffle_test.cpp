@@ -22,7 +22,7 @@ std::string randomRoad(int n, content::Rng& rng) {
     while (length < target) {
       int options[4], count = 0;
       for (int next : {cell + 1, cell - 1, cell + n, cell - n})
-        if (checkConnected(Geometry::square(n), cell, next) && raw[next] == '#') options[count++] = next;
+        if (checkConnected(Grid::square(n), cell, next) && raw[next] == '#') options[count++] = next;
       if (!count) break;
       cell = options[rng.below(count)];
       raw[cell] = static_cast<char>('A' + length++);
@@ -84,7 +84,7 @@ TEST(RoadShuffle, EveryShuffledLevelPassesTheRecordCheck) {
 //   B # V
 //   B B U
 struct SmallPuzzle : ::testing::Test {
-  SlidePuzzle puzzle{Geometry{3, 9}, "rHX##V##U", "rHXB#VBBU"};
+  SlidePuzzle puzzle{Grid::square(3), "rHX##V##U", "rHXB#VBBU"};
 };
 
 TEST_F(SmallPuzzle, DifferenceCountsTheFilledCellAsEmpty) {
@@ -143,7 +143,7 @@ TEST_F(SmallPuzzle, ManualSlidesNeedAnEmptyCellAMovableNeighbourAndNoStepBack) {
 }
 
 TEST(RoadShuffle, NoEmptyCellMeansNoStepAndNoDraw) {
-  SlidePuzzle puzzle(Geometry{2, 4}, "rL##", "rLBB");
+  SlidePuzzle puzzle(Grid::square(2), "rL##", "rLBB");
   Random a(3), b(3);
   EXPECT_FALSE(puzzle.randomMove(a, 0));
   EXPECT_EQ(a.value(), b.value());
@@ -155,7 +155,7 @@ TEST(RoadShuffle, TileThatCameBackIsNotFixed) {
   //   H H B
   //   B # B
   //   B B B
-  SlidePuzzle puzzle(Geometry{3, 9}, "#########", "HHBB#BBBB");
+  SlidePuzzle puzzle(Grid::square(3), "#########", "HHBB#BBBB");
   const int ring[] = {4, 1, 2, 5};  // the empty cell's way round the block
   int empty = 0;
   do {

@@ -1,6 +1,7 @@
 // Tests of the wording table: locale names to versions, environment lookup, and what every row must hold.
 #include <climits>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -89,7 +90,7 @@ TEST(Wording, LocaleNamesPickTheVersionAPersonExpects) {
 
 class LocaleEnvironment : public ::testing::Test {
  protected:
-  static constexpr const char* kNames[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  static constexpr const char* kNames[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
   void SetUp() override {
     for (const char* name : kNames) {
       const char* value = std::getenv(name);
@@ -106,7 +107,7 @@ class LocaleEnvironment : public ::testing::Test {
   std::vector<std::optional<std::string>> saved;
 };
 
-TEST_F(LocaleEnvironment, FirstNonEmptyOfLcAllLcMessagesLang) {
+TEST_F(LocaleEnvironment, WithoutLanguageTheFirstNonEmptyOfLcAllLcMessagesLang) {
   struct Case {
     const char* lcAll;
     const char* lcMessages;
@@ -118,6 +119,7 @@ TEST_F(LocaleEnvironment, FirstNonEmptyOfLcAllLcMessagesLang) {
       {nullptr, nullptr, "zh_TW.UTF-8", "zh_TW.UTF-8"}, {"", "", "ko_KR", "ko_KR"},
       {nullptr, nullptr, nullptr, ""},        {"", "", "", ""},
   };
+  set("LANGUAGE", nullptr);
   for (const auto& c : cases) {
     set("LC_ALL", c.lcAll);
     set("LC_MESSAGES", c.lcMessages);
@@ -126,6 +128,62 @@ TEST_F(LocaleEnvironment, FirstNonEmptyOfLcAllLcMessagesLang) {
         << "LC_ALL=" << (c.lcAll ? c.lcAll : "(unset)") << " LC_MESSAGES=" << (c.lcMessages ? c.lcMessages : "(unset)")
         << " LANG=" << (c.lang ? c.lang : "(unset)");
   }
+}
+
+TEST_F(LocaleEnvironment, LanguageComesFirstFromTheProcessEnvironment) {
+  set("LANGUAGE", "ja");
+  set("LC_ALL", nullptr);
+  set("LC_MESSAGES", nullptr);
+  set("LANG", "en_US.UTF-8");
+  EXPECT_EQ(localeFromEnvironment(), "ja");
+}
+
+// The variables as GNU gettext reads them: LANGUAGE's first entry with a version, unless the locale in force
+// (the first of LC_ALL, LC_MESSAGES, LANG) is the C locale.
+TEST(Locale, LanguageListBeforeTheLocaleVariablesAsGnuProgramsReadThem) {
+  struct Case {
+    const char* language;
+    const char* lcAll;
+    const char* lcMessages;
+    const char* lang;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"ja", nullptr, nullptr, "en_US.UTF-8", "ja"},
+      {"ja", "de_DE.UTF-8", "fr_FR", "en_US", "ja"},            // before LC_ALL too
+      {"eo:it:ko_KR:fr", nullptr, nullptr, "en_US", "ko_KR"},  // entries with no version are passed over
+      {"en_GB:ja", nullptr, nullptr, "de_DE", "en_GB"},       // English is a version: it stops the search
+      {"zh_TW:ja", nullptr, nullptr, "en_US", "zh_TW"},
+      {"::ja:", nullptr, nullptr, "en_US", "ja"},              // empty entries
+      {"eo:it", nullptr, nullptr, "pt_BR.UTF-8", "pt_BR.UTF-8"},  // nothing known: the locale
+      {"", nullptr, "ru_RU", "en_US", "ru_RU"},                // an empty list is no list
+      {"ja", "C", nullptr, "en_US", "C"},                      // the C locale turns the list off
+      {"ja", nullptr, nullptr, "POSIX", "POSIX"},
+      {"ja", nullptr, nullptr, "C.UTF-8", "ja"},               // C.UTF-8 is not the C locale
+      {"ja", nullptr, nullptr, nullptr, "C"},                  // no locale set is the C locale
+      {nullptr, nullptr, nullptr, nullptr, ""},
+      {"", "", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    std::map<std::string, const char*> env{
+        {"LANGUAGE", c.language}, {"LC_ALL", c.lcAll}, {"LC_MESSAGES", c.lcMessages}, {"LANG", c.lang}};
+    auto variable = [&env](const char* name) -> const char* {
+      auto it = env.find(name);
+      return it == env.end() ? nullptr : it->second;
+    };
+    auto shown = [](const char* v) { return v ? std::string("'").append(v).append("'") : std::string("(unset)"); };
+    EXPECT_EQ(localeFromVariables(variable), c.expected)
+        << "LANGUAGE=" << shown(c.language) << " LC_ALL=" << shown(c.lcAll) << " LC_MESSAGES=" << shown(c.lcMessages)
+        << " LANG=" << shown(c.lang);
+  }
+}
+
+TEST(Locale, OnlyLanguagesOfTheTableHaveAVersion) {
+  EXPECT_EQ(versionOfLocale("en_US"), Language::English);
+  EXPECT_EQ(versionOfLocale("zh-Hant"), Language::ChineseTraditional);
+  EXPECT_EQ(versionOfLocale("ja_JP.UTF-8"), Language::Japanese);
+  for (const char* none : {"", "C", "POSIX", "it_IT", "nl", "eo", "frr_DE"})
+    EXPECT_FALSE(versionOfLocale(none).has_value()) << none;
 }
 
 TEST(Wording, EveryRowOfEveryVersionIsNonEmptyValidUtf8) {
@@ -189,15 +247,23 @@ TEST(Wording, TextsAreExactInEachVersion) {
     EXPECT_EQ(wording(c.language, c.row), c.text) << "version " << static_cast<int>(c.language) << " row " << c.row;
 }
 
-TEST(Wording, TheLevelMissingMessageHasItsOwnTextInEveryVersion) {
+// Our own rows beside the table: the missing level, the no-video message and the ending.
+using OwnText = std::string (*)(Language);
+constexpr OwnText kOwnTexts[] = {levelMissingWording, noVideoWording, allPacksWording};
+
+TEST(Wording, OurOwnMessagesHaveTheirOwnTextInEveryVersion) {
   std::set<std::string> seen;
-  for (Language language : kAllLanguages) {
-    std::string text = levelMissingWording(language);
-    EXPECT_FALSE(text.empty());
-    EXPECT_TRUE(seen.insert(text).second) << text;
-    for (int row = 0; row < kWordingRows; ++row) EXPECT_NE(text, wording(language, row));
-  }
+  for (OwnText own : kOwnTexts)
+    for (Language language : kAllLanguages) {
+      std::string text = own(language);
+      EXPECT_FALSE(text.empty());
+      EXPECT_TRUE(decodeUtf8(text).has_value()) << text;
+      EXPECT_TRUE(seen.insert(text).second) << "shared by two versions or two messages: " << text;
+      for (int row = 0; row < kWordingRows; ++row) EXPECT_NE(text, wording(language, row));
+    }
   EXPECT_EQ(levelMissingWording(languageFromLocale("ja_JP.UTF-8")), "このレベルは遊べません");
+  EXPECT_EQ(noVideoWording(languageFromLocale("de_DE")), "Noch kein Video bereit. Versuch es gleich noch einmal.");
+  EXPECT_EQ(allPacksWording(languageFromLocale("C")), "You reached the end of all six packs!");
 }
 
 TEST(Wording, AllCharactersHoldsEveryCharacterOnceInOrder) {
@@ -211,11 +277,12 @@ TEST(Wording, AllCharactersHoldsEveryCharacterOnceInOrder) {
       std::vector<char32_t> text = decodeUtf8(wording(language, row)).value();
       expected.insert(text.begin(), text.end());
     }
-  // The play screen's own message for a level it cannot show is drawn with the same font.
-  for (Language language : kAllLanguages) {
-    std::vector<char32_t> text = decodeUtf8(levelMissingWording(language)).value();
-    expected.insert(text.begin(), text.end());
-  }
+  // The play screen's own messages are drawn with the same font.
+  for (OwnText own : kOwnTexts)
+    for (Language language : kAllLanguages) {
+      std::vector<char32_t> text = decodeUtf8(own(language)).value();
+      expected.insert(text.begin(), text.end());
+    }
   EXPECT_EQ(std::set<char32_t>(all->begin(), all->end()), expected);
   EXPECT_TRUE(expected.count(U'？'));
   EXPECT_TRUE(expected.count(U' '));

@@ -3,6 +3,7 @@
 #pragma once
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "rules/text_lines.h"
 
 namespace tw::test {
 
@@ -41,8 +44,13 @@ class TempDir {
 
 // The bytes of a file; empty when it cannot be read.
 inline std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string text;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    char chunk[1 << 16];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) text.append(chunk, n);
+    std::fclose(f);
+  }
+  return text;
 }
 
 // Replaces the file's content with `bytes`, creating it when missing.
@@ -55,15 +63,8 @@ inline void writeText(const std::string& path, std::string_view bytes) {
 // The pieces of a text between line feeds, exactly as written (a carriage return stays), without the empty
 // piece after a final line feed.
 inline std::vector<std::string> linesOf(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    lines.emplace_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return lines;
+  const std::vector<std::string_view> lines = textLines(text, {.keepCarriageReturns = true});
+  return {lines.begin(), lines.end()};
 }
 
 // A file of the source tree by its path from the top, e.g. "resources/link/LinkLevels.txt".

@@ -2,6 +2,7 @@
 #include "platform/sdl/draw.h"
 
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -158,7 +159,8 @@ namespace fs = std::filesystem;
 std::string keptKey(const std::string& path, int w, int h) {
   std::error_code ec;
   auto size = fs::file_size(path, ec);
-  auto time = fs::last_write_time(path, ec).time_since_epoch().count();
+  // A long long everywhere: the count is __int128 in some standard libraries, which to_string does not take.
+  auto time = static_cast<long long>(fs::last_write_time(path, ec).time_since_epoch().count());
   return path + "|" + std::to_string(size) + "|" + std::to_string(time) + "|" + std::to_string(w) + "x" +
          std::to_string(h);
 }
@@ -203,13 +205,13 @@ SDL_Surface* readKept(const std::string& file, const std::string& key, int w, in
   return s;
 }
 
-// Writes through a temporary file, so a reader never sees half a picture; then drops the oldest kept
-// pictures beyond the folder's budget.
+// Writes through a temporary file of this process's own, so a reader never sees half a picture even when
+// several programs share the cache; then drops the oldest kept pictures beyond the folder's budget.
 void writeKept(const std::string& folder, const std::string& file, const std::string& key, SDL_Surface* s) {
   if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return;
   std::error_code ec;
   fs::create_directories(folder, ec);
-  std::string tmp = file + ".tmp";
+  std::string tmp = file + "." + std::to_string(::getpid()) + ".tmp";
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) return;
@@ -407,8 +409,8 @@ SDL_Surface* SceneDrawer::rasterise(const std::string& path, int w, int h) {
     file = keptFile(pictureFolder_, key);
     if (SDL_Surface* kept = readKept(file, key, w, h)) return kept;
   }
-  SDL_Surface* surf = nullptr;
-  if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+  SDL_Surface* surf = svgRasteriser_ ? svgRasteriser_(path, w, h) : nullptr;
+  if (SDL_RWops* rw = surf ? nullptr : SDL_RWFromFile(path.c_str(), "rb")) {
     surf = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
   }
@@ -519,20 +521,23 @@ void SceneDrawer::fillRect(const SDL_FRect& r, SDL_Color c) {
 }
 
 void SceneDrawer::fillCircle(float cx, float cy, float radius, SDL_Color c) {
-  constexpr int kSegments = 20;
-  SDL_Vertex v[kSegments + 2];
-  int idx[kSegments * 3];
+  // Edges of about 3 pixels, so the round joins and ends of a wide line show no corners.
+  constexpr float kTwoPi = 2.0f * 3.14159265f;
+  const int segments = std::clamp(static_cast<int>(std::ceil(kTwoPi * radius / 3)), 12, 96);
+  std::vector<SDL_Vertex> v(static_cast<std::size_t>(segments) + 2);
+  std::vector<int> idx(static_cast<std::size_t>(segments) * 3);
   v[0] = {{cx, cy}, c, {0, 0}};
-  for (int i = 0; i <= kSegments; ++i) {
-    float a = 2.0f * 3.14159265f * i / kSegments;
-    v[i + 1] = {{cx + radius * std::cos(a), cy + radius * std::sin(a)}, c, {0, 0}};
+  for (int i = 0; i <= segments; ++i) {
+    float a = kTwoPi * static_cast<float>(i) / static_cast<float>(segments);
+    v[static_cast<std::size_t>(i) + 1] = {{cx + radius * std::cos(a), cy + radius * std::sin(a)}, c, {0, 0}};
     if (i > 0) {
-      idx[(i - 1) * 3] = 0;
-      idx[(i - 1) * 3 + 1] = i;
-      idx[(i - 1) * 3 + 2] = i + 1;
+      const auto k = static_cast<std::size_t>(i - 1) * 3;
+      idx[k] = 0;
+      idx[k + 1] = i;
+      idx[k + 2] = i + 1;
     }
   }
-  geometry(v, kSegments + 2, idx, kSegments * 3);
+  geometry(v.data(), segments + 2, idx.data(), segments * 3);
 }
 
 void SceneDrawer::fillRoundRect(const SDL_FRect& r, float radius, const Color& color) {
@@ -702,7 +707,7 @@ void SceneDrawer::drawWorld(const Engine& engine) {
 
 void SceneDrawer::drawLine(const Engine& engine, const GameObject& o) {
   auto* l = o.getComponent<LineRenderer>();
-  if (l->points.empty()) return;
+  if (!l || l->points.empty()) return;
   std::size_t n = l->points.size();
   std::vector<SDL_FPoint> pts;
   float radius = 0;

@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -53,6 +54,10 @@ class SceneDrawer {
   // Keeps rasterised pictures in this folder too, so a later start need not rasterise them again; empty:
   // none kept.
   void setPictureFolder(const std::string& folder) { pictureFolder_ = folder; }
+  // Rasterises an SVG file at w x h in place of SDL_image when it can (a browser's own renderer); a null
+  // surface leaves the picture to SDL_image.
+  using SvgRasteriser = std::function<SDL_Surface*(const std::string& path, int w, int h)>;
+  void setSvgRasteriser(SvgRasteriser rasteriser) { svgRasteriser_ = std::move(rasteriser); }
 
  private:
   // One step of a frame. Textures are compared by their creation number, never by address.
@@ -91,7 +96,9 @@ class SceneDrawer {
     int px;
     bool outline;
     int wrap;
-    auto operator<=>(const TextKey&) const = default;
+    bool operator<(const TextKey& o) const {
+      return std::tie(font, text, px, outline, wrap) < std::tie(o.font, o.text, o.px, o.outline, o.wrap);
+    }
   };
   struct TextTex {
     SDL_Texture* tex;
@@ -125,6 +132,7 @@ class SceneDrawer {
 
   SDL_Renderer* renderer_;
   std::string pictureFolder_;
+  SvgRasteriser svgRasteriser_;
   long frame_ = 0;  // frames recorded, for dropping what has not been drawn for a while
   std::uint64_t nextId_ = 1;
   std::map<std::string, std::optional<std::pair<float, float>>> svgSizes_;

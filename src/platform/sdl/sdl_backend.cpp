@@ -30,6 +30,7 @@ namespace {
 bool openGlIsSoftware(SDL_Window* window) {
   const char* forced = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
   if (forced && *forced && std::string_view(forced) != "0" && std::string_view(forced) != "false") return true;
+#ifdef SDL_VIDEO_DRIVER_X11
   SDL_SysWMinfo wm;
   SDL_VERSION(&wm.version);
   if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11 || !wm.info.x11.display) return false;
@@ -45,13 +46,20 @@ bool openGlIsSoftware(SDL_Window* window) {
   }
   dlclose(x11);
   return !direct;
+#else
+  (void)window;  // no X server: the platform's own OpenGL (a browser's WebGL) is taken as it comes
+  return false;
+#endif
 }
 
 constexpr const char* kWindowClass = "org.trottaway.Trottaway";
 
+// SDL's video drivers that draw into memory only: what SDL falls back to when there is no display.
+bool isInvisibleVideoDriver(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+
 class SdlBackend : public Backend {
  public:
-  explicit SdlBackend(Engine& engine) {
+  SdlBackend(Engine& engine, SceneDrawer::SvgRasteriser svgRasteriser) {
 #ifdef __GLIBC__
     // Pictures' pixel buffers come and go by the megabyte. A fixed threshold keeps each in its own mapping,
     // handed back to the system when freed; glibc would otherwise raise it and keep freed buffers in the heap.
@@ -65,6 +73,12 @@ class SdlBackend : public Backend {
     ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
       throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    // With no display SDL falls back to a driver that shows nothing; a window there would run unseen forever.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !driver || isInvisibleVideoDriver(driver)) {
+      std::string name = driver ? driver : "none";
+      SDL_Quit();
+      throw std::runtime_error("cannot open a window: no display (SDL's video driver is " + name + ")");
+    }
     if (engine.options.count("window") && engine.options.at("window") == "fit") fitToDisplay(engine);
     window_ = SDL_CreateWindow("Trottaway", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, engine.screenWidth,
                                engine.screenHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -81,7 +95,12 @@ class SdlBackend : public Backend {
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     drawer_ = std::make_unique<SceneDrawer>(renderer_);
-    if (!engine.dataPath.empty()) drawer_->setPictureFolder(engine.dataPath + "/pictures");
+    if (svgRasteriser) drawer_->setSvgRasteriser(std::move(svgRasteriser));
+#ifndef __EMSCRIPTEN__
+    // In a browser the cache would live in storage written back whole after each save: pictures (megabytes of
+    // pixels each) are rasterised again on each visit instead of kept.
+    if (!engine.cachePath.empty()) drawer_->setPictureFolder(engine.cachePath + "/pictures");
+#endif
     SDL_RendererInfo info{};
     vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     SDL_DisplayMode mode{};
@@ -173,8 +192,11 @@ class SdlBackend : public Backend {
     }
     redraw_ = false;
     firstShown_ = true;
-    double wait = pacer_.waitAfterFrame(seconds(), held);
+    [[maybe_unused]] double wait = pacer_.waitAfterFrame(seconds(), held);
+#ifndef __EMSCRIPTEN__
+    // A browser paces frames itself (one per animation frame) and cannot sleep without blocking the page.
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+#endif
   }
 
   bool screenshot(Engine& engine, const std::string& path) override {
@@ -298,6 +320,17 @@ std::pair<int, int> phoneWindowSize(int usableW, int usableH) {
   return {std::max(1, w), std::max(1, h)};
 }
 
-std::unique_ptr<Backend> makeSdlBackend(Engine& engine) { return std::make_unique<SdlBackend>(engine); }
+std::string sdlPreferredLocale() {
+  SDL_Locale* locales = SDL_GetPreferredLocales();
+  if (!locales) return "";
+  std::string first = locales[0].language ? locales[0].language : "";
+  if (!first.empty() && locales[0].country) first += std::string("_") + locales[0].country;
+  SDL_free(locales);
+  return first;
+}
+
+std::unique_ptr<Backend> makeSdlBackend(Engine& engine, SceneDrawer::SvgRasteriser svgRasteriser) {
+  return std::make_unique<SdlBackend>(engine, std::move(svgRasteriser));
+}
 
 }  // namespace tw

@@ -1,0 +1,67 @@
+// Entry point of the browser build: the game on the page's canvas, from scene "Start", its data folder in the
+// browser's storage, the title pictures of the player's language fetched beside it.
+#include <chrono>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/resources.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/web/browser_fetch.h"
+#include "platform/web/browser_loop.h"
+#include "platform/web/browser_pictures.h"
+#include "platform/web/browser_storage.h"
+#include "rules/files.h"
+#include "rules/wording.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+// SVG pictures declared at least this many pixels large are drawn by the browser.
+constexpr int kLargePicture = 500'000;
+
+// The build packs the names of the title pictures it serves in titles/ here, one a line.
+constexpr const char* kTitleList = "/web/titles.txt";
+
+// The served title pictures that the wording table names in `language` (each version names its own).
+std::vector<std::string> titlePictures(Language language) {
+  std::set<std::string> served;
+  if (auto list = tw::readWholeFile(kTitleList).text) {
+    std::istringstream lines(*list);
+    for (std::string line; std::getline(lines, line);)
+      if (!line.empty()) served.insert(line);
+  }
+  std::vector<std::string> wanted;
+  for (int row = 0; row < kWordingRows; ++row) {
+    const std::string file = wording(language, row) + ".png";
+    if (served.count(file)) wanted.push_back(file);
+  }
+  return wanted;
+}
+
+}  // namespace
+
+int main() {
+  auto engine = std::make_unique<tw::Engine>();
+  // The browser's language, which emscripten hands the program as LANG.
+  engine->systemLanguage = localeFromEnvironment();
+  engine->dataPath = tw::kBrowserDataFolder;
+  engine->random.setSeed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  engine->options["ads"] = "sim";
+  engine->resources.addFolder(tw::shippedResourceFolder());
+  tw::registerGameScenes(*engine);
+  tw::useBrowserStorage(*engine);
+  tw::fetchResourceFolder(*engine, "titles/", "/titles", titlePictures(languageFromLocale(engine->systemLanguage)));
+
+  // The backgrounds, title logo and panel: full-screen pictures the browser draws far faster than SDL_image.
+  tw::decodeLargePictures(tw::shippedResourceFolder() + "/art", kLargePicture);
+  std::unique_ptr<tw::Backend> backend = tw::makeSdlBackend(*engine, tw::rasteriseInBrowser);
+  tw::createPersistentObjects(*engine);
+  engine->awakePending();
+  engine->openScene("Start");
+  tw::runInBrowser(std::move(engine), std::move(backend), tw::largePicturesDecoded);
+  return 0;
+}

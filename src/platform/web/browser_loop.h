@@ -1,0 +1,18 @@
+// The browser's frame loop: the page's animation frames step the one frame runner.
+#pragma once
+#include <functional>
+#include <memory>
+
+namespace tw {
+
+class Backend;
+class Engine;
+
+// Takes the engine and backend for the life of the page and steps one frame per animation frame through
+// stepFrame, with the backend's measured frame time, from the first animation frame at which `ready` holds
+// (none: at once); returns at once, leaving the loop to the browser. After the first frame is on the canvas
+// the page's Module.onFirstFrame is called.
+void runInBrowser(std::unique_ptr<Engine> engine, std::unique_ptr<Backend> backend,
+                  std::function<bool()> ready = {});
+
+}  // namespace tw

@@ -1,0 +1,25 @@
+// The search behind solveLinks: lines grown from both dots of each colour over a board held as bitboards.
+#pragma once
+
+#include <string_view>
+
+#include "rules/link_solver.h"
+
+namespace tw::link {
+
+// How the search looks ahead. Strict lines never touch themselves; probing tries the moves of the most
+// constrained ends before branching and drops those whose state dies at once; hugging branches first on
+// the end whose moves go into the most cramped cells, which finds a first solution sooner but makes
+// proofs longer.
+struct SearchTactics {
+  bool strict = false;
+  bool probe = false;
+  bool hug = false;
+};
+
+// Solves a checked puzzle (no line cells, each dot letter on two cells). `known` is a solution found
+// before, if any: the count then starts at one and only a different filling makes a second.
+SolveResult searchLinks(std::string_view puzzle, const SolveOptions& options, SearchTactics tactics,
+                        std::string_view known = {});
+
+}  // namespace tw::link
