@@ -1,9 +1,12 @@
 // The link board driven by random touches and setup taps. Dots stay where they are until a setup tap, every
 // segment joins two neighbouring cells, and no two segments join the same cells. Strokes drawn from dots also
-// keep every segment on cells of its own letter or empty ones (a stroke that begins on a line and goes back
-// along it leaves the rest behind), so lines of two colours never cross. Any order of touches does not: a
-// stroke anchored by its first move on the middle of a line forks it, and a later cut can leave the fork over
-// another colour.
+// keep every segment on cells of its own letter or empty ones, so lines of two colours never cross, as long as
+// every segment runs from a dot of its letter. The line rules can leave segments behind that run from no dot
+// (a stroke that reaches the partner, goes on over empty cells and comes back to its first dot takes back only
+// the first segment); once there are such segments, another colour may take their empty cells, and erasing
+// their colour empties whatever cells they lie on, so the lines are no longer kept apart. Any order of touches
+// does not keep them apart either: a stroke anchored by its first move on the middle of a line forks it, and a
+// later cut can leave the fork over another colour.
 // Input: a first byte (bit 0: the editors' status rule; bit 1: strokes from dots), a link board string (up to 9 x 9; any character
 // but a dot "A" to "P" is read as an empty cell), a line feed,
 // then two bytes a move: its kind (down, moved, release, setup) with the setup value, and its cell (one past
@@ -23,7 +26,8 @@ namespace {
 constexpr std::size_t kMaxBoard = 81;
 constexpr std::string_view kSetupValues = "ABCDEFGHIJKLBWz#";
 
-void checkBoard(const tw::link::LinkBoard& board, std::string_view dots, bool setup, bool letters, std::string_view start) {
+// Checks the board; true when some segment runs from no dot of its letter.
+bool checkBoard(const tw::link::LinkBoard& board, std::string_view dots, bool setup, bool letters, std::string_view start) {
   const tw::link::LinkState& s = board.state();
   const int n = s.Dimension;
   fuzz::require(s.GameData.size() == start.size(), "the board keeps its size", start);
@@ -34,8 +38,23 @@ void checkBoard(const tw::link::LinkBoard& board, std::string_view dots, bool se
                     "dots never change and no dot appears", s.GameData);
     }
   }
+  // The segments that run from a dot: reached from a dot of their letter, one segment after another.
+  const std::vector<tw::link::Segment>& segments = board.segments();
+  std::vector<bool> fromDot(segments.size(), false);
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+      if (fromDot[i]) continue;
+      const tw::link::Segment& seg = segments[i];
+      bool reached = s.GameData[static_cast<std::size_t>(seg.from)] == seg.letter;
+      for (std::size_t j = 0; j < segments.size() && !reached; ++j)
+        reached = fromDot[j] && segments[j].to == seg.from && segments[j].letter == seg.letter;
+      if (reached) fromDot[i] = grew = true;
+    }
+  }
   std::set<std::pair<int, int>> joined;
-  for (const tw::link::Segment& seg : board.segments()) {
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    const tw::link::Segment& seg = segments[i];
     fuzz::require(tw::Grid::square(n).areNeighbours(seg.from, seg.to), "a segment joins neighbouring cells", s.GameData);
     for (int cell : {seg.from, seg.to})
       if (const char c = s.GameData[static_cast<std::size_t>(cell)]; letters)
@@ -44,6 +63,7 @@ void checkBoard(const tw::link::LinkBoard& board, std::string_view dots, bool se
     const auto pair = std::minmax(seg.from, seg.to);
     fuzz::require(joined.insert(pair).second, "no two segments join the same two cells", s.GameData);
   }
+  return std::find(fromDot.begin(), fromDot.end(), false) != fromDot.end();
 }
 
 }  // namespace
@@ -95,10 +115,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool setup = false;
   using Kind = tw::link::Move::Kind;
   if (flags & 2) {
-    // Strokes from dots never cross another colour's line.
+    // Strokes from dots never cross another colour's line while every segment runs from a dot.
+    bool leftBehind = false;
     for (const tw::link::Move& move : strokesFromDots(text, moves)) {
       if (auto applied = tw::link::apply(board, move)) board = applied->board;
-      checkBoard(board, dots, false, true, text);
+      leftBehind |= checkBoard(board, dots, false, !leftBehind, text);
     }
     return 0;
   }

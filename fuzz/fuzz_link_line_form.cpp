@@ -1,4 +1,6 @@
 // Link levels in line form (the collections of the two link passes): one level by number, and both passes.
+// A board read, written again as a line-form record, reads back the same, and as solver input it is the
+// puzzle of that board.
 #include <optional>
 #include <string>
 #include <variant>
@@ -22,7 +24,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     const tw::link::LineFormLevel& found = std::get<tw::link::LineFormLevel>(read);
     fuzz::require(found.boardLine >= 1 && found.boardLine <= count, "the board is a line of the text", in);
-    if (auto problem = tw::link::boardProblem(found.board)) fuzz::require(!problem->empty(), "a problem says why", in);
+    fuzz::require(!tw::link::boardProblem(found.board), "a board read is a link board", found.board);
+    const std::string record = tw::link::lineFormRecord(level, found.board);
+    auto again = tw::link::readLineForm(tw::textLines(record), level);
+    const auto* back = std::get_if<tw::link::LineFormLevel>(&again);
+    fuzz::require(back && back->board == found.board && back->boardLine == 2, "a record written reads back", record);
+    const std::string puzzle = tw::link::puzzleOf(found.board);
+    auto puzzles = tw::link::readPuzzles(record);
+    const auto* records = std::get_if<std::vector<tw::link::PuzzleRecord>>(&puzzles);
+    fuzz::require(records && records->size() == 1, "a record written is one solver record", record);
+    const auto* read = std::get_if<tw::link::Puzzle>(&records->front());
+    fuzz::require(read != nullptr || tw::link::puzzleProblem(puzzle), "the solver takes the record of a puzzle", record);
+    if (read) fuzz::require(read->board == puzzle && read->level == level && read->line == 1,
+                            "the solver reads the record's puzzle", record);
   }
 
   // Both passes over the text as their collection. The pair counts can write nowhere: a pass that reads every

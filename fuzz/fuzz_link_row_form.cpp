@@ -1,4 +1,6 @@
 // Link levels in row form (the link player's collection): one level read by its number, and its board checked.
+// A board read, written again as the generator writes a record, reads back as its puzzle with the board as
+// the solution rows.
 #include <string>
 #include <variant>
 
@@ -19,9 +21,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const tw::link::RowFormLevel& found = std::get<tw::link::RowFormLevel>(read);
   fuzz::require(found.headerLine >= 1 && found.headerLine <= lines, "the header is a line of the text", in);
-  if (!tw::link::boardProblem(found.board)) {
-    std::string puzzle = tw::link::puzzleOf(found.board);
-    fuzz::require(puzzle.size() == found.board.size(), "a puzzle keeps the board size", found.board);
-  }
+  fuzz::require(!found.rows.empty(), "a record read has board rows", in);
+  std::string joined;
+  for (const std::string& row : found.rows) joined += row;
+  fuzz::require(joined == found.board, "the board is its rows", in);
+  if (tw::link::boardProblem(found.board)) return 0;
+  const std::string puzzle = tw::link::puzzleOf(found.board);
+  fuzz::require(puzzle.size() == found.board.size(), "a puzzle keeps the board size", found.board);
+
+  const std::string record = tw::link::rowFormRecord(level, found.board);
+  auto again = tw::link::readRowForm(record, level);
+  const auto* back = std::get_if<tw::link::RowFormLevel>(&again);
+  fuzz::require(back != nullptr, "a record written reads back", record);
+  fuzz::require(back->board == puzzle && back->headerLine == 1, "a record written reads back as its puzzle", record);
+  std::string solution;
+  for (const std::string& row : back->solutionRows) solution += row;
+  fuzz::require(solution == found.board, "a record written keeps the board as its solution", record);
   return 0;
 }

@@ -1,19 +1,24 @@
 // A level pack as the play screen reads it: a line of any text laid out as a board, dragged along its stored
-// path, with a hint shown, in one headless engine that reopens the play scene for every input.
+// path, with a hint shown. A line the level parser takes is completed by that drag, with the path the line
+// stores; a level completed is one whose board the parser takes. One headless engine serves every input: the
+// play scene is rebuilt in place, and opened again only after a completion has started the celebration.
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
-#include "rules/board.h"
-#include "rules/grid.h"
-#include "rules/text_lines.h"
 #include "fuzz_support.h"
 #include "game/game_control.h"
 #include "platform/engine.h"
 #include "platform/frame_runner.h"
 #include "platform/resources.h"
+#include "rules/basics.h"
+#include "rules/board.h"
+#include "rules/files.h"
+#include "rules/grid.h"
+#include "rules/level.h"
+#include "rules/text_lines.h"
 #include "scenes/scenes.h"
 #include "settings/settings.h"
 
@@ -28,6 +33,7 @@ struct Game {
   std::string packDir = makeTemp("fuzz-pack-XXXXXX");
   std::string dataDir = makeTemp("fuzz-data-XXXXXX");
   tw::Engine engine;
+  std::vector<std::int32_t> freshProgress;
 
   Game() {
     engine.screenWidth = 540;
@@ -37,17 +43,37 @@ struct Game {
     engine.options["ads"] = "off";
     engine.log.setEcho(false);
     // The fuzzed pack comes first, so it hides the shipped Practice pack.
+    std::ofstream(packDir + "/Corvale_Levels_Practice.txt");
     engine.resources.addFolder(packDir);
     engine.resources.addFolder(tw::shippedResourceFolder());
     tw::registerScenes(engine);
     tw::createPersistentObjects(engine);
     engine.awakePending();
+    freshProgress = *tw::Settings::control->progressOf(1);
   }
   void frames(int n, const std::function<void()>& input = {}) {
     tw::FrameLoop loop;
     loop.maxFrames = engine.frameCount + n;
     loop.beforeStep = input;
     tw::runFrames(engine, loop);
+  }
+  // The play screen on the selected level: built afresh in the open scene, or the scene opened when none is
+  // open, the last level was completed, or the last input's taps left for another scene.
+  tw::GameControl& openLevel() {
+    bool rebuilt = false;
+    if (tw::GameControl* gc = tw::GameControl::control.get(); gc && !gc->isStop) {
+      while (tw::GameObject* hint = engine.findAny("ObjectHintLine")) engine.destroy(hint);
+      gc->resetLevel();
+      frames(1);
+      rebuilt = tw::GameControl::control.get() == gc && engine.sceneName() == "Game3D";
+    }
+    if (!rebuilt) {
+      engine.openScene("Game3D");
+      frames(1);
+    }
+    tw::GameControl* gc = tw::GameControl::control.get();
+    fuzz::require(gc != nullptr, "the play scene has its controller");
+    return *gc;
   }
 };
 
@@ -57,32 +83,54 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static Game& game = *new Game;
   std::string_view in = fuzz::text(data, size);
   const int level = 1 + static_cast<int>(fuzz::takeByte(in) % 3);
-  // Written whole each time: the resource index keeps the path, the text is read when the scene opens.
+  // Written whole each time: the resource index keeps the path, the text is read when the board is built.
   std::ofstream(game.packDir + "/Corvale_Levels_Practice.txt", std::ios::binary | std::ios::trunc)
       .write(in.data(), static_cast<std::streamsize>(in.size()));
 
   tw::Settings& settings = *tw::Settings::control;
   settings.SelectedPack = 1;
   settings.SelectedLevel = level;
-  settings.hints = 3;
+  settings.hints = 0;  // the hint line is shown all the same, and no hint spent means no save written
+  *settings.progressOf(1) = game.freshProgress;
   game.engine.random.setSeed(size);
-  game.engine.openScene("Game3D");
-  game.frames(2);
+  game.engine.log = tw::Log{};  // each input's lines only, so the copy kept in memory does not grow without end
+  game.engine.log.setEcho(false);
+  tw::GameControl& gc = game.openLevel();
+
+  // The line as the screen reads it (a byte-order mark before the text skipped, a carriage return kept).
+  std::vector<std::string> lines = tw::splitLines(tw::withoutByteOrderMark(in));
+  const std::string line = level <= static_cast<int>(lines.size()) ? lines[level - 1] : "";
+  const tw::content::ParsedLevel parsed = tw::content::parseLevel(tw::withoutLineEnd(line));
+  const int n = tw::boardDimension(line);
+  const std::string board = line.substr(0, static_cast<std::size_t>(n) * n);
 
   // A drag along the path the line stores, one cell a frame, as a player would make it.
-  // The play screen's reader keeps carriage returns and the piece after a final line feed.
-  const std::vector<std::string_view> lines = tw::textLines(in, {.keepCarriageReturns = true, .keepEmptyLast = true});
-  const std::string line(level <= static_cast<int>(lines.size()) ? lines[level - 1] : "");
-  const int n = tw::boardDimension(line);
+  const std::vector<int> path = parsed.level ? parsed.level->path : tw::solutionCells(board);
+  const tw::Grid grid = tw::Grid::square(n);
   std::vector<tw::Touch> touches;
-  for (int cell : tw::solutionCells(line.substr(0, static_cast<std::size_t>(n) * n))) {
-    if (auto px = game.engine.worldToScreen(tw::Grid::square(n).cellCenter(cell)))
+  for (int cell : path) {
+    if (auto px = game.engine.worldToScreen(grid.cellCenter(cell)))
       touches.push_back({0, *px, touches.empty() ? tw::TouchPhase::Began : tw::TouchPhase::Moved});
   }
   if (!touches.empty()) touches.push_back({0, touches.back().position, tw::TouchPhase::Ended});
   for (const tw::Touch& t : touches) game.frames(1, [&] { game.engine.input.touches = {t}; });
+  game.frames(1);
 
-  if (tw::GameControl* gc = tw::GameControl::control.get()) gc->UseLineHint();
-  game.frames(3);
+  // A drag over a screen with no board may press a button that leaves the play screen.
+  if (parsed.level) fuzz::require(tw::GameControl::control.get() == &gc, "a drag on the board stays on the screen", line);
+  else if (tw::GameControl::control.get() != &gc) return 0;
+  const bool completed = (*settings.progressOf(1))[static_cast<std::size_t>(level - 1)] == 1;
+  if (parsed.level) {
+    fuzz::require(completed, "a level the parser takes is completed by dragging its stored path", line);
+    fuzz::require(gc.board().path == parsed.level->path, "the path drawn is the stored one", line);
+  }
+  if (completed) {
+    fuzz::require(tw::content::parseLevel(board).level.has_value(), "a completed board is one the parser takes",
+                  line);
+    fuzz::require(gc.isStop, "a completed level takes no more moves", line);
+  }
+
+  gc.UseLineHint();
+  game.frames(1);
   return 0;
 }

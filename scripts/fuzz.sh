@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (preset fuzz) and runs each one for SECONDS (default 60) from its seed corpus in
-# fuzz/corpus/<reader>/. New inputs go to build/fuzz/corpus/<reader>/, crashes, hangs and leaks to
+# fuzz/corpus/<reader>/ (with the dictionary fuzz/<reader>.dict where there is one). New inputs go to build/fuzz/corpus/<reader>/, crashes, hangs and leaks to
 # build/fuzz/artifacts/<reader>/. Targets run side by side, FUZZ_JOBS at a time (default: the cores).
 # Exit status 1 when any target failed; its log is printed.
 set -euo pipefail
@@ -20,9 +20,13 @@ run_one() {
   local target="$1" reader="${1#fuzz_}"
   local work="build/fuzz/corpus/$reader" art="build/fuzz/artifacts/$reader"
   mkdir -p "$work" "$art" "fuzz/corpus/$reader"
+  # The words of a reader's input, where fuzz/<reader>.dict lists them.
+  local dict=()
+  [ -f "fuzz/$reader.dict" ] && dict=(-dict="fuzz/$reader.dict")
   # Inputs up to 64 KiB: a whole pack or collection slice; a 10-second limit per input counts as a hang.
   "build/fuzz/$target" "$work" "fuzz/corpus/$reader" -max_total_time="$seconds" -timeout=10 -max_len=65536 \
-    -rss_limit_mb=2048 -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$art/" >"build/fuzz/$target.log" 2>&1
+    -rss_limit_mb=2048 -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$art/" "${dict[@]}" \
+    >"build/fuzz/$target.log" 2>&1
 }
 export -f run_one
 export seconds

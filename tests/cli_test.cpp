@@ -135,6 +135,30 @@ TEST(Cli, BadOptionsAndScriptsAreRefusedWithOneLineAndStatus2) {
   }
 }
 
+TEST(Cli, TheSizeIsTakenExactlyWhenEachSideIsOneTo8192HoweverManyLeadingZeros) {
+  // A script point beyond every screen: its error names the screen the size made, after every option is taken.
+  test::TempDir d;
+  std::ofstream(d.path() + "/off.txt") << "at 0 touch began 8192 0\n";
+  struct Case {
+    const char* size;
+    const char* screen;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {"540x1080", "540x1080"},       {"0540x1080", "540x1080"},    {"000540x001080", "540x1080"},
+      {"0000000001x8192", "1x8192"},  {"8192x1", "8192x1"},         {"8193x1", nullptr},
+      {"0x5", nullptr},               {"000000x5", nullptr},        {"000008193x1", nullptr},
+      {"54 0x1080", nullptr},         {"540x", nullptr},            {"x1080", nullptr},
+  };
+  for (const Case& c : cases) {
+    auto r = runTrottaway({"--headless", "--data-dir", d.path(), "--input", d.path() + "/off.txt", "--size", c.size});
+    EXPECT_EQ(r.status, 2) << c.size;
+    if (c.screen)
+      EXPECT_NE(r.err.find(std::string("outside the ") + c.screen + " screen"), std::string::npos) << c.size << ": " << r.err;
+    else
+      EXPECT_NE(r.err.find("--size must be WIDTHxHEIGHT"), std::string::npos) << c.size << ": " << r.err;
+  }
+}
+
 TEST(Cli, ToolHelpListsTheToolsAndEachToolItsOptions) {
   auto list = runTrottaway({"tool", "--help"});
   EXPECT_EQ(list.status, 0);

@@ -51,8 +51,9 @@ TEST(FramePacer, ARateItCannotKeepFallsBackToSixtyAFrameSecond) {
 }
 
 TEST(PictureSize, TheDeclaredSizeComesFromTheRootElement) {
+  using namespace std::string_view_literals;
   struct Case {
-    const char* svg;
+    std::string_view svg;
     float w, h;  // 0, 0: none
   };
   const Case cases[] = {
@@ -66,6 +67,16 @@ TEST(PictureSize, TheDeclaredSizeComesFromTheRootElement) {
       {R"(<svg width="-4" height="8">)", 0, 0},
       {R"(<svg viewBox="0 0 0 10">)", 0, 0},
       {R"(<svg width="10" height=>)", 0, 0},
+      // Attributes are read one after another: a value may hold any character but its quote.
+      {R"(<svg class=" width='5'" width="7" height="3">)", 7, 3},
+      {R"(<svg data-x="a>b" width="5" height="4">)", 5, 4},
+      {R"(<svg id='say "width=9"' viewBox="0, 0, 30 ,20">)", 30, 20},
+      // Numbers as SVG writes them: no hexadecimal or infinity, nothing after a NUL, nothing after the fourth.
+      {R"(<svg width="0x10" height="8" viewBox="0 0 4 2">)", 4, 2},
+      {R"(<svg width="inf" height="8">)", 0, 0},
+      {"<svg width=\"10\" height=\"2 \0<\" viewBox=\"0 0 1 2\">"sv, 1, 2},
+      {R"(<svg viewBox="0 0 30 20 40">)", 0, 0},
+      {R"(<svg width="+1.5e1px" height=" 2. ">)", 15, 2},
       {"not a picture", 0, 0},
       {"", 0, 0},
   };

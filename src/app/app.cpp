@@ -195,9 +195,11 @@ struct Options {
   std::string ads = "sim";
 };
 
-// Digits only, 1 to 8192.
+// Digits only, 1 to 8192; leading zeros are read as people write them, however many there are.
 bool parseSide(std::string_view s, int& out) {
-  if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  if (s.empty() || s.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  s.remove_prefix(std::min(s.find_first_not_of('0'), s.size() - 1));
+  if (s.size() > 4) return false;
   out = std::stoi(std::string(s));
   return out > 0 && out <= 8192;
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -52,34 +53,96 @@ bool endsWith(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// The value of attribute `name` in the tag `tag`, when present.
-std::optional<std::string_view> attribute(std::string_view tag, std::string_view name) {
-  for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
-    bool startsWord = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
-    std::size_t p = at + name.size();
-    while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
-    if (!startsWord || p >= tag.size() || tag[p] != '=') continue;
-    ++p;
-    while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
-    if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) return std::nullopt;
-    std::size_t close = tag.find(tag[p], p + 1);
-    if (close == std::string_view::npos) return std::nullopt;
-    return tag.substr(p + 1, close - p - 1);
-  }
-  return std::nullopt;
+bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+std::size_t skipBlanks(std::string_view s, std::size_t at) {
+  while (at < s.size() && isBlank(s[at])) ++at;
+  return at;
 }
 
-// A length in pixels: a number, optionally followed by "px".
-std::optional<float> pixels(std::string_view v) {
-  std::string s(v);
-  char* end = nullptr;
-  float f = std::strtof(s.c_str(), &end);
-  if (end == s.c_str()) return std::nullopt;
-  std::string_view unit(end);
-  while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back()))) unit.remove_suffix(1);
-  if (!unit.empty() && unit != "px") return std::nullopt;
-  if (!(f > 0) || f > 1e6f) return std::nullopt;
+// The value of attribute `name` of a tag whose attributes start at `attrs` (just after the element name).
+// Attributes are read in order, each a name, "=" and a quoted value (which may hold any character but its
+// quote), apart by blanks; the first of that name counts, and reading stops where the tag ends or is no
+// longer well formed.
+std::optional<std::string_view> attribute(std::string_view attrs, std::string_view name) {
+  std::size_t i = 0;
+  while (true) {
+    const std::size_t start = i;
+    i = skipBlanks(attrs, i);
+    if (i == start || i >= attrs.size() || attrs[i] == '>' || attrs[i] == '/') return std::nullopt;
+    const std::size_t nameStart = i;
+    while (i < attrs.size() && !isBlank(attrs[i]) && attrs[i] != '=' && attrs[i] != '>' && attrs[i] != '/') ++i;
+    const std::string_view key = attrs.substr(nameStart, i - nameStart);
+    i = skipBlanks(attrs, i);
+    if (key.empty() || i >= attrs.size() || attrs[i] != '=') return std::nullopt;
+    i = skipBlanks(attrs, i + 1);
+    if (i >= attrs.size() || (attrs[i] != '"' && attrs[i] != '\'')) return std::nullopt;
+    const std::size_t close = attrs.find(attrs[i], i + 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    if (key == name) return attrs.substr(i + 1, close - i - 1);
+    i = close + 1;
+  }
+}
+
+// A number as SVG writes one (a sign, digits with an optional fraction, an optional exponent) at the start of
+// `s`, which then holds the rest; nothing when there is none or it does not fit a float.
+std::optional<float> takeNumber(std::string_view& s) {
+  std::size_t i = s.size() > 0 && (s[0] == '+' || s[0] == '-') ? 1 : 0, digits = 0;
+  auto digitsFrom = [&](std::size_t at) {
+    while (at < s.size() && s[at] >= '0' && s[at] <= '9') ++at;
+    return at;
+  };
+  std::size_t end = digitsFrom(i);
+  digits += end - i;
+  if (end < s.size() && s[end] == '.') {
+    std::size_t fraction = digitsFrom(end + 1);
+    digits += fraction - end - 1;
+    end = fraction;
+  }
+  if (digits == 0) return std::nullopt;
+  if (end < s.size() && (s[end] == 'e' || s[end] == 'E')) {
+    std::size_t e = end + 1 < s.size() && (s[end + 1] == '+' || s[end + 1] == '-') ? end + 2 : end + 1;
+    if (std::size_t exponent = digitsFrom(e); exponent > e) end = exponent;
+  }
+  // from_chars reads no leading plus.
+  std::string_view text = s.substr(s[0] == '+' ? 1 : 0, end - (s[0] == '+' ? 1 : 0));
+  float f = 0;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), f);
+  if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+  s.remove_prefix(end);
   return f;
+}
+
+// A side of a picture: positive, at most a million.
+std::optional<float> side(std::optional<float> f) { return f && *f > 0 && *f <= 1e6f ? f : std::nullopt; }
+
+// A length in pixels: a number, optionally followed by "px", blanks around it allowed.
+std::optional<float> pixels(std::string_view v) {
+  v.remove_prefix(skipBlanks(v, 0));
+  std::optional<float> f = takeNumber(v);
+  if (v.starts_with("px")) v.remove_prefix(2);
+  return skipBlanks(v, 0) == v.size() ? side(f) : std::nullopt;
+}
+
+// The width and height of a viewBox: four numbers apart by blanks or by a comma with blanks around it.
+std::optional<std::pair<float, float>> viewBoxSize(std::string_view v) {
+  float numbers[4] = {};
+  v.remove_prefix(skipBlanks(v, 0));
+  for (float& n : numbers) {
+    if (&n != numbers) {
+      const std::size_t blanks = skipBlanks(v, 0);
+      std::size_t at = blanks;
+      if (at < v.size() && v[at] == ',') at = skipBlanks(v, at + 1);
+      else if (blanks == 0) return std::nullopt;
+      v.remove_prefix(at);
+    }
+    std::optional<float> f = takeNumber(v);
+    if (!f) return std::nullopt;
+    n = *f;
+  }
+  auto w = side(numbers[2]), h = side(numbers[3]);
+  if (skipBlanks(v, 0) != v.size() || !w || !h) return std::nullopt;
+  return std::make_pair(*w, *h);
 }
 
 // True when every pixel of the surface is fully opaque.
@@ -361,23 +424,14 @@ void initSdlMedia() {
 
 std::optional<std::pair<float, float>> svgDeclaredSize(std::string_view svg) {
   std::size_t open = svg.find("<svg");
-  while (open != std::string_view::npos && open + 4 < svg.size() &&
-         !std::isspace(static_cast<unsigned char>(svg[open + 4])) && svg[open + 4] != '>')
+  while (open != std::string_view::npos && open + 4 < svg.size() && !isBlank(svg[open + 4]) && svg[open + 4] != '>')
     open = svg.find("<svg", open + 4);
   if (open == std::string_view::npos) return std::nullopt;
-  std::size_t close = svg.find('>', open);
-  std::string_view tag = svg.substr(open, close == std::string_view::npos ? std::string_view::npos : close - open);
-  auto w = attribute(tag, "width"), h = attribute(tag, "height");
+  const std::string_view attrs = svg.substr(open + 4);
+  auto w = attribute(attrs, "width"), h = attribute(attrs, "height");
   std::optional<float> pw = w ? pixels(*w) : std::nullopt, ph = h ? pixels(*h) : std::nullopt;
   if (pw && ph) return std::make_pair(*pw, *ph);
-  if (auto box = attribute(tag, "viewBox")) {
-    std::string s(*box);
-    for (char& c : s)
-      if (c == ',') c = ' ';
-    std::istringstream in(s);
-    float x = 0, y = 0, bw = 0, bh = 0;
-    if (in >> x >> y >> bw >> bh && bw > 0 && bh > 0 && bw <= 1e6f && bh <= 1e6f) return std::make_pair(bw, bh);
-  }
+  if (auto box = attribute(attrs, "viewBox")) return viewBoxSize(*box);
   return std::nullopt;
 }
 
