@@ -347,6 +347,15 @@ std::string bandOf(std::string_view svg, float y0, float height) {
 
 }  // namespace
 
+Raster readKeptPicture(const std::string& file, const std::string& key, int w, int h) {
+  return readKept(file, key, w, h);
+}
+
+void keepPicture(const std::string& folder, const std::string& file, const std::string& key, SDL_Surface* s,
+                 bool opaque) {
+  writeKept(folder, file, key, s, opaque);
+}
+
 // A large picture is drawn in horizontal bands on several threads: the rasteriser fills one row after another,
 // so each band is the same drawing seen through a viewBox on its rows. An edge is followed from where it enters
 // the picture, so one that enters above a band would land a fraction of a pixel off, and a band's last row lacks

@@ -56,6 +56,14 @@ struct Raster {
 // side rounded up); a large one is drawn in bands on several threads. Null when it cannot be drawn.
 SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h);
 
+// A picture kept in `file` for `key` (what it was rasterised from), no more than a pixel larger than w x h on each
+// side; an empty Raster when the file does not hold exactly such a picture.
+Raster readKeptPicture(const std::string& file, const std::string& key, int w, int h);
+// Keeps `s` in `file` of `folder` for `key`, written whole or not at all; surfaces of other than 4 bytes a pixel
+// are not kept.
+void keepPicture(const std::string& folder, const std::string& file, const std::string& key, SDL_Surface* s,
+                 bool opaque);
+
 class SceneDrawer {
  public:
   explicit SceneDrawer(SDL_Renderer* renderer);
