@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -104,11 +105,13 @@ std::optional<float> takeNumber(std::string_view& s) {
     std::size_t e = end + 1 < s.size() && (s[end + 1] == '+' || s[end + 1] == '-') ? end + 2 : end + 1;
     if (std::size_t exponent = digitsFrom(e); exponent > e) end = exponent;
   }
-  // from_chars reads no leading plus.
-  std::string_view text = s.substr(s[0] == '+' ? 1 : 0, end - (s[0] == '+' ? 1 : 0));
-  float f = 0;
-  auto r = std::from_chars(text.data(), text.data() + text.size(), f);
-  if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+  // The text is a plain decimal number by now, so strtof reads it whole (the browser's library has no
+  // floating-point from_chars); a value beyond a float is refused.
+  const std::string text(s.substr(0, end));
+  char* stop = nullptr;
+  errno = 0;
+  const float f = std::strtof(text.c_str(), &stop);
+  if (stop != text.c_str() + text.size() || errno == ERANGE) return std::nullopt;
   s.remove_prefix(end);
   return f;
 }

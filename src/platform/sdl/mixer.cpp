@@ -11,6 +11,12 @@ namespace tw {
 
 namespace {
 
+// The functions, or none and why.
+struct Loaded {
+  Mixer mixer;
+  std::string error;
+};
+
 #ifndef __EMSCRIPTEN__
 // SDL2_mixer's library name for every 2.x release.
 constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
@@ -20,12 +26,6 @@ bool lookUp(void* library, const char* name, F& out) {
   out = reinterpret_cast<F>(dlsym(library, name));
   return out != nullptr;
 }
-
-// The functions, or none and why.
-struct Loaded {
-  Mixer mixer;
-  std::string error;
-};
 
 Loaded load() {
   void* library = dlopen(kMixerLibrary, RTLD_NOW | RTLD_LOCAL);
