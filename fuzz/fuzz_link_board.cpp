@@ -69,7 +69,8 @@ bool checkBoard(const tw::link::LinkBoard& board, std::string_view dots, bool se
 }  // namespace
 
 // Strokes as a finger draws them from a dot: down on the dot and moved onto it, then onto neighbouring cells,
-// then up. Two bytes a step: the first byte's low bit starts a new stroke on the dot that the second picks;
+// then up, at the latest on the partner dot. Two bytes a step: the first byte's low bit starts a new stroke on
+// the dot that the second picks;
 // otherwise the second byte moves on by its low two bits (right, left, down, up) or, with bit 2, lifts.
 std::vector<tw::link::Move> strokesFromDots(const std::string& board, std::string_view steps) {
   using Kind = tw::link::Move::Kind;
@@ -79,20 +80,25 @@ std::vector<tw::link::Move> strokesFromDots(const std::string& board, std::strin
   for (int k = 0; k < static_cast<int>(board.size()); ++k)
     if (tw::link::isUpper(board[static_cast<std::size_t>(k)])) dots.push_back(k);
   std::vector<tw::link::Move> out;
-  int at = -1;
+  int at = -1, from = -1;
   while (steps.size() >= 2 && !dots.empty()) {
     const unsigned first = fuzz::takeByte(steps), second = fuzz::takeByte(steps);
     if ((first & 1) || at < 0) {
       if (at >= 0) out.push_back({Kind::Release});
-      at = dots[second % dots.size()];
+      at = from = dots[second % dots.size()];
       out.push_back({Kind::Down, at});
       out.push_back({Kind::Moved, at});
     } else if (second & 4) {
       out.push_back({Kind::Release});
       at = -1;
     } else if (int next = grid.neighbour(at, tw::kDirections[second % 4]); next >= 0) {
-      at = next;
-      out.push_back({Kind::Moved, at});
+      out.push_back({Kind::Moved, next});
+      // The finger lifts on the partner dot: a stroke that goes on from it is what the line rules let leave
+      // segments behind.
+      const bool partner =
+          next != from && board[static_cast<std::size_t>(next)] == board[static_cast<std::size_t>(from)];
+      at = partner ? -1 : next;
+      if (partner) out.push_back({Kind::Release});
     }
   }
   return out;

@@ -15,6 +15,7 @@
 #include "platform/resources.h"
 #include "rules/basics.h"
 #include "rules/board.h"
+#include "rules/play_rules.h"
 #include "rules/files.h"
 #include "rules/grid.h"
 #include "rules/level.h"
@@ -101,11 +102,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> lines = tw::splitLines(tw::withoutByteOrderMark(in));
   const std::string line = level <= static_cast<int>(lines.size()) ? lines[level - 1] : "";
   const tw::content::ParsedLevel parsed = tw::content::parseLevel(tw::withoutLineEnd(line));
-  const int n = tw::boardDimension(line);
-  const std::string board = line.substr(0, static_cast<std::size_t>(n) * n);
-
-  // A drag along the path the line stores, one cell a frame, as a player would make it.
-  const std::vector<int> path = parsed.level ? parsed.level->path : tw::solutionCells(board);
+  // The board the screen lays out of it (a byte-order mark before the line skipped), or why there is none.
+  const tw::play::PlayableLine playable = tw::play::playableLevelLine(line);
+  const std::string& board = playable.text;
+  const int n = tw::boardDimension(board);
+  // A drag along the path the line stores, one cell a frame, as a player would make it, when the screen shows a
+  // board: with none, the touches would land on the screen's buttons, which may leave it (some only frames
+  // later, once a scene has loaded).
+  const bool shown = playable.error.empty();
+  const std::vector<int> path =
+      !shown ? std::vector<int>{} : parsed.level ? parsed.level->path : tw::solutionCells(board);
   const tw::Grid grid = tw::Grid::square(n);
   std::vector<tw::Touch> touches;
   for (int cell : path) {
@@ -116,11 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const tw::Touch& t : touches) game.frames(1, [&] { game.engine.input.touches = {t}; });
   game.frames(1);
 
-  // A drag over a screen with no board may press a button that leaves the play screen.
-  if (parsed.level) fuzz::require(tw::GameControl::control.get() == &gc, "a drag on the board stays on the screen", line);
-  else if (tw::GameControl::control.get() != &gc) return 0;
+  fuzz::require(tw::GameControl::control.get() == &gc, "a drag on the board stays on the screen", line);
   const bool completed = (*settings.progressOf(1))[static_cast<std::size_t>(level - 1)] == 1;
-  if (parsed.level) {
+  if (parsed.level && !shown)
+    fuzz::require(parsed.level->n > tw::play::kMaxPlayableSide, "a level the parser takes is shown if it fits", line);
+  if (parsed.level && shown) {
     fuzz::require(completed, "a level the parser takes is completed by dragging its stored path", line);
     fuzz::require(gc.board().path == parsed.level->path, "the path drawn is the stored one", line);
   }

@@ -3,6 +3,8 @@
 // (name, "=", a quoted value that may hold any character but its quote), width and height as numbers with no unit or
 // "px", else a viewBox of four numbers. Tags that are not well formed are only read, not compared. Whatever is read is positive and written back reads the same.
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -46,6 +48,8 @@ std::optional<float> value(std::string_view text) {
   float v = 0;
   auto r = std::from_chars(text.data(), text.data() + text.size(), v);
   if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+  // A subnormal value: a library may call it out of range or not, so this reader has no answer.
+  if (v != 0 && std::fabs(v) < std::numeric_limits<float>::min()) return std::nullopt;
   return v;
 }
 
