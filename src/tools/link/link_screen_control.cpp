@@ -208,7 +208,7 @@ void LinkScreen::layout(bool force) {
   const ScreenRect wideRoom{side, 0, canvas.x - 2 * side, free};
   const bool tall = std::min(tallRoom.w, tallRoom.h) >= std::min(wideRoom.w, wideRoom.h);
   const ScreenRect room = tall ? tallRoom : wideRoom;
-  // The spec'd camera spans the screen's width with the board's columns; it stands while that fits.
+  // The usual camera spans the screen's width with the board's columns; it stands while that fits.
   const int n = Dimension > 0 ? Dimension : kLayoutDimension;
   const float preferred = static_cast<float>(n * e.screenHeight) / static_cast<float>(2 * std::max(1, e.screenWidth));
   const BoardView view = fitBoardView(e.screenWidth, e.screenHeight, n, preferred,
