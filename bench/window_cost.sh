@@ -106,7 +106,7 @@ for size in "${sizes[@]}"; do
   rm -rf "$work/kept" "$work/cache"
   mkdir -p "$work/kept"
   game_args=(--size "$size" --data-dir "$work/kept" --ads off)
-  "$game" "${game_args[@]}" --frames 1 --log "$work/first.log" >/dev/null 2>&1 ||
+  "$game" "${game_args[@]}" --frames 5 --log "$work/first.log" >/dev/null 2>&1 ||
     { echo "window_cost.sh: the game did not open a window" >&2; exit 1; }
   # The yardstick draws with the renderer the game took: where the game passes over software OpenGL for SDL's
   # software renderer, the bare window is given that renderer too (and measured once more as SDL chooses).

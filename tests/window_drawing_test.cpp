@@ -222,6 +222,27 @@ TEST_F(DrawerFixture, PicturesAreHeldAtTheirDrawnSizeAndDroppedOnceUnused) {
   EXPECT_EQ(drawer_->picturePixels(), game) << "the same screen keeps the same pictures, no more";
 }
 
+TEST_F(DrawerFixture, AQuickFirstFrameLeavesTheLargePicturesToTheNextFrame) {
+  test::EngineHarness h(1080, 1080);
+  h.open("Start");
+  h.frames(3);
+  Engine& e = *h.engine;
+  Camera* cam = e.mainCamera();
+  ASSERT_NE(cam, nullptr);
+  cam->background = {1, 0, 0, 1};  // pure red, nowhere in the background
+  const int x = 5, y = 1075;       // the bottom left corner: the background alone
+  drawer_->setQuickFirstFrame(true);
+  EXPECT_TRUE(drawer_->drawIfChanged(e));
+  EXPECT_EQ(pixelAt(surface_, x, y), 0xFF0000u) << "the first frame shows the camera colour where the background goes";
+  const std::size_t first = drawer_->picturePixels();
+  EXPECT_GT(first, 0u) << "the small pictures are in the first frame";
+  EXPECT_LT(first, 500'000u) << "no large one is";
+  EXPECT_TRUE(drawer_->drawIfChanged(e)) << "the next frame differs: it adds the background";
+  EXPECT_NE(pixelAt(surface_, x, y), 0xFF0000u);
+  EXPECT_GT(drawer_->picturePixels(), first + 1'000'000u);
+  EXPECT_FALSE(drawer_->drawIfChanged(e)) << "and then the screen stands still";
+}
+
 TEST_F(DrawerFixture, APictureReachingPastTheScreenIsDrawnUpToEveryEdgeAndInItsPlace) {
   test::EngineHarness h(1080, 1080);
   h.open("Game3D");

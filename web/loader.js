@@ -71,6 +71,22 @@
     }
   }
 
+  // The large pictures (resources/ paths) load and decode now, while the main thread has nothing else to do;
+  // the program waits for them before its first frame and has the browser draw them at the size it needs.
+  const pictures = {};
+  let picturesPending = 0;
+  for (const path of [@TW_PICTURES@]) {
+    const image = new Image();
+    ++picturesPending;
+    const done = (loaded) => {
+      if (loaded) pictures['/resources/' + path] = image;
+      --picturesPending;
+    };
+    image.onload = () => done(true);
+    image.onerror = () => done(false);
+    image.src = 'pictures/' + path;
+  }
+
   const total = files.reduce((sum, f) => sum + f.bytes, 0);
   let received = 0;
   const count = (n) => showProgress((received += n) / total);
@@ -88,6 +104,8 @@
           return {};
         },
         getPreloadedPackage: () => data,
+        twPictures: pictures,
+        twPicturesDecoded: () => picturesPending === 0,
         print: (text) => console.log(text),
         printErr: (text) => console.warn(text),
         // Called by the program once its first frame is on the canvas.

@@ -1,5 +1,6 @@
-# Stages the site beside the linked program (cmake -DSOURCE=... -DSITE=... -P stage_site.cmake): the page,
-# manifest, icons and title pictures copied; the loader given the program's file names and sizes, and the
+# Stages the site beside the linked program (cmake -DSOURCE=... -DSITE=... -DPICTURES=LIST -P stage_site.cmake):
+# the page,
+# manifest, icons, title and large pictures copied; the loader given the program's file names and sizes, and the
 # service worker the list of files to keep offline and an id that changes with any of them.
 set(APP_ID org.trottaway.Trottaway)
 file(COPY "${SOURCE}/web/index.html" "${SOURCE}/web/manifest.webmanifest" DESTINATION "${SITE}")
@@ -15,6 +16,20 @@ list(APPEND icons icons/scalable.svg)
 file(GLOB titles "${SOURCE}/resources/titles/*.png")
 file(COPY ${titles} DESTINATION "${SITE}/titles")
 
+# The large pictures the loader decodes early (listed by the build, paths under resources/).
+file(STRINGS "${PICTURES}" large_pictures)
+file(REMOVE_RECURSE "${SITE}/pictures")
+set(pictures "")
+foreach(svg ${large_pictures})
+  get_filename_component(folder "${SITE}/pictures/${svg}" DIRECTORY)
+  file(MAKE_DIRECTORY "${folder}")
+  file(COPY_FILE "${SOURCE}/resources/${svg}" "${SITE}/pictures/${svg}")
+  list(APPEND pictures "pictures/${svg}")
+endforeach()
+list(TRANSFORM large_pictures PREPEND "'")
+list(TRANSFORM large_pictures APPEND "'")
+list(JOIN large_pictures ", " TW_PICTURES)
+
 set(TW_JS trottaway.js)
 set(TW_WASM trottaway.wasm)
 set(TW_DATA trottaway.data)
@@ -22,7 +37,7 @@ file(SIZE "${SITE}/${TW_WASM}" TW_WASM_BYTES)
 file(SIZE "${SITE}/${TW_DATA}" TW_DATA_BYTES)
 
 # The id covers every file kept offline, the loader and worker through their sources.
-set(offline index.html ${TW_JS} ${TW_WASM} ${TW_DATA} manifest.webmanifest ${icons})
+set(offline index.html ${TW_JS} ${TW_WASM} ${TW_DATA} manifest.webmanifest ${icons} ${pictures})
 set(hashes "")
 foreach(f ${offline})
   file(SHA256 "${SITE}/${f}" h)

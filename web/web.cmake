@@ -26,6 +26,26 @@ file(GLOB TW_TITLES RELATIVE "${CMAKE_SOURCE_DIR}/resources/titles" CONFIGURE_DE
 list(JOIN TW_TITLES "\n" TW_TITLE_LINES)
 file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/titles.txt" CONTENT "${TW_TITLE_LINES}\n" @ONLY)
 
+# SVG pictures declared at least this many pixels large (the backgrounds, title logo and panel) are drawn by the
+# browser, many times faster than SDL_image in wasm. The page fetches and decodes them while the program is still
+# arriving, so they are staged beside it too (pictures/, a few kilobytes each) and listed for the loader.
+set(TW_LARGE_PICTURE_AREA 500000)
+set(TW_LARGE_PICTURES "")
+foreach(dir ${TW_PACKED})
+  file(GLOB_RECURSE svgs RELATIVE "${CMAKE_SOURCE_DIR}/resources" CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/resources/${dir}/*.svg")
+  foreach(svg ${svgs})
+    file(READ "${CMAKE_SOURCE_DIR}/resources/${svg}" head LIMIT 400)
+    if(head MATCHES "<svg[^>]* width=\"([0-9]+)[^>]* height=\"([0-9]+)")
+      math(EXPR area "${CMAKE_MATCH_1} * ${CMAKE_MATCH_2}")
+      if(area GREATER_EQUAL TW_LARGE_PICTURE_AREA)
+        list(APPEND TW_LARGE_PICTURES "${svg}")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+list(JOIN TW_LARGE_PICTURES "\n" TW_PICTURE_LINES)
+file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/pictures.txt" CONTENT "${TW_PICTURE_LINES}\n" @ONLY)
+
 add_executable(trottaway_web src/app/web_main.cpp)
 target_link_libraries(trottaway_web PRIVATE tw_scenes tw_platform_web tw_warnings)
 set_target_properties(trottaway_web PROPERTIES OUTPUT_NAME trottaway SUFFIX .js RUNTIME_OUTPUT_DIRECTORY "${TW_SITE}")
@@ -60,7 +80,8 @@ set_property(TARGET trottaway_web PROPERTY CXX_LINKER_LAUNCHER
 # The page, its loader and service worker with this build's sizes and id, the manifest, icons and titles:
 # staged on every build, after the program is linked.
 add_custom_target(web_site ALL
-  COMMAND "${CMAKE_COMMAND}" -DSOURCE=${CMAKE_SOURCE_DIR} -DSITE=${TW_SITE} -P "${CMAKE_SOURCE_DIR}/web/stage_site.cmake"
+  COMMAND "${CMAKE_COMMAND}" -DSOURCE=${CMAKE_SOURCE_DIR} -DSITE=${TW_SITE} -DPICTURES=${CMAKE_BINARY_DIR}/pictures.txt
+          -P "${CMAKE_SOURCE_DIR}/web/stage_site.cmake"
   DEPENDS trottaway_web
   COMMENT "Staging the web site in ${TW_SITE}")
 

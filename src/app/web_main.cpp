@@ -20,9 +20,6 @@
 
 namespace {
 
-// SVG pictures declared at least this many pixels large are drawn by the browser.
-constexpr int kLargePicture = 500'000;
-
 // The build packs the names of the title pictures it serves in titles/ here, one a line.
 constexpr const char* kTitleList = "/web/titles.txt";
 
@@ -56,8 +53,8 @@ int main() {
   tw::useBrowserStorage(*engine);
   tw::fetchResourceFolder(*engine, "titles/", "/titles", titlePictures(languageFromLocale(engine->systemLanguage)));
 
-  // The backgrounds, title logo and panel: full-screen pictures the browser draws far faster than SDL_image.
-  tw::decodeLargePictures(tw::shippedResourceFolder() + "/art", kLargePicture);
+  // The backgrounds, title logo and panel, which the page has loaded: the browser draws them far faster than
+  // SDL_image. The first frame waits until they are in.
   std::unique_ptr<tw::Backend> backend = tw::makeSdlBackend(*engine, tw::rasteriseInBrowser);
   tw::createPersistentObjects(*engine);
   engine->awakePending();

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "rules/files.h"
 #include "rules/wording.h"
 
 namespace tw {
@@ -40,6 +41,7 @@ constexpr std::uintmax_t kPictureFolderBytes = std::uintmax_t{96} << 20;  // old
 constexpr char kKeptMagic[8] = {'T', 'W', 'P', 'X', '2', 0, 0, 0};
 constexpr std::size_t kKeptAlign = 64;  // the rows start at a multiple of this, so they can be used where they lie
 constexpr int kMaxRasterSide = 4096;
+constexpr long kSlowRasterPixels = 500'000;  // a quick first frame leaves out SVG pictures this large
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 constexpr bool kThreads = false;  // a browser page without shared memory has no threads
 #else
@@ -161,13 +163,9 @@ bool opaqueSurface(SDL_Surface* s) {
   return true;
 }
 
-std::optional<std::string> readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+// A picture's or font's bytes in one read (a stream copy goes byte by byte, which in a browser costs
+// milliseconds for a font).
+std::optional<std::string> readText(const std::string& path) { return readWholeFile(path).text; }
 
 namespace fs = std::filesystem;
 
@@ -411,6 +409,7 @@ Raster& Raster::operator=(Raster&& o) noexcept {
     opaque = o.opaque;
     keepKey = std::move(o.keepKey);
     keepFile = std::move(o.keepFile);
+    later = o.later;
     mapped = std::exchange(o.mapped, nullptr);
     mappedBytes = std::exchange(o.mappedBytes, 0);
   }
@@ -562,6 +561,8 @@ const SceneDrawer::Picture* SceneDrawer::picture(const Engine& engine, const std
   Raster raster;
   if (svg) raster = rasterise(path, tw, th);
   else raster.surface = IMG_Load(path.c_str());
+  // Left for the next frame: nothing is remembered, so the next frame makes it.
+  if (raster.later) return nullptr;
   Picture p;
   p.reqW = tw;
   p.reqH = th;
@@ -582,6 +583,11 @@ const SceneDrawer::Picture* SceneDrawer::picture(const Engine& engine, const std
 }
 
 Raster SceneDrawer::rasterise(const std::string& path, int w, int h) {
+  if (quickFirstFrame_ && frame_ == 1 && static_cast<long>(w) * h >= kSlowRasterPixels) {
+    Raster later;
+    later.later = true;
+    return later;
+  }
   std::string key, file;
   if (!pictureFolder_.empty()) {
     key = keptKey(path, w, h);
@@ -620,7 +626,16 @@ void SceneDrawer::waitForKeptPictures() {
 TTF_Font* SceneDrawer::font(const std::string& file, int px) {
   auto key = std::make_pair(file, px);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), px);
+  // Every size of a face opens from the same bytes in memory: FreeType reads a face in many small pieces,
+  // which from a file (in a browser, each a call into the page's file system) cost far more.
+  TTF_Font* f = nullptr;
+  if (!file.empty()) {
+    auto bytes = fontBytes_.find(file);
+    if (bytes == fontBytes_.end()) bytes = fontBytes_.emplace(file, readText(file).value_or(std::string())).first;
+    const std::string& data = bytes->second;
+    if (!data.empty())
+      f = TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, px);
+  }
   fonts_[key] = f;
   return f;
 }

@@ -38,6 +38,7 @@ struct Raster {
   SDL_Surface* surface = nullptr;
   std::optional<bool> opaque;
   std::string keepKey, keepFile;  // set when the pixels are to be kept in the picture folder
+  bool later = false;             // not made in this frame (a quick first frame), to be asked for again
   void* mapped = nullptr;
   std::size_t mappedBytes = 0;
 
@@ -88,6 +89,10 @@ class SceneDrawer {
   // surface leaves the picture to SDL_image.
   using SvgRasteriser = std::function<SDL_Surface*(const std::string& path, int w, int h)>;
   void setSvgRasteriser(SvgRasteriser rasteriser) { svgRasteriser_ = std::move(rasteriser); }
+  // A window shows its first frame at once: that frame leaves out the pictures that take long to make (SVGs of
+  // half a million pixels and more: backgrounds, the title logo), which the next frame adds, from the kept
+  // pictures when they are there.
+  void setQuickFirstFrame(bool quick) { quickFirstFrame_ = quick; }
 
  private:
   // One step of a frame. Textures are compared by their creation number, never by address.
@@ -165,10 +170,12 @@ class SceneDrawer {
   SDL_Renderer* renderer_;
   std::string pictureFolder_;
   SvgRasteriser svgRasteriser_;
+  bool quickFirstFrame_ = false;
   long frame_ = 0;  // frames recorded, for dropping what has not been drawn for a while
   std::uint64_t nextId_ = 1;
   std::map<std::string, std::optional<std::pair<float, float>>> svgSizes_;
   std::map<std::string, std::vector<Picture>> pictures_;  // by file, each rasterised size once
+  std::map<std::string, std::string> fontBytes_;  // each font file read once; its faces read from here
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::map<TextKey, TextTex> texts_;
   Frame recorded_, shown_;

@@ -97,6 +97,7 @@ class SdlBackend : public Backend {
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     drawer_ = std::make_unique<SceneDrawer>(renderer_);
+    drawer_->setQuickFirstFrame(true);
     if (svgRasteriser) drawer_->setSvgRasteriser(std::move(svgRasteriser));
 #ifndef __EMSCRIPTEN__
     // In a browser the cache would live in storage written back whole after each save: pictures (megabytes of

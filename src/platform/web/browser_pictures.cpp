@@ -1,35 +1,37 @@
-// The bridge to pictures.js: decoding before the first frame and rasterising into SDL surfaces.
+// The bridge to pictures.js: large SVG pictures rasterised by the browser into SDL surfaces.
 #include "platform/web/browser_pictures.h"
 
 #include <emscripten.h>
 
-#include <cstdlib>
-#include <cstring>
+#include <cstddef>
 
-EM_JS(void, twDecodePictures, (const char* folder, int minArea), {
-  Module.twDecodePictures(UTF8ToString(folder), minArea);
-});
-EM_JS(int, twPicturesDecoded, (), { return Module.twPicturesDecoded() ? 1 : 0; });
-EM_JS(unsigned char*, twRasterise, (const char* path, int w, int h), {
-  return Module.twRasterise(UTF8ToString(path), w, h);
+EM_JS(int, twPicturesDecoded, (), { return !Module.twPicturesDecoded || Module.twPicturesDecoded() ? 1 : 0; });
+EM_JS(int, twRasterise, (const char* path, int w, int h, unsigned char* pixels), {
+  return Module.twRasterise(UTF8ToString(path), w, h, pixels) ? 1 : 0;
 });
 
 namespace tw {
 
-void decodeLargePictures(const std::string& folder, int minArea) { twDecodePictures(folder.c_str(), minArea); }
-
 bool largePicturesDecoded() { return twPicturesDecoded() != 0; }
 
 SDL_Surface* rasteriseInBrowser(const std::string& path, int w, int h) {
-  unsigned char* rgba = twRasterise(path.c_str(), w, h);
-  if (!rgba) return nullptr;
-  // Byte order R, G, B, A, as SDL_image's own SVG surfaces.
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (surface) {
-    auto* rows = static_cast<unsigned char*>(surface->pixels);
-    for (int y = 0; y < h; ++y) std::memcpy(rows + y * surface->pitch, rgba + y * w * 4, static_cast<std::size_t>(w) * 4);
+  if (w <= 0 || h <= 0) return nullptr;
+  // The browser writes straight into the surface's pixels, rows packed, byte order R, G, B, A as SDL_image's
+  // own SVG surfaces. They are allocated here rather than by SDL, which would first clear megabytes the
+  // browser overwrites; without SDL_PREALLOC the surface frees them (with SDL_free) as its own.
+  const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  auto* pixels = static_cast<unsigned char*>(SDL_malloc(bytes));
+  if (!pixels) return nullptr;
+  if (!twRasterise(path.c_str(), w, h, pixels)) {
+    SDL_free(pixels);
+    return nullptr;
   }
-  std::free(rgba);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    SDL_free(pixels);
+    return nullptr;
+  }
+  surface->flags &= ~static_cast<Uint32>(SDL_PREALLOC);
   return surface;
 }
 

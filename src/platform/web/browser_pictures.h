@@ -1,5 +1,5 @@
-// SVG pictures rasterised by the browser (pictures.js) for the SDL drawer: large ones, decoded before the
-// first frame.
+// SVG pictures rasterised by the browser (pictures.js) for the SDL drawer: the large ones, which the page
+// loads before the program starts.
 #pragma once
 #include <SDL.h>
 
@@ -7,13 +7,10 @@
 
 namespace tw {
 
-// Starts decoding every SVG under `folder` declared at least `minArea` pixels large.
-void decodeLargePictures(const std::string& folder, int minArea);
-
-// True once every picture decodeLargePictures started has been decoded (or failed).
+// True once every picture the page started loading has loaded (or failed).
 bool largePicturesDecoded();
 
-// The picture at `path` rasterised by the browser at w x h, or null when the browser did not decode it (the
+// The picture at `path` rasterised by the browser at w x h, or null when the page did not load it (the
 // drawer then uses SDL_image). A SceneDrawer::SvgRasteriser.
 SDL_Surface* rasteriseInBrowser(const std::string& path, int w, int h);
 
