@@ -2,17 +2,16 @@
 // path, with a hint shown. A line the level parser takes is completed by that drag, with the path the line
 // stores; a level completed is one whose board the parser takes. One headless engine serves every input: the
 // play scene is rebuilt in place, and opened again only after a completion has started the celebration.
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "fuzz_engine.h"
 #include "fuzz_support.h"
 #include "game/game_control.h"
 #include "platform/engine.h"
 #include "platform/frame_runner.h"
-#include "platform/resources.h"
 #include "rules/basics.h"
 #include "rules/board.h"
 #include "rules/play_rules.h"
@@ -20,36 +19,20 @@
 #include "rules/grid.h"
 #include "rules/level.h"
 #include "rules/text_lines.h"
-#include "scenes/scenes.h"
 #include "settings/settings.h"
 
 namespace {
 
-std::string makeTemp(const char* name) {
-  std::string t = (std::filesystem::temp_directory_path() / name).string();
-  return mkdtemp(t.data());
-}
-
 struct Game {
-  std::string packDir = makeTemp("fuzz-pack-XXXXXX");
-  std::string dataDir = makeTemp("fuzz-data-XXXXXX");
+  std::string packDir = fuzz::makeTemp("fuzz-pack-XXXXXX");
+  std::string dataDir = fuzz::makeTemp("fuzz-data-XXXXXX");
   tw::Engine engine;
   std::vector<std::int32_t> freshProgress;
 
   Game() {
-    engine.screenWidth = 540;
-    engine.screenHeight = 1080;
-    engine.dataPath = dataDir;
-    engine.systemLanguage = "en";
-    engine.options["ads"] = "off";
-    engine.log.setEcho(false);
     // The fuzzed pack comes first, so it hides the shipped Practice pack.
     std::ofstream(packDir + "/Corvale_Levels_Practice.txt");
-    engine.resources.addFolder(packDir);
-    engine.resources.addFolder(tw::shippedResourceFolder());
-    tw::registerScenes(engine);
-    tw::createPersistentObjects(engine);
-    engine.awakePending();
+    fuzz::startEngine(engine, dataDir, packDir);
     freshProgress = *tw::Settings::control->progressOf(1);
   }
   void frames(int n, const std::function<void()>& input = {}) {

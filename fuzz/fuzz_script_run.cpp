@@ -4,7 +4,6 @@
 // Input: the scene's name on the first line (a name that is no such scene picks one by its length), then the
 // script. Its first 60 frames run; a dump goes to a scratch folder when it names a plain file, and into a
 // folder that does not exist otherwise.
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -13,13 +12,12 @@
 #include <variant>
 #include <vector>
 
+#include "fuzz_engine.h"
 #include "fuzz_support.h"
 #include "platform/engine.h"
 #include "platform/frame_runner.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/input_script.h"
-#include "platform/resources.h"
-#include "scenes/scenes.h"
 #include "settings/settings.h"
 
 namespace {
@@ -29,33 +27,19 @@ constexpr std::array<std::string_view, 6> kBatchScenes = {"AutoTransferRawToLeve
                                                           "AutoCreatePipeLineLevels", "GenBestMoveData",
                                                           "AutoGenerateLevel", "ModifyLevels"};
 
-std::string makeTemp(const char* name) {
-  std::string t = (std::filesystem::temp_directory_path() / name).string();
-  return mkdtemp(t.data());
-}
-
 struct Game {
-  std::string dataDir = makeTemp("fuzz-run-data-XXXXXX");
-  std::string dumpDir = makeTemp("fuzz-run-dumps-XXXXXX");
+  std::string dataDir = fuzz::makeTemp("fuzz-run-data-XXXXXX");
+  std::string dumpDir = fuzz::makeTemp("fuzz-run-dumps-XXXXXX");
   tw::Engine engine;
   std::unique_ptr<tw::Backend> backend = tw::makeHeadlessBackend({});
   std::vector<std::string> scenes;
 
   Game() {
-    engine.screenWidth = 540;
-    engine.screenHeight = 1080;
-    engine.dataPath = dataDir;
-    engine.systemLanguage = "en";
-    engine.options["ads"] = "off";
-    engine.log.setEcho(false);
-    engine.resources.addFolder(tw::shippedResourceFolder());
-    tw::registerScenes(engine);
+    fuzz::startEngine(engine, dataDir);
     // The screens a person drives; the batch scenes, which run their whole batch once opened, are the tools'
     // and the batch readers' to test.
     for (const std::string& name : engine.sceneNames())
       if (std::find(kBatchScenes.begin(), kBatchScenes.end(), name) == kBatchScenes.end()) scenes.push_back(name);
-    tw::createPersistentObjects(engine);
-    engine.awakePending();
   }
 };
 

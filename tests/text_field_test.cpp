@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing_fixture.h"
 #include "harness.h"
 #include "platform/components.h"
 #include "platform/sdl/draw.h"
@@ -41,21 +42,9 @@ TEST(TextFieldLines, BreaksEndLinesAndLongLinesWrapAtBlanksOrInsideAWordWiderTha
   }
 }
 
-// A software renderer on a surface, as screenshots use.
-class FieldDrawing : public ::testing::Test {
+// The drawn screen, for finding a field's ink.
+class FieldDrawing : public test::DrawingFixture {
  protected:
-  void SetUp() override {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(surface_, nullptr);
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    ASSERT_NE(renderer_, nullptr);
-    drawer_ = std::make_unique<SceneDrawer>(renderer_);
-  }
-  void TearDown() override {
-    drawer_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
-  }
 
   // Dark pixels of the drawn screen, inside and outside a rectangle.
   struct Ink {
@@ -75,10 +64,6 @@ class FieldDrawing : public ::testing::Test {
     }
     return ink;
   }
-
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<SceneDrawer> drawer_;
 };
 
 TEST_F(FieldDrawing, TextOfManyLinesAndItsCaretStayInsideTheBox) {

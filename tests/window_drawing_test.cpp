@@ -14,6 +14,7 @@
 #include <SDL_image.h>
 
 #include "cli_helpers.h"
+#include "drawing_fixture.h"
 #include "game/game_control.h"
 #include "harness.h"
 #include "platform/frame_runner.h"
@@ -115,24 +116,7 @@ TEST(PictureSize, APictureIsRasterisedAtTheSizeItIsDrawnKeepingItsShape) {
 }
 
 // A software renderer on a surface, as screenshots use, with the drawer under test.
-class DrawerFixture : public ::testing::Test {
- protected:
-  void SetUp() override {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(surface_, nullptr);
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    ASSERT_NE(renderer_, nullptr);
-    drawer_ = std::make_unique<SceneDrawer>(renderer_);
-  }
-  void TearDown() override {
-    drawer_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
-  }
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<SceneDrawer> drawer_;
-};
+using DrawerFixture = test::DrawingFixture;
 
 TEST_F(DrawerFixture, AFrameThatLooksTheSameIsNotDrawnAgain) {
   test::EngineHarness h;
