@@ -66,6 +66,9 @@ TEST(InputScriptType, TypeTakesTheNameAndTheRestOfTheLineWithLineBreaks) {
       {"at 3 type Board AB##\\nCD##", "Board", "AB##\nCD##"},
       {"at 3 type Board a\\\\nb \\t\\", "Board", "a\\nb \\t\\"},
       {"at 3 type LevelText", "LevelText", ""},
+      // Any blank a word ends at, as the words themselves are split.
+      {"at 3 type LevelText\vhello world", "LevelText", "hello world"},
+      {"at 3\ftype\tClick\f OK\v", "Click", "OK"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -38,18 +38,21 @@ bool parseFloat(const std::string& s, float& out) {
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+// What separates words: the blanks a stream's >> skips, so words and the rest of a line split alike.
+constexpr const char* kBlanks = " \t\n\v\f\r";
+
 // The rest of the line after `n` words, with surrounding blanks removed.
 std::string restAfter(const std::string& line, int n) {
   std::size_t pos = 0;
   for (int i = 0; i < n; ++i) {
-    pos = line.find_first_not_of(" \t", pos);
+    pos = line.find_first_not_of(kBlanks, pos);
     if (pos == std::string::npos) return {};
-    pos = line.find_first_of(" \t", pos);
+    pos = line.find_first_of(kBlanks, pos);
     if (pos == std::string::npos) return {};
   }
-  std::size_t b = line.find_first_not_of(" \t", pos);
+  std::size_t b = line.find_first_not_of(kBlanks, pos);
   if (b == std::string::npos) return {};
-  std::size_t e = line.find_last_not_of(" \t\r");
+  std::size_t e = line.find_last_not_of(kBlanks);
   return line.substr(b, e - b + 1);
 }
 
