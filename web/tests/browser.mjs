@@ -3,6 +3,7 @@
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 import { addressOf, startServer } from '../serve.mjs';
 
@@ -38,6 +39,22 @@ export async function openBrowser() {
 export async function serveSite() {
   const server = await startServer(site);
   return { server, url: addressOf(server), close: () => new Promise((ok) => server.close(ok)) };
+}
+
+// What a test file's tests share: one browser and the served site, opened before the first test (then
+// `setUp(shared)`, when given) and closed after the last.
+export function sharedBrowser(setUp) {
+  const shared = {};
+  before(async () => {
+    shared.browser = await openBrowser();
+    shared.served = await serveSite();
+    if (setUp) await setUp(shared);
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.served?.close();
+  });
+  return shared;
 }
 
 // A page on `device`, collecting console errors and uncaught exceptions into `errors`.

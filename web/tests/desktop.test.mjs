@@ -1,21 +1,13 @@
 // The game in a desktop browser window (1280x800, mouse): the board fits between the bars, and still does
 // once the window turns to portrait.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as web from './browser.mjs';
 
-let browser, served, page;
-
-before(async () => {
-  browser = await web.openBrowser();
-  served = await web.serveSite();
+let page;
+web.sharedBrowser(async ({ browser, served }) => {
   page = await web.openPage(browser, web.DESKTOP);
   await web.loadGame(page, served.url);
-});
-
-after(async () => {
-  await browser?.close();
-  await served?.close();
 });
 
 const isOpen = (scene, name) => web.findObject(scene, name) !== undefined;

@@ -1,20 +1,10 @@
 // The browser's language picks the game's: its words on the start screen, and only its own two title pictures
 // fetched beside the package, with no request failing.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as web from './browser.mjs';
 
-let browser, served;
-
-before(async () => {
-  browser = await web.openBrowser();
-  served = await web.serveSite();
-});
-
-after(async () => {
-  await browser?.close();
-  await served?.close();
-});
+const shared = web.sharedBrowser();
 
 const cases = [
   { languages: ['ja-JP', 'ja'], start: '開始', titles: ['Japanese-Auto-Solving.png', 'LevelComplete_Japanese.png'] },
@@ -25,7 +15,7 @@ const cases = [
 
 for (const c of cases) {
   test(`${c.languages[0]}: the start screen in its words, its titles alone fetched`, async () => {
-    const page = await web.openPage(browser, web.PHONE);
+    const page = await web.openPage(shared.browser, web.PHONE);
     await page.evaluateOnNewDocument((languages) => {
       Object.defineProperty(navigator, 'languages', { get: () => languages });
       Object.defineProperty(navigator, 'language', { get: () => languages[0] });
@@ -35,7 +25,7 @@ for (const c of cases) {
       if (r.url().includes('/titles/')) fetched.push(r.url().split('/titles/')[1]);
       if (!r.ok()) failed.push(`${r.status()} ${r.url()}`);
     });
-    await web.loadGame(page, served.url);
+    await web.loadGame(page, shared.served.url);
     const scene = await web.waitForScene(page, (s) => web.findObject(s, 'startText') !== undefined, 'the start screen');
     assert.equal(web.findObject(scene, 'startText').text, c.start);
     await web.waitQuietly(page, 'the title pictures', 5000, (n) => performance.getEntriesByType('resource')

@@ -1,21 +1,13 @@
 // The game on a phone (360x720 CSS pixels at device scale 3, touch): the start screen, the way to level 1 by
 // taps, level 1 solved by a drag through its cells, the celebration, level 2, and the progress after a reload.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as web from './browser.mjs';
 
-let browser, served, page;
-
-before(async () => {
-  browser = await web.openBrowser();
-  served = await web.serveSite();
+let page;
+const shared = web.sharedBrowser(async ({ browser, served }) => {
   page = await web.openPage(browser, web.PHONE);
   await web.loadGame(page, served.url);
-});
-
-after(async () => {
-  await browser?.close();
-  await served?.close();
 });
 
 const isOpen = (scene, name) => web.findObject(scene, name) !== undefined;
@@ -87,7 +79,7 @@ test('Continue opens level 2', async () => {
 test('after a reload the level grid shows level 1 completed and level 2 open', async () => {
   // The save is written back to IndexedDB once the level completes; the reload comes after the last write.
   await web.waitQuietly(page, 'the save in storage', 10000, () => window.Module?.twPersistIdle?.());
-  await web.loadGame(page, served.url);
+  await web.loadGame(page, shared.served.url);
   await web.tap(page, 'StartButton');
   await web.waitForScene(page, (s) => isOpen(s, 'PackButton1'), 'the pack list');
   await web.tap(page, 'PackButton1');

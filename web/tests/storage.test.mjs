@@ -1,28 +1,18 @@
 // Storage the browser refuses: with no IndexedDB at all (as in some private windows) and with every write
 // refused (storage full), the game still plays, logs why, and logs each save it could not keep.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as web from './browser.mjs';
 
-let browser, served;
-
-before(async () => {
-  browser = await web.openBrowser();
-  served = await web.serveSite();
-});
-
-after(async () => {
-  await browser?.close();
-  await served?.close();
-});
+const shared = web.sharedBrowser();
 
 // A phone page whose game log (console warnings) is collected into page.log.
 async function phonePage(breakStorage) {
-  const page = await web.openPage(browser, web.PHONE);
+  const page = await web.openPage(shared.browser, web.PHONE);
   page.log = [];
   page.on('console', (m) => page.log.push(m.text()));
   await page.evaluateOnNewDocument(breakStorage);
-  await web.loadGame(page, served.url);
+  await web.loadGame(page, shared.served.url);
   return page;
 }
 
