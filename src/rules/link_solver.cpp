@@ -14,6 +14,7 @@
 #include "rules/grid.h"
 #include "rules/link_board.h"
 #include "rules/link_levels.h"
+#include "rules/link_sat.h"
 #include "rules/link_search.h"
 
 namespace tw::link {
@@ -647,6 +648,11 @@ SolveResult solveLinks(std::string_view board, bool stopAtFirst) {
 namespace {
 
 // The rest of a budget after `spent` states.
+// States the hugging line search tries before the satisfiability search takes over, and the decisions that
+// one may take before the line search takes over again.
+constexpr std::uint64_t kQuickStates = 300;
+constexpr std::uint64_t kSatDecisions = 200'000;
+
 SolveOptions after(SolveOptions options, std::uint64_t spent) {
   options.nodeBudget -= std::min(options.nodeBudget, spent);
   return options;
@@ -659,19 +665,43 @@ SolveResult addEffort(SolveResult result, const SolveResult& earlier) {
   return result;
 }
 
+// Good puzzles have a solution whose lines never touch themselves, and that search is far narrower. The first
+// filling is looked for among those: by the line search hugging walls and lines, for the few hundred states
+// most boards need; then by the race of satisfiability searches, which no early wrong turn slows down; should
+// that run out of decisions, by the line search again with the rest of the budget. Only when there is no such
+// filling does the full search look further.
+SolveResult firstFilling(const std::string& puzzle, const SolveOptions& options) {
+  const SearchTactics hugging{.strict = true, .hug = true};
+  SolveOptions quick = options;
+  quick.nodeBudget = std::min(options.nodeBudget, kQuickStates);
+  SolveResult found = searchLinks(puzzle, quick, hugging);
+  if (found.count > 0) return found;
+  if (found.capped) {
+    if (options.nodeBudget <= kQuickStates) return found;
+    const StrictFilling filling =
+        findStrictFilling(puzzle, std::min(after(options, found.nodes).nodeBudget, kSatDecisions));
+    found.nodes += filling.decisions;
+    found.capped = false;
+    if (filling.outcome == StrictFilling::Outcome::Found) {
+      found.count = 1;
+      found.solution = filling.solution;
+      return found;
+    }
+    if (filling.outcome == StrictFilling::Outcome::Unknown) {
+      found = addEffort(searchLinks(puzzle, after(options, found.nodes), hugging), found);
+      if (found.count > 0 || found.capped) return found;
+    }
+  }
+  return addEffort(searchLinks(puzzle, after(options, found.nodes), {.probe = true}), found);
+}
+
 }  // namespace
 
 SolveResult solveLinks(std::string_view board, const SolveOptions& options) {
   if (boardProblem(board)) return {};
   const std::string puzzle = puzzleOf(board);
   if (puzzleProblem(puzzle)) return {};
-  // Good puzzles have a solution whose lines never touch themselves, and that search is far narrower:
-  // it runs first, hugging walls and lines, and the full search only after it.
-  if (options.stopAtFirst) {
-    SolveResult strict = searchLinks(puzzle, options, {.strict = true, .hug = true});
-    if (strict.count > 0 || strict.capped) return strict;
-    return addEffort(searchLinks(puzzle, after(options, strict.nodes), {.probe = true}), strict);
-  }
+  if (options.stopAtFirst) return firstFilling(puzzle, options);
   // A count first looks for two fillings without self-touching lines on a quarter of the budget; two
   // settle it. Otherwise the full search counts, knowing the filling found, if any. It does not probe:
   // a proof visits every state anyway, and probing would only look at each one twice.

@@ -1,5 +1,6 @@
-// The link solver against a plain reference search on random small puzzles, and its answers on boards
-// that only self-touching lines solve, boards it refuses and searches it must cut short.
+// The link solver and its satisfiability search against a plain reference search on random small puzzles,
+// and their answers on boards that only self-touching lines solve, boards it refuses and searches it must cut
+// short.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "rules/rng.h"
 #include "rules/link_board.h"
 #include "rules/link_generator.h"
+#include "rules/link_sat.h"
 #include "rules/link_solver.h"
 
 namespace tw::link {
@@ -214,8 +216,75 @@ TEST(LinkSolver, FindsAFillingOfEveryGoodLargeBoard) {
     const SolveResult result = solveLinks(puzzle, true);
     ASSERT_EQ(result.count, 1) << "puzzle " << puzzle;
     EXPECT_TRUE(fillsWithoutTouching(puzzle, result.solution)) << "puzzle " << puzzle << " gave " << result.solution;
+    // The satisfiability search alone, which the line search hands the boards it does not solve at once.
+    const StrictFilling filling = findStrictFilling(puzzle, 1'000'000);
+    ASSERT_EQ(filling.outcome, StrictFilling::Outcome::Found) << "puzzle " << puzzle;
+    EXPECT_TRUE(fillsWithoutTouching(puzzle, filling.solution)) << "puzzle " << puzzle << " gave " << filling.solution;
   }
   EXPECT_EQ(boards, 24);
+}
+
+TEST(LinkSolver, TheSatisfiabilitySearchFindsAFillingWithoutTouchingExactlyWhenThereIsOne) {
+  // Random dots, which seldom have a filling, and the generator's boards, which always have one.
+  content::Rng rng(23);
+  int found = 0, none = 0;
+  for (int trial = 0; trial < 400; ++trial) {
+    const int n = 4 + trial % 3;
+    std::string puzzle = randomPuzzle(rng, n, 2 + rng.below(n));
+    if (trial % 2 == 1) {
+      BoardSpec spec;
+      spec.side = n;
+      spec.minPairs = 2;
+      spec.maxPairs = n;
+      const auto solved = randomFilling(spec, rng);
+      if (!solved) continue;
+      puzzle = puzzleOf(*solved);
+    }
+    const Reference reference(puzzle);
+    const auto& fillings = reference.fillings();
+    const bool some = std::any_of(fillings.begin(), fillings.end(),
+                                  [&](const std::string& f) { return fillsWithoutTouching(puzzle, f); });
+    const StrictFilling filling = findStrictFilling(puzzle, 1'000'000);
+    ASSERT_NE(filling.outcome, StrictFilling::Outcome::Unknown) << puzzle;
+    ASSERT_EQ(filling.outcome == StrictFilling::Outcome::Found, some) << puzzle;
+    if (some) {
+      EXPECT_TRUE(fillsWithoutTouching(puzzle, filling.solution)) << puzzle << " gave " << filling.solution;
+    }
+    ++(some ? found : none);
+  }
+  EXPECT_GT(found, 20);
+  EXPECT_GT(none, 20);
+  // A's only line over the whole board touches itself wherever it turns: none without touching.
+  EXPECT_EQ(findStrictFilling("A###A###########", 1'000'000).outcome, StrictFilling::Outcome::None);
+}
+
+TEST(LinkSolver, TheSatisfiabilityRaceGivesTheSameFillingOnEveryRunAndStopsAtItsBudget) {
+  // Which search of the race wins on a large board must not decide the filling, nor the effort counted.
+  content::Rng rng(41);
+  int checked = 0;
+  for (int trial = 0; trial < 400 && checked < 6; ++trial) {
+    BoardSpec spec;
+    spec.side = 15;
+    spec.minPairs = 12;
+    spec.maxPairs = 16;
+    const auto solved = randomFilling(spec, rng);
+    if (!solved || !linesTouchOnlyAlongThemselves(*solved)) continue;
+    const std::string puzzle = puzzleOf(*solved);
+    const StrictFilling first = findStrictFilling(puzzle, 1'000'000);
+    if (first.outcome != StrictFilling::Outcome::Found) continue;
+    ++checked;
+    EXPECT_TRUE(fillsWithoutTouching(puzzle, first.solution)) << puzzle;
+    for (int again = 0; again < 3; ++again) {
+      const StrictFilling next = findStrictFilling(puzzle, 1'000'000);
+      EXPECT_EQ(next.solution, first.solution) << puzzle;
+      EXPECT_EQ(next.decisions, first.decisions) << puzzle;
+    }
+    // One decision fewer than the quickest search needed: none of them gets there.
+    if (first.decisions > 0) {
+      EXPECT_EQ(findStrictFilling(puzzle, first.decisions - 1).outcome, StrictFilling::Outcome::Unknown) << puzzle;
+    }
+  }
+  EXPECT_GE(checked, 2);
 }
 
 TEST(LinkSolver, SelfTouchingLinesCountAsSolutions) {

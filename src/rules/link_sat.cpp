@@ -1,0 +1,252 @@
+// The puzzle as clauses: one variable per cell and colour, and one per pair of neighbouring cells, taken when a
+// line steps across it. Each cell takes one colour; a dot has one taken edge and any other cell two; a taken
+// edge joins cells of one colour, and neighbours of one colour are joined. Every colour is then a line between
+// its dots plus, perhaps, loops apart from it: a loop in an answer is forbidden by one more clause and the
+// search goes on from what it learnt, until an answer has none.
+#include "rules/link_sat.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <iterator>
+#include <limits>
+#include <thread>
+#include <vector>
+
+#include "rules/grid.h"
+#include "rules/link_board.h"
+#include "rules/sat.h"
+
+namespace tw::link {
+
+namespace {
+
+using Lit = SatSolver::Lit;
+using Sat = SatSolver;
+
+// How one search goes about it: its restart pace, and whether it branches on the edges first, and takes them.
+struct Tactic {
+  std::uint64_t restartUnit;
+  bool edgesFirst;
+  bool takeEdges;
+};
+
+// Searches that get stuck on different boards: racing all of them, the slowest board of one is soon done by
+// another. Chosen on random 14x14 and 15x15 boards with 14 to 16 pairs.
+constexpr Tactic kTactics[] = {{32, true, false}, {64, true, false}, {128, true, true}};
+
+class Encoding {
+ public:
+  Encoding(std::string_view puzzle, const Tactic& tactic)
+      : grid_(Grid::square(boardSide(puzzle.size()))), puzzle_(puzzle), sat_(tactic.restartUnit) {
+    for (char c : puzzle) {
+      if (isUpper(c) && colourOf_[colourIndex(c)] < 0) {
+        colourOf_[colourIndex(c)] = static_cast<int>(letters_.size());
+        letters_.push_back(c);
+      }
+    }
+    colours_ = static_cast<int>(letters_.size());
+    for (int v = 0; v < grid_.cells * colours_; ++v) sat_.addVariable();
+    // One variable per pair of neighbouring cells: the line steps across it.
+    edge_.assign(static_cast<std::size_t>(grid_.cells) * 4, -1);
+    for (int cell = 0; cell < grid_.cells; ++cell) {
+      for (int d = 0; d < 4; ++d) {
+        const int other = grid_.neighbour(cell, kDirections[static_cast<std::size_t>(d)]);
+        if (other < 0) continue;
+        int& e = edge_[static_cast<std::size_t>(cell * 4 + d)];
+        if (other < cell) {
+          e = edgeBetween(other, cell);
+          continue;
+        }
+        e = sat_.addVariable();
+        if (tactic.edgesFirst) sat_.prefer(e, 0.5);
+        if (tactic.takeEdges) sat_.setPhase(e, true);
+      }
+    }
+    for (int cell = 0; cell < grid_.cells; ++cell) addCell(cell);
+    addNoSquares();
+  }
+
+  StrictFilling solve(std::uint64_t maxDecisions, const std::atomic<std::uint64_t>& bound) {
+    StrictFilling result;
+    if (colours_ == 0) {
+      result.outcome = StrictFilling::Outcome::None;
+      return result;
+    }
+    for (;;) {
+      const std::uint64_t used = sat_.decisions();
+      const auto answer = sat_.solve(maxDecisions > used ? maxDecisions - used : 0, &bound);
+      result.decisions = sat_.decisions();
+      if (answer == SatSolver::Answer::Unknown) return result;
+      if (answer == SatSolver::Answer::Unsatisfiable) {
+        result.outcome = StrictFilling::Outcome::None;
+        return result;
+      }
+      if (!forbidLoops()) {
+        result.outcome = StrictFilling::Outcome::Found;
+        result.solution = board();
+        return result;
+      }
+    }
+  }
+
+ private:
+  int var(int cell, int colour) const { return cell * colours_ + colour; }
+  bool has(int cell, int colour) const { return sat_.value(var(cell, colour)); }
+
+  // The edge variable between two neighbouring cells.
+  int edgeBetween(int a, int b) const {
+    for (int d = 0; d < 4; ++d)
+      if (grid_.neighbour(a, kDirections[static_cast<std::size_t>(d)]) == b) return edge_[static_cast<std::size_t>(a * 4 + d)];
+    return -1;
+  }
+
+  void addCell(int cell) {
+    std::vector<Lit> some;
+    for (int k = 0; k < colours_; ++k) {
+      some.push_back(Sat::yes(var(cell, k)));
+      for (int j = 0; j < k; ++j) sat_.addClause({Sat::no(var(cell, j)), Sat::no(var(cell, k))});
+    }
+    sat_.addClause(some);
+    std::vector<int> edges, others;
+    for (int d = 0; d < 4; ++d) {
+      const int other = grid_.neighbour(cell, kDirections[static_cast<std::size_t>(d)]);
+      if (other < 0) continue;
+      edges.push_back(edge_[static_cast<std::size_t>(cell * 4 + d)]);
+      others.push_back(other);
+    }
+    const int count = static_cast<int>(edges.size());
+    const char c = puzzle_[static_cast<std::size_t>(cell)];
+    if (isUpper(c)) {
+      // A dot: its colour, and exactly one edge.
+      sat_.addClause({Sat::yes(var(cell, colourOf_[colourIndex(c)]))});
+      std::vector<Lit> one;
+      for (int e : edges) one.push_back(Sat::yes(e));
+      sat_.addClause(one);
+      for (int i = 0; i < count; ++i)
+        for (int j = 0; j < i; ++j) sat_.addClause({Sat::no(edges[i]), Sat::no(edges[j])});
+    } else {
+      // A line cell: leaving out any one edge, another is still taken (at least two), and no three are.
+      for (int skip = 0; skip < count; ++skip) {
+        std::vector<Lit> rest;
+        for (int i = 0; i < count; ++i)
+          if (i != skip) rest.push_back(Sat::yes(edges[i]));
+        sat_.addClause(rest);
+      }
+      for (int i = 0; i < count; ++i)
+        for (int j = 0; j < i; ++j)
+          for (int m = 0; m < j; ++m) sat_.addClause({Sat::no(edges[i]), Sat::no(edges[j]), Sat::no(edges[m])});
+    }
+    // Across a taken edge the colour goes on; two neighbours of one colour are joined (lines never touch
+    // themselves). Each edge once, from its cell with the lower index.
+    for (int i = 0; i < count; ++i) {
+      if (others[i] < cell) continue;
+      const int e = edges[i], o = others[i];
+      for (int k = 0; k < colours_; ++k) {
+        sat_.addClause({Sat::no(e), Sat::no(var(cell, k)), Sat::yes(var(o, k))});
+        sat_.addClause({Sat::no(e), Sat::no(var(o, k)), Sat::yes(var(cell, k))});
+        sat_.addClause({Sat::no(var(cell, k)), Sat::no(var(o, k)), Sat::yes(e)});
+      }
+    }
+  }
+
+  // The four edges around a square would be a loop of their own: ruled out from the start.
+  void addNoSquares() {
+    for (int r = 0; r + 1 < grid_.side; ++r) {
+      for (int col = 0; col + 1 < grid_.side; ++col) {
+        const int a = grid_.at(r, col), b = a + 1, c = grid_.at(r + 1, col), d = c + 1;
+        sat_.addClause({Sat::no(edgeBetween(a, b)), Sat::no(edgeBetween(a, c)), Sat::no(edgeBetween(b, d)),
+                        Sat::no(edgeBetween(c, d))});
+      }
+    }
+  }
+
+  int colourAt(int cell) const {
+    for (int k = 0; k < colours_; ++k)
+      if (has(cell, k)) return k;
+    return -1;
+  }
+
+  // Walks each line along its taken edges from one of its dots; the taken edges of the cells no walk reached
+  // make loops, each forbidden by a clause of its own. True when there was a loop.
+  bool forbidLoops() {
+    std::vector<char> reached(static_cast<std::size_t>(grid_.cells), 0);
+    auto walk = [&](int from) {
+      std::vector<Lit> notAll;
+      for (int at = from; at >= 0;) {
+        reached[static_cast<std::size_t>(at)] = 1;
+        int next = -1;
+        for (int d = 0; d < 4; ++d) {
+          const int e = edge_[static_cast<std::size_t>(at * 4 + d)];
+          if (e < 0 || !sat_.value(e)) continue;
+          const int other = grid_.neighbour(at, kDirections[static_cast<std::size_t>(d)]);
+          if (!reached[static_cast<std::size_t>(other)]) next = other;
+          if (notAll.size() < static_cast<std::size_t>(grid_.cells)) notAll.push_back(Sat::no(e));
+        }
+        at = next;
+      }
+      return notAll;
+    };
+    for (int cell = 0; cell < grid_.cells; ++cell)
+      if (isUpper(puzzle_[static_cast<std::size_t>(cell)]) && !reached[static_cast<std::size_t>(cell)]) walk(cell);
+    bool loops = false;
+    for (int cell = 0; cell < grid_.cells; ++cell) {
+      if (reached[static_cast<std::size_t>(cell)]) continue;
+      sat_.addClause(walk(cell));
+      loops = true;
+    }
+    return loops;
+  }
+
+  std::string board() const {
+    std::string out(puzzle_);
+    for (int cell = 0; cell < grid_.cells; ++cell) {
+      char& c = out[static_cast<std::size_t>(cell)];
+      if (!isUpper(c)) c = toLower(letters_[static_cast<std::size_t>(colourAt(cell))]);
+    }
+    return out;
+  }
+
+  Grid grid_;
+  std::string_view puzzle_;
+  std::vector<char> letters_;
+  int colourOf_[kColourCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  int colours_ = 0;
+  std::vector<int> edge_;  // by cell * 4 + direction: the edge variable, -1 off the board
+  SatSolver sat_;
+};
+
+}  // namespace
+
+// Races the tactics on threads of their own. The answer is the one of the search that needed the fewest
+// decisions (the first tactic of those on a tie), so it is the same on every run however the threads are
+// scheduled; a search stops once it has taken more decisions than one that has finished.
+StrictFilling findStrictFilling(std::string_view puzzle, std::uint64_t maxDecisions) {
+  constexpr std::size_t kCount = std::size(kTactics);
+  std::atomic<std::uint64_t> fewest{std::numeric_limits<std::uint64_t>::max()};
+  std::array<StrictFilling, kCount> results;
+  auto race = [&](std::size_t i) {
+    results[i] = Encoding(puzzle, kTactics[i]).solve(maxDecisions, fewest);
+    if (results[i].outcome == StrictFilling::Outcome::Unknown) return;
+    std::uint64_t seen = fewest.load();
+    while (results[i].decisions < seen && !fewest.compare_exchange_weak(seen, results[i].decisions)) {
+    }
+  };
+  std::vector<std::thread> threads;
+  for (std::size_t i = 1; i < kCount; ++i) threads.emplace_back(race, i);
+  race(0);
+  for (std::thread& t : threads) t.join();
+  std::size_t best = 0;
+  std::uint64_t spent = 0;
+  for (std::size_t i = 0; i < kCount; ++i) {
+    spent = std::max(spent, results[i].decisions);
+    const bool done = results[i].outcome != StrictFilling::Outcome::Unknown;
+    const bool bestDone = results[best].outcome != StrictFilling::Outcome::Unknown;
+    if (done && (!bestDone || results[i].decisions < results[best].decisions)) best = i;
+  }
+  StrictFilling answer = std::move(results[best]);
+  if (answer.outcome == StrictFilling::Outcome::Unknown) answer.decisions = spent;
+  return answer;
+}
+
+}  // namespace tw::link
