@@ -1,8 +1,8 @@
 // The puzzle as clauses: one variable per cell and colour, and one per pair of neighbouring cells, taken when a
 // line steps across it. Each cell takes one colour; a dot has one taken edge and any other cell two; a taken
-// edge joins cells of one colour, and neighbours of one colour are joined. Every colour is then a line between
-// its dots plus, perhaps, loops apart from it: a loop in an answer is forbidden by one more clause and the
-// search goes on from what it learnt, until an answer has none.
+// edge joins cells of one colour, and where lines never touch themselves, neighbours of one colour are joined.
+// Every colour is then a line between its dots plus, perhaps, loops apart from it: a loop in an answer is
+// forbidden by one more clause and the search goes on from what it learnt, until an answer has none.
 #include "rules/link_sat.h"
 
 #include <algorithm>
@@ -37,8 +37,9 @@ constexpr Tactic kTactics[] = {{32, true, false}, {64, true, false}, {128, true,
 
 class Encoding {
  public:
-  Encoding(std::string_view puzzle, const Tactic& tactic)
-      : grid_(Grid::square(boardSide(puzzle.size()))), puzzle_(puzzle), sat_(tactic.restartUnit) {
+  Encoding(std::string_view puzzle, const Tactic& tactic, Touching touching)
+      : grid_(Grid::square(boardSide(puzzle.size()))), puzzle_(puzzle), touching_(touching),
+        sat_(tactic.restartUnit) {
     for (char c : puzzle) {
       if (isUpper(c) && colourOf_[colourIndex(c)] < 0) {
         colourOf_[colourIndex(c)] = static_cast<int>(letters_.size());
@@ -67,10 +68,10 @@ class Encoding {
     addNoSquares();
   }
 
-  StrictFilling solve(std::uint64_t maxDecisions, const std::atomic<std::uint64_t>& bound) {
-    StrictFilling result;
+  SatFilling solve(std::uint64_t maxDecisions, const std::atomic<std::uint64_t>& bound) {
+    SatFilling result;
     if (colours_ == 0) {
-      result.outcome = StrictFilling::Outcome::None;
+      result.outcome = SatFilling::Outcome::None;
       return result;
     }
     for (;;) {
@@ -79,11 +80,11 @@ class Encoding {
       result.decisions = sat_.decisions();
       if (answer == SatSolver::Answer::Unknown) return result;
       if (answer == SatSolver::Answer::Unsatisfiable) {
-        result.outcome = StrictFilling::Outcome::None;
+        result.outcome = SatFilling::Outcome::None;
         return result;
       }
       if (!forbidLoops()) {
-        result.outcome = StrictFilling::Outcome::Found;
+        result.outcome = SatFilling::Outcome::Found;
         result.solution = board();
         return result;
       }
@@ -137,15 +138,15 @@ class Encoding {
         for (int j = 0; j < i; ++j)
           for (int m = 0; m < j; ++m) sat_.addClause({Sat::no(edges[i]), Sat::no(edges[j]), Sat::no(edges[m])});
     }
-    // Across a taken edge the colour goes on; two neighbours of one colour are joined (lines never touch
-    // themselves). Each edge once, from its cell with the lower index.
+    // Across a taken edge the colour goes on; where lines never touch themselves, two neighbours of one
+    // colour are joined. Each edge once, from its cell with the lower index.
     for (int i = 0; i < count; ++i) {
       if (others[i] < cell) continue;
       const int e = edges[i], o = others[i];
       for (int k = 0; k < colours_; ++k) {
         sat_.addClause({Sat::no(e), Sat::no(var(cell, k)), Sat::yes(var(o, k))});
         sat_.addClause({Sat::no(e), Sat::no(var(o, k)), Sat::yes(var(cell, k))});
-        sat_.addClause({Sat::no(var(cell, k)), Sat::no(var(o, k)), Sat::yes(e)});
+        if (touching_ == Touching::Never) sat_.addClause({Sat::no(var(cell, k)), Sat::no(var(o, k)), Sat::yes(e)});
       }
     }
   }
@@ -209,6 +210,7 @@ class Encoding {
 
   Grid grid_;
   std::string_view puzzle_;
+  Touching touching_;
   std::vector<char> letters_;
   int colourOf_[kColourCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   int colours_ = 0;
@@ -221,13 +223,13 @@ class Encoding {
 // Races the tactics on threads of their own. The answer is the one of the search that needed the fewest
 // decisions (the first tactic of those on a tie), so it is the same on every run however the threads are
 // scheduled; a search stops once it has taken more decisions than one that has finished.
-StrictFilling findStrictFilling(std::string_view puzzle, std::uint64_t maxDecisions) {
+SatFilling findFilling(std::string_view puzzle, std::uint64_t maxDecisions, Touching touching) {
   constexpr std::size_t kCount = std::size(kTactics);
   std::atomic<std::uint64_t> fewest{std::numeric_limits<std::uint64_t>::max()};
-  std::array<StrictFilling, kCount> results;
+  std::array<SatFilling, kCount> results;
   auto race = [&](std::size_t i) {
-    results[i] = Encoding(puzzle, kTactics[i]).solve(maxDecisions, fewest);
-    if (results[i].outcome == StrictFilling::Outcome::Unknown) return;
+    results[i] = Encoding(puzzle, kTactics[i], touching).solve(maxDecisions, fewest);
+    if (results[i].outcome == SatFilling::Outcome::Unknown) return;
     std::uint64_t seen = fewest.load();
     while (results[i].decisions < seen && !fewest.compare_exchange_weak(seen, results[i].decisions)) {
     }
@@ -240,12 +242,12 @@ StrictFilling findStrictFilling(std::string_view puzzle, std::uint64_t maxDecisi
   std::uint64_t spent = 0;
   for (std::size_t i = 0; i < kCount; ++i) {
     spent = std::max(spent, results[i].decisions);
-    const bool done = results[i].outcome != StrictFilling::Outcome::Unknown;
-    const bool bestDone = results[best].outcome != StrictFilling::Outcome::Unknown;
+    const bool done = results[i].outcome != SatFilling::Outcome::Unknown;
+    const bool bestDone = results[best].outcome != SatFilling::Outcome::Unknown;
     if (done && (!bestDone || results[i].decisions < results[best].decisions)) best = i;
   }
-  StrictFilling answer = std::move(results[best]);
-  if (answer.outcome == StrictFilling::Outcome::Unknown) answer.decisions = spent;
+  SatFilling answer = std::move(results[best]);
+  if (answer.outcome == SatFilling::Outcome::Unknown) answer.decisions = spent;
   return answer;
 }
 

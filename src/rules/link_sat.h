@@ -1,5 +1,5 @@
 // A first filling of a link puzzle found by a satisfiability search: fast on large open boards, where the
-// line search can spend long undoing an early wrong turn.
+// line search can spend long undoing an early wrong turn, and quick to show that a board has none.
 #pragma once
 
 #include <cstdint>
@@ -8,16 +8,20 @@
 
 namespace tw::link {
 
-// What the satisfiability search found for a puzzle, over fillings whose lines never touch themselves.
-struct StrictFilling {
+// What the satisfiability search found for a puzzle.
+struct SatFilling {
   enum class Outcome { Found, None, Unknown };
   Outcome outcome = Outcome::Unknown;  // None: no such filling exists; Unknown: the decisions ran out first
   std::string solution;                // the solved board when Found
   std::uint64_t decisions = 0;
 };
 
-// Searches a checked puzzle (no line cells, each dot letter on two cells) for a filling whose every line
-// cell has exactly two neighbours of its colour and every dot one, each colour one line between its dots.
-StrictFilling findStrictFilling(std::string_view puzzle, std::uint64_t maxDecisions);
+// Which fillings count: lines that never touch themselves (each line cell has exactly two neighbours of its
+// colour, each dot one), or any lines.
+enum class Touching { Never, Allowed };
+
+// Searches a checked puzzle (no line cells, each dot letter on two cells) for a filling: every cell covered,
+// each colour one line between its dots.
+SatFilling findFilling(std::string_view puzzle, std::uint64_t maxDecisions, Touching touching = Touching::Never);
 
 }  // namespace tw::link

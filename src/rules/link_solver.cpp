@@ -665,33 +665,41 @@ SolveResult addEffort(SolveResult result, const SolveResult& earlier) {
   return result;
 }
 
+// A search's result from what the satisfiability search found, counting its decisions as states.
+SolveResult fromFilling(const SatFilling& filling, SolveResult earlier) {
+  earlier.nodes += filling.decisions;
+  earlier.capped = false;
+  earlier.count = filling.outcome == SatFilling::Outcome::Found ? 1 : 0;
+  earlier.solution = filling.solution;
+  return earlier;
+}
+
 // Good puzzles have a solution whose lines never touch themselves, and that search is far narrower. The first
 // filling is looked for among those: by the line search hugging walls and lines, for the few hundred states
 // most boards need; then by the race of satisfiability searches, which no early wrong turn slows down; should
 // that run out of decisions, by the line search again with the rest of the budget. Only when there is no such
-// filling does the full search look further.
+// filling do the satisfiability searches look among lines that touch themselves, which also shows quickly that
+// a board has no filling at all; the full line search takes over if they run out of decisions.
 SolveResult firstFilling(const std::string& puzzle, const SolveOptions& options) {
   const SearchTactics hugging{.strict = true, .hug = true};
   SolveOptions quick = options;
   quick.nodeBudget = std::min(options.nodeBudget, kQuickStates);
   SolveResult found = searchLinks(puzzle, quick, hugging);
-  if (found.count > 0) return found;
+  if (found.count > 0 || (found.capped && options.nodeBudget <= kQuickStates)) return found;
+  auto satBudget = [&] { return std::min(after(options, found.nodes).nodeBudget, kSatDecisions); };
   if (found.capped) {
-    if (options.nodeBudget <= kQuickStates) return found;
-    const StrictFilling filling =
-        findStrictFilling(puzzle, std::min(after(options, found.nodes).nodeBudget, kSatDecisions));
-    found.nodes += filling.decisions;
+    const SatFilling strict = findFilling(puzzle, satBudget());
+    if (strict.outcome == SatFilling::Outcome::Found) return fromFilling(strict, found);
+    found.nodes += strict.decisions;
     found.capped = false;
-    if (filling.outcome == StrictFilling::Outcome::Found) {
-      found.count = 1;
-      found.solution = filling.solution;
-      return found;
-    }
-    if (filling.outcome == StrictFilling::Outcome::Unknown) {
+    if (strict.outcome == SatFilling::Outcome::Unknown) {
       found = addEffort(searchLinks(puzzle, after(options, found.nodes), hugging), found);
       if (found.count > 0 || found.capped) return found;
     }
   }
+  const SatFilling any = findFilling(puzzle, satBudget(), Touching::Allowed);
+  if (any.outcome != SatFilling::Outcome::Unknown) return fromFilling(any, found);
+  found.nodes += any.decisions;
   return addEffort(searchLinks(puzzle, after(options, found.nodes), {.probe = true}), found);
 }
 

@@ -217,17 +217,17 @@ TEST(LinkSolver, FindsAFillingOfEveryGoodLargeBoard) {
     ASSERT_EQ(result.count, 1) << "puzzle " << puzzle;
     EXPECT_TRUE(fillsWithoutTouching(puzzle, result.solution)) << "puzzle " << puzzle << " gave " << result.solution;
     // The satisfiability search alone, which the line search hands the boards it does not solve at once.
-    const StrictFilling filling = findStrictFilling(puzzle, 1'000'000);
-    ASSERT_EQ(filling.outcome, StrictFilling::Outcome::Found) << "puzzle " << puzzle;
+    const SatFilling filling = findFilling(puzzle, 1'000'000);
+    ASSERT_EQ(filling.outcome, SatFilling::Outcome::Found) << "puzzle " << puzzle;
     EXPECT_TRUE(fillsWithoutTouching(puzzle, filling.solution)) << "puzzle " << puzzle << " gave " << filling.solution;
   }
   EXPECT_EQ(boards, 24);
 }
 
-TEST(LinkSolver, TheSatisfiabilitySearchFindsAFillingWithoutTouchingExactlyWhenThereIsOne) {
+TEST(LinkSolver, TheSatisfiabilitySearchFindsAFillingExactlyWhenThereIsOne) {
   // Random dots, which seldom have a filling, and the generator's boards, which always have one.
   content::Rng rng(23);
-  int found = 0, none = 0;
+  int found = 0, none = 0, touching = 0;
   for (int trial = 0; trial < 400; ++trial) {
     const int n = 4 + trial % 3;
     std::string puzzle = randomPuzzle(rng, n, 2 + rng.below(n));
@@ -244,18 +244,28 @@ TEST(LinkSolver, TheSatisfiabilitySearchFindsAFillingWithoutTouchingExactlyWhenT
     const auto& fillings = reference.fillings();
     const bool some = std::any_of(fillings.begin(), fillings.end(),
                                   [&](const std::string& f) { return fillsWithoutTouching(puzzle, f); });
-    const StrictFilling filling = findStrictFilling(puzzle, 1'000'000);
-    ASSERT_NE(filling.outcome, StrictFilling::Outcome::Unknown) << puzzle;
-    ASSERT_EQ(filling.outcome == StrictFilling::Outcome::Found, some) << puzzle;
+    const SatFilling filling = findFilling(puzzle, 1'000'000);
+    ASSERT_NE(filling.outcome, SatFilling::Outcome::Unknown) << puzzle;
+    ASSERT_EQ(filling.outcome == SatFilling::Outcome::Found, some) << puzzle;
     if (some) {
       EXPECT_TRUE(fillsWithoutTouching(puzzle, filling.solution)) << puzzle << " gave " << filling.solution;
     }
     ++(some ? found : none);
+    // Lines that may touch themselves: any filling of the reference's.
+    const SatFilling any = findFilling(puzzle, 1'000'000, Touching::Allowed);
+    ASSERT_NE(any.outcome, SatFilling::Outcome::Unknown) << puzzle;
+    ASSERT_EQ(any.outcome == SatFilling::Outcome::Found, !fillings.empty()) << puzzle;
+    if (!fillings.empty()) {
+      EXPECT_EQ(fillings.count(any.solution), 1u) << puzzle << " gave " << any.solution;
+    }
+    touching += !some && !fillings.empty();
   }
+  EXPECT_GT(touching, 0) << "some boards are filled only by lines that touch themselves";
   EXPECT_GT(found, 20);
   EXPECT_GT(none, 20);
   // A's only line over the whole board touches itself wherever it turns: none without touching.
-  EXPECT_EQ(findStrictFilling("A###A###########", 1'000'000).outcome, StrictFilling::Outcome::None);
+  EXPECT_EQ(findFilling("A###A###########", 1'000'000).outcome, SatFilling::Outcome::None);
+  EXPECT_EQ(findFilling("A###A###########", 1'000'000, Touching::Allowed).outcome, SatFilling::Outcome::Found);
 }
 
 TEST(LinkSolver, TheSatisfiabilityRaceGivesTheSameFillingOnEveryRunAndStopsAtItsBudget) {
@@ -270,18 +280,18 @@ TEST(LinkSolver, TheSatisfiabilityRaceGivesTheSameFillingOnEveryRunAndStopsAtIts
     const auto solved = randomFilling(spec, rng);
     if (!solved || !linesTouchOnlyAlongThemselves(*solved)) continue;
     const std::string puzzle = puzzleOf(*solved);
-    const StrictFilling first = findStrictFilling(puzzle, 1'000'000);
-    if (first.outcome != StrictFilling::Outcome::Found) continue;
+    const SatFilling first = findFilling(puzzle, 1'000'000);
+    if (first.outcome != SatFilling::Outcome::Found) continue;
     ++checked;
     EXPECT_TRUE(fillsWithoutTouching(puzzle, first.solution)) << puzzle;
     for (int again = 0; again < 3; ++again) {
-      const StrictFilling next = findStrictFilling(puzzle, 1'000'000);
+      const SatFilling next = findFilling(puzzle, 1'000'000);
       EXPECT_EQ(next.solution, first.solution) << puzzle;
       EXPECT_EQ(next.decisions, first.decisions) << puzzle;
     }
     // One decision fewer than the quickest search needed: none of them gets there.
     if (first.decisions > 0) {
-      EXPECT_EQ(findStrictFilling(puzzle, first.decisions - 1).outcome, StrictFilling::Outcome::Unknown) << puzzle;
+      EXPECT_EQ(findFilling(puzzle, first.decisions - 1).outcome, SatFilling::Outcome::Unknown) << puzzle;
     }
   }
   EXPECT_GE(checked, 2);
