@@ -711,12 +711,19 @@ SolveResult solveLinks(std::string_view board, const SolveOptions& options) {
   if (puzzleProblem(puzzle)) return {};
   if (options.stopAtFirst) return firstFilling(puzzle, options);
   // A count first looks for two fillings without self-touching lines on a quarter of the budget; two
-  // settle it. Otherwise the full search counts, knowing the filling found, if any. It does not probe:
-  // a proof visits every state anyway, and probing would only look at each one twice.
+  // settle it. When it found none, the satisfiability race shows at once whether the board has any filling
+  // at all: none is a count of 0. Otherwise the full search counts, knowing the filling found, if any. It does
+  // not probe: a proof visits every state anyway, and probing would only look at each one twice.
   SolveOptions quarter = options;
   quarter.nodeBudget = std::max<std::uint64_t>(1, options.nodeBudget / 4);
-  const SolveResult strict = searchLinks(puzzle, quarter, {.strict = true, .probe = true});
+  SolveResult strict = searchLinks(puzzle, quarter, {.strict = true, .probe = true});
   if (strict.count == 2) return strict;
+  if (strict.count == 0) {
+    const SatFilling any =
+        findFilling(puzzle, std::min(after(options, strict.nodes).nodeBudget, kSatDecisions), Touching::Allowed);
+    if (any.outcome == SatFilling::Outcome::None) return fromFilling(any, strict);
+    strict.nodes += any.decisions;
+  }
   return addEffort(searchLinks(puzzle, after(options, strict.nodes), {}, strict.solution), strict);
 }
 

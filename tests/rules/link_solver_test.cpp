@@ -297,6 +297,35 @@ TEST(LinkSolver, TheSatisfiabilityRaceGivesTheSameFillingOnEveryRunAndStopsAtIts
   EXPECT_GE(checked, 2);
 }
 
+TEST(LinkSolver, ABoardWithNoFillingIsProvenSoWithinASmallBudget) {
+  // Random dots on a 15x15 board: the line searches alone stop at a million states without an answer.
+  const std::string board =
+      "###N###F#####H#"
+      "###########L#I#"
+      "##########I####"
+      "##########O####"
+      "###G#A#########"
+      "###############"
+      "#B###J#K######O"
+      "##############F"
+      "J##############"
+      "E###L######M###"
+      "#########A#####"
+      "#E#########C###"
+      "#######N#B#####"
+      "###G####CM#####"
+      "#K###DH#####D##";
+  SolveOptions options;
+  options.nodeBudget = 20'000;
+  for (bool first : {false, true}) {
+    options.stopAtFirst = first;
+    const SolveResult result = solveLinks(board, options);
+    EXPECT_EQ(result.count, 0) << first;
+    EXPECT_FALSE(result.capped) << first;
+    EXPECT_LE(result.nodes, options.nodeBudget) << first;
+  }
+}
+
 TEST(LinkSolver, SelfTouchingLinesCountAsSolutions) {
   // A's only line hugs its own dot (cells 9 and 10 touch), so only the full search finds it.
   for (bool first : {false, true}) {
