@@ -168,32 +168,41 @@ class Encoding {
     return -1;
   }
 
-  // Walks each line along its taken edges from one of its dots; the taken edges of the cells no walk reached
-  // make loops, each forbidden by a clause of its own. True when there was a loop.
+  bool taken(int cell, int d) const {
+    const int e = edge_[static_cast<std::size_t>(cell * 4 + d)];
+    return e >= 0 && sat_.value(e);
+  }
+
+  // Walks a line or loop along its taken edges from `from`, marking its cells reached; returns them.
+  std::vector<int> walk(int from, std::vector<char>& reached) const {
+    std::vector<int> cells;
+    for (int at = from; at >= 0;) {
+      reached[static_cast<std::size_t>(at)] = 1;
+      cells.push_back(at);
+      int next = -1;
+      for (int d = 0; d < 4; ++d) {
+        const int other = grid_.neighbour(at, kDirections[static_cast<std::size_t>(d)]);
+        if (taken(at, d) && !reached[static_cast<std::size_t>(other)]) next = other;
+      }
+      at = next;
+    }
+    return cells;
+  }
+
+  // Walks each line from one of its dots; the cells no walk reached make loops, each forbidden by a clause of
+  // its own: not all of its edges. True when there was a loop.
   bool forbidLoops() {
     std::vector<char> reached(static_cast<std::size_t>(grid_.cells), 0);
-    auto walk = [&](int from) {
-      std::vector<Lit> notAll;
-      for (int at = from; at >= 0;) {
-        reached[static_cast<std::size_t>(at)] = 1;
-        int next = -1;
-        for (int d = 0; d < 4; ++d) {
-          const int e = edge_[static_cast<std::size_t>(at * 4 + d)];
-          if (e < 0 || !sat_.value(e)) continue;
-          const int other = grid_.neighbour(at, kDirections[static_cast<std::size_t>(d)]);
-          if (!reached[static_cast<std::size_t>(other)]) next = other;
-          if (notAll.size() < static_cast<std::size_t>(grid_.cells)) notAll.push_back(Sat::no(e));
-        }
-        at = next;
-      }
-      return notAll;
-    };
     for (int cell = 0; cell < grid_.cells; ++cell)
-      if (isUpper(puzzle_[static_cast<std::size_t>(cell)]) && !reached[static_cast<std::size_t>(cell)]) walk(cell);
+      if (isUpper(puzzle_[static_cast<std::size_t>(cell)]) && !reached[static_cast<std::size_t>(cell)]) walk(cell, reached);
     bool loops = false;
     for (int cell = 0; cell < grid_.cells; ++cell) {
       if (reached[static_cast<std::size_t>(cell)]) continue;
-      sat_.addClause(walk(cell));
+      std::vector<Lit> notAll;  // each edge from both its cells: the clause drops the repeat
+      for (int at : walk(cell, reached))
+        for (int d = 0; d < 4; ++d)
+          if (taken(at, d)) notAll.push_back(Sat::no(edge_[static_cast<std::size_t>(at * 4 + d)]));
+      sat_.addClause(notAll);
       loops = true;
     }
     return loops;
