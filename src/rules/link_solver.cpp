@@ -647,15 +647,20 @@ SolveResult solveLinks(std::string_view board, bool stopAtFirst) {
 
 namespace {
 
-// The rest of a budget after `spent` states.
 // States the hugging line search tries before the satisfiability search takes over, and the decisions that
 // one may take before the line search takes over again.
 constexpr std::uint64_t kQuickStates = 300;
 constexpr std::uint64_t kSatDecisions = 200'000;
 
+// The rest of a budget after `spent` states.
 SolveOptions after(SolveOptions options, std::uint64_t spent) {
   options.nodeBudget -= std::min(options.nodeBudget, spent);
   return options;
+}
+
+// The decisions a satisfiability search may take once `spent` states of the budget are gone.
+std::uint64_t satDecisions(const SolveOptions& options, std::uint64_t spent) {
+  return std::min(after(options, spent).nodeBudget, kSatDecisions);
 }
 
 // Adds a later search's effort to an earlier one's.
@@ -686,9 +691,8 @@ SolveResult firstFilling(const std::string& puzzle, const SolveOptions& options)
   quick.nodeBudget = std::min(options.nodeBudget, kQuickStates);
   SolveResult found = searchLinks(puzzle, quick, hugging);
   if (found.count > 0 || (found.capped && options.nodeBudget <= kQuickStates)) return found;
-  auto satBudget = [&] { return std::min(after(options, found.nodes).nodeBudget, kSatDecisions); };
   if (found.capped) {
-    const SatFilling strict = findFilling(puzzle, satBudget());
+    const SatFilling strict = findFilling(puzzle, satDecisions(options, found.nodes));
     if (strict.outcome == SatFilling::Outcome::Found) return fromFilling(strict, found);
     found.nodes += strict.decisions;
     found.capped = false;
@@ -697,7 +701,7 @@ SolveResult firstFilling(const std::string& puzzle, const SolveOptions& options)
       if (found.count > 0 || found.capped) return found;
     }
   }
-  const SatFilling any = findFilling(puzzle, satBudget(), Touching::Allowed);
+  const SatFilling any = findFilling(puzzle, satDecisions(options, found.nodes), Touching::Allowed);
   if (any.outcome != SatFilling::Outcome::Unknown) return fromFilling(any, found);
   found.nodes += any.decisions;
   return addEffort(searchLinks(puzzle, after(options, found.nodes), {.probe = true}), found);
@@ -719,8 +723,7 @@ SolveResult solveLinks(std::string_view board, const SolveOptions& options) {
   SolveResult strict = searchLinks(puzzle, quarter, {.strict = true, .probe = true});
   if (strict.count == 2) return strict;
   if (strict.count == 0) {
-    const SatFilling any =
-        findFilling(puzzle, std::min(after(options, strict.nodes).nodeBudget, kSatDecisions), Touching::Allowed);
+    const SatFilling any = findFilling(puzzle, satDecisions(options, strict.nodes), Touching::Allowed);
     if (any.outcome == SatFilling::Outcome::None) return fromFilling(any, strict);
     strict.nodes += any.decisions;
   }
