@@ -103,6 +103,21 @@ TEST(LinkSolver, AgreesWithThePlainSearchOnRandomPuzzles) {
   EXPECT_GT(solvable - unique, 10);
 }
 
+// The solver's count, and its first solution, against the plain search's on `puzzle`, whose answer is counted in
+// `answers`; a board the plain search cannot settle within `budget` states is passed over.
+void compareWithPlainSearch(const std::string& puzzle, std::uint64_t budget, int (&answers)[3]) {
+  const SolveResult plain = rateLinks(puzzle, budget);
+  if (plain.capped) return;
+  ++answers[plain.count];
+  for (bool first : {false, true}) {
+    const SolveResult result = solveLinks(puzzle, first);
+    ASSERT_EQ(result.count, first ? std::min(plain.count, 1) : plain.count) << "puzzle " << puzzle << " " << first;
+    if (plain.count == 1) {
+      EXPECT_EQ(result.solution, plain.solution) << "puzzle " << puzzle;
+    }
+  }
+}
+
 TEST(LinkSolver, AgreesWithThePlainSearchTheGeneratorRatesBy) {
   // Boards too large for the reference: the probing, two-phase search against the plain one.
   // Half are random dots (mostly no solution), half the puzzles of random fillings (one or more).
@@ -118,16 +133,8 @@ TEST(LinkSolver, AgreesWithThePlainSearchTheGeneratorRatesBy) {
       if (!solved) continue;
       puzzle = puzzleOf(*solved);
     }
-    const SolveResult plain = rateLinks(puzzle, 200'000);
-    if (plain.capped) continue;
-    ++answers[plain.count];
-    for (bool first : {false, true}) {
-      const SolveResult result = solveLinks(puzzle, first);
-      ASSERT_EQ(result.count, first ? std::min(plain.count, 1) : plain.count) << "puzzle " << puzzle << " " << first;
-      if (plain.count == 1) {
-        EXPECT_EQ(result.solution, plain.solution) << "puzzle " << puzzle;
-      }
-    }
+    compareWithPlainSearch(puzzle, 200'000, answers);
+    if (HasFatalFailure()) return;
   }
   for (int count = 0; count < 3; ++count) EXPECT_GT(answers[count], 10) << count;
 }
@@ -145,16 +152,8 @@ TEST(LinkSolver, AgreesWithThePlainSearchOnLargeBoards) {
     const auto solved = randomFilling(spec, rng);
     if (!solved) continue;
     const std::string puzzle = trial % 2 ? puzzleOf(*solved) : randomPuzzle(rng, spec.side, spec.side - 2 + rng.below(4));
-    const SolveResult plain = rateLinks(puzzle, 100'000);
-    if (plain.capped) continue;
-    ++answers[plain.count];
-    for (bool first : {false, true}) {
-      const SolveResult result = solveLinks(puzzle, first);
-      ASSERT_EQ(result.count, first ? std::min(plain.count, 1) : plain.count) << "puzzle " << puzzle << " " << first;
-      if (plain.count == 1) {
-        EXPECT_EQ(result.solution, plain.solution) << "puzzle " << puzzle;
-      }
-    }
+    compareWithPlainSearch(puzzle, 100'000, answers);
+    if (HasFatalFailure()) return;
   }
   for (int count = 0; count < 3; ++count) EXPECT_GT(answers[count], 3) << count;
 }
