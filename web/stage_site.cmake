@@ -1,7 +1,7 @@
-# Stages the site beside the linked program (cmake -DSOURCE=... -DSITE=... -DPICTURES=LIST -P stage_site.cmake):
-# the page,
-# manifest, icons, title and large pictures copied; the loader given the program's file names and sizes, and the
-# service worker the list of files to keep offline and an id that changes with any of them.
+# Stages the site beside the linked program (cmake -DSOURCE=... -DSITE=... -DPICTURES=FILE -P stage_site.cmake,
+# FILE listing the large pictures): the page, manifest, icons, title and large pictures copied; the loader given
+# the program's file names and sizes and the large pictures, and the service worker the list of files to keep
+# offline and an id that changes with any of them.
 set(APP_ID org.trottaway.Trottaway)
 file(COPY "${SOURCE}/web/index.html" "${SOURCE}/web/manifest.webmanifest" DESTINATION "${SITE}")
 file(MAKE_DIRECTORY "${SITE}/icons" "${SITE}/titles")
