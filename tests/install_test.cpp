@@ -135,6 +135,15 @@ void expectInstalledTree(const fs::path& root, const std::string& bindir, const 
   for (auto it = std::sregex_iterator(metainfo.begin(), metainfo.end(), image); it != std::sregex_iterator(); ++it, ++shots)
     EXPECT_TRUE(fs::is_regular_file(fs::path(TROTTAWAY_SOURCE_DIR) / "docs" / (*it)[1].str())) << (*it)[1];
   EXPECT_GT(shots, 0) << "no screenshots";
+  // The version of project() is in the manual page and leads the metainfo's releases; the metainfo has a homepage.
+  const std::string version = TROTTAWAY_PROJECT_VERSION;
+  std::string man = sh("gzip -dc " + quoteArg((share / "man/man6/trottaway.6.gz").string())).out;
+  EXPECT_NE(man.find("\"trottaway " + version + "\""), std::string::npos) << man.substr(0, 200);
+  EXPECT_NE(man.find(".B \\-\\-version\n"), std::string::npos) << "the manual page does not name --version";
+  std::smatch release;
+  ASSERT_TRUE(std::regex_search(metainfo, release, std::regex(R"re(<release version="([^"]+)" date="\d{4}-\d\d-\d\d"/>)re")));
+  EXPECT_EQ(release[1], version);
+  EXPECT_NE(metainfo.find("<url type=\"homepage\">https://"), std::string::npos) << "no homepage";
   if (onPath("desktop-file-validate")) {
     Shell v = sh("desktop-file-validate " + quoteArg((share / ("applications/" + kAppId + ".desktop")).string()));
     EXPECT_EQ(v.status, 0) << v.out;
@@ -268,8 +277,7 @@ class Packages : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!onPath("dpkg-deb") || !onPath("dpkg-shlibdeps")) GTEST_SKIP() << "dpkg-deb or dpkg-shlibdeps is missing";
-    Shell pack = sh(quoteArg(TROTTAWAY_CPACK) + " -G DEB --config " +
-                    quoteArg(std::string(TROTTAWAY_BUILD_DIR) + "/CPackConfig.cmake") + " -B " + quoteArg(t.path() + "/pkg"));
+    Shell pack = packUnderUmask("022", t.path() + "/pkg");
     ASSERT_EQ(pack.status, 0) << pack.out;
     std::map<std::string, std::string> debs;  // package name -> file
     for (auto& e : fs::directory_iterator(t.path() + "/pkg"))
@@ -280,9 +288,25 @@ class Packages : public ::testing::Test {
     ASSERT_NE(game, "") << pack.out;
     ASSERT_NE(tools, "") << pack.out;
   }
+  // cpack run on the build folder with the umask `mask`, writing the packages in `out`.
+  static Shell packUnderUmask(const std::string& mask, const std::string& out) {
+    return sh("umask " + mask + " && " + quoteArg(TROTTAWAY_CPACK) + " -G DEB --config " +
+              quoteArg(std::string(TROTTAWAY_BUILD_DIR) + "/CPackConfig.cmake") + " -B " + quoteArg(out));
+  }
   test::TempDir t;
   std::string game, tools;  // trottaway and trottaway-tools-data
 };
+
+// The packer's umask shows nowhere: not in the files packed, nor in the modes of the package's own members.
+TEST_F(Packages, TheSameBytesUnderAnyUmask) {
+  Shell pack = packUnderUmask("002", t.path() + "/pkg002");
+  ASSERT_EQ(pack.status, 0) << pack.out;
+  for (const std::string& deb : {game, tools}) {
+    fs::path other = fs::path(t.path()) / "pkg002" / fs::path(deb).filename();
+    EXPECT_EQ(readText(other.string()), readText(deb)) << other << " differs from the package made under umask 022";
+    EXPECT_EQ(sh("ar tv " + quoteArg(deb) + " | cut -c1-9 | sort -u").out, "rw-r--r--\n") << deb;
+  }
+}
 
 // lintian takes seconds of its own, so it has a test of its own, run beside the others.
 TEST_F(Packages, LintianPedanticFindsNoErrorOrWarning) {
