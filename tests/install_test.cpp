@@ -240,6 +240,19 @@ TEST(Install, ThePlainInstallReadsItsOwnResourcesAndKeepsThePlayersDataApart) {
                                {"--headless", "--scene", "Game3D", "--frames", "5", "--data-dir", data.path(), "--log", log});
   ASSERT_EQ(missing.status, 0) << missing.out;
   EXPECT_NE(readText(log).find("Level 1 of pack 1 does not exist"), std::string::npos) << readText(log);
+
+  // Without the designers' resources (an install without trottaway-tools-data), a tool that reads them names the
+  // package; a tool failing for another reason does not.
+  fs::remove_all(resources / "link");
+  const std::string hint = "come in the package trottaway-tools-data";
+  Shell check = runInstalled(program, t.path(), {"tool", "check-links", "--data-dir", data.path()});
+  EXPECT_EQ(check.status, 1) << check.out;
+  EXPECT_NE(check.out.find("trottaway tool check-links: resource LinkLevels7x7 not found"), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("trottaway tool check-links: the level tools' road and link resources are not installed: they " + hint),
+            std::string::npos) << check.out;
+  Shell solve = runInstalled(program, t.path(), {"tool", "solve-links", t.path() + "/none.txt"});
+  EXPECT_EQ(solve.status, 1) << solve.out;
+  EXPECT_EQ(solve.out.find(hint), std::string::npos) << solve.out;
 }
 
 // The names in a Depends field: "libc6 (>= 2.34), libsdl2-2.0-0 (>= 2.0.18) | x" gives libc6, libsdl2-2.0-0, x.

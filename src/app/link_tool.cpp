@@ -118,6 +118,7 @@ int makeLinks(const MakeOptionsCli& options, const ToolContext& context) {
 template <class Run>
 Tool passTool(std::string name, std::string summary) {
   Tool tool{name, std::move(summary), nullptr};
+  tool.readsDesignerData = true;
   tool.define = [name](CLI::App&) -> ToolAction {
     return [name](ToolContext& context) {
       return runStepperTool(

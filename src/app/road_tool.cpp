@@ -134,6 +134,7 @@ Tool convert6x6Tool() {
           });
     };
   };
+  tool.readsDesignerData = true;
   return tool;
 }
 
@@ -156,6 +157,7 @@ Tool convert4x4Tool() {
           });
     };
   };
+  tool.readsDesignerData = true;
   return tool;
 }
 
@@ -176,6 +178,7 @@ Tool scanRecordsTool() {
           });
     };
   };
+  tool.readsDesignerData = true;
   return tool;
 }
 

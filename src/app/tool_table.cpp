@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/resources.h"
+
 namespace tw {
 
 int toolError(std::string_view tool, std::string_view message, int status) {
@@ -57,6 +59,15 @@ std::optional<std::string> missingFolder(const std::vector<std::string>& folders
     return folder + ": no such folder";
   }
   return std::nullopt;
+}
+
+std::optional<std::string> designerDataHint(const std::string& shipped) {
+  std::error_code error;
+  if (shipped.empty() || (std::filesystem::is_directory(shipped + "/road", error) &&
+                          std::filesystem::is_directory(shipped + "/link", error)))
+    return std::nullopt;
+  return "the level tools' road and link resources are not installed: they come in the package "
+         "trottaway-tools-data";
 }
 
 namespace {
@@ -145,7 +156,11 @@ int runToolCommand(const std::vector<Tool>& tools, const std::vector<std::string
     } else {
       context = std::make_unique<ToolContext>(common);
     }
-    return afterFlush(name, action(*context));
+    int status = afterFlush(name, action(*context));
+    for (const Tool& tool : tools)
+      if (status != 0 && tool.name == name && tool.readsDesignerData)
+        if (auto hint = designerDataHint(shippedResourceFolder())) toolError(name, *hint);
+    return status;
   }
   return toolError("", "needs a tool name (" + toolList(tools) + "; see --help)", 2);
 }

@@ -46,7 +46,13 @@ struct Tool {
   std::string summary;
   // Adds the tool's own options and arguments to its subcommand; returns the action run after parsing.
   std::function<ToolAction(CLI::App&)> define;
+  // Reads the designers' road or link resources, which an installed game has only with trottaway-tools-data.
+  bool readsDesignerData = false;
 };
+
+// The line a failed tool that reads the designers' resources adds when the shipped resources under `shipped`
+// lack them (an installed game without trottaway-tools-data); none otherwise.
+std::optional<std::string> designerDataHint(const std::string& shipped);
 
 // Makes the context a tool runs in; null with `error` set when it cannot (a log file that cannot be opened).
 using ToolContextFactory = std::function<std::unique_ptr<ToolContext>(const ToolOptions&, std::string& error)>;
