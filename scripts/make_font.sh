@@ -73,7 +73,6 @@ licence=resources/fonts/LICENSE-OFL.txt
   echo "Its glyphs are unchanged. Noto is a trademark of Google Inc."
   echo
   echo "Copyright 2014-2021 Adobe (http://www.adobe.com/), with Reserved Font Name 'Source'."
-  echo "Noto Sans CJK: Copyright 2010-2012 Google Corporation."
   echo
   echo "This Font Software is licensed under the SIL Open Font License, Version 1.1."
   echo "This license is copied below, and is also available with a FAQ at: http://scripts.sil.org/OFL"

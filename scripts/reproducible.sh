@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Builds the Debian packages twice, from two copies of the source tree under different names and depths, and
-# checks that both builds give the same package files, byte for byte. On a difference it shows which files
-# inside differ. JOBS (default 4) sets the build's parallel jobs.
+# Builds the Debian packages twice, from two copies of the source tree under different names and depths, copied
+# and built under the umasks 022 and 002, and checks that both builds give the same package files, byte for byte.
+# On a difference it shows which files inside differ. JOBS (default 4) sets the build's parallel jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 copies=("$work/a/trottaway" "$work/b/deeper/another-name")
-for copy in "${copies[@]}"; do
+umasks=(022 002)
+for i in 0 1; do
+  copy=${copies[$i]}
+  umask "${umasks[$i]}"
   mkdir -p "$copy"
   # The tracked and new files as they are in the working tree now.
   git ls-files -z --cached --others --exclude-standard |
@@ -22,6 +25,7 @@ for copy in "${copies[@]}"; do
     exit 1
   fi
 done
+umask 022
 status=0
 for deb in "${copies[0]}"/packages/*.deb; do
   name=$(basename "$deb")

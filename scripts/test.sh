@@ -13,6 +13,8 @@ web_setup=$!
 cmake --preset release -DTW_WERROR=ON >/dev/null
 cmake --build --preset release -j "$(nproc)"
 ctest --preset release
+# The Debian packages as a packager builds them, from the release tarball (dh builds no tests: they just ran).
+scripts/debian-build.sh
 wait "$web_setup" || { cat build/setup-web.log >&2; exit 1; }
 # The game in the browser: the web preset and its browser tests in headless chromium.
 cmake --preset web >/dev/null
