@@ -3,7 +3,8 @@
 #
 #   scripts/release.sh VERSION    checks that the tree is clean and the release tests pass, sets VERSION in
 #                                 project(), names the notes under "## Next" in NEWS.md after it, adds the Debian
-#                                 changelog entry, commits, and makes build/trottaway-VERSION.tar.xz
+#                                 changelog entry, commits, tags vVERSION and makes build/trottaway-VERSION.tar.xz
+#                                 (JOBS, default every core, sets the parallel jobs of the build and tests)
 #   scripts/release.sh --tarball [--worktree] [--out DIR]
 #                                 only the tarball of the version in CMakeLists.txt, from HEAD (with --worktree,
 #                                 from the tracked files as they are in the working tree), in DIR (default build/)
@@ -63,7 +64,7 @@ notes=$(awk '/^## Next$/ {on=1; next} /^## / {on=0} on && /^- /' NEWS.md)
 [[ -n $notes ]] || die "the \"## Next\" section of NEWS.md has no \"- \" item: write the release notes first"
 
 echo "release.sh: building and testing the release build"
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" >build/release-build.log 2>&1 || { tail -20 build/release-build.log >&2; die "the build failed"; }
 ctest --preset release -j "$jobs" >build/release-tests.log 2>&1 || { grep -E 'Failed|\*\*\*' build/release-tests.log >&2; die "tests failed (build/release-tests.log)"; }
