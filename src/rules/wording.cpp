@@ -142,6 +142,8 @@ std::string localeFromVariables(const std::function<const char*(const char*)>& v
     if (!entry.empty() && versionOfLocale(entry)) return std::string(entry);
     start = end + 1;
   }
+  // A list naming no language the table has gives the untranslated texts, as gettext does, not the locale's.
+  if (!list.empty()) return "C";
   return std::string(locale);
 }
 

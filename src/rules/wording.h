@@ -20,9 +20,10 @@ std::optional<Language> versionOfLocale(std::string_view locale);
 Language languageFromLocale(std::string_view locale);
 
 // The locale the desktop asks for, read from the variables as GNU programs read them: the first non-empty of
-// LC_ALL, LC_MESSAGES, LANG is the locale in force ("C" when none is); unless that is "C" or "POSIX", the
-// first entry of the colon list in LANGUAGE that the table has a version of comes before it. "" when none of
-// the four is set. `variable` returns a variable's value, or null when it is unset.
+// LC_ALL, LC_MESSAGES, LANG is the locale in force ("C" when none is); unless that is "C" or "POSIX", a
+// non-empty LANGUAGE takes its place: the first entry of its colon list that the table has a version of, else
+// "C" (the untranslated texts, English). "" when none of the four is set. `variable` returns a variable's value,
+// or null when it is unset.
 std::string localeFromVariables(const std::function<const char*(const char*)>& variable);
 
 // The same over the process's environment.

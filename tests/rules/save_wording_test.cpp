@@ -138,8 +138,8 @@ TEST_F(LocaleEnvironment, LanguageComesFirstFromTheProcessEnvironment) {
   EXPECT_EQ(localeFromEnvironment(), "ja");
 }
 
-// The variables as GNU gettext reads them: LANGUAGE's first entry with a version, unless the locale in force
-// (the first of LC_ALL, LC_MESSAGES, LANG) is the C locale.
+// The variables as GNU gettext reads them: LANGUAGE's first entry with a version (else the untranslated texts),
+// unless the locale in force (the first of LC_ALL, LC_MESSAGES, LANG) is the C locale.
 TEST(Locale, LanguageListBeforeTheLocaleVariablesAsGnuProgramsReadThem) {
   struct Case {
     const char* language;
@@ -155,7 +155,9 @@ TEST(Locale, LanguageListBeforeTheLocaleVariablesAsGnuProgramsReadThem) {
       {"en_GB:ja", nullptr, nullptr, "de_DE", "en_GB"},       // English is a version: it stops the search
       {"zh_TW:ja", nullptr, nullptr, "en_US", "zh_TW"},
       {"::ja:", nullptr, nullptr, "en_US", "ja"},              // empty entries
-      {"eo:it", nullptr, nullptr, "pt_BR.UTF-8", "pt_BR.UTF-8"},  // nothing known: the locale
+      {"eo:it", nullptr, nullptr, "pt_BR.UTF-8", "C"},  // nothing known: the untranslated texts, not the locale
+      {"nl", nullptr, nullptr, "es_ES.UTF-8", "C"},
+      {"::", nullptr, nullptr, "de_DE", "C"},          // a list of empty entries names nothing either
       {"", nullptr, "ru_RU", "en_US", "ru_RU"},                // an empty list is no list
       {"ja", "C", nullptr, "en_US", "C"},                      // the C locale turns the list off
       {"ja", nullptr, nullptr, "POSIX", "POSIX"},
