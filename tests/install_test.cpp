@@ -176,12 +176,14 @@ void expectInstalledTree(const fs::path& root, const std::string& bindir, const 
   EXPECT_EQ(dumpedText(dump, "startText"), "開始");
   EXPECT_EQ(dumpedText(dump, "Language"), "日本語");
 
-  // With no display, a window run says so and stops rather than running unseen (timeout only bounds a hang).
+  // With no display, a window run says so in one line of its own, naming --headless and the variables that name
+  // a display, and stops rather than running unseen (timeout only bounds a hang). What the display libraries
+  // print on their own (Wayland's complaint about XDG_RUNTIME_DIR) stays out.
   Shell window = runInstalled("timeout", workDir, {"20", program.string(), "--data-dir", data.path()},
-                              {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"});
+                              {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", "-u", "XDG_RUNTIME_DIR"});
   EXPECT_EQ(window.status, 1) << window.out;
-  EXPECT_NE(window.out.find("cannot open a window"), std::string::npos) << window.out;
-  EXPECT_NE(window.out.find("--headless"), std::string::npos) << window.out;
+  EXPECT_EQ(window.out, "trottaway: cannot open a window: no display could be opened, and neither DISPLAY nor "
+                        "WAYLAND_DISPLAY is set (use --headless to run without a window)\n");
 }
 
 // The last line of a tool's output that starts with `prefix`.

@@ -5,9 +5,12 @@
 #include <SDL_image.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <chrono>
 #include <cmath>
@@ -59,6 +62,40 @@ constexpr const char* kWindowClass = "org.trottaway.Trottaway";
 // SDL's video drivers that draw into memory only: what SDL falls back to when there is no display.
 bool isInvisibleVideoDriver(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
 
+// The line for a window that cannot open for want of a display: the variables that name one when neither is
+// set, or the driver the user asked SDL for.
+std::string noDisplayLine() {
+  std::string line = "cannot open a window: no display could be opened";
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && *driver)
+    line += std::string(" (SDL_VIDEODRIVER is ") + driver + ")";
+  else if ((!x11 || !*x11) && (!wayland || !*wayland))
+    line += ", and neither DISPLAY nor WAYLAND_DISPLAY is set";
+  return line;
+}
+
+// Starts SDL's video with standard error closed: the display libraries SDL tries in turn print their own
+// complaints there (such as Wayland's about XDG_RUNTIME_DIR), and the caller says in one line what failed.
+bool initVideoQuietly() {
+#ifdef __EMSCRIPTEN__
+  return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+#else
+  std::fflush(stderr);
+  int saved = ::dup(STDERR_FILENO);
+  int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+  bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  std::fflush(stderr);
+  if (saved >= 0) {
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+  }
+  if (null >= 0) ::close(null);
+  return started;
+#endif
+}
+
 class SdlBackend : public Backend {
  public:
   SdlBackend(Engine& engine, SceneDrawer::SvgRasteriser svgRasteriser) {
@@ -73,13 +110,11 @@ class SdlBackend : public Backend {
     // SDL reads these from the environment; a value the user set stays.
     ::setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
     ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-      throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    if (!initVideoQuietly()) throw std::runtime_error(noDisplayLine());
     // With no display SDL falls back to a driver that shows nothing; a window there would run unseen forever.
     if (const char* driver = SDL_GetCurrentVideoDriver(); !driver || isInvisibleVideoDriver(driver)) {
-      std::string name = driver ? driver : "none";
       SDL_Quit();
-      throw std::runtime_error("cannot open a window: no display (SDL's video driver is " + name + ")");
+      throw std::runtime_error(noDisplayLine());
     }
     if (engine.options.count("window") && engine.options.at("window") == "fit") fitToDisplay(engine);
     window_ = SDL_CreateWindow("Trottaway", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, engine.screenWidth,
