@@ -85,4 +85,8 @@ rm "$changelog"
 git commit -q -m "Release $version" CMakeLists.txt NEWS.md debian/changelog
 git tag -a "v$version" -m "Trottaway $version"
 tarball=$(make_tarball HEAD build)
-echo "release.sh: released $version (tag v$version): $tarball"
+# The build folder made again with the new version, which the program, manual page and metainfo now carry.
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs" --target trottaway trottaway-sdl trottaway_documents >>build/release-build.log 2>&1 ||
+  die "the build with $version failed"
+echo "release.sh: released $version (tag v$version): $tarball; build/release/trottaway --version: $(build/release/trottaway --version)"
