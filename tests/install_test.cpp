@@ -252,6 +252,12 @@ TEST(Install, ThePlainInstallReadsItsOwnResourcesAndKeepsThePlayersDataApart) {
   EXPECT_NE(check.out.find("trottaway tool check-links: resource LinkLevels7x7 not found"), std::string::npos) << check.out;
   EXPECT_NE(check.out.find("trottaway tool check-links: the level tools' road and link resources are not installed: they " + hint),
             std::string::npos) << check.out;
+  std::string sceneLog = t.path() + "/scene-log.txt";
+  Shell scene = runInstalled(program, t.path(), {"--headless", "--scene", "CreateLevels", "--data-dir", data.path(),
+                                                 "--log", sceneLog});
+  EXPECT_EQ(scene.status, 0) << scene.out;
+  EXPECT_NE(readText(sceneLog).find("The scene CreateLevels: the level tools' road and link resources are not installed: they " + hint),
+            std::string::npos) << readText(sceneLog);
   Shell solve = runInstalled(program, t.path(), {"tool", "solve-links", t.path() + "/none.txt"});
   EXPECT_EQ(solve.status, 1) << solve.out;
   EXPECT_EQ(solve.out.find(hint), std::string::npos) << solve.out;

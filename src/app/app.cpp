@@ -23,6 +23,7 @@
 #include "platform/frame_runner.h"
 #include "app/tool_table.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/resources.h"
 #include "scenes/scenes.h"
 #include "rules/save_record.h"
 #include "settings/settings.h"
@@ -288,6 +289,8 @@ int play(const Options& o, const Display* display, char** argv) {
   createPersistentObjects(engine);
   engine.awakePending();
   for (auto& [field, value] : sets) Settings::control->setField(field, value);
+  if (sceneReadsDesignerData(o.scene))
+    if (auto hint = designerDataHint(shippedResourceFolder())) engine.log.write("The scene " + o.scene + ": " + *hint);
   engine.openScene(o.scene);
 
   FrameLoop loop;

@@ -70,6 +70,13 @@ std::optional<std::string> designerDataHint(const std::string& shipped) {
          "trottaway-tools-data";
 }
 
+bool sceneReadsDesignerData(std::string_view scene) {
+  for (std::string_view name : {"TransferRawToLevel", "AutoTransferRawToLevel", "AutoTransferRawToLevel_ChangeFixed",
+                                "GenBestMoveData", "CreateLevels", "AutoGenerateLevel", "ModifyLevels"})
+    if (scene == name) return true;
+  return false;
+}
+
 namespace {
 
 std::string firstLine(const std::string& text) {

@@ -53,6 +53,9 @@ struct Tool {
 // The line a failed tool that reads the designers' resources adds when the shipped resources under `shipped`
 // lack them (an installed game without trottaway-tools-data); none otherwise.
 std::optional<std::string> designerDataHint(const std::string& shipped);
+// True for the designer scenes that read those resources (the road converters and scan, the link player and
+// passes).
+bool sceneReadsDesignerData(std::string_view scene);
 
 // Makes the context a tool runs in; null with `error` set when it cannot (a log file that cannot be opened).
 using ToolContextFactory = std::function<std::unique_ptr<ToolContext>(const ToolOptions&, std::string& error)>;
