@@ -263,6 +263,52 @@ TEST(Install, ThePlainInstallReadsItsOwnResourcesAndKeepsThePlayersDataApart) {
   EXPECT_EQ(solve.out.find(hint), std::string::npos) << solve.out;
 }
 
+// The files made from NEWS.md when the build is configured, from a small NEWS.md of two releases: the Debian
+// changelog as dpkg reads it (the weekday and time from the day), items wrapped with their semicolons, the
+// metainfo's releases newest first, and the manual page's version; a newest release that is not project()'s stops.
+TEST(ReleaseNotes, TheChangelogMetainfoAndManualPageAreMadeFromTheNewestRelease) {
+  test::TempDir t;
+  test::writeText(t.file("NEWS.md"),
+                  "# Notes\n\nAbout them.\n\n## Next\n\n- Not released yet.\n\n"
+                  "## 1.10.0 (2028-02-29)\n\n- Leap day; a semicolon, and a long item that has to be wrapped "
+                  "because it runs on past the width of a changelog line\n  and on a second line.\n- Two.\n\n"
+                  "## 1.9.0 (1999-12-31)\n\n- First.\n");
+  test::writeText(t.file("meta.in"), "<releases>\n@TROTTAWAY_RELEASES_XML@\n</releases>\n");
+  test::writeText(t.file("man.in"), ".TH X 6 \"@TROTTAWAY_RELEASE_YEAR@\" \"x @TROTTAWAY_VERSION@\"\n");
+  auto configure = [&t](const std::string& version) {
+    test::writeText(t.file("make.cmake"),
+                    "include(\"" + std::string(TROTTAWAY_SOURCE_DIR) + "/packaging/release_notes.cmake\")\n"
+                    "tw_write_release_files(" + version + " NEWS.md changelog meta.in meta man.in man \"A B <a@b.org>\")\n"
+                    "message(STATUS \"epoch ${TROTTAWAY_RELEASE_EPOCH}\")\n");
+    return sh("cd " + quoteArg(t.path()) + " && " + quoteArg(TROTTAWAY_CMAKE) + " -P make.cmake");
+  };
+  Shell made = configure("1.10.0");
+  ASSERT_EQ(made.status, 0) << made.out;
+  EXPECT_EQ(readText(t.file("changelog")),
+            "trottaway (1.10.0) unstable; urgency=medium\n\n"
+            "  * Leap day; a semicolon, and a long item that has to be wrapped because it\n"
+            "    runs on past the width of a changelog line and on a second line.\n"
+            "  * Two.\n\n"
+            " -- A B <a@b.org>  Tue, 29 Feb 2028 12:00:00 +0000\n\n"
+            "trottaway (1.9.0) unstable; urgency=medium\n\n"
+            "  * First.\n\n"
+            " -- A B <a@b.org>  Fri, 31 Dec 1999 12:00:00 +0000\n");
+  EXPECT_NE(made.out.find("epoch 1835438400"), std::string::npos) << made.out;  // 2028-02-29 12:00 UTC
+  if (onPath("dpkg-parsechangelog")) {
+    const std::string parse = "dpkg-parsechangelog -l " + quoteArg(t.file("changelog"));
+    EXPECT_EQ(sh(parse + " -SVersion").out, "1.10.0\n");
+    EXPECT_EQ(sh(parse + " -STimestamp").out, "1835438400\n");
+    EXPECT_EQ(sh(parse + " --offset 1 --count 1 -STimestamp").out, "946641600\n");  // 1999-12-31 12:00 UTC
+  }
+  EXPECT_EQ(readText(t.file("meta")), "<releases>\n    <release version=\"1.10.0\" date=\"2028-02-29\"/>\n"
+                                      "    <release version=\"1.9.0\" date=\"1999-12-31\"/>\n</releases>\n");
+  EXPECT_EQ(readText(t.file("man")), ".TH X 6 \"2028\" \"x 1.10.0\"\n");
+
+  Shell behind = configure("1.11.0");
+  EXPECT_NE(behind.status, 0);
+  EXPECT_NE(behind.out.find("the newest release is 1.10.0, but project() says 1.11.0"), std::string::npos) << behind.out;
+}
+
 // The names in a Depends field: "libc6 (>= 2.34), libsdl2-2.0-0 (>= 2.0.18) | x" gives libc6, libsdl2-2.0-0, x.
 std::set<std::string> dependencyNames(const std::string& depends) {
   std::set<std::string> names;
