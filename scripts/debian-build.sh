@@ -9,9 +9,16 @@ cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-build/debian}")
 rm -rf "$out"
 mkdir -p "$out"
-tarball=$(scripts/release.sh --tarball --worktree --out "$out")
-tar -xJf "$tarball" -C "$out"
-source_dir=${tarball%.tar.xz}
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  tarball=$(scripts/release.sh --tarball --worktree --out "$out")
+  tar -xJf "$tarball" -C "$out"
+  source_dir=${tarball%.tar.xz}
+else
+  # A tree that is no git checkout (itself unpacked from a tarball): a copy of it without its build folder.
+  source_dir="$out/trottaway"
+  mkdir -p "$source_dir"
+  tar -c --exclude=./build . | tar -x -C "$source_dir"
+fi
 log="$out/dpkg-buildpackage.log"
 if ! (cd "$source_dir" &&
       DEB_BUILD_OPTIONS="nocheck parallel=${JOBS:-$(nproc)}" dpkg-buildpackage -us -uc -b) >"$log" 2>&1; then
