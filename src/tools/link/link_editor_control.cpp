@@ -104,7 +104,7 @@ bool Auto::WriteFile() {
 }
 
 std::optional<int> Auto::setupCell(Vec2 pixel) const {
-  return rayCell(pixel, "square");
+  return rayCell(pixel);
 }
 
 const Prefab* Auto::setupTemplate(char value) const {
