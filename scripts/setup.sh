@@ -7,5 +7,5 @@ set -euo pipefail
   nlohmann-json3-dev libcli11-dev \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
   xvfb xauth xdotool x11-utils \
-  clang libclang-rt-dev \
+  clang libclang-rt-dev clang-format gcovr \
   dpkg-dev desktop-file-utils appstream lintian

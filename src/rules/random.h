@@ -62,9 +62,7 @@ class Rng {
   }
 
   // Uniform integer in [0, bound), bound > 0 (multiply-shift, bias below 2^-32 for our small bounds).
-  int below(int bound) {
-    return static_cast<int>(((next() >> 32) * static_cast<std::uint64_t>(bound)) >> 32);
-  }
+  int below(int bound) { return static_cast<int>(((next() >> 32) * static_cast<std::uint64_t>(bound)) >> 32); }
 
   // True with probability percent / 100.
   bool chance(int percent) { return below(100) < percent; }

@@ -85,7 +85,8 @@ std::optional<RoadBoard> apply(const RoadBoard& board, Move move) {
 }
 
 std::optional<RoadTap> interpret(const RoadBoard& board, const RoadBoardUi& ui, PointerEvent event) {
-  if (event.phase != PointerPhase::Down || static_cast<int>(board.layout.size()) != board.grid.cells) return std::nullopt;
+  if (event.phase != PointerPhase::Down || static_cast<int>(board.layout.size()) != board.grid.cells)
+    return std::nullopt;
   const int cell = board.grid.cellAt(event.point);
   if (cell < 0) return std::nullopt;
   const char code = board.layout[static_cast<std::size_t>(cell)];

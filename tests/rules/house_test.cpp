@@ -147,7 +147,8 @@ std::vector<std::string> houseViolations(const fs::path& src, const Arrows& tabl
     files[inc.file].insert(inc.target);
     if (to == from) continue;
     folders[from].insert(to);
-    if (allowed && !allowed->count(to)) problems.push_back(where + from + " may not include " + to + " (\"" + inc.target + "\")");
+    if (allowed && !allowed->count(to))
+      problems.push_back(where + from + " may not include " + to + " (\"" + inc.target + "\")");
   }
   if (std::string cycle = findCycle(folders); !cycle.empty()) problems.push_back("folder cycle: " + cycle);
   if (std::string cycle = findCycle(files); !cycle.empty()) problems.push_back("file cycle: " + cycle);

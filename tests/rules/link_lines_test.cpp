@@ -242,7 +242,9 @@ TEST(LinkMoves, ApplyGivesANewBoardAndRefusesMovesOffTheBoard) {
 // (-1.5 + k % 4, 1.5 - k / 4)), the stroke under way from the board itself.
 TEST(LinkMoves, InterpretTurnsPointersIntoMoves) {
   using Kind = Move::Kind;
-  const auto centre = [](int k) { return Vec3{-1.5f + static_cast<float>(k % 4), 1.5f - static_cast<float>(k / 4), 0}; };
+  const auto centre = [](int k) {
+    return Vec3{-1.5f + static_cast<float>(k % 4), 1.5f - static_cast<float>(k / 4), 0};
+  };
   const LinkBoard fresh(kExample, StatusRule::WhileIncomplete);
   struct Case {
     const char* what;

@@ -35,7 +35,8 @@ void plainSearch(int n, std::vector<int>& road, int cap, int& lines, std::string
     road.push_back(q);
     if (road.size() >= shortest) {
       std::string line(static_cast<std::size_t>(n * n), '#');
-      for (std::size_t i = 0; i < road.size(); ++i) line[static_cast<std::size_t>(road[i])] = static_cast<char>('A' + i);
+      for (std::size_t i = 0; i < road.size(); ++i)
+        line[static_cast<std::size_t>(road[i])] = static_cast<char>('A' + i);
       out += line + "\n";
       ++lines;
     }
