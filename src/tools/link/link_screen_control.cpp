@@ -56,10 +56,9 @@ void LinkScreen::updateData() {
 }
 
 void LinkScreen::clearBoard() {
-  for (ObjectId id : boardObjects_) engine().destroy(id);
-  for (const LiveSegment& s : segments_) engine().destroy(s.id);
-  boardObjects_.clear();
-  segments_.clear();
+  for (ObjectId id : drawn_.cells) engine().destroy(id);
+  for (const LiveSegment& s : drawn_.segments) engine().destroy(s.id);
+  drawn_ = {};
   board_.reset();
   SquareCount = 0;
   Dimension = 0;
@@ -80,13 +79,13 @@ void LinkScreen::placeBoard(link::LinkBoard board, const std::vector<std::string
         GameObject& sq = place(Square, p, rot);
         sq.name = std::string("S").append(std::to_string(SquareCount));
         sq.tag = "square";
-        boardObjects_.push_back(sq.handle());
+        drawn_.cells.push_back(sq.handle());
       }
       const int colour = link::isUpper(rows[r][c]) ? link::colourIndex(rows[r][c]) : -1;
       if (colour >= 0 && Dots[colour]) {
         GameObject& dot = place(Dots[colour], p, rot);
         dot.name = std::string("D").append(std::to_string(SquareCount));
-        boardObjects_.push_back(dot.handle());
+        drawn_.cells.push_back(dot.handle());
       }
       ++SquareCount;
     }
@@ -152,15 +151,15 @@ void LinkScreen::applyStep(const link::StepResult& step) {
     const bool vertical = a.x == b.x;
     GameObject& o = place(Links[colour], {(a.x + b.x) / 2, (a.y + b.y) / 2, 0}, vertical ? Vec3{0, 0, 90} : rot);
     o.name = s.name();
-    segments_.push_back({s, o.handle()});
+    drawn_.segments.push_back({s, o.handle()});
   }
   // Earlier segments come first, so a removed segment whose name a new one took is the old object.
   for (const link::Segment& s : step.removed) {
-    auto it = std::find_if(segments_.begin(), segments_.end(),
+    auto it = std::find_if(drawn_.segments.begin(), drawn_.segments.end(),
                            [&](const LiveSegment& l) { return l.segment == s; });
-    if (it == segments_.end()) continue;
+    if (it == drawn_.segments.end()) continue;
     engine().destroy(it->id);
-    segments_.erase(it);
+    drawn_.segments.erase(it);
   }
   if (step.check) showCheck(*step.check, true);
 }

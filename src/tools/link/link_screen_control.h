@@ -98,12 +98,17 @@ class LinkScreen : public Component {
   void placeNonModalPopup();
   void flowPanel(GameObject& panel);
 
+  // What the screen shows of the board, kept apart from the board itself: the squares and dots, and each live
+  // segment's object in creation order.
   struct LiveSegment {
     link::Segment segment;
     ObjectId id;
   };
-  std::vector<LiveSegment> segments_;  // in creation order
-  std::vector<ObjectId> boardObjects_;  // squares and dots of the current board
+  struct Drawn {
+    std::vector<ObjectId> cells;
+    std::vector<LiveSegment> segments;
+  };
+  Drawn drawn_;
   BoardInput input_;
   std::pair<int, int> laidOutFor_{0, 0};
   int laidOutDimension_ = -1;
