@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -57,13 +58,22 @@ class SdlWindowFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
-    display_ = std::make_unique<VirtualDisplay>();
-    ASSERT_FALSE(display_->name().empty()) << "Xvfb did not start";
-    ::setenv("DISPLAY", display_->name().c_str(), 1);
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     h_ = std::make_unique<test::EngineHarness>();
-    backend_ = makeSdlBackend(*h_->engine);
+    // Servers of other tests start and stop beside this one: a display lost to such a race is started again.
+    std::string failure = "Xvfb did not start";
+    for (int attempt = 0; attempt < 3 && !backend_; ++attempt) {
+      display_ = std::make_unique<VirtualDisplay>();
+      if (display_->name().empty()) continue;
+      ::setenv("DISPLAY", display_->name().c_str(), 1);
+      try {
+        backend_ = makeSdlBackend(*h_->engine);
+      } catch (const std::exception& e) {
+        failure = e.what();
+      }
+    }
+    ASSERT_TRUE(backend_) << failure;
   }
   void TearDown() override {
     h_.reset();
