@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/rng.h"
+#include "rules/random.h"
 #include "rules/link_board.h"
 #include "rules/link_generator.h"
 #include "rules/link_levels.h"

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "oracles/run_capture.h"
-#include "rules/rng.h"
 #include "rules/random.h"
 #include "rules/road_batch.h"
 #include "rules/road_random_range.h"

@@ -9,7 +9,7 @@ player=(g++ make cmake pkg-config
 developer=(build-essential
            libgtest-dev libgmock-dev googletest libbenchmark-dev
            xvfb xauth xdotool x11-utils
-           clang libclang-rt-dev
+           clang libclang-rt-dev clang-format gcovr
            dpkg-dev debhelper desktop-file-utils appstream lintian)
 # What to run as root where there is no sudo: this script again, by its full name.
 export TW_SETUP_COMMAND="$(realpath "$0")${1:+ $1}"

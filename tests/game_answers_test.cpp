@@ -124,7 +124,7 @@ TEST_F(Answers, ContinueAfterTheLastLevelOfTheLastPackShowsTheEnding) {
     const int n = boardDimension(level);
     auto cells = solutionCells(level.substr(0, static_cast<std::size_t>(n) * n));
     for (std::size_t i = 0; i < cells.size(); ++i)
-      h->touchWorld(i == 0 ? TouchPhase::Began : TouchPhase::Moved, cellCenter(cells[i], n));
+      h->touchWorld(i == 0 ? TouchPhase::Began : TouchPhase::Moved, Grid::square(n).cellCenter(cells[i]));
     h->frames(900);
     ASSERT_TRUE(shown("Msg_LevelCompleted"));
     tap("ContinueButton");

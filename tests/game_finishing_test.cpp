@@ -55,8 +55,8 @@ struct Finishing : ::testing::Test {
   void drag() {
     auto cells = solution();
     for (std::size_t i = 0; i < cells.size(); ++i)
-      h->touchWorld(i == 0 ? TouchPhase::Began : TouchPhase::Moved, cellCenter(cells[i], n));
-    h->touchWorld(TouchPhase::Ended, cellCenter(cells.back(), n));
+      h->touchWorld(i == 0 ? TouchPhase::Began : TouchPhase::Moved, Grid::square(n).cellCenter(cells[i]));
+    h->touchWorld(TouchPhase::Ended, Grid::square(n).cellCenter(cells.back()));
   }
   // A tap on a widget when it shows; a popup button that does not show is run by its operation, as a stale
   // popup's button (or a script's `call`) would run it.
@@ -79,9 +79,9 @@ struct Finishing : ::testing::Test {
     }
     auto cells = solution();
     for (std::size_t i : {std::size_t{1}, cells.size() / 2}) {
-      h->touchWorld(TouchPhase::Began, cellCenter(cells[i], n));
-      h->touchWorld(TouchPhase::Moved, cellCenter(cells[i + 1], n));
-      h->touchWorld(TouchPhase::Ended, cellCenter(cells[i + 1], n));
+      h->touchWorld(TouchPhase::Began, Grid::square(n).cellCenter(cells[i]));
+      h->touchWorld(TouchPhase::Moved, Grid::square(n).cellCenter(cells[i + 1]));
+      h->touchWorld(TouchPhase::Ended, Grid::square(n).cellCenter(cells[i + 1]));
     }
   }
   bool anyQuestionShown() {
@@ -192,8 +192,8 @@ TEST_F(Finishing, AQuestionAlreadyOpenIsClosedWithoutEffect) {
     open(5, 1, 3);
     auto cells = solution();
     for (std::size_t i = 0; i + 1 < cells.size(); ++i)
-      h->touchWorld(i == 0 ? TouchPhase::Began : TouchPhase::Moved, cellCenter(cells[i], n));
-    auto last = e().worldToScreen(cellCenter(cells.back(), n));
+      h->touchWorld(i == 0 ? TouchPhase::Began : TouchPhase::Moved, Grid::square(n).cellCenter(cells[i]));
+    auto last = e().worldToScreen(Grid::square(n).cellCenter(cells.back()));
     h->frames(1, [&] { e().input.touches = {{0, *last, TouchPhase::Moved}}; });
     h->frames(1, [&] { e().callOperation("AutoSolvingCheck"); });
     ASSERT_TRUE(gc->finishing());
@@ -230,7 +230,7 @@ TEST(FinishingProgram, TheBulbDuringTheBusRunAndDuringAReplayChangesNothing) {
   const auto cells = solutionCells(level.substr(0, static_cast<std::size_t>(n) * n));
   // 540x1080 with a 6x6 board: 90 pixels a cell, the board centred on the screen.
   auto pixel = [n](int cell) {
-    Vec3 c = cellCenter(cell, n);
+    Vec3 c = Grid::square(n).cellCenter(cell);
     return std::to_string(270 + 90 * c.x) + " " + std::to_string(540 - 90 * c.y);
   };
   struct Case {

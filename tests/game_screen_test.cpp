@@ -174,6 +174,23 @@ TEST_F(ScreenFixture, AutoSolvingWithMoveRecordsReplaysThemAndOnlyMarksTheLevel)
   EXPECT_EQ(s().hints, 1);
 }
 
+// A replay in the middle of a pack marks its own level and opens nothing: the next level stays locked, no
+// celebration shows and the screen stays on the level.
+TEST_F(ScreenFixture, TheRoadReplayMarksItsLevelAndOpensNoNextLevel) {
+  open(1, 5);
+  ASSERT_EQ(s().LevelDataPractice[5], -1);
+  gc->AutoSolvingData = {"1:0"};
+  call("AutoSolving");
+  h->frames(120);
+  EXPECT_TRUE(h->engine->log.contains("AutoSolving Length1"));
+  EXPECT_EQ(s().LevelDataPractice[4], 1);
+  EXPECT_EQ(s().LevelDataPractice[5], -1);
+  EXPECT_EQ(loadSaveFile(savePath(h->data.path())).record.LevelDataPractice[5], -1);
+  EXPECT_EQ(s().SelectedLevel, 5);
+  EXPECT_FALSE(shown("Msg_LevelCompleted"));
+  EXPECT_EQ(h->engine->sceneName(), "Game3D");
+}
+
 TEST_F(ScreenFixture, ReplayAndUndoSlideTilesFoundByTheLineCast) {
   open(1, 1);
   // A road tile at cell 1 of the board, with the 3D collider the line cast needs.

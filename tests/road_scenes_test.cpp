@@ -209,10 +209,10 @@ TEST(RoadScenesCli, ShuffleReplayAndSaveThroughTheProgram) {
 TEST_F(RoadScene, ReplayPutsEveryTileBackOneSlideASecondAfterAFifthOfASecond) {
   open("TransferRawToLevel");
   for (int k = 0; k < 10; ++k) call("RandomMove");
-  const int slides = conv().moveCount;
+  const int slides = conv().moves();
   ASSERT_GT(slides, 1);
   ASSERT_GT(tilesAway(), 0);
-  const std::string layout = conv().LevelData, solution = conv().SliderLevelSolution;
+  const std::string layout = conv().levelData(), solution = conv().sliderLevelSolution();
   e().callOperation("AutoSolving");
   EXPECT_EQ(conv().AutoSolvingData.size(), static_cast<std::size_t>(slides));
   // A second press while the replay runs would slide every tile twice; it is refused.
@@ -230,8 +230,8 @@ TEST_F(RoadScene, ReplayPutsEveryTileBackOneSlideASecondAfterAFifthOfASecond) {
   EXPECT_FALSE(conv().replayRunning());
   EXPECT_TRUE(e().log.contains("AutoSolving Length" + std::to_string(slides)));
   // Only the displayed tiles went back: the puzzle keeps its shuffled layout and records.
-  EXPECT_EQ(conv().LevelData, layout);
-  EXPECT_EQ(conv().SliderLevelSolution, solution);
+  EXPECT_EQ(conv().levelData(), layout);
+  EXPECT_EQ(conv().sliderLevelSolution(), solution);
 }
 
 TEST_F(RoadScene, AutoSolvingBeforeAnySlideOnlyLogs) {
@@ -254,7 +254,7 @@ TEST_F(RoadScene, APointQueryAtACellCentreFindsItsTileOrItsSquare) {
   open("TransferRawToLevel");
   for (int k = 0; k < 6; ++k) call("RandomMove");
   call("UseLineHint");  // hint tiles lie on top and must not take the query
-  const std::string& level = conv().LevelData;
+  const std::string level = conv().levelData();
   int empty = 0;
   for (int k = 0; k < 25; ++k) {
     Vec2 c = centre5(k / 5, k % 5);
@@ -276,7 +276,7 @@ TEST_F(RoadScene, APointQueryAtACellCentreFindsItsTileOrItsSquare) {
 TEST_F(RoadScene, TapsOnAnEmptyCellAndATileSlideItInEitherOrder) {
   for (bool tileFirst : {true, false}) {
     open("TransferRawToLevel");
-    const std::string level = conv().LevelData;
+    const std::string level = conv().levelData();
     int v = -1, m = -1;
     for (int k = 0; k < 25 && v < 0; ++k) {
       if (level[k] != '#') continue;
@@ -290,19 +290,19 @@ TEST_F(RoadScene, TapsOnAnEmptyCellAndATileSlideItInEitherOrder) {
     ASSERT_GE(v, 0) << level;
     // A tap on the start tile selects nothing.
     tap(centre5(level.find_first_of("udlr") / 5, level.find_first_of("udlr") % 5));
-    EXPECT_EQ(conv().ManualSelectItem, -1);
-    EXPECT_EQ(conv().ManualSelectBlank, -1);
+    EXPECT_EQ(conv().selection.tile, -1);
+    EXPECT_EQ(conv().selection.blank, -1);
 
     GameObject* tile = conv().tileAt(m);
     ASSERT_NE(tile, nullptr);
     const int first = tileFirst ? m : v, second = tileFirst ? v : m;
     tap(centre5(first / 5, first % 5));
     EXPECT_EQ(text(tileFirst ? "textManualSelectItem" : "textManualSelectBlank"), std::to_string(first));
-    EXPECT_EQ(conv().moveCount, 0);
+    EXPECT_EQ(conv().moves(), 0);
     tap(centre5(second / 5, second % 5));
-    EXPECT_EQ(conv().LevelData[v], level[m]) << tileFirst;
-    EXPECT_EQ(conv().LevelData[m], '#');
-    EXPECT_EQ(conv().SliderLevelSolution, std::to_string(m) + ":" + std::to_string(v) + ",");
+    EXPECT_EQ(conv().levelData()[v], level[m]) << tileFirst;
+    EXPECT_EQ(conv().levelData()[m], '#');
+    EXPECT_EQ(conv().sliderLevelSolution(), std::to_string(m) + ":" + std::to_string(v) + ",");
     EXPECT_TRUE(near(tile->position.x, centre5(v / 5, v % 5).x) && near(tile->position.y, centre5(v / 5, v % 5).y));
     EXPECT_EQ(text("textMoveCount"), "Move: 1");
     EXPECT_EQ(text("textManualSelectBlank"), "-1");

@@ -404,14 +404,15 @@ TEST_F(DrawerFixture, ThePathIsDrawnUnderTheChildrensFaces) {
     return std::memcmp(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4,
                        before.data() + y * surface_->pitch + x * 4, 4) != 0;
   };
-  for (int i = 0; i < 3; ++i) h.touchWorld(i == 0 ? TouchPhase::Began : TouchPhase::Moved, cellCenter(cells[i], n));
-  h.touchWorld(TouchPhase::Ended, cellCenter(cells[2], n));
+  for (int i = 0; i < 3; ++i)
+    h.touchWorld(i == 0 ? TouchPhase::Began : TouchPhase::Moved, Grid::square(n).cellCenter(cells[i]));
+  h.touchWorld(TouchPhase::Ended, Grid::square(n).cellCenter(cells[2]));
   h.frames(60);  // the markers of the drag have gone too
   ASSERT_EQ(GameControl::control->board().path.size(), 3u);
   drawer_->draw(e);
   for (int i = 1; i < 3; ++i) {
     SCOPED_TRACE(i);
-    const Vec3 a = cellCenter(cells[i - 1], n), b = cellCenter(cells[i], n);
+    const Vec3 a = Grid::square(n).cellCenter(cells[i - 1]), b = Grid::square(n).cellCenter(cells[i]);
     EXPECT_TRUE(changed((a + b) * 0.5f)) << "the path shows between two children";
     // The face: a little above the cell's centre (the head sits high in its portrait).
     EXPECT_FALSE(changed(b + Vec3{0, 0.08f, 0})) << "a child's face is drawn over the path";

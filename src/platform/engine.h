@@ -109,8 +109,6 @@ class Engine {
   // The buttons that the back key (Escape, a phone's back button) presses, in order: the first one shown and
   // interactable is clicked, as a tap on it would be. Each scene sets its own; a scene change clears them.
   void setBackButtons(std::vector<std::string> names) { backButtons_ = std::move(names); }
-  // Clicks the first shown back button; false when none is.
-  bool pressBack();
 
   // One frame: UI pointer events, start and update of components, timed sequences,
   // background loads, then the queued destroys and scene change.
@@ -152,14 +150,9 @@ class Engine {
   GameObject* uiTargetAt(Vec2 pixel) const;
   // Clicks whatever widget is topmost at the pixel; true if a button or toggle took it.
   bool uiClickAt(Vec2 pixel);
-  // True from a press that began on a widget taking touches until its release: the board and swipe readers
-  // leave such a gesture to the UI.
-  bool pointerOnUI() const { return pressedTargetId_ != 0 || overlayGesture_; }
   // Roots on this UI layer or above are overlays (advert views): a gesture that begins on one is theirs alone,
   // and the scene's components see no pointer until it ends.
   static constexpr int kOverlayLayer = 100;
-  // A press and its release are a click only when the pointer moved at most this far between them (canvas units).
-  static constexpr float kClickSlop = 30;
   // A scene switch is queued or a background load is running.
   bool sceneChangePending() const { return pendingScene_.has_value() || (async_ && !async_->isDone); }
   // The text field that takes typing, if any; the window backend turns text input on while there is one.
@@ -180,6 +173,11 @@ class Engine {
  private:
   friend class GameObject;  // marks awake() due when a component is added, and asks for a frame when shown or hidden
 
+  // A press and its release are a click only when the pointer moved at most this far between them (canvas units).
+  static constexpr float kClickSlop = 30;
+
+  // Clicks the first shown back button; false when none is.
+  bool pressBack();
   // Routes this frame's press and release to the widgets; true when the scene must not see the pointer.
   bool processUIPointer();
   void processTextInput();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "rules/level.h"
-#include "rules/rng.h"
+#include "rules/random.h"
 
 namespace tw::content {
 

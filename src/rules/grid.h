@@ -1,6 +1,7 @@
-// The square board every puzzle uses: cells by row-major index, their neighbours, their centres in world units
-// and the cell under a world point.
+// The square board every puzzle uses: cells by row-major index, their neighbours, their centres in world units,
+// the cell under a world point, and a pointer on a board as the boards' input steps read it.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -92,6 +93,21 @@ struct Grid {
     const int cell = at(static_cast<int>(r), static_cast<int>(c));
     return contains(cell) ? cell : -1;
   }
+
+  // The first cell met going straight down from the world point: the cell holding it, or for a point above
+  // the board over one of its columns, that column's top cell; -1 otherwise.
+  int cellBelow(Vec3 point) const {
+    const float half = static_cast<float>(side) * 0.5f;
+    return cellAt({point.x, std::min(point.y, half - 0.5f), point.z});
+  }
+};
+
+// A pointer on a board, as a board's input step reads it: the point in the board's world units (the grid's,
+// centred on the origin) and what the pointer did there.
+enum class PointerPhase { Down, Moved, Up };
+struct PointerEvent {
+  Vec3 point;
+  PointerPhase phase = PointerPhase::Down;
 };
 
 // Every cell's neighbours as `around` gives them, worked out once for a grid. A plain value: it owns its

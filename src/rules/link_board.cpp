@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "rules/grid.h"
 
 namespace tw::link {
 
@@ -73,11 +72,6 @@ std::string puzzleOf(std::string_view board) {
     if (isLower(c)) c = kEmpty;
   }
   return puzzle;
-}
-
-Vec2 cellCentre(int n, int cell) {
-  const Vec3 c = Grid::square(n).cellCenter(cell);
-  return {c.x, c.y};
 }
 
 }  // namespace tw::link

@@ -61,7 +61,4 @@ std::string puzzleOf(std::string_view board);
 using tw::describeCell;
 using tw::describeChar;
 
-// Kept for the screens: Grid::square(n).cellCenter(cell) without its z.
-Vec2 cellCentre(int n, int cell);
-
 }  // namespace tw::link

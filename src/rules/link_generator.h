@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/rng.h"
+#include "rules/random.h"
 
 namespace tw::link {
 

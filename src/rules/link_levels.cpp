@@ -112,8 +112,6 @@ std::string ReadError::text(std::string_view source) const {
   return std::string(source) + " line " + std::to_string(line) + ": " + message;
 }
 
-std::vector<std::string_view> splitLines(std::string_view text) { return textLines(text); }
-
 int findHeader(const std::vector<std::string_view>& lines, int level, int from) {
   const std::string key = "Level " + std::to_string(level);
   for (int i = std::max(from, 0); i < static_cast<int>(lines.size()); ++i) {

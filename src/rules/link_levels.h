@@ -20,8 +20,6 @@ struct ReadError {
   std::string text(std::string_view source) const;
 };
 
-// Kept for the screens: textLines(text).
-std::vector<std::string_view> splitLines(std::string_view text);
 
 // The first line, from `from` on, holding "Level " + level not followed by another digit; -1 when none.
 // (So the header of level 1 is never taken from "Level 10".)

@@ -21,6 +21,11 @@ std::string statusText(int joined, int pairs, int moves) {
   return "lines:" + std::to_string(joined) + "/" + std::to_string(pairs) + "     moves: " + std::to_string(moves);
 }
 
+std::optional<std::string> statusLine(const LevelCheck& check, int moves, StatusRule rule) {
+  if (rule == StatusRule::WhileIncomplete && check.complete) return std::nullopt;
+  return statusText(check.joined, check.dots / 2, moves);
+}
+
 LinkBoard::LinkBoard(std::string board, StatusRule rule) : rule_(rule) {
   s_.Dimension = boardSide(board.size());
   taken_.resize(board.size());
@@ -90,7 +95,7 @@ std::optional<int> LinkBoard::checkLineCompleted() const {
   return joined;
 }
 
-std::optional<LevelCheck> LinkBoard::checkLevelCompleted() {
+std::optional<LevelCheck> LinkBoard::checkLevelCompleted() const {
   LevelCheck check;
   check.empties = static_cast<int>(std::count(s_.GameData.begin(), s_.GameData.end(), kEmpty));
   check.dots = static_cast<int>(std::count_if(s_.GameData.begin(), s_.GameData.end(), isUpper));
@@ -98,7 +103,6 @@ std::optional<LevelCheck> LinkBoard::checkLevelCompleted() {
   if (!joined) return std::nullopt;
   check.joined = *joined;
   check.complete = check.empties == 0 && check.dots == 2 * check.joined;
-  if (rule_ == StatusRule::Always || !check.complete) s_.Linestext = statusText(check.joined, check.dots / 2, s_.Moves);
   return check;
 }
 
@@ -154,17 +158,17 @@ bool LinkBoard::CheckIfStartObjectEnds(int startNumber, bool& ends) {
   if (!lines) return false;
   const bool arrived = std::any_of(lines->begin(), lines->end(),
                                    [&](const Segment& segment) { return segment.to == startNumber; });
-  ends = arrived && isUpper(s_.GameData[startNumber]) && startNumber != s_.OriginalNumber;
+  ends = arrived && isUpper(s_.GameData[startNumber]) && startNumber != drag_.OriginalNumber;
   return true;
 }
 
 bool LinkBoard::DrawLine() {
-  if (!s_.startObject || !s_.endObject) return true;
-  const int s = *s_.startObject, e = *s_.endObject;
+  if (!drag_.startObject || !drag_.endObject) return true;
+  const int s = *drag_.startObject, e = *drag_.endObject;
   if (exists(e, s)) {  // the finger went back along the line
     remove({e, s, 0});
     if (isLower(s_.GameData[s])) s_.GameData[s] = kEmpty;
-    s_.isEnd = false;
+    drag_.isEnd = false;
     return true;
   }
   if (exists(s, e)) return true;
@@ -172,20 +176,20 @@ bool LinkBoard::DrawLine() {
   if (!lines) return false;
   for (const Segment& segment : *lines) {
     if (segment.from == e) {  // the line already leaves e: cut it there
-      s_.isLoop = true;
+      drag_.isLoop = true;
       break;
     }
-    if (segment.to == s && isUpper(s_.GameData[s_.startNumber]) && s_.startNumber != s_.OriginalNumber) {
-      s_.isEnd = true;
+    if (segment.to == s && isUpper(s_.GameData[drag_.startNumber]) && drag_.startNumber != drag_.OriginalNumber) {
+      drag_.isEnd = true;
     }
   }
-  if (s_.isLoop) {
+  if (drag_.isLoop) {
     DeleteLine(e, *getLines(e));
-    s_.isLoop = false;
+    drag_.isLoop = false;
     return true;
   }
-  if (s_.isEnd) return true;
-  const auto info = letterInfo(s_.startValue);
+  if (drag_.isEnd) return true;
+  const auto info = letterInfo(drag_.startValue);
   if (!info) return false;
   const Segment segment{s, e, info->letter};
   segments_.push_back(segment);
@@ -195,7 +199,7 @@ bool LinkBoard::DrawLine() {
 }
 
 LinkBoard::Flow LinkBoard::enterCell(int k, char ch) {
-  const char value = s_.startValue;
+  const char value = drag_.startValue;
   if (ch != kEmpty && ch != toUpper(value) && !isLower(ch)) return Flow::Stop;  // another colour's dot
   if (isLower(ch) && ch != toLower(value)) {  // another colour's line: cut it at k
     const auto lines = getLines(k);
@@ -207,53 +211,53 @@ LinkBoard::Flow LinkBoard::enterCell(int k, char ch) {
 }
 
 bool LinkBoard::colourAndDraw(int k, char ch) {
-  if (!isUpper(ch)) s_.GameData[k] = toLower(s_.startValue);
+  if (!isUpper(ch)) s_.GameData[k] = toLower(drag_.startValue);
   return DrawLine();
 }
 
 bool LinkBoard::moved(int k) {
   const char ch = s_.GameData[k];
-  if (!s_.startObject) {  // anchor
+  if (!drag_.startObject) {  // anchor
     if (ch != kEmpty) {
-      s_.startObject = k;
-      s_.startValue = ch;
-      s_.startNumber = k;
+      drag_.startObject = k;
+      drag_.startValue = ch;
+      drag_.startNumber = k;
     }
     return true;
   }
-  if (!s_.endObject && checkConnected(s_.startNumber, k)) {  // first step
+  if (!drag_.endObject && checkConnected(drag_.startNumber, k)) {  // first step
     if (const Flow flow = enterCell(k, ch); flow != Flow::Go) return flow == Flow::Stop;
-    s_.endObject = k;
-    s_.endNumber = k;
+    drag_.endObject = k;
+    drag_.endNumber = k;
     return colourAndDraw(k, ch);
   }
-  if (!s_.endObject || !checkConnected(s_.endNumber, k)) return true;
+  if (!drag_.endObject || !checkConnected(drag_.endNumber, k)) return true;
   if (const Flow flow = enterCell(k, ch); flow != Flow::Go) return flow == Flow::Stop;
-  s_.startObject = s_.endObject;
-  s_.startNumber = s_.endNumber;
-  s_.endObject = k;
-  s_.endNumber = k;
+  drag_.startObject = drag_.endObject;
+  drag_.startNumber = drag_.endNumber;
+  drag_.endObject = k;
+  drag_.endNumber = k;
   bool ends = false;
-  if (!CheckIfStartObjectEnds(s_.startNumber, ends)) return false;
-  s_.isEnd = ends;
-  if (s_.isEnd) return DrawLine();
+  if (!CheckIfStartObjectEnds(drag_.startNumber, ends)) return false;
+  drag_.isEnd = ends;
+  if (drag_.isEnd) return DrawLine();
   return colourAndDraw(k, ch);
 }
 
 bool LinkBoard::released(StepResult& result) {
-  if (validCell(s_.endNumber) && isUpper(s_.GameData[s_.endNumber])) {
-    const auto lines = getLines(s_.endNumber);
+  if (validCell(drag_.endNumber) && isUpper(s_.GameData[drag_.endNumber])) {
+    const auto lines = getLines(drag_.endNumber);
     if (!lines) return false;
-    if (checkMove(s_.OriginalNumber, s_.OriginalNumber, *lines) == 1) ++s_.Moves;
+    if (checkMove(drag_.OriginalNumber, drag_.OriginalNumber, *lines) == 1) ++s_.Moves;
   }
-  s_.startObject.reset();
-  s_.endObject.reset();
+  drag_.startObject.reset();
+  drag_.endObject.reset();
   const auto check = checkLevelCompleted();
   if (!check) return false;
   result.completed = check->complete;
-  s_.isLoop = false;
-  s_.isEnd = false;
-  s_.checkCompltetdtext = std::to_string(check->joined);
+  result.check = check;
+  drag_.isLoop = false;
+  drag_.isEnd = false;
   return true;
 }
 
@@ -273,7 +277,7 @@ StepResult LinkBoard::finishStep(bool endedEarly) {
 
 StepResult LinkBoard::touchDown(int cell) {
   if (!validCell(cell)) return finishStep(false);
-  s_.OriginalNumber = cell;
+  drag_.OriginalNumber = cell;
   const char ch = s_.GameData[cell];
   if (!isUpper(ch) && !isLower(ch)) return finishStep(false);
   const auto lines = getLines(cell);
@@ -296,6 +300,7 @@ StepResult LinkBoard::release() {
   const bool whole = released(result);
   StepResult finished = finishStep(!whole);
   finished.completed = result.completed;
+  finished.check = result.check;
   return finished;
 }
 
@@ -326,6 +331,17 @@ std::optional<Applied> apply(const LinkBoard& board, const Move& move) {
       break;
   }
   return out;
+}
+
+std::optional<Move> interpret(const LinkBoard& board, const LinkDrag& drag, PointerEvent event) {
+  if (event.phase == PointerPhase::Up) return Move{Move::Kind::Release};
+  const int cell = Grid::square(board.state().Dimension).cellBelow(event.point);
+  if (!board.validCell(cell)) return std::nullopt;
+  if (event.phase == PointerPhase::Down) return Move{Move::Kind::Down, cell};
+  const int at = drag.endObject ? drag.endNumber : drag.startNumber;
+  if (drag.startObject ? cell == at : board.state().GameData[static_cast<std::size_t>(cell)] == kEmpty)
+    return std::nullopt;
+  return Move{Move::Kind::Moved, cell};
 }
 
 }  // namespace tw::link

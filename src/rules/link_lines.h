@@ -1,11 +1,14 @@
 // The live link board and its line drawing: the stroke state machine fed with cell indices, the line
-// segments it creates and removes, the line walks, and the joined-pair and completion tests.
+// segments it creates and removes, the line walks, the joined-pair and completion tests, and the input step
+// that turns a pointer on the board into a move.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "rules/grid.h"
 
 namespace tw::link {
 
@@ -19,6 +22,14 @@ struct Segment {
   bool operator==(const Segment&) const = default;
 };
 
+// The counts of checkLevelCompleted.
+struct LevelCheck {
+  int empties = 0;
+  int dots = 0;
+  int joined = 0;
+  bool complete = false;
+};
+
 // What one step did to the scene: segments to create (in order) and to destroy at the end of the step.
 struct StepResult {
   std::vector<Segment> created;
@@ -28,16 +39,24 @@ struct StepResult {
   bool endedEarly = false;
   // release() only: checkLevelCompleted found every cell covered and every pair joined.
   bool completed = false;
+  // release() only: the counts of its checkLevelCompleted, when it ran to the end.
+  std::optional<LevelCheck> check;
 };
 
 // The player writes the status line only while the board is not complete; the editors every time.
 enum class StatusRule { WhileIncomplete, Always };
 
-// The screen fields of the line drawing, under the names the screens use. startObject and endObject
-// hold the cell of the object they refer to.
+// The board's state under the names the screens use: the cells (dots, line cells, "#") and the pairs
+// joined by the player's strokes so far.
 struct LinkState {
   std::string GameData;
   int Dimension = 0;
+  int Moves = 0;
+};
+
+// The stroke under way, under the names the screens use: the cell the touch went down on, and the last two
+// cells of the line being drawn (startObject and endObject hold the cell of the object they refer to).
+struct LinkDrag {
   int OriginalNumber = 0;
   std::optional<int> startObject;
   char startValue = 0;
@@ -46,18 +65,6 @@ struct LinkState {
   int endNumber = 0;
   bool isLoop = false;
   bool isEnd = false;
-  int Moves = 0;
-  // Nothing until the rules first write them; the screen shows its initial text until then.
-  std::optional<std::string> Linestext;
-  std::optional<std::string> checkCompltetdtext;
-};
-
-// The counts of checkLevelCompleted.
-struct LevelCheck {
-  int empties = 0;
-  int dots = 0;
-  int joined = 0;
-  bool complete = false;
 };
 
 // Which editor a setup tap is for: the link editor places dots "A" to "K", the road editor road tiles.
@@ -70,6 +77,9 @@ bool isRoadCode(char c);
 
 // "lines:" + joined + "/" + pairs + "     moves: " + moves.
 std::string statusText(int joined, int pairs, int moves);
+// The status line a check shows after `moves` moves: nothing while the rule keeps the line as it is (the
+// player's, once the board is complete).
+std::optional<std::string> statusLine(const LevelCheck& check, int moves, StatusRule rule);
 
 class LinkBoard {
  public:
@@ -90,6 +100,8 @@ class LinkBoard {
   bool validCell(int cell) const;
 
   const LinkState& state() const { return s_; }
+  const LinkDrag& drag() const { return drag_; }
+  StatusRule statusRule() const { return rule_; }
   // The live segments in creation order (the order getLines lists them in).
   const std::vector<Segment>& segments() const { return segments_; }
   // What updateData shows: every character of GameData followed by ",".
@@ -102,8 +114,8 @@ class LinkBoard {
   int checkConnect(int originalPosition, int currentPosition, const std::vector<Segment>& lines) const;
   int checkMove(int originalPosition, int currentPosition, const std::vector<Segment>& lines) const;
   std::optional<int> checkLineCompleted() const;
-  // Counts and, by the status rule, writes Linestext. Nothing when a dot is outside the letter table.
-  std::optional<LevelCheck> checkLevelCompleted();
+  // The counts; nothing when a dot is outside the letter table.
+  std::optional<LevelCheck> checkLevelCompleted() const;
 
  private:
   // What the rules for entering a cell decided: go on, stop the step, or the step ended early.
@@ -126,6 +138,7 @@ class LinkBoard {
   StepResult finishStep(bool endedEarly);
 
   LinkState s_;
+  LinkDrag drag_;
   StatusRule rule_;
   std::vector<Segment> segments_;
   std::vector<bool> pending_;     // parallel to segments_: removed in this step
@@ -154,5 +167,11 @@ struct Applied {
 // places and clears nothing. A step that ends early (a colour outside the letter table) is the rules' own
 // ending: what it changed before stays, as a touch on the screen would leave it.
 std::optional<Applied> apply(const LinkBoard& board, const Move& move);
+
+// The move a pointer event on the board makes: a press or a drag on the first cell met straight down from
+// its point (a touch above the board finds its column's top cell), a lift anywhere. Nothing for a point off
+// the board, and for a drag that leaves the stroke where it stands (`drag` is the stroke under way): over an
+// empty cell before the stroke has a start, or over the cell the stroke ends on.
+std::optional<Move> interpret(const LinkBoard& board, const LinkDrag& drag, PointerEvent event);
 
 }  // namespace tw::link

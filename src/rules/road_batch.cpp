@@ -1,7 +1,7 @@
 // The two batch converters over raw resources.
 #include "rules/road_batch.h"
 
-#include "rules/rng.h"
+#include "rules/random.h"
 #include "rules/road_convert.h"
 #include "rules/road_shuffle.h"
 #include "rules/text_lines.h"

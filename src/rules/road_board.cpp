@@ -1,4 +1,4 @@
-// The road slide board, its move records and its backwards replay.
+// The road slide board, its move records, its backwards replay and its input step.
 #include "rules/road_board.h"
 
 #include <charconv>
@@ -82,6 +82,20 @@ std::optional<RoadBoard> apply(const RoadBoard& board, Move move) {
   next.layout[move.to] = board.layout[move.from];
   next.layout[move.from] = '#';
   return next;
+}
+
+std::optional<RoadTap> interpret(const RoadBoard& board, const RoadBoardUi& ui, PointerEvent event) {
+  if (event.phase != PointerPhase::Down || static_cast<int>(board.layout.size()) != board.grid.cells)
+    return std::nullopt;
+  const int cell = board.grid.cellAt(event.point);
+  if (cell < 0) return std::nullopt;
+  const char code = board.layout[static_cast<std::size_t>(cell)];
+  RoadTap tap{cell, ui, std::nullopt};
+  if (!placesTile(code)) tap.ui.blank = cell;
+  else if (isMovable(code)) tap.ui.tile = cell;
+  else return tap;
+  if (tap.ui.blank >= 0 && tap.ui.tile >= 0) tap.move = Move{tap.ui.tile, tap.ui.blank};
+  return tap;
 }
 
 }  // namespace tw::road

@@ -1,5 +1,6 @@
 // The road slide board as a plain state: the tile layout, slides as data with their record text "from:to",
-// the one parser of move records, and the backwards replay that takes a board back along its slides.
+// the one parser of move records, the backwards replay that takes a board back along its slides, and the
+// input step that turns presses on the board into slides.
 #pragma once
 
 #include <optional>
@@ -53,5 +54,25 @@ RoadBoard roadBoard(std::string layout, int side, int step);
 // The board after `move`: a movable tile ("B" or a two-port tile) slides into an empty neighbouring cell.
 // Nothing for any other move, and the board stays as it was.
 std::optional<RoadBoard> apply(const RoadBoard& board, Move move);
+
+// The road screens' selection in progress: the empty cell and the tile picked so far, -1 for none.
+struct RoadBoardUi {
+  int blank = -1;
+  int tile = -1;
+  friend bool operator==(const RoadBoardUi&, const RoadBoardUi&) = default;
+};
+// A press on `cell`: the selection it leaves, and once both an empty cell and a tile are picked, the slide of
+// the tile into the empty cell (the screen then starts a new selection, whether the slide is taken or not).
+struct RoadTap {
+  int cell = -1;
+  RoadBoardUi ui;
+  std::optional<Move> move;
+};
+// What a pointer event does on `board`, the layout the screen shows: a press on a cell that shows no tile
+// (empty, or a fixed blank) picks the empty cell, a press on a movable tile picks the tile, each in place of
+// the earlier pick of its kind; a press on any other cell (the start, an end, a fixed tile) leaves the
+// selection as it is. Nothing for a drag, a release or a press off the board. The board is not changed:
+// `apply` (or the puzzle's own rules) takes the move.
+std::optional<RoadTap> interpret(const RoadBoard& board, const RoadBoardUi& ui, PointerEvent event);
 
 }  // namespace tw::road

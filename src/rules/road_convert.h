@@ -53,7 +53,6 @@ int emptyCellsForHoles(int holes);
 
 // The interactive converter's board: rows 5 wide, 25 cells, four empty cells picked.
 inline constexpr Grid kConverterGrid = Grid::square(5);
-inline constexpr Grid kConverterGeometry = kConverterGrid;  // kept for the screens
 inline constexpr int kConverterEmptyCells = 4;
 
 // A raw path made ready to shuffle: its answer layout, its road length, and the unshuffled layout with

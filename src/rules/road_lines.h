@@ -9,9 +9,6 @@
 
 namespace tw::road {
 
-// Kept for the screens: textLines(text).
-std::vector<std::string_view> resourceLines(std::string_view text);
-
 // Gives the text of a resource by name, or nothing when it is missing.
 using ResourceLoader = std::function<std::optional<std::string>(const std::string& name)>;
 

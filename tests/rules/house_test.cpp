@@ -9,6 +9,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,27 +20,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The folders each source folder may include, besides its own (the links of its CMake target, transitively).
-const std::map<std::string, std::set<std::string>>& allowedArrows() {
-  static const std::set<std::string> engine = {"platform", "rules"};
-  static const std::set<std::string> screen = {"platform", "rules", "ui", "settings", "ads"};
-  static const std::map<std::string, std::set<std::string>> arrows = {
-      {"rules", {}},
-      {"platform", {"rules"}},
-      {"platform/sdl", engine},
-      {"platform/headless", engine},
-      {"platform/web", {"platform", "rules", "platform/sdl"}},
-      {"ui", engine},
-      {"settings", engine},
-      {"ads", engine},
-      {"game", screen},
-      {"menus", screen},
-      {"tools/road", screen},
-      {"tools/link", screen},
-      {"scenes", {"platform", "rules", "ui", "settings", "ads", "game", "menus", "tools/road", "tools/link"}},
-      {"app", {"platform", "rules", "ui", "settings", "ads", "game", "menus", "tools/road", "tools/link", "scenes",
-               "platform/sdl", "platform/headless", "platform/web"}},
-  };
+// The folders each source folder may include, besides its own (the links of its CMake targets, transitively),
+// and the same for each source file a target compiles.
+struct Arrows {
+  std::map<std::string, std::set<std::string>> folders;
+  std::map<std::string, std::set<std::string>> sources;
+  // Text that names the files another configuration builds (the browser build's CMake file): a file no target
+  // here compiles must be named there, and its includes are left to that configuration.
+  std::string otherBuild;
+};
+
+// The table CMake writes at configure time from the targets' links.
+Arrows generatedArrows() {
+  Arrows arrows;
+  std::ifstream in(TW_HOUSE_ARROWS);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t space = line.find(' '), colon = line.find(':');
+    if (space == std::string::npos || colon == std::string::npos) continue;
+    const std::string kind = line.substr(0, space), name = line.substr(space + 1, colon - space - 1);
+    std::set<std::string>& into = kind == "arrows" ? arrows.folders[name] : arrows.sources[name];
+    std::istringstream words(line.substr(colon + 1));
+    for (std::string w; words >> w;) into.insert(w);
+  }
+  arrows.otherBuild = readText(std::string(TROTTAWAY_SOURCE_DIR) + "/web/web.cmake");
   return arrows;
 }
 
@@ -109,14 +112,26 @@ std::string findCycle(const std::map<std::string, std::set<std::string>>& graph)
 }
 
 // Every way the includes under `src` break the house rules, one line each, naming the file and line.
-std::vector<std::string> houseViolations(const fs::path& src) {
+std::vector<std::string> houseViolations(const fs::path& src, const Arrows& table) {
   std::vector<std::string> problems;
   std::map<std::string, std::set<std::string>> folders, files;
+  const auto builtElsewhere = [&](const std::string& path) {
+    return table.otherBuild.find("src/" + path) != std::string::npos;
+  };
   for (const Include& inc : readIncludes(src)) {
     const std::string from = folderOf(inc.file);
     const std::string where = inc.file + ":" + std::to_string(inc.line) + ": ";
-    const auto arrows = allowedArrows().find(from);
-    if (arrows == allowedArrows().end()) {
+    const bool source = fs::path(inc.file).extension() == ".cpp";
+    // What the file may include: its targets' links, else its folder's; nothing is checked but angle
+    // includes and cycles for a file only the other configuration builds.
+    const std::set<std::string>* allowed = nullptr;
+    if (auto it = table.sources.find(inc.file); it != table.sources.end()) {
+      allowed = &it->second;
+    } else if (source && !table.sources.empty()) {
+      if (!builtElsewhere(inc.file)) problems.push_back(where + "no target of the build compiles " + inc.file);
+    } else if (auto f = table.folders.find(from); f != table.folders.end()) {
+      allowed = &f->second;
+    } else if (!builtElsewhere(from + "/")) {
       problems.push_back(where + "folder " + from + " is not a library of the house");
       continue;
     }
@@ -132,7 +147,8 @@ std::vector<std::string> houseViolations(const fs::path& src) {
     files[inc.file].insert(inc.target);
     if (to == from) continue;
     folders[from].insert(to);
-    if (!arrows->second.count(to)) problems.push_back(where + from + " may not include " + to + " (\"" + inc.target + "\")");
+    if (allowed && !allowed->count(to))
+      problems.push_back(where + from + " may not include " + to + " (\"" + inc.target + "\")");
   }
   if (std::string cycle = findCycle(folders); !cycle.empty()) problems.push_back("folder cycle: " + cycle);
   if (std::string cycle = findCycle(files); !cycle.empty()) problems.push_back("file cycle: " + cycle);
@@ -146,12 +162,29 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 TEST(House, TheSourceTreeKeepsToItsArrows) {
-  const std::vector<std::string> problems = houseViolations(fs::path(TROTTAWAY_SOURCE_DIR) / "src");
+  const Arrows arrows = generatedArrows();
+  ASSERT_FALSE(arrows.sources.empty()) << "no arrows in " << TW_HOUSE_ARROWS;
+  const std::vector<std::string> problems = houseViolations(fs::path(TROTTAWAY_SOURCE_DIR) / "src", arrows);
   EXPECT_TRUE(problems.empty()) << joined(problems);
 }
 
-TEST(House, TheArrowTableHasNoCycle) {
-  EXPECT_EQ(findCycle(allowedArrows()), "");
+TEST(House, TheLinksHaveNoCycle) {
+  std::map<std::string, std::set<std::string>> folders = generatedArrows().folders;
+  for (auto& [folder, to] : folders) to.erase(folder);
+  EXPECT_EQ(findCycle(folders), "");
+}
+
+// The arrows of the small trees below, as a house of this shape would link its folders.
+Arrows fixtureArrows() {
+  const std::set<std::string> engine = {"platform", "rules"};
+  return {{{"rules", {}},
+           {"platform", {"rules"}},
+           {"platform/sdl", engine},
+           {"game", {"platform", "rules", "ui"}},
+           {"menus", {"platform", "rules", "ui"}},
+           {"app", {"platform", "rules", "game", "menus"}}},
+          {},
+          ""};
 }
 
 // A small tree in a temporary folder, each file given as path and text.
@@ -192,7 +225,7 @@ TEST_F(HouseFixture, EachForbiddenIncludeIsNamed) {
   for (const BadTree& tree : trees) {
     fs::remove_all(root_);
     for (const auto& [path, text] : tree.files) write(path, text);
-    const std::vector<std::string> problems = houseViolations(root_);
+    const std::vector<std::string> problems = houseViolations(root_, fixtureArrows());
     ASSERT_EQ(problems.size(), 1u) << tree.name << "\n" << joined(problems);
     EXPECT_NE(problems[0].find(tree.expected), std::string::npos) << tree.name << "\n" << problems[0];
   }
@@ -203,7 +236,7 @@ TEST_F(HouseFixture, ATreeThatKeepsToTheArrowsIsClean) {
   write("platform/engine.h", "#include \"rules/grid.h\"\n");
   write("game/game_control.cpp", "#include \"platform/engine.h\"\n#include \"rules/grid.h\"\n");
   write("app/app.cpp", "#include <CLI/CLI.hpp>\n#include \"game/game_control.cpp\"\n");
-  EXPECT_EQ(joined(houseViolations(root_)), "");
+  EXPECT_EQ(joined(houseViolations(root_, fixtureArrows())), "");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "rules/rng.h"
+#include "rules/random.h"
 #include "rules/link_board.h"
 #include "rules/link_generator.h"
 #include "rules/link_solver.h"

@@ -2,6 +2,7 @@
 // cutting, retracting, loops, the partner dot, taps that erase or cut, and the status and completion tests.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ Touch tap(int cell) {
 struct Played {
   bool endedEarly = false;
   bool completed = false;
+  std::optional<LevelCheck> check;  // the release's
 };
 
 Played play(LinkBoard& board, const Touch& touch) {
@@ -47,7 +49,14 @@ Played play(LinkBoard& board, const Touch& touch) {
   const StepResult released = board.release();
   played.endedEarly |= released.endedEarly;
   played.completed = released.completed;
+  played.check = released.check;
   return played;
+}
+
+// The status line the screen writes after a stroke; nothing when it writes none.
+std::optional<std::string> status(const LinkBoard& board, const Played& played) {
+  if (!played.check) return std::nullopt;
+  return statusLine(*played.check, board.state().Moves, board.statusRule());
 }
 
 // The live segments' names in creation order, separated by spaces.
@@ -101,37 +110,43 @@ TEST(LinkStrokes, TableOfStrokesGivesBoardAndSegments) {
 
 TEST(LinkStrokes, ExampleLevelIsSolvedByItsThreeStrokes) {
   LinkBoard board(kExample, StatusRule::WhileIncomplete);
-  play(board, stroke({0, 1, 5, 4, 8, 12}));
+  const Played first = play(board, stroke({0, 1, 5, 4, 8, 12}));
   EXPECT_EQ(names(board), "Line0-1 Line1-5 Line5-4 Line4-8 Line8-12");
   EXPECT_EQ(board.state().GameData, "Aa#Baa##aCC#A##B");
-  EXPECT_EQ(board.state().Linestext, "lines:1/3     moves: 1");
-  EXPECT_EQ(board.state().checkCompltetdtext, "1");
+  EXPECT_EQ(status(board, first), "lines:1/3     moves: 1");
+  ASSERT_TRUE(first.check);
+  EXPECT_EQ(first.check->joined, 1);
 
-  EXPECT_FALSE(play(board, stroke({3, 2, 6, 7, 11, 15})).completed);
-  EXPECT_EQ(board.state().Linestext, "lines:2/3     moves: 2");
+  const Played second = play(board, stroke({3, 2, 6, 7, 11, 15}));
+  EXPECT_FALSE(second.completed);
+  EXPECT_EQ(status(board, second), "lines:2/3     moves: 2");
   const Played last = play(board, stroke({9, 13, 14, 10}));
   EXPECT_TRUE(last.completed);
   EXPECT_EQ(board.state().GameData, "AabBaabbaCCbAccB");
   EXPECT_EQ(board.checkLineCompleted(), 3);
   EXPECT_EQ(board.state().Moves, 3);
-  EXPECT_EQ(board.state().checkCompltetdtext, "3");
-  // The player leaves the status line of the release before the one that completed the board.
-  EXPECT_EQ(board.state().Linestext, "lines:2/3     moves: 2");
+  ASSERT_TRUE(last.check);
+  EXPECT_EQ(last.check->joined, 3);
+  // The player writes no status line for the release that completed the board: the one before stays.
+  EXPECT_EQ(status(board, last), std::nullopt);
 
   LinkBoard editor(kExample, StatusRule::Always);
+  Played played;
   for (const auto& cells : {std::vector<int>{0, 1, 5, 4, 8, 12}, {3, 2, 6, 7, 11, 15}, {9, 13, 14, 10}}) {
-    play(editor, stroke(cells));
+    played = play(editor, stroke(cells));
   }
-  EXPECT_EQ(editor.state().Linestext, "lines:3/3     moves: 3");
+  EXPECT_EQ(status(editor, played), "lines:3/3     moves: 3");
 }
 
 TEST(LinkStrokes, CompletionNeedsEveryCellAndEveryPair) {
   // All three pairs joined along the shortest ways leaves cells empty: not complete.
   LinkBoard board(kExample, StatusRule::WhileIncomplete);
+  Played played;
   for (const auto& cells : {std::vector<int>{0, 4, 8, 12}, {3, 7, 11, 15}, {9, 10}}) {
-    EXPECT_FALSE(play(board, stroke(cells)).completed);
+    played = play(board, stroke(cells));
+    EXPECT_FALSE(played.completed);
   }
-  EXPECT_EQ(board.state().Linestext, "lines:3/3     moves: 3");
+  EXPECT_EQ(status(board, played), "lines:3/3     moves: 3");
   const auto check = board.checkLevelCompleted();
   ASSERT_TRUE(check);
   EXPECT_EQ(check->empties, 6);
@@ -140,9 +155,9 @@ TEST(LinkStrokes, CompletionNeedsEveryCellAndEveryPair) {
   // A stroke that ends off a dot counts no move, and one that returns to its own dot erases its line.
   LinkBoard moves(kExample, StatusRule::WhileIncomplete);
   play(moves, stroke({0, 1, 5}));
-  play(moves, stroke({3, 7, 3}));
+  const Played back = play(moves, stroke({3, 7, 3}));
   EXPECT_EQ(moves.state().Moves, 0);
-  EXPECT_EQ(moves.state().Linestext, "lines:0/3     moves: 0");
+  EXPECT_EQ(status(moves, back), "lines:0/3     moves: 0");
 }
 
 TEST(LinkStrokes, StepsNeedingAColourOutsideTheTableEndThere) {
@@ -154,7 +169,7 @@ TEST(LinkStrokes, StepsNeedingAColourOutsideTheTableEndThere) {
   EXPECT_EQ(names(board), "");
   // Its dots are never joined, so the completion test cannot count them and the status is not written.
   EXPECT_FALSE(board.checkLevelCompleted());
-  EXPECT_FALSE(board.state().Linestext);
+  EXPECT_FALSE(played.check);
 }
 
 TEST(LinkStrokes, CellsOutsideTheBoardChangeNothing) {
@@ -203,8 +218,9 @@ TEST(LinkMoves, ApplyGivesANewBoardAndRefusesMovesOffTheBoard) {
   // The release reports what the step did; the stroke fields go back to idle.
   auto released = apply(board, {Kind::Release});
   ASSERT_TRUE(released);
-  EXPECT_FALSE(released->board.state().startObject);
-  EXPECT_EQ(released->board.state().checkCompltetdtext, "0");
+  EXPECT_FALSE(released->board.drag().startObject);
+  ASSERT_TRUE(released->step.check);
+  EXPECT_EQ(released->step.check->joined, 0);
 
   // A move back along the line reports the segment it removed.
   auto back = apply(board, {Kind::Moved, 1});
@@ -220,6 +236,51 @@ TEST(LinkMoves, ApplyGivesANewBoardAndRefusesMovesOffTheBoard) {
   ASSERT_TRUE(placed);
   EXPECT_EQ(placed->setup, SetupTap::Placed);
   EXPECT_EQ(placed->board.state().GameData, "##C#############");
+}
+
+// A pointer on the board as moves: the point in board units (cell k of this 4x4 board has its centre at
+// (-1.5 + k % 4, 1.5 - k / 4)), the stroke under way from the board itself.
+TEST(LinkMoves, InterpretTurnsPointersIntoMoves) {
+  using Kind = Move::Kind;
+  const auto centre = [](int k) {
+    return Vec3{-1.5f + static_cast<float>(k % 4), 1.5f - static_cast<float>(k / 4), 0};
+  };
+  const LinkBoard fresh(kExample, StatusRule::WhileIncomplete);
+  struct Case {
+    const char* what;
+    Vec3 point;
+    PointerPhase phase;
+    std::optional<int> cell;  // the move's cell; nothing for no move
+    Kind kind = Kind::Down;
+  } cases[] = {
+      {"a press on a cell", centre(5), PointerPhase::Down, 5, Kind::Down},
+      {"a press near a cell's corner", centre(5) + Vec3{0.45f, -0.45f, 0}, PointerPhase::Down, 5, Kind::Down},
+      {"a press above the board finds its column's top cell", {0.5f, 3.2f, 0}, PointerPhase::Down, 2, Kind::Down},
+      {"a press below the board is none", {0.5f, -2.2f, 0}, PointerPhase::Down, std::nullopt},
+      {"a press beside the board is none", {2.2f, 0.5f, 0}, PointerPhase::Down, std::nullopt},
+      {"a drag over a dot anchors the stroke", centre(0), PointerPhase::Moved, 0, Kind::Moved},
+      {"a drag over an empty cell with no stroke is none", centre(1), PointerPhase::Moved, std::nullopt},
+      {"a lift anywhere is the release", {9, 9, 0}, PointerPhase::Up, -1, Kind::Release},
+  };
+  for (const Case& c : cases) {
+    const auto move = interpret(fresh, fresh.drag(), {c.point, c.phase});
+    ASSERT_EQ(move.has_value(), c.cell.has_value()) << c.what;
+    if (!move) continue;
+    EXPECT_EQ(move->kind, c.kind) << c.what;
+    if (c.kind != Kind::Release) {
+      EXPECT_EQ(move->cell, *c.cell) << c.what;
+    }
+  }
+
+  // Once the stroke stands on a cell, a drag that stays there is none and the next cell is a move.
+  LinkBoard board = fresh;
+  board.touchDown(0);
+  board.touchMoved(0);
+  board.touchMoved(1);
+  EXPECT_FALSE(interpret(board, board.drag(), {centre(1), PointerPhase::Moved}));
+  const auto next = interpret(board, board.drag(), {centre(5), PointerPhase::Moved});
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->cell, 5);
 }
 
 }  // namespace

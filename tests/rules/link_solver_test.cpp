@@ -8,7 +8,7 @@
 #include <vector>
 #include <string>
 
-#include "rules/rng.h"
+#include "rules/random.h"
 #include "rules/link_board.h"
 #include "rules/link_generator.h"
 #include "rules/link_sat.h"

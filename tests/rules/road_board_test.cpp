@@ -118,5 +118,38 @@ TEST(RoadReplay, StepsComeLastFirstEachReversedAndUnreadableRecordsStayInPlace) 
   EXPECT_EQ(steps[2].slide, (Move{2, 7}));
 }
 
+// Presses as picks on "rW#B##lVh" (cell k has its centre at (-1 + k % 3, 1 - k / 3)): empty cells and
+// movable tiles are picked, the second pick of the pair makes the slide, other presses pick nothing.
+TEST(RoadBoard, InterpretPicksAnEmptyCellAndATileThenSlides) {
+  const RoadBoard board = roadBoard("rW#B##lVh", 3, 3);
+  const auto at = [](int k) { return Vec3{-1.0f + static_cast<float>(k % 3), 1.0f - static_cast<float>(k / 3), 0}; };
+  struct Case {
+    const char* what;
+    RoadBoardUi before;
+    PointerEvent event;
+    std::optional<RoadTap> tap;
+  } cases[] = {
+      {"an empty cell", {}, {at(2)}, RoadTap{2, {2, -1}, std::nullopt}},
+      {"a tile near its corner", {}, {at(1) + Vec3{0.45f, 0.45f, 0}}, RoadTap{1, {-1, 1}, std::nullopt}},
+      {"the tile after the empty cell slides", {4, -1}, {at(1)}, RoadTap{1, {4, 1}, Move{1, 4}}},
+      {"the empty cell after the tile slides", {-1, 3}, {at(4)}, RoadTap{4, {4, 3}, Move{3, 4}}},
+      {"a second empty cell replaces the first", {2, -1}, {at(5)}, RoadTap{5, {5, -1}, std::nullopt}},
+      {"the start picks nothing", {2, -1}, {at(0)}, RoadTap{0, {2, -1}, std::nullopt}},
+      {"the end picks nothing", {}, {at(6)}, RoadTap{6, {}, std::nullopt}},
+      {"a fixed tile picks nothing", {}, {at(8)}, RoadTap{8, {}, std::nullopt}},
+      {"off the board", {}, {{1.6f, 0, 0}}, std::nullopt},
+      {"a drag", {}, {at(2), PointerPhase::Moved}, std::nullopt},
+      {"a release", {}, {at(2), PointerPhase::Up}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto tap = interpret(board, c.before, c.event);
+    ASSERT_EQ(tap.has_value(), c.tap.has_value()) << c.what;
+    if (!tap) continue;
+    EXPECT_EQ(tap->cell, c.tap->cell) << c.what;
+    EXPECT_EQ(tap->ui, c.tap->ui) << c.what;
+    EXPECT_EQ(tap->move, c.tap->move) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace tw::road

@@ -1,8 +1,11 @@
 // The raw road-path generator: its known first roads, its length bounds and cap, and its order against
-// the search as first written (the board copied at every step).
+// a plain search over lists of cells written from its documented bounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "rules/road_convert.h"
 #include "rules/road_raw_paths.h"
@@ -14,30 +17,40 @@ namespace {
 
 using test::linesOf;
 
-// The plain recursive search, writing while fewer than `cap` roads are written; it stops once the cap is
-// reached only so that it ends on large boards.
-void plainSearch(int n, const std::string& board, int p, int c, int cap, int& lines, std::string& out) {
-  const std::string copy = board;
-  if (c == n * n + 57) return;
-  const bool write = c > (n - 2) * (n - 2) + 65;
-  for (int q : {p + 1, p - 1, p + n, p - n}) {
-    if (!checkConnected(Grid::square(n), p, q) || copy[q] != '#') continue;
-    std::string next = copy;
-    next[q] = static_cast<char>(c + 1);
-    if (write && lines <= cap - 1) {
-      out += next + "\n";
+// The plain recursive search over a list of cells, as the generator is documented: every road of
+// (n - 2)^2 + 3 to n * n - 7 cells, each before its own extensions, neighbours tried right, left, down, up.
+// It stops once `cap` roads are written only so that it ends on large boards.
+void plainSearch(int n, std::vector<int>& road, int cap, int& lines, std::string& out) {
+  const std::size_t shortest = static_cast<std::size_t>((n - 2) * (n - 2) + 3);
+  const std::size_t longest = static_cast<std::size_t>(n * n - 7);
+  if (road.size() >= longest) return;
+  const int p = road.back(), row = p / n, column = p % n;
+  std::vector<int> next;
+  if (column + 1 < n) next.push_back(p + 1);
+  if (column > 0) next.push_back(p - 1);
+  if (row + 1 < n) next.push_back(p + n);
+  if (row > 0) next.push_back(p - n);
+  for (int q : next) {
+    if (std::find(road.begin(), road.end(), q) != road.end()) continue;
+    road.push_back(q);
+    if (road.size() >= shortest) {
+      std::string line(static_cast<std::size_t>(n * n), '#');
+      for (std::size_t i = 0; i < road.size(); ++i)
+        line[static_cast<std::size_t>(road[i])] = static_cast<char>('A' + i);
+      out += line + "\n";
       ++lines;
     }
+    if (lines < cap) plainSearch(n, road, cap, lines, out);
+    road.pop_back();
     if (lines >= cap) return;
-    plainSearch(n, next, q, c + 1, cap, lines, out);
   }
 }
 
 std::string plainPathsFrom(int n, int start, int cap) {
-  std::string board(n * n, '#'), out;
-  board[start] = 'A';
+  std::vector<int> road{start};
+  std::string out;
   int lines = 0;
-  plainSearch(n, board, start, 'A', cap, lines, out);
+  plainSearch(n, road, cap, lines, out);
   return out;
 }
 

@@ -2,7 +2,7 @@
 // roads, the difference count, manual slides, what may move, and which tiles get fixed.
 #include <gtest/gtest.h>
 
-#include "rules/rng.h"
+#include "rules/random.h"
 #include "rules/road_batch.h"
 #include "rules/road_convert.h"
 #include "oracles/literal_batch.h"

@@ -70,16 +70,25 @@ TEST(StrokeBoard, MovesMakeThePathAndRefuseWhatTheRulesForbid) {
   }
 }
 
+// The board after the moves is the one written out by hand; each refused move gives nothing, and the board
+// it was tried on still takes the next move as if the refused ones had never come.
 TEST(StrokeBoard, ARefusedMoveLeavesTheBoardAsItWas) {
   StrokeBoard board = strokeBoard(kLevel);
   board = *apply(board, press(1));
   board = *apply(board, drag(1));
   board = *apply(board, drag(4));
-  const StrokeBoard before = board;
+  // The fresh board (checked above) with the line begun and two cells on it: nothing else moved.
+  StrokeBoard expected = strokeBoard(kLevel);
+  expected.started = true;
+  expected.path = {1, 4};
+  EXPECT_EQ(board, expected);
   for (StrokeMove m : {drag(0), drag(8), press(6), drag(4), press(-2)}) {
     EXPECT_FALSE(apply(board, m)) << static_cast<int>(m.kind) << " " << m.cell;
-    EXPECT_EQ(board, before);
   }
+  const auto next = apply(board, drag(7));
+  ASSERT_TRUE(next);
+  expected.path = {1, 4, 7};
+  EXPECT_EQ(*next, expected);
 }
 
 TEST(StrokeBoard, ThePathCoversTheBoardWhenItHoldsEveryOpenCell) {

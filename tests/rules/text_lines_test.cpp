@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "rules/basics.h"
-#include "rules/link_levels.h"
-#include "rules/road_lines.h"
 
 namespace tw {
 namespace {
@@ -63,13 +61,11 @@ TEST(TextLines, WithoutLineEndDropsOneCarriageReturn) {
   EXPECT_EQ(withoutLineEnd(""), "");
 }
 
-// The screens still call the old names; each must keep the rule its screen reads with.
-TEST(TextLines, OldNamesFollowTheOneSplitter) {
+// splitLines keeps carriage returns and the empty last piece, as strings.
+TEST(TextLines, SplitLinesKeepsBothAsStrings) {
   for (const Case& c : kCases) {
     const std::vector<std::string> kept(c.keepBoth.begin(), c.keepBoth.end());
     EXPECT_EQ(splitLines(c.text), kept) << shown(c.text);
-    EXPECT_EQ(link::splitLines(c.text), c.lines) << shown(c.text);
-    EXPECT_EQ(road::resourceLines(c.text), c.lines) << shown(c.text);
   }
 }
 

@@ -103,9 +103,7 @@ bool Auto::WriteFile() {
   return appendRecord(link::kLinkEditorFile, link::linkEditorRecord(board));
 }
 
-std::optional<int> Auto::setupCell(Vec2 pixel) const {
-  return rayCell(pixel, "square");
-}
+std::optional<int> Auto::setupCell(Vec2 pixel) const { return rayCell(pixel); }
 
 const Prefab* Auto::setupTemplate(char value) const {
   if (value < 'A' || value > 'K') return nullptr;

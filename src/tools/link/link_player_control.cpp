@@ -3,6 +3,7 @@
 
 #include "settings/settings.h"
 #include "rules/link_levels.h"
+#include "rules/text_lines.h"
 #include "ui/popups.h"
 
 namespace tw {
@@ -40,7 +41,7 @@ bool CreateLevels::CreateLevel() {
   const link::LinkIo io = linkIo(engine());
   if (auto text = io.readResource(std::string(link::kPlayerCollection))) {
     leveldatabyline.clear();
-    for (std::string_view line : link::splitLines(*text)) leveldatabyline.emplace_back(line);
+    for (std::string_view line : textLines(*text)) leveldatabyline.emplace_back(line);
   }
   auto read = link::readPlayerLevel(io, Settings::control->SelectedLevel);
   if (auto* error = std::get_if<link::ReadError>(&read)) {

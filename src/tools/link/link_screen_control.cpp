@@ -49,18 +49,16 @@ void LinkScreen::updateData() {
     setText(endObjecttext, "");
     return;
   }
-  const link::LinkState& s = board_->state();
+  const link::LinkDrag& s = board_->drag();
   setText(gameDatatext, board_->gameDataText());
   setText(startObjecttext, s.startObject ? std::string("S").append(std::to_string(*s.startObject)) : "");
   setText(endObjecttext, s.endObject ? std::string("S").append(std::to_string(*s.endObject)) : "");
 }
 
 void LinkScreen::clearBoard() {
-  for (ObjectId id : boardObjects_) engine().destroy(id);
-  for (const LiveSegment& s : segments_) engine().destroy(s.id);
-  boardObjects_.clear();
-  segments_.clear();
-  cellPositions_.clear();
+  for (ObjectId id : drawn_.cells) engine().destroy(id);
+  for (const LiveSegment& s : drawn_.segments) engine().destroy(s.id);
+  drawn_ = {};
   board_.reset();
   SquareCount = 0;
   Dimension = 0;
@@ -70,8 +68,9 @@ void LinkScreen::placeBoard(link::LinkBoard board, const std::vector<std::string
   clearBoard();
   board_ = std::move(board);
   Dimension = board_->state().Dimension;
-  StartPositionX = 0.5f - Dimension * 0.5f;
-  StartPositionY = Dimension * 0.5f - 0.5f;
+  const Vec3 corner = grid().cellCenter(0);
+  StartPositionX = corner.x;
+  StartPositionY = corner.y;
   const Vec3 rot = gameObject().rotation;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     for (std::size_t c = 0; c < rows[r].size(); ++c) {
@@ -80,15 +79,14 @@ void LinkScreen::placeBoard(link::LinkBoard board, const std::vector<std::string
         GameObject& sq = place(Square, p, rot);
         sq.name = std::string("S").append(std::to_string(SquareCount));
         sq.tag = "square";
-        boardObjects_.push_back(sq.handle());
+        drawn_.cells.push_back(sq.handle());
       }
       const int colour = link::isUpper(rows[r][c]) ? link::colourIndex(rows[r][c]) : -1;
       if (colour >= 0 && Dots[colour]) {
         GameObject& dot = place(Dots[colour], p, rot);
         dot.name = std::string("D").append(std::to_string(SquareCount));
-        boardObjects_.push_back(dot.handle());
+        drawn_.cells.push_back(dot.handle());
       }
-      cellPositions_.push_back(p);
       ++SquareCount;
     }
   }
@@ -107,19 +105,20 @@ GameObject& LinkScreen::place(const Prefab& prefab, Vec3 at, Vec3 rotation) {
 }
 
 Vec3 LinkScreen::cellPosition(int k) const {
-  if (k >= 0 && k < static_cast<int>(cellPositions_.size())) return cellPositions_[k];
-  const Vec2 c = link::cellCentre(Dimension, k);
+  const Vec3 c = grid().cellCenter(k);
   return {c.x, c.y, -5};
 }
 
-std::optional<int> LinkScreen::rayCell(Vec2 pixel, std::string_view tag) const {
+std::optional<int> LinkScreen::rayCell(Vec2 pixel) const {
   if (!board_) return std::nullopt;
-  return boardCellAt(engine(), Grid::square(Dimension), pixel, BoardHit::RayDown, tag);
+  const int cell = grid().cellBelow(engine().screenToWorld(pixel));
+  return cell >= 0 ? std::optional<int>(cell) : std::nullopt;
 }
 
 std::optional<int> LinkScreen::pointCell(Vec2 pixel) const {
   if (!board_) return std::nullopt;
-  return boardCellAt(engine(), Grid::square(Dimension), pixel, BoardHit::Point);
+  const int cell = grid().cellAt(engine().screenToWorld(pixel));
+  return cell >= 0 ? std::optional<int>(cell) : std::nullopt;
 }
 
 std::optional<BoardPointer> LinkScreen::pointer() { return input_.read(engine()); }
@@ -133,20 +132,14 @@ std::optional<link::Applied> LinkScreen::takeMove(const link::Move& move) {
 
 void LinkScreen::handleStroke() {
   const auto p = pointer();
-  if (!p || !board_) return;
-  using Kind = link::Move::Kind;
-  if (p->down) {
-    if (auto cell = rayCell(p->pixel))
-      if (auto applied = takeMove({Kind::Down, *cell})) applyStep(applied->step);
-  } else if (p->up) {
-    if (auto applied = takeMove({Kind::Release})) {
-      applyStep(applied->step);
-      if (applied->step.completed) onCompleted();
-    }
-  } else if (p->moving) {
-    if (auto cell = rayCell(p->pixel))
-      if (auto applied = takeMove({Kind::Moved, *cell})) applyStep(applied->step);
-  }
+  if (!p || !board_ || !(p->down || p->up || p->moving)) return;
+  const PointerPhase phase = p->down ? PointerPhase::Down : p->up ? PointerPhase::Up : PointerPhase::Moved;
+  const auto move = link::interpret(*board_, board_->drag(), {engine().screenToWorld(p->pixel), phase});
+  if (!move) return;
+  const auto applied = takeMove(*move);
+  if (!applied) return;
+  applyStep(applied->step);
+  if (applied->step.completed) onCompleted();
 }
 
 void LinkScreen::applyStep(const link::StepResult& step) {
@@ -158,30 +151,29 @@ void LinkScreen::applyStep(const link::StepResult& step) {
     const bool vertical = a.x == b.x;
     GameObject& o = place(Links[colour], {(a.x + b.x) / 2, (a.y + b.y) / 2, 0}, vertical ? Vec3{0, 0, 90} : rot);
     o.name = s.name();
-    segments_.push_back({s, o.handle()});
+    drawn_.segments.push_back({s, o.handle()});
   }
   // Earlier segments come first, so a removed segment whose name a new one took is the old object.
   for (const link::Segment& s : step.removed) {
-    auto it = std::find_if(segments_.begin(), segments_.end(),
+    auto it = std::find_if(drawn_.segments.begin(), drawn_.segments.end(),
                            [&](const LiveSegment& l) { return l.segment == s; });
-    if (it == segments_.end()) continue;
+    if (it == drawn_.segments.end()) continue;
     engine().destroy(it->id);
-    segments_.erase(it);
+    drawn_.segments.erase(it);
   }
-  showTexts();
+  if (step.check) showCheck(*step.check, true);
 }
 
-void LinkScreen::showTexts() {
+void LinkScreen::showCheck(const link::LevelCheck& check, bool joined) {
   if (!board_) return;
-  const link::LinkState& s = board_->state();
-  if (s.Linestext) setText(Linestext, *s.Linestext);
-  if (s.checkCompltetdtext) setText(checkCompltetdtext, *s.checkCompltetdtext);
+  if (auto line = link::statusLine(check, board_->state().Moves, board_->statusRule())) setText(Linestext, *line);
+  if (joined) setText(checkCompltetdtext, std::to_string(check.joined));
 }
 
 std::optional<link::LevelCheck> LinkScreen::checkLevelCompleted() {
   if (!board_) return std::nullopt;
   auto check = board_->checkLevelCompleted();
-  showTexts();
+  if (check) showCheck(*check, false);
   return check;
 }
 

@@ -64,24 +64,26 @@ class LinkScreen : public Component {
   // Builds the scene objects of a board from its rows (dots for "A" to "P"), replacing any board there.
   void placeBoard(link::LinkBoard board, const std::vector<std::string>& rows);
   void clearBoard();
-  // The cell under a screen pixel by a ray straight down; `tag` limits the hit to objects with it.
-  std::optional<int> rayCell(Vec2 pixel, std::string_view tag = {}) const;
-  // The cell under a screen pixel by a point test.
+  // The first cell straight down from a screen pixel (a touch above the board finds its column's top cell).
+  std::optional<int> rayCell(Vec2 pixel) const;
+  // The cell under a screen pixel.
   std::optional<int> pointCell(Vec2 pixel) const;
   // The board takes the move when it may; nothing (and no change) when it is refused or there is no board.
   std::optional<link::Applied> takeMove(const link::Move& move);
   // Instantiates a template at a position and turn; parts built around the origin go along with it.
   GameObject& place(const Prefab& prefab, Vec3 at, Vec3 rotation);
-  // Position of the cell square of cell k (the board placement's centre, z = -5).
+  // Position of the cell square of cell k (its centre on the board's grid, z = -5).
   Vec3 cellPosition(int k) const;
+  Grid grid() const { return Grid::square(Dimension); }
   // This frame's pointer when the gesture is the board's (a tap on a button is no board tap); read once a
   // frame.
   std::optional<BoardPointer> pointer();
   // Runs the line drawing for this frame's pointer.
   void handleStroke();
-  // Mirrors a step's segments into scene objects and its texts into the widgets.
+  // Mirrors a step's segments into scene objects and its check into the texts.
   void applyStep(const link::StepResult& step);
-  void showTexts();
+  // The status line of a check, by the board's status rule, and with `joined` the count of joined pairs.
+  void showCheck(const link::LevelCheck& check, bool joined);
   // Checks the board at once (the player's start); returns the counts.
   std::optional<link::LevelCheck> checkLevelCompleted();
   // What a release that left the board complete does: each screen's own reaction.
@@ -96,13 +98,17 @@ class LinkScreen : public Component {
   void placeNonModalPopup();
   void flowPanel(GameObject& panel);
 
+  // What the screen shows of the board, kept apart from the board itself: the squares and dots, and each live
+  // segment's object in creation order.
   struct LiveSegment {
     link::Segment segment;
     ObjectId id;
   };
-  std::vector<LiveSegment> segments_;  // in creation order
-  std::vector<ObjectId> boardObjects_;  // squares and dots of the current board
-  std::vector<Vec3> cellPositions_;
+  struct Drawn {
+    std::vector<ObjectId> cells;
+    std::vector<LiveSegment> segments;
+  };
+  Drawn drawn_;
   BoardInput input_;
   std::pair<int, int> laidOutFor_{0, 0};
   int laidOutDimension_ = -1;

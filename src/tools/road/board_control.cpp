@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "rules/basics.h"
 #include "rules/files.h"
@@ -26,11 +27,6 @@ std::string number(float v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
   return buf;
-}
-
-bool isTileTag(const std::string& tag) {
-  return tag == "start" || tag == "end" || tag == "middle" || tag == "fixedmiddle" || tag == "blank" ||
-         tag == "fixedblank";
 }
 
 std::vector<std::string> splitRows(const std::string& layout, int n) {
@@ -64,17 +60,24 @@ std::string hintPicture(char code) {
   return "road_hint_" + std::string(tileTag(code)) + "_" + portLetters(code);
 }
 
-Vec2 RoadBoardControl::cellCenter(int k) const {
-  const int n = std::max(1, Dimension);
-  return {StartPositionX + static_cast<float>(k % n), StartPositionY - static_cast<float>(k / n)};
+std::string RoadBoardControl::levelData() const {
+  const SlidePuzzle* p = puzzle();
+  return p ? p->levelData() : LevelData;
+}
+
+std::string RoadBoardControl::sliderLevelSolution() const {
+  const SlidePuzzle* p = puzzle();
+  return p ? p->sliderLevelSolution() : SliderLevelSolution;
+}
+
+int RoadBoardControl::moves() const {
+  const SlidePuzzle* p = puzzle();
+  return p ? p->moveCount() : moveCount;
 }
 
 GameObject* RoadBoardControl::tileAt(int k) const {
-  const Vec2 c = cellCenter(k);
-  auto hit = engine().raycast2D(c, {c.x + 0.1f, c.y});
-  if (!hit || !isTileTag(hit->object->tag)) return nullptr;
-  auto* box = hit->object->getComponent<BoxCollider2D>();
-  return box && box->contains(c) ? hit->object : nullptr;
+  if (k < 0 || k >= static_cast<int>(shown_.tiles.size())) return nullptr;
+  return engine().get(shown_.tiles[static_cast<std::size_t>(k)]);
 }
 
 bool RoadBoardControl::slideDisplayedTile(int from, int to) {
@@ -83,15 +86,22 @@ bool RoadBoardControl::slideDisplayedTile(int from, int to) {
   const Vec2 d = displayStep(from, to, stepWidth());
   tile->position.x += d.x;
   tile->position.y += d.y;
+  // The tile now shows on the cell it stands over (the batch converters' slides can go by another row width).
+  const auto cell = static_cast<std::size_t>(from);
+  const ObjectId id = std::exchange(shown_.tiles[cell], ObjectId{});
+  const char code = std::exchange(shown_.board.layout[cell], '#');
+  const int onto = placement().cellAt(tile->position);
+  if (onto >= 0) {
+    shown_.tiles[static_cast<std::size_t>(onto)] = id;
+    shown_.board.layout[static_cast<std::size_t>(onto)] = code;
+  }
   return true;
 }
 
 void RoadBoardControl::setGeometry() {
-  const int n = Dimension;
-  StartPositionY = maxBoundaryY = n * 0.5f - 0.5f;
-  StartPositionX = minBoundaryX = 0.5f - n * 0.5f;
-  maxBoundaryX = StartPositionX + static_cast<float>(n - 1);
-  minBoundaryY = StartPositionY - static_cast<float>(n - 1);
+  const Vec3 corner = placement().cellCenter(0);
+  StartPositionX = corner.x;
+  StartPositionY = corner.y;
   SquareCount = 0;
 }
 
@@ -101,29 +111,34 @@ void RoadBoardControl::CreateLevel() {
     engine().log.write("CreateLevel: no level to show yet");
     return;
   }
-  for (ObjectId id : placed_) engine().destroy(id);
-  placed_.clear();
+  for (ObjectId id : shown_.placed) engine().destroy(id);
   const int n = Dimension;
-  currentLeveldatabyline = splitRows(LevelData, n);
+  const std::string layout = levelData();
+  shown_ = {roadBoard(layout, n, n), std::vector<ObjectId>(static_cast<std::size_t>(n * n)), {}};
+  shown_.board.layout.resize(static_cast<std::size_t>(n * n), '#');
+  currentLeveldatabyline = splitRows(layout, n);
   setGeometry();
   engine().log.write("Start X:" + number(StartPositionX));
   engine().log.write("Start Y:" + number(StartPositionY));
   const Vec3 rotation = gameObject().rotation;
   for (int i = 0; i < n; ++i) {
     for (int c = 0; c < n; ++c) {
-      const float x = StartPositionX + static_cast<float>(c), y = StartPositionY - static_cast<float>(i);
+      const Vec3 centre = placement().cellCenter(SquareCount);
       if (Square) {
-        GameObject& sq = engine().instantiate(Square, {x, y, -1}, rotation);
+        GameObject& sq = engine().instantiate(Square, {centre.x, centre.y, -1}, rotation);
         sq.name = std::string("S").append(std::to_string(SquareCount));
-        placed_.push_back(sq.handle());
+        shown_.placed.push_back(sq.handle());
       }
       const std::string& row = currentLeveldatabyline[i];
       const char code = c < static_cast<int>(row.size()) ? row[c] : '#';
       auto t = Component_.find(code);
       if (placesTile(code) && t != Component_.end() && t->second) {
-        GameObject& tile = engine().instantiate(t->second, {x, y, -3}, rotation);
+        GameObject& tile = engine().instantiate(t->second, {centre.x, centre.y, -3}, rotation);
         tile.name = "Component" + std::to_string(SquareCount) + "_" + std::to_string(i) + "_" + std::to_string(c);
-        placed_.push_back(tile.handle());
+        shown_.placed.push_back(tile.handle());
+        shown_.tiles[static_cast<std::size_t>(SquareCount)] = tile.handle();
+      } else {
+        shown_.board.layout[static_cast<std::size_t>(SquareCount)] = '#';  // the cell shows no tile
       }
       ++SquareCount;
     }
@@ -148,10 +163,10 @@ void RoadBoardControl::UseLineHint() {
       const char code = c < static_cast<int>(row.size()) ? row[c] : '#';
       auto t = Hint_.find(code);
       if (placesHint(code) && t != Hint_.end() && t->second) {
-        const float x = StartPositionX + static_cast<float>(c), y = StartPositionY - static_cast<float>(i);
-        GameObject& hint = engine().instantiate(t->second, {x, y, -3}, rotation);
+        const Vec3 centre = placement().cellCenter(SquareCount);
+        GameObject& hint = engine().instantiate(t->second, {centre.x, centre.y, -3}, rotation);
         hint.name = "Hint" + std::to_string(SquareCount) + "_" + std::to_string(i) + "_" + std::to_string(c);
-        placed_.push_back(hint.handle());
+        shown_.placed.push_back(hint.handle());
       }
       ++SquareCount;
     }
@@ -159,7 +174,8 @@ void RoadBoardControl::UseLineHint() {
 }
 
 void RoadBoardControl::AutoSolving() {
-  if (SliderLevelSolution.empty()) {
+  const std::string solution = sliderLevelSolution();
+  if (solution.empty()) {
     engine().log.write("AutoSolving: no slide made yet, nothing to replay");
     return;
   }
@@ -167,29 +183,25 @@ void RoadBoardControl::AutoSolving() {
     engine().log.write("AutoSolving: a replay is already running");
     return;
   }
-  AutoSolvingData.clear();
-  std::string_view rest(SliderLevelSolution);
-  rest.remove_suffix(1);
-  while (true) {
-    auto comma = rest.find(',');
-    AutoSolvingData.emplace_back(rest.substr(0, comma));
-    if (comma == std::string_view::npos) break;
-    rest.remove_prefix(comma + 1);
+  const auto slides = parseSolution(solution);
+  if (!slides) {
+    engine().log.write("AutoSolving: the slides are not move records each followed by \",\": '" + solution + "'");
+    return;
   }
+  AutoSolvingData.clear();
+  for (Move m : *slides) AutoSolvingData.push_back(moveRecord(m));
   replayRunning_ = true;
   // The replay goes over a copy of the layout: the puzzle itself keeps its shuffled layout and records.
-  startCoroutine(replay(roadBoard(LevelData, Dimension, stepWidth()), road::backwardsReplay(AutoSolvingData)));
+  startCoroutine(replay(roadBoard(levelData(), Dimension, stepWidth()), backwardsReplay(*slides)));
 }
 
-Task RoadBoardControl::replay(RoadBoard board, std::vector<ReplayStep> steps) {
+Task RoadBoardControl::replay(RoadBoard board, std::vector<Move> steps) {
   co_await waitSeconds(0.2);
   if (talkative()) engine().log.write("AutoSolving Length" + std::to_string(steps.size()));
-  for (const ReplayStep& step : steps) {
-    if (!step.slide) {
-      engine().log.write("AutoSolving: not a move record: '" + step.record + "'");
-    } else if (auto next = apply(board, *step.slide)) {
+  for (Move slide : steps) {
+    if (auto next = apply(board, slide)) {
       board = std::move(*next);
-      slideDisplayedTile(step.slide->from, step.slide->to);
+      slideDisplayedTile(slide.from, slide.to);
     }
     co_await waitSeconds(1.0);
   }
@@ -197,49 +209,41 @@ Task RoadBoardControl::replay(RoadBoard board, std::vector<ReplayStep> steps) {
 }
 
 void RoadBoardControl::textChange() {
-  if (UIText* t = textManualSelectBlank) t->text = std::to_string(ManualSelectBlank);
-  if (UIText* t = textManualSelectItem) t->text = std::to_string(ManualSelectItem);
-  if (ManualSelectBlank != -1 && ManualSelectItem != -1) ManualMove();
+  if (UIText* t = textManualSelectBlank) t->text = std::to_string(selection.blank);
+  if (UIText* t = textManualSelectItem) t->text = std::to_string(selection.tile);
+  if (selection.blank != -1 && selection.tile != -1) ManualMove();
 }
 
 void RoadBoardControl::ManualMove() {
-  if (ManualSelectBlank == -1 || ManualSelectItem == -1) return;
+  if (selection.blank == -1 || selection.tile == -1) return;
   if (talkative()) engine().log.write("P1");
-  const int v = ManualSelectBlank, m = ManualSelectItem;
+  const Move slide{selection.tile, selection.blank};
   SlidePuzzle* p = puzzle();
-  if (p && p->manualMove(v, m)) {
+  if (p && p->manualMove(slide.to, slide.from)) {
     if (talkative()) engine().log.write("P2");
-    takeFromPuzzle(*p);
-    slideDisplayedTile(m, v);
+    slideDisplayedTile(slide.from, slide.to);
     showMoveCount();
   }
-  ManualSelectBlank = ManualSelectItem = -1;
+  selection = {};
   if (UIText* t = textManualSelectBlank) t->text = "-1";
   if (UIText* t = textManualSelectItem) t->text = "-1";
 }
 
-void RoadBoardControl::takeFromPuzzle(const SlidePuzzle& p) {
-  LevelData = p.levelData();
-  SliderLevelSolution = p.sliderLevelSolution();
-  moveCount = p.moveCount();
-}
-
 void RoadBoardControl::showMoveCount() {
-  if (UIText* t = textMoveCount) t->text = "Move: " + std::to_string(moveCount);
+  if (UIText* t = textMoveCount) t->text = "Move: " + std::to_string(moves());
 }
 
 void RoadBoardControl::handleTap() {
   // A press on a button is not a tap on the board.
   const auto pointer = input_.read(engine());
   if (!pointer || !pointer->down) return;
-  // What the press hit decides: the replay moves shown tiles away from the puzzle's layout.
-  GameObject* hit = boardObjectAt(engine(), pointer->pixel, BoardHit::Point);
-  const auto cell = boardCellOf(Grid::square(Dimension), hit);
-  if (!cell) return;
-  engine().log.write("Position:" + std::to_string(*cell));
-  if (hit->tag == "square") ManualSelectBlank = *cell;
-  else if (hit->tag == "middle" || hit->tag == "blank") ManualSelectItem = *cell;
-  else return;
+  // What the board shows decides: the replay moves shown tiles away from the puzzle's layout.
+  const PointerEvent event{engine().screenToWorld(pointer->pixel), PointerPhase::Down};
+  const auto tap = interpret(shown_.board, selection, event);
+  if (!tap) return;
+  engine().log.write("Position:" + std::to_string(tap->cell));
+  if (tap->ui == selection && !tap->move) return;
+  selection = tap->ui;
   textChange();
 }
 

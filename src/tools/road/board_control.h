@@ -38,13 +38,20 @@ class RoadBoardControl : public Component {
 
   std::string CurrentLevelData;
   int Dimension = 0;
+  // The record a batch converter shows: its layout, answer, original layout, slides and their count. The
+  // interactive converter's puzzle keeps its own layout, slides and count (levelData() and the rest read it).
   std::string LevelData, AnswerData, OriginalLevelData, SliderLevelSolution;
-  std::vector<std::string> currentLeveldatabyline, currentAnswerdatabyline, AutoSolvingData;
-  float StartPositionX = 0, StartPositionY = 0, minBoundaryX = 0, maxBoundaryX = 0, minBoundaryY = 0,
-        maxBoundaryY = 0;
-  int SquareCount = 0;
-  int ManualSelectBlank = -1, ManualSelectItem = -1;
   int moveCount = 0;
+  std::vector<std::string> currentLeveldatabyline, currentAnswerdatabyline, AutoSolvingData;
+  float StartPositionX = 0, StartPositionY = 0;  // centre of cell 0
+  int SquareCount = 0;
+  RoadBoardUi selection;  // the empty cell and the tile picked by taps
+
+  // The layout, the slides made so far (records each followed by ",") and their count: the puzzle's when
+  // there is one, else the record's.
+  std::string levelData() const;
+  std::string sliderLevelSolution() const;
+  int moves() const;
 
   // Places a square on every cell and a tile on every cell that holds one; sets the camera.
   void CreateLevel();
@@ -56,9 +63,7 @@ class RoadBoardControl : public Component {
   void textChange();
   void ManualMove();
 
-  // Centre of cell k on the board.
-  Vec2 cellCenter(int k) const;
-  // The tile displayed on cell k (found by a 2D ray cast from its centre), or null for an empty cell.
+  // The tile displayed on cell k, or null for a cell that shows none.
   GameObject* tileAt(int k) const;
   // Moves the tile displayed on cell `from` one unit toward `to`; false when the cell shows none.
   bool slideDisplayedTile(int from, int to);
@@ -71,19 +76,26 @@ class RoadBoardControl : public Component {
   virtual bool talkative() const { return false; }
   // The puzzle the manual moves act on, when there is one.
   virtual SlidePuzzle* puzzle() { return nullptr; }
-  // Copies the puzzle's layout and records into the fields after a slide.
-  void takeFromPuzzle(const SlidePuzzle& p);
+  virtual const SlidePuzzle* puzzle() const { return nullptr; }
   void showMoveCount();
   // The pointer pressed this frame on the board: selects an empty cell or a movable tile (tap input).
   void handleTap();
 
  private:
-  // The board's corner cell, its bounds, and SquareCount back to 0, for the current Dimension.
+  // What the board shows: the layout as its tiles stand (a replay moves them away from the puzzle's layout),
+  // the tile object on each cell, and every object placed for it.
+  struct Shown {
+    RoadBoard board;
+    std::vector<ObjectId> tiles;
+    std::vector<ObjectId> placed;
+  };
+  Grid placement() const { return Grid::square(Dimension); }
+  // The corner cell and SquareCount back to 0, for the current Dimension.
   void setGeometry();
-  Task replay(RoadBoard board, std::vector<ReplayStep> steps);
+  Task replay(RoadBoard board, std::vector<Move> steps);
   bool replayRunning_ = false;
   BoardInput input_;
-  std::vector<ObjectId> placed_;  // squares, tiles and hints of the board shown
+  Shown shown_;
 };
 
 // Keeps a tool scene readable at any window shape: texts above and buttons below the board on phones and

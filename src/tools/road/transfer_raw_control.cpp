@@ -5,13 +5,13 @@
 
 #include "settings/settings.h"
 #include "rules/road_convert.h"
-#include "rules/road_lines.h"
+#include "rules/text_lines.h"
 #include "rules/road_records.h"
 
 namespace tw::road {
 
 void TransferRawToLevel::start() {
-  ManualSelectBlank = ManualSelectItem = -1;
+  selection = {};
   moveCount = 0;
   SliderLevelSolution.clear();
   puzzle_.reset();
@@ -22,7 +22,7 @@ void TransferRawToLevel::start() {
     showNoBoard(std::string("The raw path resource ") + kConverterRawResource + " is missing.");
     return;
   }
-  const auto lines = resourceLines(*text);
+  const auto lines = textLines(*text);
   const int level = Settings::control ? Settings::control->PipeLevel : 0;
   if (UIText* t = PipeLevelText) t->text = "Raw path " + std::to_string(level);
   if (level < 0 || static_cast<std::size_t>(level) >= lines.size()) {
@@ -35,14 +35,14 @@ void TransferRawToLevel::start() {
   Dimension = static_cast<int>(std::sqrt(static_cast<double>(CurrentLevelData.size())));
   engine().log.write("Dimension:" + std::to_string(Dimension));
   engine().log.write("Raw Data:" + *text);
-  if (std::string problem = rawLineProblem(CurrentLevelData, kConverterGeometry.step); !problem.empty()) {
+  if (std::string problem = rawLineProblem(CurrentLevelData, kConverterGrid.step); !problem.empty()) {
     showNoBoard("Raw path " + std::to_string(level) + " of " + kConverterRawResource + ": " + problem + ".");
     return;
   }
-  PreparedLevel prepared = prepareLevel(CurrentLevelData, kConverterGeometry, kConverterEmptyCells, engine().random);
+  PreparedLevel prepared = prepareLevel(CurrentLevelData, kConverterGrid, kConverterEmptyCells, engine().random);
   AnswerData = prepared.answer;
-  LevelData = OriginalLevelData = prepared.original;
-  puzzle_.emplace(kConverterGeometry, prepared.answer, prepared.original);
+  OriginalLevelData = prepared.original;
+  puzzle_.emplace(kConverterGrid, prepared.answer, prepared.original);
   showMoveCount();
   CreateLevel();
 }
@@ -70,7 +70,6 @@ void TransferRawToLevel::RandomMove() {
     engine().log.write("Done!");
     return;
   }
-  takeFromPuzzle(*puzzle_);
   slideDisplayedTile(move->from, move->to);
   showMoveCount();
 }
@@ -81,7 +80,7 @@ void TransferRawToLevel::SaveLevelData() {
     return;
   }
   FileResult r = appendDataFile(engine(), std::string(kSliderPuzzleFile),
-                                sliderPuzzleRecordText(LevelData, AnswerData, SliderLevelSolution));
+                                sliderPuzzleRecordText(levelData(), AnswerData, sliderLevelSolution()));
   if (!r) engine().log.write(r.error);
 }
 

@@ -32,9 +32,10 @@ class TransferRawToLevel : public RoadBoardControl {
   int previousBlankPosition() const { return puzzle_ ? puzzle_->previousBlankPosition() : -1; }
 
  protected:
-  int stepWidth() const override { return kConverterGeometry.step; }
+  int stepWidth() const override { return kConverterGrid.step; }
   bool talkative() const override { return true; }
   SlidePuzzle* puzzle() override { return puzzle_ ? &*puzzle_ : nullptr; }
+  const SlidePuzzle* puzzle() const override { return puzzle_ ? &*puzzle_ : nullptr; }
 
  private:
   void showNoBoard(const std::string& why);
