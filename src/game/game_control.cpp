@@ -52,8 +52,6 @@ void dimButton(GameObject* o) {
 }  // namespace
 
 void GameControl::awake() {
-  isMousePressed = false;
-  IsLineEnd = true;
   pointsList.clear();
   if (!control) {
     control.set(*this);
@@ -83,15 +81,6 @@ void GameControl::start() {
   closePopup(LevelCompleted);
   refreshHintTexts();
   if (PlusHint) PlusHint->setActive(rewardedVideoReady());
-  // A watched rewarded video is one hint and its message, while a play screen is open.
-  if (AdControl* ads = AdControl::control.get()) {
-    ads->onVideoReward = [] {
-      if (GameControl* gc = control.get()) {
-        gc->AddDiamond();
-        gc->ShowEarnedDiamondMessage();
-      }
-    };
-  }
   playIfSoundOn(EnterLevelSound);
   CreateLineLevel();
   setText(Pickups, std::to_string(s.pickups));
@@ -125,6 +114,8 @@ void GameControl::CreateLineLevel() {
     return;
   }
   CurrentLevelData = line.text;
+  // A hint bought for another level is spent: it does not follow the player.
+  if (!hintBoughtHere()) s.hintBoughtFor = {0, 0};
   board_ = play::strokeBoard(CurrentLevelData);
   boardCells_.clear();
   Dimension = boardDimension(CurrentLevelData);
@@ -231,11 +222,6 @@ Task GameControl::createAnim() {
 
 int GameControl::GetNumberByposition(Vec3 position) const { return Grid::square(Dimension).cellAt(position); }
 
-std::optional<int> GameControl::cellUnder(Vec2 pixel) const {
-  // Holes have no object to hit, so a pointer over one finds no cell.
-  return boardCellAt(engine(), board_.grid, pixel, BoardHit::Point);
-}
-
 bool GameControl::takeMove(play::StrokeMove move) {
   auto next = play::apply(board_, move);
   if (!next) return false;
@@ -271,40 +257,32 @@ void GameControl::update() {
   if (boardBuilt_ && (engine().screenWidth != laidOutWidth_ || engine().screenHeight != laidOutHeight_))
     if (Camera* c = cam; !c || c->orthographic) setupCamera();
   const std::optional<BoardPointer> pointer = input_.read(engine());
-  if (isStop || finishing_) return;
+  if (isStop || finishing_ || leaving_) return;
   if (!completed_ && ObjectLine && play::coversBoard(board_)) {
     levelCompleted();
     return;
   }
   if (boardInputBlocked()) {
-    isMousePressed = false;
-    IsLineEnd = true;
+    drag_ = {};
     return;
   }
   if (!pointer) return;
-  // A touch may begin the press in a frame in which it moves onto the board; the mouse only as it goes down.
-  if (pointer->down || (pointer->moving && !pointer->mouse)) {
-    if (auto cell = cellUnder(pointer->pixel)) {
-      hitPos = board_.grid.cellCenter(*cell);
-      if (IsLineEnd) {
-        takeMove({play::StrokeMove::Kind::Press, *cell});
-        showPath();
-        isMousePressed = true;
-        IsLineEnd = false;
-      }
-    }
+  using Phase = play::StrokePointer::Phase;
+  const Phase phase = pointer->down ? Phase::Down : pointer->up || pointer->canceled ? Phase::Up : Phase::Move;
+  // A pointer at rest changes nothing: only a press, a move or a release is an event for the board.
+  if (phase == Phase::Move && !pointer->moving) return;
+  const Vec3 at = engine().screenToWorld(pointer->pixel);
+  const play::StrokeStep step = play::interpret(board_, drag_, {phase, {at.x, at.y}, !pointer->mouse});
+  drag_ = step.ui;
+  bool changed = false;
+  for (const play::StrokeMove& move : step.moves) {
+    if (!takeMove(move)) continue;
+    changed = true;
+    // A marker pops up on every cell the path reaches.
+    if (move.kind == play::StrokeMove::Kind::Drag)
+      engine().instantiate(Anim[randomColor - 1], board_.grid.cellCenter(board_.path.back()), gameObject().rotation);
   }
-  if (pointer->up) {
-    isMousePressed = false;
-    IsLineEnd = true;
-  } else if (isMousePressed && ObjectLine) {
-    auto cell = cellUnder(pointer->pixel);
-    if (!cell) return;
-    hitPos = board_.grid.cellCenter(*cell);
-    if (!takeMove({play::StrokeMove::Kind::Drag, *cell})) return;
-    showPath();
-    engine().instantiate(Anim[randomColor - 1], pointsList.back(), gameObject().rotation);
-  }
+  if (changed) showPath();
 }
 
 void GameControl::levelCompleted() {
@@ -314,6 +292,7 @@ void GameControl::levelCompleted() {
   closeHintButtons();
   startCoroutine(BusPickUpAnim());
   Settings& s = settings();
+  if (hintBoughtHere()) s.hintBoughtFor = {0, 0};
   if (std::vector<int32_t>* progress = s.progressOf(s.SelectedPack)) play::completeLevel(*progress, s.SelectedLevel);
   s.Save();
 }
@@ -338,6 +317,8 @@ Task GameControl::BusPickUpAnim() {
       if (dot && dot->tag != "start") {
         engine().destroy(dot);
         settings().addPickups(1);
+        // Saved as counted: leaving or closing the window during the run keeps what the counter showed.
+        settings().Save();
         setText(Pickups, std::to_string(settings().pickups));
       }
       ++i;
@@ -346,7 +327,6 @@ Task GameControl::BusPickUpAnim() {
     moveStep(*bus);
     co_await nextFrame();
   }
-  settings().Save();
   startCoroutine(CompleteAnim());
 }
 
@@ -381,9 +361,16 @@ bool GameControl::rewardedVideoReady() const { return AdControl::control && AdCo
 
 bool GameControl::hintLineShown() const { return engine().findAny("ObjectHintLine") != nullptr; }
 
+bool GameControl::hintBoughtHere() const {
+  const Settings& s = *Settings::control;
+  return s.hintBoughtFor == play::LevelChoice{s.SelectedPack, s.SelectedLevel};
+}
+
 void GameControl::ShowHintCheck() {
   if (!hintsOffered() || hintLineShown()) return;  // nothing to show, or the path is on the board already
-  if (settings().hints > 0) {
+  if (hintBoughtHere()) {
+    UseLineHint();  // bought before a restart: shown again, free
+  } else if (settings().hints > 0) {
     openPopup(Msg_UseHints);
     isStop = true;
   } else if (rewardedVideoReady()) {
@@ -405,7 +392,9 @@ void GameControl::UseLineHint() {
   for (int cell : solutionCells(CurrentLevelData)) lr.points.push_back(cellCenter(cell, Dimension));
   lr.startColor = lr.endColor = Color{0.5f, 0.5f, 0.5f, 0.3f};
   lr.sortingOrder = 4;
+  if (hintBoughtHere()) return;
   UseDiamond();
+  settings().hintBoughtFor = {settings().SelectedPack, settings().SelectedLevel};
 }
 
 void GameControl::UseDiamond() {
@@ -436,13 +425,13 @@ Task GameControl::showMessageFor(Ref<GameObject> popup, double seconds) {
 void GameControl::ShowEarnedDiamondMessage() { startCoroutine(showMessageFor(Msg_VideoCompleted, 2.0)); }
 
 void GameControl::ClickAddHint() {
-  if (finishing_) return;
+  if (finishing_ || leaving_) return;
   openPopup(Msg_WatchVideo);
   isStop = true;
 }
 
 void GameControl::ShowVantorRewardedAd() {
-  if (finishing_) return;
+  if (finishing_ || leaving_) return;
   if (rewardedVideoReady())
     AdControl::control->showRewardedVideo();
   else
@@ -457,7 +446,9 @@ void GameControl::AutoSolvingCheck() {
     openPopup(Msg_AutoSolving);
 }
 
-void GameControl::Restart() { engine().loadScene("Game3D"); }
+void GameControl::Restart() {
+  if (!leaving_) engine().loadScene("Game3D");
+}
 
 namespace {
 void select(Settings& s, play::LevelChoice choice) {
@@ -467,18 +458,21 @@ void select(Settings& s, play::LevelChoice choice) {
 }  // namespace
 
 void GameControl::NextLevel() {
+  if (leaving_) return;
   Settings& s = settings();
   select(s, play::nextLevel({s.SelectedPack, s.SelectedLevel}));
   Restart();
 }
 
 void GameControl::PreviousLevel() {
+  if (leaving_) return;
   Settings& s = settings();
   select(s, play::previousLevel({s.SelectedPack, s.SelectedLevel}));
   Restart();
 }
 
 void GameControl::NextLevelCompleted() {
+  if (leaving_) return;
   Settings& s = settings();
   if (play::advertAfterLevel(s.SelectedPack, s.SelectedLevel) && AdControl::control) AdControl::control->showVantorAd();
   if (play::isLastLevel({s.SelectedPack, s.SelectedLevel})) {
@@ -501,10 +495,14 @@ void GameControl::showEnding() {
 }
 
 void GameControl::resumeAfterPopup() {
-  if (!finishing_) isStop = false;
+  if (!finishing_ && !leaving_) isStop = false;
 }
 
 void GameControl::Back() {
+  if (leaving_) return;
+  // From here until the start screen opens, the screen's buttons and the board do nothing.
+  leaving_ = true;
+  isStop = true;
   if (AdControl::control) AdControl::control->showVantorAd();
   settings().isFromGame = true;
   if (StatusBar) StatusBar->setActive(true);
@@ -525,7 +523,7 @@ void GameControl::PlayClickSound() { playIfSoundOn(ClickSound); }
 void GameControl::PlayPuzzleMoveSound() { playIfSoundOn(PuzzleMoveSound); }
 
 void GameControl::AutoSolving() {
-  if (isStop || finishing_) return;
+  if (isStop || finishing_ || leaving_) return;
   // A one-stroke board has no slides to replay: the solution is drawn as the player's path and completes.
   if (AutoSolvingData.empty()) {
     if (!boardBuilt_ || completed_) return;
@@ -546,21 +544,22 @@ void GameControl::AutoSolving() {
   startCoroutine(autoSolvingReplay());
 }
 
+// The hint is charged when the replay has completed the level: leaving during it costs nothing.
 Task GameControl::solveAlongPath() {
-  UseDiamond();
   std::vector<int> cells = solutionCells(CurrentLevelData);
   engine().log.write("AutoSolving Length" + std::to_string(cells.size()));
   // The solution is drawn as the player would: a press on the start cell, then a drag through each cell.
   takeMove({play::StrokeMove::Kind::Press, board_.start});
-  isMousePressed = false;
-  IsLineEnd = true;
+  drag_ = {};
   for (int cell : cells) {
     if (!takeMove({play::StrokeMove::Kind::Drag, cell})) continue;
     showPath();
     engine().instantiate(Anim[randomColor - 1], pointsList.back(), gameObject().rotation);
     co_await waitSeconds(0.06);
   }
-  if (!completed_ && play::coversBoard(board_)) levelCompleted();
+  if (completed_ || !play::coversBoard(board_)) co_return;
+  UseDiamond();
+  levelCompleted();
 }
 
 Task GameControl::autoSolvingReplay() {
@@ -602,7 +601,7 @@ bool GameControl::slideShownTile(road::Move slide) {
 void GameControl::showMoves() { setText(Movestext, std::to_string(moveHistory.size())); }
 
 void GameControl::Undo() {
-  if (isStop || moveHistory.empty()) return;
+  if (isStop || leaving_ || moveHistory.empty()) return;
   const std::string record = moveHistory.back();
   moveHistory.pop_back();
   if (auto move = road::parseMove(record)) slideShownTile(road::reversed(*move));
@@ -621,8 +620,7 @@ void GameControl::resetLevel() {
   ObjectLine = nullptr;
   linerender = nullptr;
   pointsList.clear();
-  isMousePressed = false;
-  IsLineEnd = true;
+  drag_ = {};
   CreateLineLevel();
 }
 

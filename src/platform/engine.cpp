@@ -574,6 +574,12 @@ UITextField* Engine::focusedTextField() const {
 }
 
 bool Engine::pressBack() {
+  const std::vector<UIPlacement> placed = uiLayout();
+  for (auto it = placed.rbegin(); it != placed.rend(); ++it)
+    if (auto* window = it->object->getComponent<BackKeyWindow>()) {
+      if (window->onBack) window->onBack();
+      return true;
+    }
   for (const std::string& name : backButtons_) {
     GameObject* o = find(name);
     if (!o || !o->activeInHierarchy()) continue;

@@ -109,7 +109,8 @@ class Engine {
   // The buttons that the back key (Escape, a phone's back button) presses, in order: the first one shown and
   // interactable is clicked, as a tap on it would be. Each scene sets its own; a scene change clears them.
   void setBackButtons(std::vector<std::string> names) { backButtons_ = std::move(names); }
-  // Clicks the first shown back button; false when none is.
+  // The back key goes to what is in front: the topmost shown BackKeyWindow takes it (or ignores it); else the
+  // first shown back button is clicked. False when nothing took it.
   bool pressBack();
 
   // One frame: UI pointer events, start and update of components, timed sequences,

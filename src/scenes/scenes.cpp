@@ -2,6 +2,7 @@
 #include "scenes/scenes.h"
 
 #include "ads/ad_control.h"
+#include "game/game_control.h"
 #include "platform/engine.h"
 #include "settings/settings.h"
 
@@ -23,7 +24,17 @@ GameObject& createMainCamera(Engine& engine, Color background) {
 
 void createPersistentObjects(Engine& engine) {
   createSettingsObject(engine);
-  createAdControlObject(engine);
+  GameObject& ads = createAdControlObject(engine);
+  // A watched video's hint is credited and saved whichever screen is open; a play screen also shows it.
+  ads.component<AdControl>().onVideoReward = [] {
+    if (GameControl* gc = GameControl::control.get()) {
+      gc->AddDiamond();
+      gc->ShowEarnedDiamondMessage();
+    } else if (Settings* s = Settings::control.get()) {
+      s->addHints(1);
+      s->Save();
+    }
+  };
 }
 
 }  // namespace tw

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "rules/play_rules.h"
 #include "rules/save_record.h"
 
 namespace tw {
@@ -22,6 +23,9 @@ class Settings : public Component {
   int32_t hints = 3;
   int32_t pickups = 0;
   int32_t PipeLevel = 1;
+  // The level whose hint line was bought: it shows again without a charge until that level is completed or
+  // another level opens. Lives only in memory; {0, 0} for none.
+  play::LevelChoice hintBoughtFor{0, 0};
 
   void awake() override;
   void Load();
