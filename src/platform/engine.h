@@ -155,7 +155,7 @@ class Engine {
   bool uiClickAt(Vec2 pixel);
   // True from a press that began on a widget taking touches until its release: the board and swipe readers
   // leave such a gesture to the UI.
-  bool pointerOnUI() const { return pressedTargetId_ != 0 || overlayGesture_; }
+  bool pointerOnUI() const;
   // Roots on this UI layer or above are overlays (advert views): a gesture that begins on one is theirs alone,
   // and the scene's components see no pointer until it ends.
   static constexpr int kOverlayLayer = 100;
@@ -209,9 +209,16 @@ class Engine {
   std::optional<std::string> pendingScene_;
   std::shared_ptr<AsyncLoad> async_;
   std::vector<std::unique_ptr<Running>> tasks_;
-  std::uint64_t pressedTargetId_ = 0;
-  Vec2 pressedAt_;               // where the pressed widget's press began, pixels
-  bool overlayGesture_ = false;  // the current gesture began on an overlay
+  // The press under way of each finger (by id) and of the mouse: the widget it began on (0 for none), where it
+  // began in pixels, and whether that was an overlay.
+  struct PointerPress {
+    std::uint64_t target = 0;
+    Vec2 at;
+    bool overlay = false;
+  };
+  static constexpr int kMousePointer = -1'000'000;
+  std::map<int, PointerPress> presses_;
+  bool overlayGesture() const;  // some press under way began on an overlay
 };
 
 // A reference a component keeps across frames: the object's handle, asked of the engine on each use,
