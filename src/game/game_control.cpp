@@ -43,6 +43,14 @@ void closePopup(GameObject* o) {
   else o->setActive(false);
 }
 
+// The tint of a visited cell's seat: the line's colour, lightened so the child on it stays clear.
+Color visitedSeatColor(int startColor) {
+  const Color c = lineColor(startColor);
+  constexpr float kMix = 0.6f;
+  auto mix = [](float v) { return 1 - kMix + kMix * v; };
+  return {mix(c.r), mix(c.g), mix(c.b), 1};
+}
+
 // A button that has nothing to offer here: it takes no tap and shows faded.
 void dimButton(GameObject* o) {
   if (!o) return;
@@ -77,7 +85,6 @@ void GameControl::start() {
   setText(ShowPathText, s.getWording(27));
   const Language language = languageFromLocale(engine().systemLanguage);
   setText(NoVideoText, noVideoWording(language));
-  setText(AllCompletedText, allPacksWording(language));
   closePopup(LevelCompleted);
   refreshHintTexts();
   if (PlusHint) PlusHint->setActive(rewardedVideoReady());
@@ -118,6 +125,7 @@ void GameControl::CreateLineLevel() {
   if (!hintBoughtHere()) s.hintBoughtFor = {0, 0};
   board_ = play::strokeBoard(CurrentLevelData);
   boardCells_.clear();
+  seats_.assign(static_cast<std::size_t>(board_.grid.cells), ObjectId{});
   Dimension = boardDimension(CurrentLevelData);
   int n = Dimension;
   currentLeveldatabyline.clear();
@@ -149,6 +157,7 @@ void GameControl::CreateLineLevel() {
           seat.name = "Seat" + std::to_string(SquareCount);
           if (auto* sr = seat.getComponent<SpriteRenderer>()) sr->sprite = seatImage[k - 1];
           boardCells_.push_back(seat.id());
+          seats_[static_cast<std::size_t>(SquareCount)] = seat.handle();
         }
         ++CurrentLevelDots;
       }
@@ -237,6 +246,13 @@ bool GameControl::takeMove(play::StrokeMove move) {
 void GameControl::showPath() {
   pointsList.clear();
   for (int cell : board_.path) pointsList.push_back(board_.grid.cellCenter(cell));
+  // A visited cell's seat glows in the line's colour, so the path reads at a glance under the children.
+  std::vector<bool> visited(seats_.size(), false);
+  for (int cell : board_.path) visited[static_cast<std::size_t>(cell)] = true;
+  const Color glow = visitedSeatColor(randomColor);
+  for (std::size_t cell = 0; cell < seats_.size(); ++cell)
+    if (GameObject* seat = engine().get(seats_[cell]))
+      if (auto* sr = seat->getComponent<SpriteRenderer>()) sr->color = visited[cell] ? glow : Color{1, 1, 1, 1};
   LineRenderer* line = linerender;
   if (!line) return;
   line->points = pointsList;
@@ -487,7 +503,11 @@ void GameControl::showEnding() {
   int completed = 0;
   for (int pack = 1; pack <= kPackCount; ++pack)
     for (int32_t v : *s.progressOf(pack)) completed += v > 0;
-  setText(AllCompletedCount, std::to_string(completed) + "/" + std::to_string(kPackCount * kLevelsPerPack));
+  const int all = kPackCount * kLevelsPerPack;
+  // Only a player who has completed every level is told they have finished every pack.
+  const Language language = languageFromLocale(engine().systemLanguage);
+  setText(AllCompletedText, completed == all ? allPacksWording(language) : lastLevelWording(language));
+  setText(AllCompletedCount, std::to_string(completed) + "/" + std::to_string(all));
   closePopup(Msg_LevelCompleted);
   openPopup(Msg_AllCompleted);
   GameObject& fw = engine().instantiate(Firework, {0, 5, -5}, {90, 0, 0});

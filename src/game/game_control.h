@@ -171,6 +171,7 @@ class GameControl : public Component {
   void showEnding();
   std::map<std::uint64_t, int> messageShows_;  // per message popup: how often it was shown, so the last one closes it
   std::vector<std::uint64_t> boardCells_;  // ids of the cell objects of the current build
+  std::vector<ObjectId> seats_;            // by cell: the seat drawn under the child, none for holes and the bus
   // The board (game state), the drag in progress (UI state) and, above, what is drawn of the path.
   play::StrokeBoard board_;
   play::StrokeUi drag_;

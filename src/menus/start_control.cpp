@@ -7,6 +7,7 @@
 #include "ads/ad_control.h"
 #include "rules/board.h"
 #include "platform/engine.h"
+#include "rules/wording.h"
 #include "settings/settings.h"
 
 namespace tw {
@@ -54,6 +55,25 @@ void StartControl::start() {
   setText(SelectChallengeTitle, s->getWording(5));
   setText(SelectLevelTitle, s->getWording(6));
   for (int k = 0; k < 6; ++k) setText(Pack[k], s->getWording(20 + k));
+}
+
+void StartControl::ShowLanguageChoice() {
+  if (leaving()) return;
+  const ::Language shown = languageFromLocale(engine().systemLanguage);
+  for (int k = 0; k < static_cast<int>(LanguageOptions.size()); ++k)
+    if (UIImage* option = LanguageOptions[static_cast<std::size_t>(k)])
+      option->sprite = k == static_cast<int>(shown) ? "ButtonGreen" : "ButtonBlue";
+  setActive(LanguageChoice, true);
+}
+
+void StartControl::CloseLanguageChoice() { setActive(LanguageChoice, false); }
+
+void StartControl::chooseLanguage(const std::string& locale) {
+  Settings* s = Settings::control.get();
+  if (leaving() || !s || !versionOfLocale(locale)) return;
+  s->chooseLanguage(locale);  // a save that fails is told on the screen built next
+  CloseLanguageChoice();
+  engine().loadScene("Start");
 }
 
 const ParticleMaterial& StartControl::fireworkFor(float r) const { return firework[fireworkFrom(r) - 1]; }

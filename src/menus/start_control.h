@@ -39,6 +39,10 @@ class StartControl : public Component {
       HardDoneBackground, ExtremeDoneBackground;
   Ref<UIText> startText;
   Ref<UIText> Language;
+  // The choice of language that the label opens, and its options in the order of the Language versions: the
+  // player's own one shows green.
+  Ref<GameObject> LanguageChoice;
+  std::array<Ref<UIImage>, 10> LanguageOptions{};
   Ref<UIText> SelectChallengeTitle;
   Ref<UIText> SelectLevelTitle;
   std::array<Ref<UIText>, 6> Pack{};  // Pack1 ... Pack6
@@ -59,6 +63,10 @@ class StartControl : public Component {
   void CheckSoundSetting();
   void PlayClickSound();
   void showLevels();
+  void ShowLanguageChoice();
+  void CloseLanguageChoice();
+  // Makes `locale` the player's language (saved) and builds the screen again in it.
+  void chooseLanguage(const std::string& locale);
 
   // The firework look for a uniform value r in [0, 1].
   const ParticleMaterial& fireworkFor(float r) const;

@@ -108,6 +108,12 @@ PopupParts makeToast(Engine& e, GameObject* canvas, const std::string& name, Vec
   return p;
 }
 
+// The price on a button that spends a hint: "1" and the bulb, after the button's word.
+void hintPrice(Engine& e, GameObject& button, const std::string& prefix) {
+  ui::text(e, prefix + "Cost", &button, {{0.5f, 0.5f}, {130, -4}, {70, 100}}, "1", 58, kWhite).outline = true;
+  ui::image(e, prefix + "CostIcon", &button, {{0.5f, 0.5f}, {200, 0}, {76, 76}}, "IconHint");
+}
+
 }  // namespace
 
 void buildGame3DScene(Engine& e) {
@@ -175,7 +181,7 @@ void buildGame3DScene(Engine& e) {
                    {"PreviousButton", "IconPrevious", "PreviousLevel"},
                    {"RestartButton", "IconRestart", "Restart"},
                    {"NextButton", "IconNext", "NextLevel"},
-                   {"AutoSolvingButton", "IconStar", "AutoSolvingCheck"}};
+                   {"AutoSolvingButton", "IconSolve", "AutoSolvingCheck"}};
   float x = -400;
   for (auto& b : buttons) {
     auto& made = ui::opButton(e, b.name, &bottomBar, {{0.5f, 0.5f}, {x, 0}, {140, 140}}, b.icon, b.operation);
@@ -237,8 +243,8 @@ void buildGame3DScene(Engine& e) {
   gc.DiamondCount = &ui::text(e, "DiamondCount", use.card, {{0.5f, 0}, {60, 225}, {160, 90}, {0.5f, 0}}, "", 64, kInk);
   auto& yes = ui::opButton(e, "UseHintButton", use.card, {{0.5f, 1}, {0, -70}, {520, 150}, {0.5f, 1}}, "ButtonGreen",
                            closeAnd("UseHintButton", use.root, [&gc] { gc.UseLineHint(); }));
-  gc.UseText1 = &ui::text(e, "UseText1", &yes.gameObject(), {{0.5f, 0.5f}, {-40, -4}, {330, 100}}, "", 58, kWhite);
-  ui::text(e, "UseHintCost", &yes.gameObject(), {{0.5f, 0.5f}, {170, -4}, {80, 100}}, "1", 58, kWhite);
+  gc.UseText1 = &ui::text(e, "UseText1", &yes.gameObject(), {{0.5f, 0.5f}, {-70, -4}, {330, 100}}, "", 58, kWhite);
+  hintPrice(e, yes.gameObject(), "UseHint");
   ui::opButton(e, "UseHintsClose", use.card, {{1, 0}, {-20, 20}, {100, 100}, {1, 0}}, "IconClose",
                closeAnd("UseHintsClose", use.root, {}));
 
@@ -290,13 +296,17 @@ void buildGame3DScene(Engine& e) {
   gc.AutoSolvingImage = &autoImg.gameObject();
   gc.UseAllPuzzleText =
       &ui::text(e, "UseAllPuzzleText", autoSolve.card, {{0.5f, 0}, {0, 570}, {800, 90}, {0.5f, 0}}, "", 40, kInk);
-  gc.NeedText = &ui::text(e, "NeedText", autoSolve.card, {{0.5f, 0}, {-60, 670}, {300, 90}, {0.5f, 0}}, "", 52, kInk);
-  ui::image(e, "NeedIcon", autoSolve.card, {{0.5f, 0}, {130, 665}, {90, 90}, {0.5f, 0}}, "IconHint");
+  gc.NeedText = &ui::text(e, "NeedText", autoSolve.card, {{0.5f, 0}, {-90, 670}, {300, 90}, {0.5f, 0}}, "", 52, kInk);
+  ui::text(e, "NeedCost", autoSolve.card, {{0.5f, 0}, {100, 670}, {70, 90}, {0.5f, 0}}, "1", 60, kInk);
+  ui::image(e, "NeedIcon", autoSolve.card, {{0.5f, 0}, {175, 665}, {90, 90}, {0.5f, 0}}, "IconHint");
   auto& solveYes = ui::opButton(e, "AutoSolvingButtonYes", autoSolve.card, {{0.5f, 1}, {0, -50}, {520, 150}, {0.5f, 1}},
                                 "ButtonGreen", closeAnd("AutoSolvingButtonYes", autoSolve.root, [&gc] { gc.AutoSolving(); }));
-  gc.UseText2 = &ui::text(e, "UseText2", &solveYes.gameObject(), {{0.5f, 0.5f}, {0, -4}, {420, 100}}, "", 58, kWhite);
+  gc.UseText2 = &ui::text(e, "UseText2", &solveYes.gameObject(), {{0.5f, 0.5f}, {-70, -4}, {330, 100}}, "", 58, kWhite);
+  hintPrice(e, solveYes.gameObject(), "AutoSolving");
   ui::opButton(e, "AutoSolvingClose", autoSolve.card, {{1, 0}, {-20, 20}, {100, 100}, {1, 0}}, "IconClose",
                closeAnd("AutoSolvingClose", autoSolve.root, {}));
+
+  buildSaveFailedNotice(e);
 
   // Operations by name, for scripts and tests.
   // The operations the buttons run play the click sound first, so a click and `call` do the same.

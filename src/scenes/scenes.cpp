@@ -5,6 +5,7 @@
 #include "game/game_control.h"
 #include "platform/engine.h"
 #include "settings/settings.h"
+#include "ui/widgets.h"
 
 namespace tw {
 
@@ -20,6 +21,20 @@ GameObject& createMainCamera(Engine& engine, Color background) {
   cam.orthographic = true;
   cam.background = background;
   return o;
+}
+
+void buildSaveFailedNotice(Engine& engine) {
+  GameObject& canvas = ui::canvas(engine, "SaveFailedCanvas", 50);
+  auto& notice = canvas.addComponent<SaveFailedNotice>();
+  // A strip across the top of the screen that takes no touch.
+  GameObject& strip = ui::node(engine, "SaveFailedMessage", &canvas, {{0.5f, 0}, {0, 40}, {960, 130}, {0.5f, 0}});
+  auto& back = strip.addComponent<UIImage>();
+  back.color = {0.78f, 0.16f, 0.22f, 0.94f};
+  back.cornerRadius = 40;
+  auto& text = ui::text(engine, "SaveFailedText", &strip, {{0.5f, 0.5f}, {0, 0}, {900, 110}}, "", 50, {1, 1, 1, 1});
+  strip.setActive(false);
+  notice.message = &strip;
+  notice.text = &text;
 }
 
 void createPersistentObjects(Engine& engine) {

@@ -7,6 +7,7 @@
 #include "menus/start_control.h"
 #include "scenes/scenes.h"
 #include "ui/backdrop.h"
+#include "rules/wording.h"
 #include "ui/widgets.h"
 
 namespace tw {
@@ -27,7 +28,7 @@ struct PackLook {
   Color ink;        // the pack's colour, for its counter
 };
 constexpr PackLook kPacks[6] = {{"Practice", {0.16f, 0.6f, 0.3f, 1}}, {"Entrance", {0.1f, 0.58f, 0.54f, 1}},
-                                {"Easy", {0.16f, 0.4f, 0.85f, 1}},    {"Medium", {0.85f, 0.45f, 0.0f, 1}},
+                                {"Easy", {0.16f, 0.4f, 0.85f, 1}},    {"Medium", {0.82f, 0.32f, 0.04f, 1}},
                                 {"Hard", {0.85f, 0.2f, 0.32f, 1}},    {"Extreme", {0.45f, 0.26f, 0.85f, 1}}};
 
 // Every button of the scene also plays the click sound.
@@ -80,8 +81,36 @@ void buildStartPanel(Engine& e, StartControl& sc, GameObject* canvas) {
   sc.startText = &ui::text(e, "startText", &go.gameObject(), {{0.5f, 0.5f}, {0, -10}, {520, 150}}, "", 92, kWhite);
   sc.startText->outline = true;
 
-  sc.Language = &ui::text(e, "Language", &panel, {{0.5f, 1}, {0, -70}, {700, 90}, {0.5f, 1}}, "", 52, kWhite);
+  // The language label opens the choice of language.
+  auto& choose = ui::opButton(e, "LanguageButton", &panel, {{0.5f, 1}, {0, -60}, {520, 110}, {0.5f, 1}}, "",
+                              "ShowLanguageChoice");
+  auto& face = choose.gameObject().component<UIImage>();
+  face.color = {1, 1, 1, 0.28f};
+  face.cornerRadius = 55;
+  sc.Language = &ui::text(e, "Language", &choose.gameObject(), {{0.5f, 0.5f}, {0, -4}, {500, 90}}, "", 52, kWhite);
   sc.Language->outline = true;
+}
+
+// The ten languages, each by its own name; the player's own one shows green.
+void buildLanguageChoice(Engine& e, StartControl& sc) {
+  GameObject& layer = ui::canvas(e, "LanguageCanvas", 1);
+  GameObject* card = nullptr;
+  GameObject& root = ui::popup(e, "LanguageChoice", &layer, {900, 1160}, &card);
+  root.setActive(false);
+  sc.LanguageChoice = &root;
+  constexpr float kW = 380, kH = 150, kGap = 30;
+  for (int k = 0; k < kLanguageCount; ++k) {
+    const auto language = static_cast<::Language>(k);
+    const float x = (k % 2 == 0 ? -1 : 1) * (kW + kGap) / 2, y = 150 + static_cast<float>(k / 2) * (kH + kGap);
+    auto& b = ui::opButton(e, "LanguageOption" + std::to_string(k + 1), card, {{0.5f, 0}, {x, y}, {kW, kH}, {0.5f, 0}},
+                           "ButtonBlue", "chooseLanguage", languageCode(language));
+    ui::text(e, "LanguageName" + std::to_string(k + 1), &b.gameObject(), {{0.5f, 0.5f}, {0, -6}, {kW - 30, 110}},
+             languageName(language), 54, kWhite)
+        .outline = true;
+    sc.LanguageOptions[static_cast<std::size_t>(k)] = &b.gameObject().component<UIImage>();
+  }
+  ui::opButton(e, "LanguageChoiceClose", card, {{1, 0}, {-20, 20}, {100, 100}, {1, 0}}, "IconClose",
+               "CloseLanguageChoice");
 }
 
 void buildPackPanel(Engine& e, StartControl& sc, GameObject* canvas) {
@@ -211,6 +240,9 @@ void bindOperations(Engine& e, StartControl& sc) {
   e.bindOperation("changeSettingsOptionbyValue", [s] { s->changeSettingsOptionbyValue(); });
   e.bindOperation("CheckSoundSetting", [s] { s->CheckSoundSetting(); });
   e.bindOperation("PlayClickSound", [s] { s->PlayClickSound(); });
+  ui::bindClickOperation(e, "ShowLanguageChoice", click, [s] { s->ShowLanguageChoice(); });
+  ui::bindClickOperation(e, "CloseLanguageChoice", click, [s] { s->CloseLanguageChoice(); });
+  ui::bindClickOperation(e, "chooseLanguage", click, [s](const std::string& arg) { s->chooseLanguage(arg); });
   ui::bindClickOperation(e, "GoToSelectLevel", click,
                          [s](const std::string& arg) { s->GoToSelectLevel(std::atoi(arg.c_str())); });
   // A level button's launch: the button "Level (n)" starts its level (locked ones do nothing).
@@ -241,9 +273,11 @@ void buildStartScene(Engine& engine) {
   buildPackPanel(engine, sc, &canvas);
   buildLevelPanel(engine, sc, &canvas);
   buildSoundPanel(engine, sc, &canvas);
+  buildLanguageChoice(engine, sc);
+  buildSaveFailedNotice(engine);
   bindOperations(engine, sc);
   // The back key: from the level grid to the packs, from the packs to the start panel.
-  engine.setBackButtons({"LevelBackButton", "PackBackButton"});
+  engine.setBackButtons({"LanguageChoiceClose", "LevelBackButton", "PackBackButton"});
 }
 
 }  // namespace tw
