@@ -9,6 +9,7 @@
 
 #include "cli_helpers.h"
 #include "harness.h"
+#include "game/game_control.h"
 #include "rules/board.h"
 
 namespace tw {
@@ -271,6 +272,108 @@ TEST(FairPlay, TheChosenLanguageIsKeptAndLangStillWins) {
   EXPECT_EQ(startWord({}), "開始") << "the choice wins over the system's language";
   EXPECT_EQ(startWord({"--lang", "fr"}), "Début") << "--lang wins over the choice";
   EXPECT_EQ(Json::parse(runTrottaway({"save", "show", "--data-dir", data}).out)["Language"], "ja");
+}
+
+// The play screen of a level in-process, for what scripts (one touch only) cannot show.
+struct PlayScreen {
+  test::EngineHarness h;
+  std::string line;
+  int n = 0;
+  std::vector<int> solution;
+  PlayScreen(int pack, int level, int hints = 3) : line(test::packLine(pack, level)) {
+    h.open("Game3D", [&](Settings& s) {
+      s.SelectedPack = pack;
+      s.SelectedLevel = level;
+      s.hints = hints;
+    });
+    h.frames(1);
+    n = boardDimension(line);
+    solution = solutionCells(line.substr(0, static_cast<std::size_t>(n) * n));
+  }
+  Engine& e() { return *h.engine; }
+  GameControl& gc() { return *GameControl::control; }
+  Vec2 cellPixel(int cell) { return *e().worldToScreen(Grid::square(n).cellCenter(cell)); }
+  Vec2 widget(const std::string& name) { return e().screenRectOf(*e().find(name)).center(); }
+  void touches(std::vector<Touch> t) {
+    h.frames(1, [&] { e().input.touches = t; });
+  }
+  bool shown(const std::string& name) { return e().find(name) != nullptr; }
+};
+
+// A second finger on a button acts on the button and leaves the first finger's drag alone.
+TEST(FairPlay, ASecondFingerOnAButtonLeavesTheFirstOnesDragAlone) {
+  using P = TouchPhase;
+  PlayScreen p(1, 1);
+  const Vec2 a = p.cellPixel(p.solution[0]), b = p.cellPixel(p.solution[1]), c = p.cellPixel(p.solution[2]);
+  const Vec2 sound = p.widget("SoundSetting");
+  const bool soundWas = p.h.settings().IsSoundEnable;
+  p.touches({{5, a, P::Began}});
+  p.touches({{5, b, P::Moved}});
+  p.touches({{5, b, P::Stationary}, {9, sound, P::Began}});
+  p.touches({{5, b, P::Stationary}, {9, sound, P::Ended}});
+  p.touches({{5, c, P::Moved}});
+  EXPECT_NE(p.h.settings().IsSoundEnable, soundWas) << "the second finger's tap switched the sound";
+  EXPECT_EQ(p.gc().board().path, (std::vector<int>{p.solution[0], p.solution[1], p.solution[2]}));
+  // The first finger is the board's even when it is no longer the first in the list.
+  p.touches({{9, sound, P::Began}, {5, c, P::Stationary}});
+  p.touches({{9, sound, P::Stationary}, {5, b, P::Moved}});
+  EXPECT_EQ(p.gc().board().path, (std::vector<int>{p.solution[0], p.solution[1]})) << "the first finger cut back";
+
+  // A second finger's tap on restart restarts the level.
+  GameControl* before = &p.gc();
+  p.touches({{5, b, P::Stationary}, {11, p.widget("RestartButton"), P::Began}});
+  p.touches({{5, b, P::Stationary}, {11, p.widget("RestartButton"), P::Ended}});
+  p.h.frames(2);
+  EXPECT_NE(GameControl::control.get(), before);
+}
+
+// A hint bought for a level stays bought across restarts of that level; another level, or completing it, ends it.
+TEST(FairPlay, ABoughtHintIsShownAgainFreeAfterARestart) {
+  PlayScreen p(1, 1);
+  p.e().callOperation("ShowHintCheck");
+  ASSERT_TRUE(p.shown("Msg_UseHints"));
+  p.e().callOperation("UseHintButton");
+  p.h.frames(1);
+  ASSERT_EQ(p.h.settings().hints, 2);
+  ASSERT_TRUE(p.e().findAny("ObjectHintLine"));
+  p.e().callOperation("Restart");
+  p.h.frames(2);
+  EXPECT_FALSE(p.e().findAny("ObjectHintLine"));
+  p.e().callOperation("ShowHintCheck");
+  p.h.frames(1);
+  EXPECT_FALSE(p.shown("Msg_UseHints")) << "nothing to buy";
+  EXPECT_TRUE(p.e().findAny("ObjectHintLine"));
+  EXPECT_EQ(p.h.settings().hints, 2);
+  // Another level opens: the next one costs a hint, and so does coming back.
+  p.e().callOperation("NextLevel");
+  p.h.frames(2);
+  p.e().callOperation("PreviousLevel");
+  p.h.frames(2);
+  p.e().callOperation("ShowHintCheck");
+  EXPECT_TRUE(p.shown("Msg_UseHints"));
+}
+
+// A visited cell's seat takes the line's tint the moment the path reaches it, and loses it when the path is cut.
+TEST(FairPlay, AVisitedSeatLooksDifferentFromAnUnvisitedOne) {
+  using P = TouchPhase;
+  PlayScreen p(6, 1);
+  auto tinted = [&](int cell) {
+    GameObject* seat = p.e().find("Seat" + std::to_string(cell));
+    EXPECT_NE(seat, nullptr) << cell;
+    const Color c = seat ? seat->component<SpriteRenderer>().color : Color{};
+    return !(c.r == 1 && c.g == 1 && c.b == 1);
+  };
+  const int second = p.solution[1], third = p.solution[2];
+  EXPECT_FALSE(tinted(second));
+  p.touches({{0, p.cellPixel(p.solution[0]), P::Began}});
+  p.touches({{0, p.cellPixel(second), P::Moved}});
+  p.touches({{0, p.cellPixel(third), P::Moved}});
+  ASSERT_EQ(p.gc().board().path.size(), 3u);
+  EXPECT_TRUE(tinted(second));
+  EXPECT_TRUE(tinted(third));
+  EXPECT_FALSE(tinted(p.solution[3]));
+  p.touches({{0, p.cellPixel(second), P::Moved}});
+  EXPECT_FALSE(tinted(third)) << "cut off the path";
 }
 
 }  // namespace
