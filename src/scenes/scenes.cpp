@@ -26,8 +26,8 @@ GameObject& createMainCamera(Engine& engine, Color background) {
 void buildSaveFailedNotice(Engine& engine) {
   GameObject& canvas = ui::canvas(engine, "SaveFailedCanvas", 50);
   auto& notice = canvas.addComponent<SaveFailedNotice>();
-  // A strip across the top of the screen that takes no touch.
-  GameObject& strip = ui::node(engine, "SaveFailedMessage", &canvas, {{0.5f, 0}, {0, 40}, {960, 130}, {0.5f, 0}});
+  // A strip below the top bar that takes no touch.
+  GameObject& strip = ui::node(engine, "SaveFailedMessage", &canvas, {{0.5f, 0}, {0, 275}, {960, 110}, {0.5f, 0}});
   auto& back = strip.addComponent<UIImage>();
   back.color = {0.78f, 0.16f, 0.22f, 0.94f};
   back.cornerRadius = 40;
