@@ -268,6 +268,18 @@ TEST_F(GameFixture, CoveringTheBoardCompletesOnceOpensTheNextLevelAndSaves) {
   EXPECT_EQ(path().size(), 9u);
 }
 
+// One move event that reaches the last cell and runs on over the path (here through a corner, by the last cell,
+// onto the path's cell above it): the move that covers the board is the last one taken, so the level completes.
+TEST_F(GameFixture, AFlingThatCoversTheBoardAndRunsOnStillCompletes) {
+  openLevel({"ABCFEDGHI"}, 1);
+  drag({0, 1, 2, 5, 4, 3, 6, 7});
+  move(5);
+  EXPECT_EQ(path(), (std::vector<int>{0, 1, 2, 5, 4, 3, 6, 7, 8}));
+  h->frames(1);
+  EXPECT_TRUE(gc->isStop);
+  EXPECT_EQ(h->settings().LevelDataPractice[0], 1);
+}
+
 TEST_F(GameFixture, TheBusCollectsEveryCellButTheStartThenTheMessageShows) {
   openLevel({snakeLevel(5)}, 1);
   h->settings().pickups = 57;

@@ -274,6 +274,7 @@ void GameControl::update() {
     if (Camera* c = cam; !c || c->orthographic) setupCamera();
   const std::optional<BoardPointer> pointer = input_.read(engine());
   if (isStop || finishing_ || leaving_) return;
+  // A path that covers the board completes the level in the frame after its last move, as the board reads it.
   if (!completed_ && ObjectLine && play::coversBoard(board_)) {
     levelCompleted();
     return;
@@ -297,6 +298,8 @@ void GameControl::update() {
     // A marker pops up on every cell the path reaches.
     if (move.kind == play::StrokeMove::Kind::Drag)
       engine().instantiate(Anim[randomColor - 1], board_.grid.cellCenter(board_.path.back()), gameObject().rotation);
+    // The move that covers the board ends the step: the rest of a fling cannot cut the finished path again.
+    if (play::coversBoard(board_)) break;
   }
   if (changed) showPath();
 }
