@@ -74,7 +74,7 @@ void GameControl::start() {
   changeSettingsOptionbyValue();
   setText(Titletext, "L" + std::to_string(s.SelectedLevel));
   setText(DiamondCount, std::to_string(s.hints));
-  if (s.SelectedPack >= 1 && s.SelectedPack <= 6) setText(Dimensiontext, s.getWording(19 + s.SelectedPack));
+  if (s.SelectedPack >= 1 && s.SelectedPack <= kPackCount) setText(Dimensiontext, s.getWording(19 + s.SelectedPack));
   setImage(LevelCompleteTitle, s.getWording(28));
   setImage(AutoSolvingImage, s.getWording(14));
   setText(UseAllPuzzleText, s.getWording(26));
@@ -173,9 +173,7 @@ void GameControl::CreateLineLevel() {
 void GameControl::showTutorialHand() {
   Settings& s = settings();
   if (!TutorialHand || s.SelectedPack != 1 || s.SelectedLevel != 1 || engine().findAny("TutorialHand")) return;
-  for (int pack = 1; pack <= kPackCount; ++pack)
-    for (int32_t v : *s.progressOf(pack))
-      if (v > 0) return;  // a player who has completed any level knows how to play
+  if (completedInAllPacks() > 0) return;  // a player who has completed any level knows how to play
   GameObject& hand = engine().instantiate(TutorialHand, cellCenter(solutionCells(CurrentLevelData)[0], Dimension),
                                           gameObject().rotation);
   hand.name = "TutorialHand";
@@ -501,11 +499,14 @@ void GameControl::NextLevelCompleted() {
   NextLevel();
 }
 
-void GameControl::showEnding() {
-  Settings& s = settings();
+int GameControl::completedInAllPacks() const {
   int completed = 0;
-  for (int pack = 1; pack <= kPackCount; ++pack)
-    for (int32_t v : *s.progressOf(pack)) completed += v > 0;
+  for (int pack = 1; pack <= kPackCount; ++pack) completed += play::completedLevels(*settings().progressOf(pack));
+  return completed;
+}
+
+void GameControl::showEnding() {
+  const int completed = completedInAllPacks();
   const int all = kPackCount * kLevelsPerPack;
   // Only a player who has completed every level is told they have finished every pack.
   const Language language = languageFromLocale(engine().systemLanguage);

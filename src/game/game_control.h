@@ -169,6 +169,7 @@ class GameControl : public Component {
   bool hintBoughtHere() const;
   void closeHintButtons();
   void showEnding();
+  int completedInAllPacks() const;
   std::map<std::uint64_t, int> messageShows_;  // per message popup: how often it was shown, so the last one closes it
   std::vector<std::uint64_t> boardCells_;  // ids of the cell objects of the current build
   std::vector<ObjectId> seats_;            // by cell: the seat drawn under the child, none for holes and the bus

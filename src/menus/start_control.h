@@ -9,6 +9,7 @@
 
 #include "platform/components.h"
 #include "platform/engine.h"
+#include "rules/basics.h"
 
 namespace tw {
 
@@ -45,9 +46,9 @@ class StartControl : public Component {
   std::array<Ref<UIImage>, 10> LanguageOptions{};
   Ref<UIText> SelectChallengeTitle;
   Ref<UIText> SelectLevelTitle;
-  std::array<Ref<UIText>, 6> Pack{};  // Pack1 ... Pack6
+  std::array<Ref<UIText>, kPackCount> Pack{};  // Pack1 ... Pack6
   // The pack icons PackIcon1 ... 6: the completed face once every level of the pack is completed, else the open one.
-  std::array<Ref<UIImage>, 6> PackIcon{};
+  std::array<Ref<UIImage>, kPackCount> PackIcon{};
   Ref<UIToggle> SoundSetting;
   std::string ClickSound;  // sound resource name
   // The level grid's pager; when set, opening the level panel turns to the page worth seeing.

@@ -7,6 +7,8 @@
 #include "menus/start_control.h"
 #include "scenes/scenes.h"
 #include "ui/backdrop.h"
+#include "rules/basics.h"
+#include "rules/play_rules.h"
 #include "rules/wording.h"
 #include "ui/widgets.h"
 
@@ -19,7 +21,6 @@ constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kCard{1, 1, 1, 0.96f};
 constexpr Color kSky{0.44f, 0.82f, 1, 1};
 
-constexpr int kLevels = 300;
 constexpr int kColumns = 5, kRows = 6;  // one page of the level grid
 constexpr float kCell = 184, kButton = 168;
 
@@ -27,7 +28,7 @@ struct PackLook {
   const char* key;  // Practice, Entrance, ...: names its faces
   Color ink;        // the pack's colour, for its counter
 };
-constexpr PackLook kPacks[6] = {{"Practice", {0.16f, 0.6f, 0.3f, 1}}, {"Entrance", {0.1f, 0.58f, 0.54f, 1}},
+constexpr PackLook kPacks[kPackCount] = {{"Practice", {0.16f, 0.6f, 0.3f, 1}}, {"Entrance", {0.1f, 0.58f, 0.54f, 1}},
                                 {"Easy", {0.16f, 0.4f, 0.85f, 1}},    {"Medium", {0.82f, 0.32f, 0.04f, 1}},
                                 {"Hard", {0.85f, 0.2f, 0.32f, 1}},    {"Extreme", {0.45f, 0.26f, 0.85f, 1}}};
 
@@ -119,11 +120,11 @@ void buildPackPanel(Engine& e, StartControl& sc, GameObject* canvas) {
   sc.SelectChallengeTitle = &heading(e, "SelectChallengeTitle", &panel);
   backButton(e, "PackBackButton", &panel, "ShowStartUI");
 
-  Ref<UIText>* counters[6] = {&sc.CountPracticeText, &sc.CountEntranceText, &sc.CountEasyText,
+  Ref<UIText>* counters[kPackCount] = {&sc.CountPracticeText, &sc.CountEntranceText, &sc.CountEasyText,
                           &sc.CountMediumText,   &sc.CountHardText,     &sc.CountExtremeText};
   constexpr float kHeight = 200, kGap = 24;
   GameObject& list = ui::node(e, "PackList", &panel, {{0.5f, 0.5f}, {0, -20}, {680, 6 * kHeight + 5 * kGap}});
-  for (int k = 1; k <= 6; ++k) {
+  for (int k = 1; k <= kPackCount; ++k) {
     const PackLook& look = kPacks[k - 1];
     std::string n = std::to_string(k);
     auto& b = ui::opButton(e, "PackButton" + n, &list,
@@ -138,7 +139,7 @@ void buildPackPanel(Engine& e, StartControl& sc, GameObject* canvas) {
     sc.Pack[k - 1] = &ui::text(e, "Pack" + n, o, {{0, 0}, {210, 22}, {440, 96}, {0, 0}}, "", 68, kInk);
     sc.Pack[k - 1]->align = TextAlign::Left;
     UIText& count = ui::text(e, std::string("Count") + look.key + "Text", o, {{0, 1}, {210, -22}, {440, 70}, {0, 1}},
-                             "0/300", 52, look.ink);
+                             play::completedOfPack(0), 52, look.ink);
     count.align = TextAlign::Left;
     *counters[k - 1] = &count;
   }
@@ -169,7 +170,7 @@ void buildLevelPanel(Engine& e, StartControl& sc, GameObject* canvas) {
 
   sc.PackNameText = &ui::text(e, "PackNameText", &panel, {{0.5f, 0}, {-10, 200}, {480, 90}, {1, 0}}, "", 64, kInk);
   sc.PackNameText->align = TextAlign::Right;
-  sc.LevelCount = &ui::text(e, "LevelCount", &panel, {{0.5f, 0}, {10, 200}, {480, 90}, {0, 0}}, "(0/300)", 60, kInk);
+  sc.LevelCount = &ui::text(e, "LevelCount", &panel, {{0.5f, 0}, {10, 200}, {480, 90}, {0, 0}}, "(" + play::completedOfPack(0) + ")", 60, kInk);
   sc.LevelCount->align = TextAlign::Left;
 
   // The grid, the page arrows and the loading bar, centred between the header and the banner.
@@ -187,13 +188,13 @@ void buildLevelPanel(Engine& e, StartControl& sc, GameObject* canvas) {
   auto& pager = panel.addComponent<LevelPager>();
   pager.Strip = &strip;
   pager.levelsPerPage = kColumns * kRows;
-  int pages = (kLevels + pager.levelsPerPage - 1) / pager.levelsPerPage;
+  int pages = (kLevelsPerPack + pager.levelsPerPage - 1) / pager.levelsPerPage;
   for (int p = 1; p <= pages; ++p) {
     GameObject& page = ui::node(e, "LevelPage" + std::to_string(p), &strip, {{0, 0}, {0, 0}, {kGridW, kGridH}, {0, 0}});
     pager.Pages.push_back(&page);
     for (int slot = 0; slot < pager.levelsPerPage; ++slot) {
       int n = (p - 1) * pager.levelsPerPage + slot + 1;
-      if (n <= kLevels) buildLevelButton(e, sc, &page, n, slot, &bar, &fill);
+      if (n <= kLevelsPerPack) buildLevelButton(e, sc, &page, n, slot, &bar, &fill);
     }
   }
   auto& navCard = ui::panel(e, "PageNav", &area, {{0.5f, 0}, {0, kGridH + 24}, {600, 140}, {0.5f, 0}}, kCard, 70);
@@ -224,7 +225,7 @@ void setFaces(StartControl& sc) {
                          &sc.MediumBackground,   &sc.HardBackground,     &sc.ExtremeBackground};
   std::string* done[] = {&sc.PracticeDoneBackground, &sc.EntranceDoneBackground, &sc.EasyDoneBackground,
                          &sc.MediumDoneBackground,   &sc.HardDoneBackground,     &sc.ExtremeDoneBackground};
-  for (int k = 0; k < 6; ++k) {
+  for (int k = 0; k < kPackCount; ++k) {
     *open[k] = std::string(kPacks[k].key) + "Background";
     *done[k] = std::string(kPacks[k].key) + "DoneBackground";
   }
