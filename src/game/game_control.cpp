@@ -7,6 +7,7 @@
 #include "ads/ad_control.h"
 #include "rules/board.h"
 #include "rules/level.h"
+#include "rules/road_shuffle.h"
 #include "game/camera_fit.h"
 #include "game/tutorial_hand.h"
 #include "ui/loading_bar.h"
@@ -608,11 +609,9 @@ Task GameControl::autoSolvingReplay() {
 
 bool GameControl::slideShownTile(road::Move slide) {
   const int n = std::max(1, Dimension);
-  const int d = slide.to - slide.from;
-  Vec3 dir{-1, 0, 0};
-  if (d == 1) dir = {1, 0, 0};
-  else if (d == -n) dir = {0, 0, 1};
-  else if (d == n) dir = {0, 0, -1};
+  // The tools' rule for which way a tile moves, laid on the play screen's ground plane (rows along z).
+  const Vec2 step = road::displayStep(slide.from, slide.to, n);
+  const Vec3 dir{step.x, 0, step.y};
   const float x = StartPositionX + static_cast<float>(slide.from % n),
               z = StartPositionZ - static_cast<float>(slide.from / n);
   auto hit = engine().linecast3D({x, 1, z}, {x, 0.5f, z});
