@@ -14,8 +14,7 @@ std::optional<BoardPointer> BoardInput::readTouch(const Engine& e) {
                                     [](const Touch& t) { return t.phase == TouchPhase::Began; });
     if (began == touches.end()) return std::nullopt;
     finger_ = began->fingerId;
-    onWidget_ = e.uiTargetAt(began->position) != nullptr;
-    seenDown_ = true;
+    fingerOnWidget_ = e.uiTargetAt(began->position) != nullptr;
   }
   const auto it = std::find_if(touches.begin(), touches.end(), [this](const Touch& t) { return t.fingerId == *finger_; });
   BoardPointer p{it != touches.end() ? it->position : Vec2{}};
@@ -27,10 +26,10 @@ std::optional<BoardPointer> BoardInput::readTouch(const Engine& e) {
     p.up = it->phase == TouchPhase::Ended;
     p.canceled = it->phase == TouchPhase::Canceled;
   }
-  const bool boards = !onWidget_;
+  const bool boards = !fingerOnWidget_;
   if (p.up || p.canceled) {
     finger_.reset();
-    onWidget_ = seenDown_ = false;
+    fingerOnWidget_ = false;
   }
   if (!boards || it == touches.end()) return std::nullopt;
   return p;
@@ -48,11 +47,11 @@ std::optional<BoardPointer> BoardInput::readMouse(const Engine& e) {
   if (!p.down && !p.up && !(in.mouseHeld[0] && wasHeld)) return std::nullopt;
   p.moving = !p.down && !p.up && (wentDown || !(last == in.mousePosition));
   if (p.down) {
-    onWidget_ = e.uiTargetAt(p.pixel) != nullptr;
-    seenDown_ = true;
+    mouseOnWidget_ = e.uiTargetAt(p.pixel) != nullptr;
+    mouseSeenDown_ = true;
   }
-  const bool boards = seenDown_ && !onWidget_;
-  if (p.up) onWidget_ = seenDown_ = false;
+  const bool boards = mouseSeenDown_ && !mouseOnWidget_;
+  if (p.up) mouseOnWidget_ = mouseSeenDown_ = false;
   if (!boards) return std::nullopt;
   return p;
 }

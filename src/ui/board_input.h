@@ -30,14 +30,15 @@ class BoardInput {
   // release. Read once every frame, also while the board takes no input, so no press is missed.
   std::optional<BoardPointer> read(const Engine& e);
   // The gesture under way began on a widget.
-  bool onWidget() const { return onWidget_; }
+  bool onWidget() const { return finger_ ? fingerOnWidget_ : mouseOnWidget_; }
 
  private:
   std::optional<BoardPointer> readTouch(const Engine& e);
   std::optional<BoardPointer> readMouse(const Engine& e);
-  bool onWidget_ = false;
-  bool seenDown_ = false;
   std::optional<int> finger_;  // the finger whose gesture this board follows
+  bool fingerOnWidget_ = false;
+  bool mouseOnWidget_ = false;
+  bool mouseSeenDown_ = false;
   Vec2 lastMouse_;
   bool mouseWasHeld_ = false;
   bool mouseWentDown_ = false;
