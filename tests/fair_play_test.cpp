@@ -103,7 +103,8 @@ TEST(FairPlay, LeavingDuringTheSolvingReplayKeepsTheHint) {
     int frames;
   };
   const Case cases[] = {{"restart", "at 101 click RestartButton\n", 200}, {"back", "at 101 click BackButton\n", 200},
-                        {"next", "at 101 click NextButton\n", 200},       {"Escape", "at 101 key Escape\n", 200},
+                        {"next", "at 101 click NextButton\n", 200},       {"previous", "at 101 click PreviousButton\n", 200},
+                        {"Escape", "at 101 key Escape\n", 200},
                         {"the window closes", "", 102}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
