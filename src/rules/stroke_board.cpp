@@ -1,4 +1,4 @@
-// The one-stroke board and its moves.
+// The one-stroke board, its moves, and the pointer events that make them.
 #include "rules/stroke_board.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The one-stroke board as a plain state: the cells a path may use, the start cell and the path drawn so far,
-// with presses and drags as moves.
+// with presses and drags as moves, and the pointer events (in board units) that interpret turns into them.
 #pragma once
 
 #include <functional>
