@@ -848,17 +848,15 @@ def make_icons():
              rect(22, 26, 84, 14, 7, fill="#ffffff", fill_opacity=0.35)] + \
         ink_glyph("M 52 40 L 86 60 L 52 80 Z", ink=5)
     icons["IconVideo"] = ([candy_defs("g", "#ff4d6d")], video)
-    # Solve for one hint: a small bulb with a 1 beside it and a spark of the solving
-    small = [path("M 44 22 A 28 28 0 0 1 62 80 Q 58 84 58 90 H 30 Q 30 84 26 80 A 28 28 0 0 1 44 22 Z",
-                  fill="url(#gold)", stroke=INK, stroke_width=6, stroke_linejoin="round"),
-             path("M 34 44 Q 37 35 46 33", fill="none", stroke="#ffffff", stroke_width=6, stroke_linecap="round",
-                  stroke_opacity=0.9),
-             rect(30, 90, 28, 10, 4, fill="#aab4c8", stroke=INK, stroke_width=5),
-             rect(34, 100, 20, 10, 4, fill="#8b93a8", stroke=INK, stroke_width=5)]
-    one = ink_stroke("M 84 52 L 98 42 V 104 M 86 104 H 110", col="#ffffff", w=11, ink=6)
-    spark = [path(sparkle_path(106, 20, 14), fill="url(#gold)", stroke=INK, stroke_width=4, stroke_linejoin="round")]
-    star = small + one + spark
-    icons["IconStar"] = ([lin_grad("gold", [(0, "#ffe45c"), (1, "#ffb800")])], star)
+    # Solve the level: a magic wand with a star at its tip and two sparks, a shape of its own beside the bulb
+    wand = [path("M 22 112 L 78 56", stroke=INK, stroke_width=22, stroke_linecap="round"),
+            path("M 22 112 L 78 56", stroke="#8e5cf7", stroke_width=11, stroke_linecap="round"),
+            path("M 60 74 L 78 56", stroke="#ffffff", stroke_width=11, stroke_linecap="round"),
+            path(star_path(86, 46, 34, 15, rot=-80), fill="url(#gold)", stroke=INK, stroke_width=6,
+                 stroke_linejoin="round"),
+            path(sparkle_path(30, 34, 14), fill="url(#gold)", stroke=INK, stroke_width=4, stroke_linejoin="round"),
+            path(sparkle_path(110, 100, 11), fill="url(#gold)", stroke=INK, stroke_width=4, stroke_linejoin="round")]
+    icons["IconSolve"] = ([lin_grad("gold", [(0, "#ffe45c"), (1, "#ffb800")])], wand)
     for name, (defs, shapes) in icons.items():
         # drawn in a 128 box, loaded at 192 px so that they stay crisp on large screens
         write("icons/%s.svg" % name, svg(192, 192, shapes, defs, 128, 128))
@@ -867,7 +865,7 @@ def make_icons():
 # ----------------------------------------------------------------------------- level faces and bar
 
 PACKS = [("Practice", "#4cd964"), ("Entrance", "#2ec4b6"), ("Easy", "#3d8bff"),
-         ("Medium", "#ff9500"), ("Hard", "#ff4d6d"), ("Extreme", "#8e5cf7")]
+         ("Medium", "#e8590c"), ("Hard", "#ff4d6d"), ("Extreme", "#8e5cf7")]
 
 
 def level_face(col, done):

@@ -43,7 +43,8 @@ pyftsubset "$source_font" --font-number="$face" \
   --layout-features='*' --name-IDs='*' --notdef-outline \
   --output-file="$out"
 
-# One column of the wording table (rows and the missing-level text), as the characters a face must hold.
+# One column of the wording table (rows and our own texts) and every language's name, as the characters a face
+# must hold.
 column_text() {
   python3 - "$1" <<'PY'
 import re, sys
@@ -53,6 +54,9 @@ for row in re.findall(r"\{(\"(?:[^\"\\]|\\.)*\"(?:\s*,\s*\"(?:[^\"\\]|\\.)*\")+)
     texts = re.findall(r"\"((?:[^\"\\]|\\.)*)\"", row)
     if len(texts) == 10:
         print(texts[column])
+# The choice of language names every version in its own script, whatever the version shown.
+names = re.search(r"kLanguageNames\{\s*\{(.*?)\}\}", source, re.S)
+print(" ".join(re.findall(r"\"((?:[^\"\\]|\\.)*)\"", names.group(1))))
 PY
 }
 

@@ -327,13 +327,14 @@ TEST(AdsHints, TheRewardLineWritesTheAmountAsADecimalAndAlwaysGivesOneHint) {
   }
 }
 
-TEST(AdsHints, ARewardWithNoPlayScreenOnlyLogs) {
+// The hint lives in the settings: a reward that arrives on another screen is still credited and saved.
+TEST(AdsHints, ARewardWithNoPlayScreenIsStillCreditedAndSaved) {
   AdsRun run("off");
   run.h.open("Start");
   run.h.frames(1);
   run.ads().HandleRewardBasedVideoRewarded(nullptr, {"", "hint", 1});
   EXPECT_EQ(run.count("HandleRewardBasedVideoRewarded event received for 1 hint"), 1);
-  EXPECT_EQ(run.savedHints(), 3);
+  EXPECT_EQ(run.savedHints(), 4);
 }
 
 TEST(AdsOff, NoClientAndTheGameStillWorks) {

@@ -112,8 +112,10 @@ TEST_F(Answers, ContinueAfterTheLastLevelOfTheLastPackShowsTheEnding) {
     const char* what;
     bool everyLevelDone;
     const char* count;
+    std::string text;  // all six packs are claimed only when every level is completed
   };
-  const Case cases[] = {{"only this level done", false, "1/1800"}, {"every level done", true, "1800/1800"}};
+  const Case cases[] = {{"only this level done", false, "1/1800", lastLevelWording(Language::English)},
+                        {"every level done", true, "1800/1800", allPacksWording(Language::English)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     open(6, 300, 3);
@@ -132,7 +134,7 @@ TEST_F(Answers, ContinueAfterTheLastLevelOfTheLastPackShowsTheEnding) {
     EXPECT_EQ(GameControl::control.get(), gc) << "the level was not loaded again";
     EXPECT_FALSE(shown("Msg_LevelCompleted"));
     EXPECT_TRUE(shown("Msg_AllCompleted"));
-    EXPECT_EQ(e().find("AllCompletedText")->component<UIText>().text, allPacksWording(Language::English));
+    EXPECT_EQ(e().find("AllCompletedText")->component<UIText>().text, c.text);
     EXPECT_EQ(e().find("AllCompletedCount")->component<UIText>().text, c.count);
     EXPECT_EQ(s.SelectedPack, 6);
     EXPECT_EQ(s.SelectedLevel, 300);

@@ -164,20 +164,21 @@ TEST_F(GameFixture, PressOnTheBusStartsTheLineWithOnePointAndAMarker) {
   EXPECT_EQ(gc->linerender->endColor, lineColor(gc->randomColor));
 }
 
-TEST_F(GameFixture, IllegalStepsAddNothing) {
+// The pointer is followed cell by cell between frames: a jump to a diagonal cell passes its corner through the
+// horizontal neighbour, so it is two steps, never one diagonal one; a hole and a cell beyond it add nothing.
+TEST_F(GameFixture, AJumpIsFollowedCellByCellAndHolesAddNothing) {
   // Board: A B C / # E D / G F #  -- the solution is A B C D E F G.
   openLevel({"ABC#EDGF#"}, 1);
   press(0);
-  move(4);  // diagonal
-  EXPECT_EQ(path(), std::vector<int>{0});
-  move(2);  // skips cell 1
-  EXPECT_EQ(path(), std::vector<int>{0});
-  move(1);
-  h->touchWorld(TouchPhase::Moved, cell(1));  // resting on the end changes nothing
-  EXPECT_EQ(path(), (std::vector<int>{0, 1}));
-  h->touchWorld(TouchPhase::Moved, Grid::square(3).cellCenter(3));  // over the hole: no collider
-  EXPECT_EQ(path(), (std::vector<int>{0, 1}));
-  EXPECT_EQ(gc->linerender->positionCount(), 2);
+  move(4);  // diagonal: through the corner, by cell 1
+  EXPECT_EQ(path(), (std::vector<int>{0, 1, 4}));
+  h->touchWorld(TouchPhase::Moved, cell(4));  // resting on the end changes nothing
+  EXPECT_EQ(path(), (std::vector<int>{0, 1, 4}));
+  h->touchWorld(TouchPhase::Moved, Grid::square(3).cellCenter(3));  // over the hole
+  EXPECT_EQ(path(), (std::vector<int>{0, 1, 4}));
+  move(6);  // on from the hole: cell 6 is no neighbour of the end
+  EXPECT_EQ(path(), (std::vector<int>{0, 1, 4}));
+  EXPECT_EQ(gc->linerender->positionCount(), 3);
 }
 
 TEST_F(GameFixture, SteppingBackCutsThePath) {
@@ -265,6 +266,18 @@ TEST_F(GameFixture, CoveringTheBoardCompletesOnceOpensTheNextLevelAndSaves) {
   EXPECT_EQ(saved.record.LevelDataEntrance[0], 0);  // other packs untouched
   move(7);  // input is blocked from now on
   EXPECT_EQ(path().size(), 9u);
+}
+
+// One move event that reaches the last cell and runs on over the path (here through a corner, by the last cell,
+// onto the path's cell above it): the move that covers the board is the last one taken, so the level completes.
+TEST_F(GameFixture, AFlingThatCoversTheBoardAndRunsOnStillCompletes) {
+  openLevel({"ABCFEDGHI"}, 1);
+  drag({0, 1, 2, 5, 4, 3, 6, 7});
+  move(5);
+  EXPECT_EQ(path(), (std::vector<int>{0, 1, 2, 5, 4, 3, 6, 7, 8}));
+  h->frames(1);
+  EXPECT_TRUE(gc->isStop);
+  EXPECT_EQ(h->settings().LevelDataPractice[0], 1);
 }
 
 TEST_F(GameFixture, TheBusCollectsEveryCellButTheStartThenTheMessageShows) {

@@ -151,7 +151,7 @@ TEST_F(Finishing, DuringTheSolvingReplayNothingReopensTheBoardAndTheLevelComplet
     open(5, 1, 3);
     tap("AutoSolvingButton");
     tap("AutoSolvingButtonYes");
-    ASSERT_EQ(s().hints, 2);
+    ASSERT_EQ(s().hints, 3);  // charged when the replay completes the level
     h->frames(10);  // a few cells into the replay
     ASSERT_TRUE(gc->finishing());
     ASSERT_LT(gc->board().path.size(), solution().size());

@@ -80,8 +80,9 @@ TEST_F(Paid, AutoSolvingAOneStrokeLevelCompletesItLikeTheDrawnPath) {
   ASSERT_NE(yes, nullptr);
   e().uiClickAt(e().screenRectOf(*yes).center());
   h.frames(1);
-  EXPECT_EQ(s().hints, 2);  // spent at once
+  EXPECT_EQ(s().hints, 3);  // charged only once the replay has completed the level
   h.frames(600);
+  EXPECT_EQ(s().hints, 2);
   EXPECT_EQ(gc->board().path, solutionCells(level));
   EXPECT_EQ(s().pickups, 10 + cells - 1);
   EXPECT_EQ(s().LevelDataEntrance[0], 1);

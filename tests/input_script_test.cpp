@@ -85,6 +85,22 @@ TEST(InputScriptType, TypeTakesTheNameAndTheRestOfTheLineWithLineBreaks) {
   EXPECT_EQ(err->line, 2);
 }
 
+TEST(InputScriptKey, KeyPressesOneNamedKeyAndRefusesOthers) {
+  auto cmds = commandsOf("at 1 key Escape\nat 2 key AC_Back\nat 3 key F11\nat 4 key Return\nat 5 key Backspace\n");
+  ASSERT_EQ(cmds.size(), 5u);
+  const Key want[] = {Key::Escape, Key::Escape, Key::F11, Key::Return, Key::Backspace};  // a phone's back is Escape
+  for (std::size_t i = 0; i < cmds.size(); ++i) {
+    EXPECT_EQ(cmds[i].kind, ScriptCommand::Kind::Key);
+    EXPECT_EQ(cmds[i].key, want[i]) << i;
+  }
+  for (const char* bad : {"at 1 key Space\n", "at 1 key\n", "at 1 key Escape Return\n", "at 1 key escape\n"}) {
+    auto r = parseInputScript(bad);
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(r)) << bad;
+    EXPECT_EQ(std::get<ScriptError>(r).line, 1) << bad;
+    EXPECT_NE(std::get<ScriptError>(r).message.find("key"), std::string::npos) << bad;
+  }
+}
+
 TEST(InputScriptFrames, TheProgramExitsWithStatus2NamingTheLine) {
   test::TempDir d;
   const std::string script = d.path() + "/back.txt";

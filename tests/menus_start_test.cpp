@@ -164,7 +164,9 @@ TEST_F(StartScreen, PackPanelCountsCompletedLevelsAfreshEachTime) {
   EXPECT_EQ(sc->CountEntrance, 17);
 }
 
-TEST_F(StartScreen, PackPanelCountsOnlyValuesAboveZeroWhileTheGridCountsEveryOtherThanLockedAndOpen) {
+// The pack panel and the grid count completed levels one way: values above zero (a save never holds others; the
+// reader brings them into range).
+TEST_F(StartScreen, PackPanelAndGridCountCompletedLevelsAlike) {
   open([](Settings& s) {
     auto& p = *s.progressOf(2);
     p[0] = 1;
@@ -175,8 +177,9 @@ TEST_F(StartScreen, PackPanelCountsOnlyValuesAboveZeroWhileTheGridCountsEveryOth
   e().callOperation("ShowSelectPackUI");
   EXPECT_EQ(text("CountEntranceText"), "2/300");
   e().callOperation("GoToSelectLevel", "2");
-  EXPECT_EQ(text("LevelCount"), "(3/300)");
-  EXPECT_EQ(face(3), "EntranceDoneBackground");
+  EXPECT_EQ(text("LevelCount"), "(2/300)");
+  EXPECT_EQ(face(2), "EntranceDoneBackground");
+  EXPECT_EQ(face(3), "EntranceBackground");
   EXPECT_FALSE(lockShown(3));
 }
 

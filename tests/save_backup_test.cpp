@@ -32,8 +32,10 @@ std::string bytesOf(const CorvaleData& d) {
 }
 
 CorvaleData recordOf(const Settings& s) {
-  return {s.LevelDataPractice, s.LevelDataEntrance, s.LevelDataEasy, s.LevelDataMedium,
-          s.LevelDataHard,     s.LevelDataExtreme,  s.hints,         s.pickups};
+  CorvaleData d{s.LevelDataPractice, s.LevelDataEntrance, s.LevelDataEasy, s.LevelDataMedium, s.LevelDataHard,
+                s.LevelDataExtreme,  s.hints,           s.pickups,       std::nullopt};
+  if (!s.chosenLanguage.empty()) d.Language = s.chosenLanguage;
+  return d;
 }
 
 int badCopies(const std::string& dir) {

@@ -28,7 +28,8 @@ class AdControl : public Component {
   std::shared_ptr<InterstitialAd> interstitial;
   RewardBasedVideoAd* rewardBasedVideo = nullptr;
   AdUnitIds unitIds;
-  // Called once for each watched rewarded video; the play screen binds it to its hint reward.
+  // Called once for each watched rewarded video; the first scene binds it to the hint reward, which is
+  // credited whichever screen is open.
   std::function<void()> onVideoReward;
 
   // The first instance sets up the client (unless adverts are off); any later one destroys its object.

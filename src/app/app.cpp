@@ -116,6 +116,7 @@ std::optional<std::string> prepareEngine(Engine& engine, const EngineSetup& o) {
   std::error_code ec;
   fs::create_directories(engine.dataPath, ec);
   engine.systemLanguage = o.lang.empty() ? systemLocale(o.preferredLocale) : o.lang;
+  if (!o.lang.empty()) engine.options["lang"] = o.lang;  // wins over the language the player chose
   engine.random.setSeed(o.seed ? *o.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   engine.options["ads"] = o.ads;
   for (auto& r : o.resources) engine.resources.addFolder(r);

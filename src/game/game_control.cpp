@@ -7,6 +7,7 @@
 #include "ads/ad_control.h"
 #include "rules/board.h"
 #include "rules/level.h"
+#include "rules/road_shuffle.h"
 #include "game/camera_fit.h"
 #include "game/tutorial_hand.h"
 #include "ui/loading_bar.h"
@@ -43,6 +44,14 @@ void closePopup(GameObject* o) {
   else o->setActive(false);
 }
 
+// The tint of a visited cell's seat: the line's colour, lightened so the child on it stays clear.
+Color visitedSeatColor(int startColor) {
+  const Color c = lineColor(startColor);
+  constexpr float kMix = 0.6f;
+  auto mix = [](float v) { return 1 - kMix + kMix * v; };
+  return {mix(c.r), mix(c.g), mix(c.b), 1};
+}
+
 // A button that has nothing to offer here: it takes no tap and shows faded.
 void dimButton(GameObject* o) {
   if (!o) return;
@@ -52,8 +61,6 @@ void dimButton(GameObject* o) {
 }  // namespace
 
 void GameControl::awake() {
-  isMousePressed = false;
-  IsLineEnd = true;
   pointsList.clear();
   if (!control) {
     control.set(*this);
@@ -68,7 +75,7 @@ void GameControl::start() {
   changeSettingsOptionbyValue();
   setText(Titletext, "L" + std::to_string(s.SelectedLevel));
   setText(DiamondCount, std::to_string(s.hints));
-  if (s.SelectedPack >= 1 && s.SelectedPack <= 6) setText(Dimensiontext, s.getWording(19 + s.SelectedPack));
+  if (s.SelectedPack >= 1 && s.SelectedPack <= kPackCount) setText(Dimensiontext, s.getWording(19 + s.SelectedPack));
   setImage(LevelCompleteTitle, s.getWording(28));
   setImage(AutoSolvingImage, s.getWording(14));
   setText(UseAllPuzzleText, s.getWording(26));
@@ -79,19 +86,9 @@ void GameControl::start() {
   setText(ShowPathText, s.getWording(27));
   const Language language = languageFromLocale(engine().systemLanguage);
   setText(NoVideoText, noVideoWording(language));
-  setText(AllCompletedText, allPacksWording(language));
   closePopup(LevelCompleted);
   refreshHintTexts();
   if (PlusHint) PlusHint->setActive(rewardedVideoReady());
-  // A watched rewarded video is one hint and its message, while a play screen is open.
-  if (AdControl* ads = AdControl::control.get()) {
-    ads->onVideoReward = [] {
-      if (GameControl* gc = control.get()) {
-        gc->AddDiamond();
-        gc->ShowEarnedDiamondMessage();
-      }
-    };
-  }
   playIfSoundOn(EnterLevelSound);
   CreateLineLevel();
   setText(Pickups, std::to_string(s.pickups));
@@ -125,8 +122,11 @@ void GameControl::CreateLineLevel() {
     return;
   }
   CurrentLevelData = line.text;
+  // A hint bought for another level is spent: it does not follow the player.
+  if (!hintBoughtHere()) s.hintBoughtFor = {0, 0};
   board_ = play::strokeBoard(CurrentLevelData);
   boardCells_.clear();
+  seats_.assign(static_cast<std::size_t>(board_.grid.cells), ObjectId{});
   Dimension = boardDimension(CurrentLevelData);
   int n = Dimension;
   currentLeveldatabyline.clear();
@@ -158,6 +158,7 @@ void GameControl::CreateLineLevel() {
           seat.name = "Seat" + std::to_string(SquareCount);
           if (auto* sr = seat.getComponent<SpriteRenderer>()) sr->sprite = seatImage[k - 1];
           boardCells_.push_back(seat.id());
+          seats_[static_cast<std::size_t>(SquareCount)] = seat.handle();
         }
         ++CurrentLevelDots;
       }
@@ -173,9 +174,7 @@ void GameControl::CreateLineLevel() {
 void GameControl::showTutorialHand() {
   Settings& s = settings();
   if (!TutorialHand || s.SelectedPack != 1 || s.SelectedLevel != 1 || engine().findAny("TutorialHand")) return;
-  for (int pack = 1; pack <= kPackCount; ++pack)
-    for (int32_t v : *s.progressOf(pack))
-      if (v > 0) return;  // a player who has completed any level knows how to play
+  if (completedInAllPacks() > 0) return;  // a player who has completed any level knows how to play
   GameObject& hand = engine().instantiate(TutorialHand, cellCenter(solutionCells(CurrentLevelData)[0], Dimension),
                                           gameObject().rotation);
   hand.name = "TutorialHand";
@@ -231,11 +230,6 @@ Task GameControl::createAnim() {
 
 int GameControl::GetNumberByposition(Vec3 position) const { return Grid::square(Dimension).cellAt(position); }
 
-std::optional<int> GameControl::cellUnder(Vec2 pixel) const {
-  // Holes have no object to hit, so a pointer over one finds no cell.
-  return boardCellAt(engine(), board_.grid, pixel, BoardHit::Point);
-}
-
 bool GameControl::takeMove(play::StrokeMove move) {
   auto next = play::apply(board_, move);
   if (!next) return false;
@@ -251,6 +245,13 @@ bool GameControl::takeMove(play::StrokeMove move) {
 void GameControl::showPath() {
   pointsList.clear();
   for (int cell : board_.path) pointsList.push_back(board_.grid.cellCenter(cell));
+  // A visited cell's seat glows in the line's colour, so the path reads at a glance under the children.
+  std::vector<bool> visited(seats_.size(), false);
+  for (int cell : board_.path) visited[static_cast<std::size_t>(cell)] = true;
+  const Color glow = visitedSeatColor(randomColor);
+  for (std::size_t cell = 0; cell < seats_.size(); ++cell)
+    if (GameObject* seat = engine().get(seats_[cell]))
+      if (auto* sr = seat->getComponent<SpriteRenderer>()) sr->color = visited[cell] ? glow : Color{1, 1, 1, 1};
   LineRenderer* line = linerender;
   if (!line) return;
   line->points = pointsList;
@@ -271,40 +272,35 @@ void GameControl::update() {
   if (boardBuilt_ && (engine().screenWidth != laidOutWidth_ || engine().screenHeight != laidOutHeight_))
     if (Camera* c = cam; !c || c->orthographic) setupCamera();
   const std::optional<BoardPointer> pointer = input_.read(engine());
-  if (isStop || finishing_) return;
+  if (isStop || finishing_ || leaving_) return;
+  // A path that covers the board completes the level in the frame after its last move, as the board reads it.
   if (!completed_ && ObjectLine && play::coversBoard(board_)) {
     levelCompleted();
     return;
   }
   if (boardInputBlocked()) {
-    isMousePressed = false;
-    IsLineEnd = true;
+    drag_ = {};
     return;
   }
   if (!pointer) return;
-  // A touch may begin the press in a frame in which it moves onto the board; the mouse only as it goes down.
-  if (pointer->down || (pointer->moving && !pointer->mouse)) {
-    if (auto cell = cellUnder(pointer->pixel)) {
-      hitPos = board_.grid.cellCenter(*cell);
-      if (IsLineEnd) {
-        takeMove({play::StrokeMove::Kind::Press, *cell});
-        showPath();
-        isMousePressed = true;
-        IsLineEnd = false;
-      }
-    }
+  using Phase = play::StrokePointer::Phase;
+  const Phase phase = pointer->down ? Phase::Down : pointer->up || pointer->canceled ? Phase::Up : Phase::Move;
+  // A pointer at rest changes nothing: only a press, a move or a release is an event for the board.
+  if (phase == Phase::Move && !pointer->moving) return;
+  const Vec3 at = engine().screenToWorld(pointer->pixel);
+  const play::StrokeStep step = play::interpret(board_, drag_, {phase, {at.x, at.y}, !pointer->mouse});
+  drag_ = step.ui;
+  bool changed = false;
+  for (const play::StrokeMove& move : step.moves) {
+    if (!takeMove(move)) continue;
+    changed = true;
+    // A marker pops up on every cell the path reaches.
+    if (move.kind == play::StrokeMove::Kind::Drag)
+      engine().instantiate(Anim[randomColor - 1], board_.grid.cellCenter(board_.path.back()), gameObject().rotation);
+    // The move that covers the board ends the step: the rest of a fling cannot cut the finished path again.
+    if (play::coversBoard(board_)) break;
   }
-  if (pointer->up) {
-    isMousePressed = false;
-    IsLineEnd = true;
-  } else if (isMousePressed && ObjectLine) {
-    auto cell = cellUnder(pointer->pixel);
-    if (!cell) return;
-    hitPos = board_.grid.cellCenter(*cell);
-    if (!takeMove({play::StrokeMove::Kind::Drag, *cell})) return;
-    showPath();
-    engine().instantiate(Anim[randomColor - 1], pointsList.back(), gameObject().rotation);
-  }
+  if (changed) showPath();
 }
 
 void GameControl::levelCompleted() {
@@ -314,6 +310,7 @@ void GameControl::levelCompleted() {
   closeHintButtons();
   startCoroutine(BusPickUpAnim());
   Settings& s = settings();
+  if (hintBoughtHere()) s.hintBoughtFor = {0, 0};
   if (std::vector<int32_t>* progress = s.progressOf(s.SelectedPack)) play::completeLevel(*progress, s.SelectedLevel);
   s.Save();
 }
@@ -338,6 +335,8 @@ Task GameControl::BusPickUpAnim() {
       if (dot && dot->tag != "start") {
         engine().destroy(dot);
         settings().addPickups(1);
+        // Saved as counted: leaving or closing the window during the run keeps what the counter showed.
+        settings().Save();
         setText(Pickups, std::to_string(settings().pickups));
       }
       ++i;
@@ -346,7 +345,6 @@ Task GameControl::BusPickUpAnim() {
     moveStep(*bus);
     co_await nextFrame();
   }
-  settings().Save();
   startCoroutine(CompleteAnim());
 }
 
@@ -381,9 +379,16 @@ bool GameControl::rewardedVideoReady() const { return AdControl::control && AdCo
 
 bool GameControl::hintLineShown() const { return engine().findAny("ObjectHintLine") != nullptr; }
 
+bool GameControl::hintBoughtHere() const {
+  const Settings& s = *Settings::control;
+  return s.hintBoughtFor == play::LevelChoice{s.SelectedPack, s.SelectedLevel};
+}
+
 void GameControl::ShowHintCheck() {
   if (!hintsOffered() || hintLineShown()) return;  // nothing to show, or the path is on the board already
-  if (settings().hints > 0) {
+  if (hintBoughtHere()) {
+    UseLineHint();  // bought before a restart: shown again, free
+  } else if (settings().hints > 0) {
     openPopup(Msg_UseHints);
     isStop = true;
   } else if (rewardedVideoReady()) {
@@ -405,7 +410,9 @@ void GameControl::UseLineHint() {
   for (int cell : solutionCells(CurrentLevelData)) lr.points.push_back(cellCenter(cell, Dimension));
   lr.startColor = lr.endColor = Color{0.5f, 0.5f, 0.5f, 0.3f};
   lr.sortingOrder = 4;
+  if (hintBoughtHere()) return;
   UseDiamond();
+  settings().hintBoughtFor = {settings().SelectedPack, settings().SelectedLevel};
 }
 
 void GameControl::UseDiamond() {
@@ -436,13 +443,13 @@ Task GameControl::showMessageFor(Ref<GameObject> popup, double seconds) {
 void GameControl::ShowEarnedDiamondMessage() { startCoroutine(showMessageFor(Msg_VideoCompleted, 2.0)); }
 
 void GameControl::ClickAddHint() {
-  if (finishing_) return;
+  if (finishing_ || leaving_) return;
   openPopup(Msg_WatchVideo);
   isStop = true;
 }
 
 void GameControl::ShowVantorRewardedAd() {
-  if (finishing_) return;
+  if (finishing_ || leaving_) return;
   if (rewardedVideoReady())
     AdControl::control->showRewardedVideo();
   else
@@ -457,7 +464,9 @@ void GameControl::AutoSolvingCheck() {
     openPopup(Msg_AutoSolving);
 }
 
-void GameControl::Restart() { engine().loadScene("Game3D"); }
+void GameControl::Restart() {
+  if (!leaving_) engine().loadScene("Game3D");
+}
 
 namespace {
 void select(Settings& s, play::LevelChoice choice) {
@@ -467,18 +476,21 @@ void select(Settings& s, play::LevelChoice choice) {
 }  // namespace
 
 void GameControl::NextLevel() {
+  if (leaving_) return;
   Settings& s = settings();
   select(s, play::nextLevel({s.SelectedPack, s.SelectedLevel}));
   Restart();
 }
 
 void GameControl::PreviousLevel() {
+  if (leaving_) return;
   Settings& s = settings();
   select(s, play::previousLevel({s.SelectedPack, s.SelectedLevel}));
   Restart();
 }
 
 void GameControl::NextLevelCompleted() {
+  if (leaving_) return;
   Settings& s = settings();
   if (play::advertAfterLevel(s.SelectedPack, s.SelectedLevel) && AdControl::control) AdControl::control->showVantorAd();
   if (play::isLastLevel({s.SelectedPack, s.SelectedLevel})) {
@@ -488,12 +500,19 @@ void GameControl::NextLevelCompleted() {
   NextLevel();
 }
 
-void GameControl::showEnding() {
-  Settings& s = settings();
+int GameControl::completedInAllPacks() const {
   int completed = 0;
-  for (int pack = 1; pack <= kPackCount; ++pack)
-    for (int32_t v : *s.progressOf(pack)) completed += v > 0;
-  setText(AllCompletedCount, std::to_string(completed) + "/" + std::to_string(kPackCount * kLevelsPerPack));
+  for (int pack = 1; pack <= kPackCount; ++pack) completed += play::completedLevels(*settings().progressOf(pack));
+  return completed;
+}
+
+void GameControl::showEnding() {
+  const int completed = completedInAllPacks();
+  const int all = kPackCount * kLevelsPerPack;
+  // Only a player who has completed every level is told they have finished every pack.
+  const Language language = languageFromLocale(engine().systemLanguage);
+  setText(AllCompletedText, completed == all ? allPacksWording(language) : lastLevelWording(language));
+  setText(AllCompletedCount, std::to_string(completed) + "/" + std::to_string(all));
   closePopup(Msg_LevelCompleted);
   openPopup(Msg_AllCompleted);
   GameObject& fw = engine().instantiate(Firework, {0, 5, -5}, {90, 0, 0});
@@ -501,10 +520,14 @@ void GameControl::showEnding() {
 }
 
 void GameControl::resumeAfterPopup() {
-  if (!finishing_) isStop = false;
+  if (!finishing_ && !leaving_) isStop = false;
 }
 
 void GameControl::Back() {
+  if (leaving_) return;
+  // From here until the start screen opens, the screen's buttons and the board do nothing.
+  leaving_ = true;
+  isStop = true;
   if (AdControl::control) AdControl::control->showVantorAd();
   settings().isFromGame = true;
   if (StatusBar) StatusBar->setActive(true);
@@ -525,7 +548,7 @@ void GameControl::PlayClickSound() { playIfSoundOn(ClickSound); }
 void GameControl::PlayPuzzleMoveSound() { playIfSoundOn(PuzzleMoveSound); }
 
 void GameControl::AutoSolving() {
-  if (isStop || finishing_) return;
+  if (isStop || finishing_ || leaving_) return;
   // A one-stroke board has no slides to replay: the solution is drawn as the player's path and completes.
   if (AutoSolvingData.empty()) {
     if (!boardBuilt_ || completed_) return;
@@ -546,21 +569,22 @@ void GameControl::AutoSolving() {
   startCoroutine(autoSolvingReplay());
 }
 
+// The hint is charged when the replay has completed the level: leaving during it costs nothing.
 Task GameControl::solveAlongPath() {
-  UseDiamond();
   std::vector<int> cells = solutionCells(CurrentLevelData);
   engine().log.write("AutoSolving Length" + std::to_string(cells.size()));
   // The solution is drawn as the player would: a press on the start cell, then a drag through each cell.
   takeMove({play::StrokeMove::Kind::Press, board_.start});
-  isMousePressed = false;
-  IsLineEnd = true;
+  drag_ = {};
   for (int cell : cells) {
     if (!takeMove({play::StrokeMove::Kind::Drag, cell})) continue;
     showPath();
     engine().instantiate(Anim[randomColor - 1], pointsList.back(), gameObject().rotation);
     co_await waitSeconds(0.06);
   }
-  if (!completed_ && play::coversBoard(board_)) levelCompleted();
+  if (completed_ || !play::coversBoard(board_)) co_return;
+  UseDiamond();
+  levelCompleted();
 }
 
 Task GameControl::autoSolvingReplay() {
@@ -585,11 +609,9 @@ Task GameControl::autoSolvingReplay() {
 
 bool GameControl::slideShownTile(road::Move slide) {
   const int n = std::max(1, Dimension);
-  const int d = slide.to - slide.from;
-  Vec3 dir{-1, 0, 0};
-  if (d == 1) dir = {1, 0, 0};
-  else if (d == -n) dir = {0, 0, 1};
-  else if (d == n) dir = {0, 0, -1};
+  // The tools' rule for which way a tile moves, laid on the play screen's ground plane (rows along z).
+  const Vec2 step = road::displayStep(slide.from, slide.to, n);
+  const Vec3 dir{step.x, 0, step.y};
   const float x = StartPositionX + static_cast<float>(slide.from % n),
               z = StartPositionZ - static_cast<float>(slide.from / n);
   auto hit = engine().linecast3D({x, 1, z}, {x, 0.5f, z});
@@ -602,7 +624,7 @@ bool GameControl::slideShownTile(road::Move slide) {
 void GameControl::showMoves() { setText(Movestext, std::to_string(moveHistory.size())); }
 
 void GameControl::Undo() {
-  if (isStop || moveHistory.empty()) return;
+  if (isStop || leaving_ || moveHistory.empty()) return;
   const std::string record = moveHistory.back();
   moveHistory.pop_back();
   if (auto move = road::parseMove(record)) slideShownTile(road::reversed(*move));
@@ -621,8 +643,7 @@ void GameControl::resetLevel() {
   ObjectLine = nullptr;
   linerender = nullptr;
   pointsList.clear();
-  isMousePressed = false;
-  IsLineEnd = true;
+  drag_ = {};
   CreateLineLevel();
 }
 

@@ -86,10 +86,6 @@ class GameControl : public Component {
   std::vector<Vec3> pointsList;
   Ref<GameObject> ObjectLine;
   Ref<LineRenderer> linerender;
-  // The drag in progress.
-  Vec3 hitPos;
-  bool isMousePressed = false;
-  bool IsLineEnd = true;
   bool isStop = false;
   std::shared_ptr<AsyncLoad> async;
 
@@ -147,8 +143,6 @@ class GameControl : public Component {
   void showTutorialHand();
   Task solveAlongPath();
   Task createAnim();
-  // The board cell under a pixel; none off the board or over a hole.
-  std::optional<int> cellUnder(Vec2 pixel) const;
   // The board takes `move` when it is allowed; the line object is made once the line has begun.
   bool takeMove(play::StrokeMove move);
   void showPath();
@@ -169,13 +163,19 @@ class GameControl : public Component {
   int laidOutWidth_ = 0, laidOutHeight_ = 0;  // the screen size the camera was last fitted to
   bool completed_ = false;  // completion runs once per level, whatever is tapped meanwhile
   bool finishing_ = false;  // see finishing()
+  bool leaving_ = false;    // Back was tapped: nothing the screen offers acts until the next screen opens
   // The hint, auto-solve and add-hint buttons offer something only on a built board that is still played.
-  bool hintsOffered() const { return boardBuilt_ && !finishing_; }
+  bool hintsOffered() const { return boardBuilt_ && !finishing_ && !leaving_; }
+  bool hintBoughtHere() const;
   void closeHintButtons();
   void showEnding();
+  int completedInAllPacks() const;
   std::map<std::uint64_t, int> messageShows_;  // per message popup: how often it was shown, so the last one closes it
   std::vector<std::uint64_t> boardCells_;  // ids of the cell objects of the current build
+  std::vector<ObjectId> seats_;            // by cell: the seat drawn under the child, none for holes and the bus
+  // The board (game state), the drag in progress (UI state) and, above, what is drawn of the path.
   play::StrokeBoard board_;
+  play::StrokeUi drag_;
   BoardInput input_;
 };
 

@@ -7,6 +7,8 @@
 #include "ads/ad_control.h"
 #include "rules/board.h"
 #include "platform/engine.h"
+#include "rules/play_rules.h"
+#include "rules/wording.h"
 #include "settings/settings.h"
 
 namespace tw {
@@ -53,7 +55,26 @@ void StartControl::start() {
   setText(CorvaleTitleText, s->getWording(29));
   setText(SelectChallengeTitle, s->getWording(5));
   setText(SelectLevelTitle, s->getWording(6));
-  for (int k = 0; k < 6; ++k) setText(Pack[k], s->getWording(20 + k));
+  for (int k = 0; k < kPackCount; ++k) setText(Pack[k], s->getWording(20 + k));
+}
+
+void StartControl::ShowLanguageChoice() {
+  if (leaving()) return;
+  const ::Language shown = languageFromLocale(engine().systemLanguage);
+  for (int k = 0; k < static_cast<int>(LanguageOptions.size()); ++k)
+    if (UIImage* option = LanguageOptions[static_cast<std::size_t>(k)])
+      option->sprite = k == static_cast<int>(shown) ? "ButtonGreen" : "ButtonBlue";
+  setActive(LanguageChoice, true);
+}
+
+void StartControl::CloseLanguageChoice() { setActive(LanguageChoice, false); }
+
+void StartControl::chooseLanguage(const std::string& locale) {
+  Settings* s = Settings::control.get();
+  if (leaving() || !s || !versionOfLocale(locale)) return;
+  s->chooseLanguage(locale);  // a save that fails is told on the screen built next
+  CloseLanguageChoice();
+  engine().loadScene("Start");
 }
 
 const ParticleMaterial& StartControl::fireworkFor(float r) const { return firework[fireworkFrom(r) - 1]; }
@@ -62,25 +83,25 @@ int32_t& StartControl::counterOf(int pack) {
   static constexpr int32_t StartControl::*counters[] = {&StartControl::CountPractice, &StartControl::CountEntrance,
                                                         &StartControl::CountEasy,     &StartControl::CountMedium,
                                                         &StartControl::CountHard,     &StartControl::CountExtreme};
-  return this->*counters[std::clamp(pack, 1, 6) - 1];
+  return this->*counters[std::clamp(pack, 1, kPackCount) - 1];
 }
 
 UIText* StartControl::counterTextOf(int pack) const {
   UIText* const texts[] = {CountPracticeText, CountEntranceText, CountEasyText,
                            CountMediumText,   CountHardText,     CountExtremeText};
-  return pack >= 1 && pack <= 6 ? texts[pack - 1] : nullptr;
+  return pack >= 1 && pack <= kPackCount ? texts[pack - 1] : nullptr;
 }
 
 const std::string& StartControl::openFaceOf(int pack) const {
   const std::string* faces[] = {&PracticeBackground, &EntranceBackground, &EasyBackground,
                                 &MediumBackground,   &HardBackground,     &ExtremeBackground};
-  return *faces[std::clamp(pack, 1, 6) - 1];
+  return *faces[std::clamp(pack, 1, kPackCount) - 1];
 }
 
 const std::string& StartControl::doneFaceOf(int pack) const {
   const std::string* faces[] = {&PracticeDoneBackground, &EntranceDoneBackground, &EasyDoneBackground,
                                 &MediumDoneBackground,   &HardDoneBackground,     &ExtremeDoneBackground};
-  return *faces[std::clamp(pack, 1, 6) - 1];
+  return *faces[std::clamp(pack, 1, kPackCount) - 1];
 }
 
 void StartControl::showPanels(bool start, bool pack, bool level) {
@@ -102,13 +123,10 @@ void StartControl::ShowSelectPackUI() {
   showPanels(false, true, false);
   Settings* s = Settings::control.get();
   if (!s) return;
-  for (int pack = 1; pack <= 6; ++pack) {
+  for (int pack = 1; pack <= kPackCount; ++pack) {
     int32_t& count = counterOf(pack);
-    count = 0;
-    const std::vector<int32_t>& progress = *s->progressOf(pack);
-    for (int k = 0; k < kLevelsPerPack && k < static_cast<int>(progress.size()); ++k)
-      if (progress[k] > 0) ++count;
-    setText(counterTextOf(pack), std::to_string(count) + "/300");
+    count = play::completedLevels(*s->progressOf(pack));
+    setText(counterTextOf(pack), play::completedOfPack(count));
     if (UIImage* icon = PackIcon[pack - 1]) icon->sprite = count == kLevelsPerPack ? doneFaceOf(pack) : openFaceOf(pack);
   }
 }
@@ -124,7 +142,7 @@ void StartControl::ShowSelectLevelUI() {
   showPanels(false, false, true);
   Settings* s = Settings::control.get();
   if (!s) return;
-  if (s->SelectedPack >= 1 && s->SelectedPack <= 6) setText(PackNameText, s->getWording(19 + s->SelectedPack));
+  if (s->SelectedPack >= 1 && s->SelectedPack <= kPackCount) setText(PackNameText, s->getWording(19 + s->SelectedPack));
   showLevels();
   if (levelPager) {
     const std::vector<int32_t>* progress = s->progressOf(s->SelectedPack);
@@ -134,7 +152,6 @@ void StartControl::ShowSelectLevelUI() {
 
 void StartControl::showLevels() {
   Settings* s = Settings::control.get();
-  int count = 0;
   int p = s ? s->SelectedPack : 0;
   const std::vector<int32_t>* progress = s ? s->progressOf(p) : nullptr;
   if (progress) {
@@ -151,12 +168,11 @@ void StartControl::showLevels() {
         if (face) face->sprite = LockBackground;
       } else {
         setActive(lock, false);
-        if (v != 0) ++count;
-        if (face) face->sprite = v != 0 ? doneFaceOf(p) : openFaceOf(p);
+        if (face) face->sprite = v > 0 ? doneFaceOf(p) : openFaceOf(p);  // completed as the counts count it
       }
     }
   }
-  setText(LevelCount, "(" + std::to_string(count) + "/300)");
+  setText(LevelCount, "(" + play::completedOfPack(progress ? play::completedLevels(*progress) : 0) + ")");
 }
 
 void StartControl::changeSettingsOptionbyValue() {

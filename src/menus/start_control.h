@@ -9,6 +9,7 @@
 
 #include "platform/components.h"
 #include "platform/engine.h"
+#include "rules/basics.h"
 
 namespace tw {
 
@@ -39,11 +40,15 @@ class StartControl : public Component {
       HardDoneBackground, ExtremeDoneBackground;
   Ref<UIText> startText;
   Ref<UIText> Language;
+  // The choice of language that the label opens, and its options in the order of the Language versions: the
+  // player's own one shows green.
+  Ref<GameObject> LanguageChoice;
+  std::array<Ref<UIImage>, 10> LanguageOptions{};
   Ref<UIText> SelectChallengeTitle;
   Ref<UIText> SelectLevelTitle;
-  std::array<Ref<UIText>, 6> Pack{};  // Pack1 ... Pack6
+  std::array<Ref<UIText>, kPackCount> Pack{};  // Pack1 ... Pack6
   // The pack icons PackIcon1 ... 6: the completed face once every level of the pack is completed, else the open one.
-  std::array<Ref<UIImage>, 6> PackIcon{};
+  std::array<Ref<UIImage>, kPackCount> PackIcon{};
   Ref<UIToggle> SoundSetting;
   std::string ClickSound;  // sound resource name
   // The level grid's pager; when set, opening the level panel turns to the page worth seeing.
@@ -59,6 +64,10 @@ class StartControl : public Component {
   void CheckSoundSetting();
   void PlayClickSound();
   void showLevels();
+  void ShowLanguageChoice();
+  void CloseLanguageChoice();
+  // Makes `locale` the player's language (saved) and builds the screen again in it.
+  void chooseLanguage(const std::string& locale);
 
   // The firework look for a uniform value r in [0, 1].
   const ParticleMaterial& fireworkFor(float r) const;

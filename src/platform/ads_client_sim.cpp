@@ -49,14 +49,16 @@ GameObject& stretchChild(Engine& e, const std::string& name, GameObject& parent)
 }
 
 // A full-screen card: a backdrop that swallows every touch (a tap on it follows the advert), the
-// picture fitted inside it, and a close button in the top right corner.
+// picture fitted inside it, and a close button in the top right corner. While it shows, the back key is the
+// card's: `onBack` runs for it, and an empty one ignores it.
 GameObject& buildCard(Engine& e, const char* name, const char* picture, const char* closeName,
-                      std::function<void()> onTap, std::function<void()> onClose) {
+                      std::function<void()> onTap, std::function<void()> onClose, std::function<void()> onBack) {
   GameObject& root = e.createObject(name);
   auto& r = root.addComponent<UIRect>();
   r.stretch = true;
   r.layer = kAdLayer;
   root.addComponent<AdViewRoot>();
+  root.addComponent<BackKeyWindow>().onBack = std::move(onBack);
   auto& back = root.addComponent<UIImage>();
   back.color = kCardBack;
   back.raycastTarget = true;
@@ -308,6 +310,9 @@ GameObject& InterstitialCard::card() {
       },
       [weak] {
         if (auto c = weak.lock()) c->close();
+      },
+      [weak] {  // the back key closes an interstitial as its close button does
+        if (auto c = weak.lock()) c->close();
       });
   view_ = root.getShared<AdViewRoot>();
   return root;
@@ -407,7 +412,8 @@ class SimRewardedVideo : public RewardBasedVideoAd, public std::enable_shared_fr
         },
         [weak] {
           if (auto v = weak.lock()) v->close();
-        });
+        },
+        {});  // the back key cannot skip a video whose reward is still to come
     GameObject& t = net_->engine.createObject(kVideoCountdown, &root);
     auto& tr = rectOn(t);
     tr.anchor = tr.pivot = {1, 0};

@@ -9,6 +9,8 @@
 //   leaving the application. An advert object that its owner has dropped raises nothing more.
 // - The rewarded video counts down kVideoSeconds; when it runs out the card closes itself and raises
 //   rewarded ("hint", 1) and then closed. The close button ends it early with closed only.
+// - While a card shows, the back key is its own: it closes an interstitial as the close button does, and a
+//   playing video ignores it.
 #pragma once
 
 namespace tw::vantor {

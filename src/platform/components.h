@@ -134,6 +134,13 @@ class UIButton : public Component {
   void click() const;
 };
 
+// Marks a window that stands in front of the screen (an advert view): while it is shown, the back key is its
+// alone. `onBack` runs as its own close would; left empty, the window ignores the key (it cannot be closed now).
+class BackKeyWindow : public Component {
+ public:
+  std::function<void()> onBack;
+};
+
 struct Input;
 
 // Makes the UIText on the same object editable: a click focuses it, typing and backspace edit it.

@@ -177,8 +177,7 @@ void Engine::switchScene(const std::string& name) {
   backButtons_.clear();
   async_.reset();
   pendingScene_.reset();
-  pressedTargetId_ = 0;
-  overlayGesture_ = false;
+  presses_.clear();  // a press that began on the old scene clicks nothing on the new one
   sceneName_ = name;
   if (auto it = scenes_.find(name); it != scenes_.end()) it->second(*this);
   awakePending();
@@ -532,30 +531,49 @@ bool activate(GameObject* target) {
 bool Engine::uiClickAt(Vec2 px) { return activate(uiTargetAt(px)); }
 
 bool Engine::processUIPointer() {
-  bool touch = !input.touches.empty();
-  Vec2 pos = touch ? input.touches[0].position : input.mousePosition;
-  bool press = touch ? input.touches[0].phase == TouchPhase::Began : input.mouseDown[0];
-  bool release = touch ? input.touches[0].phase == TouchPhase::Ended || input.touches[0].phase == TouchPhase::Canceled
-                       : input.mouseUp[0];
-  if (press) {
+  // Each finger (or the mouse) presses and releases on its own, so a second finger's tap on a button is a click
+  // whatever the first finger does meanwhile.
+  auto press = [this](int pointer, Vec2 pos) {
     GameObject* t = uiTargetAt(pos);
-    pressedTargetId_ = t ? t->id() : 0;
-    pressedAt_ = pos;
-    overlayGesture_ = t && rootLayerOf(*t) >= kOverlayLayer;
+    presses_[pointer] = {t ? t->id() : 0, pos, t && rootLayerOf(*t) >= kOverlayLayer};
     // A press anywhere but on the focused field leaves it.
     if (UITextField* f = focusedTextField(); f && &f->gameObject() != t) f->focused = false;
-  }
-  bool hide = overlayGesture_;
-  if (release) {
+  };
+  auto release = [this](int pointer, Vec2 pos, bool ended) {
+    auto it = presses_.find(pointer);
+    if (it == presses_.end()) return;
+    const PointerPress pressed = it->second;
+    presses_.erase(it);
     GameObject* t = uiTargetAt(pos);
-    std::uint64_t pressed = std::exchange(pressedTargetId_, 0);
-    float dx = pos.x - pressedAt_.x, dy = pos.y - pressedAt_.y;
+    float dx = pos.x - pressed.at.x, dy = pos.y - pressed.at.y;
     float slop = kClickSlop * canvasScale();
-    bool ended = touch ? input.touches[0].phase == TouchPhase::Ended : true;
-    if (ended && t && t->id() == pressed && dx * dx + dy * dy <= slop * slop) activate(t);
-    overlayGesture_ = false;
+    if (ended && t && t->id() == pressed.target && dx * dx + dy * dy <= slop * slop) activate(t);
+  };
+  const bool touch = !input.touches.empty();
+  if (touch) {
+    // A finger that is gone without a release presses nothing any more.
+    std::erase_if(presses_, [this](const auto& entry) {
+      return entry.first != kMousePointer && std::none_of(input.touches.begin(), input.touches.end(),
+                                                          [&](const Touch& t) { return t.fingerId == entry.first; });
+    });
+    for (const Touch& t : input.touches)
+      if (t.phase == TouchPhase::Began) press(t.fingerId, t.position);
+  } else if (input.mouseDown[0]) {
+    press(kMousePointer, input.mousePosition);
+  }
+  const bool hide = overlayGesture();
+  if (touch) {
+    for (const Touch& t : input.touches)
+      if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)
+        release(t.fingerId, t.position, t.phase == TouchPhase::Ended);
+  } else if (input.mouseUp[0]) {
+    release(kMousePointer, input.mousePosition, true);
   }
   return hide;
+}
+
+bool Engine::overlayGesture() const {
+  return std::any_of(presses_.begin(), presses_.end(), [](const auto& entry) { return entry.second.overlay; });
 }
 
 int Engine::rootLayerOf(const GameObject& o) const {
@@ -574,6 +592,12 @@ UITextField* Engine::focusedTextField() const {
 }
 
 bool Engine::pressBack() {
+  const std::vector<UIPlacement> placed = uiLayout();
+  for (auto it = placed.rbegin(); it != placed.rend(); ++it)
+    if (auto* window = it->object->getComponent<BackKeyWindow>()) {
+      if (window->onBack) window->onBack();
+      return true;
+    }
   for (const std::string& name : backButtons_) {
     GameObject* o = find(name);
     if (!o || !o->activeInHierarchy()) continue;

@@ -176,7 +176,8 @@ class Engine {
   // A press and its release are a click only when the pointer moved at most this far between them (canvas units).
   static constexpr float kClickSlop = 30;
 
-  // Clicks the first shown back button; false when none is.
+  // The back key goes to what is in front: the topmost shown BackKeyWindow takes it (or ignores it); else the
+  // first shown back button is clicked. False when nothing took it.
   bool pressBack();
   // Routes this frame's press and release to the widgets; true when the scene must not see the pointer.
   bool processUIPointer();
@@ -206,9 +207,16 @@ class Engine {
   std::optional<std::string> pendingScene_;
   std::shared_ptr<AsyncLoad> async_;
   std::vector<std::unique_ptr<Running>> tasks_;
-  std::uint64_t pressedTargetId_ = 0;
-  Vec2 pressedAt_;               // where the pressed widget's press began, pixels
-  bool overlayGesture_ = false;  // the current gesture began on an overlay
+  // The press under way of each finger (by id) and of the mouse: the widget it began on (0 for none), where it
+  // began in pixels, and whether that was an overlay.
+  struct PointerPress {
+    std::uint64_t target = 0;
+    Vec2 at;
+    bool overlay = false;
+  };
+  static constexpr int kMousePointer = -1'000'000;
+  std::map<int, PointerPress> presses_;
+  bool overlayGesture() const;  // some press under way began on an overlay
 };
 
 // A reference a component keeps across frames: the object's handle, asked of the engine on each use,

@@ -15,8 +15,9 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-// Keys that edit text or leave a field; typed characters arrive as text.
-enum class Key { Backspace, Return, Escape, Tab };
+// Keys that edit text or leave a field, the back key (Escape, a phone's back button) and the fullscreen key;
+// typed characters arrive as text.
+enum class Key { Backspace, Return, Escape, Tab, F11 };
 
 struct Input {
   std::vector<Touch> touches;

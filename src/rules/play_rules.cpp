@@ -18,6 +18,13 @@ void completeLevel(std::vector<std::int32_t>& progress, int level) {
   if (level != kLevelsPerPack && level < size && progress[level] == -1) progress[level] = 0;
 }
 
+int completedLevels(const std::vector<std::int32_t>& progress) {
+  const auto end = progress.begin() + std::min<std::ptrdiff_t>(kLevelsPerPack, std::ssize(progress));
+  return static_cast<int>(std::count_if(progress.begin(), end, [](std::int32_t v) { return v > 0; }));
+}
+
+std::string completedOfPack(int completed) { return std::to_string(completed) + "/" + std::to_string(kLevelsPerPack); }
+
 LevelChoice nextLevel(LevelChoice at) {
   if (at.level != kLevelsPerPack) return {at.pack, at.level + 1};
   if (at.pack != kPackCount) return {at.pack + 1, 1};

@@ -12,6 +12,11 @@ namespace tw::play {
 // nothing. Levels outside the array change nothing.
 void completeLevel(std::vector<std::int32_t>& progress, int level);
 
+// The levels of a pack's progress array that are completed (the array's first kLevelsPerPack elements).
+int completedLevels(const std::vector<std::int32_t>& progress);
+// "n/300": n completed levels out of the pack's.
+std::string completedOfPack(int completed);
+
 // The play screen's widest board: six columns.
 inline constexpr int kMaxPlayableSide = 6;
 

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "rules/files.h"
+#include "rules/wording.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ using nlohmann::ordered_json;
 constexpr const char* kClassName = "CorvaleData";
 constexpr const char* kHints = "hints";
 constexpr const char* kPickups = "pickups";
+constexpr const char* kLanguage = "Language";  // optional: absent in older saves
 
 struct ProgressMember {
   const char* name;
@@ -46,6 +48,7 @@ ordered_json membersToJson(const CorvaleData& data) {
   for (const auto& m : kProgressMembers) members[m.name] = data.*m.field;
   members[kHints] = data.hints;
   members[kPickups] = data.pickups;
+  if (data.Language) members[kLanguage] = *data.Language;
   return members;
 }
 
@@ -109,6 +112,7 @@ std::string checkMemberNames(const ordered_json& members, std::vector<std::strin
   expected.emplace_back(kPickups);
   for (const auto& name : expected)
     if (!members.contains(name)) return "member " + name + " is missing";
+  expected.emplace_back(kLanguage);
   for (const auto& item : members.items())
     if (std::find(expected.begin(), expected.end(), item.key()) == expected.end()) unknown.push_back(item.key());
   return "";
@@ -212,6 +216,14 @@ SaveDecodeResult decodeSave(const std::vector<uint8_t>& bytes) {
   data.pickups = std::max(0, *pickups);
   if (*hints < 0) notes.push_back("hints " + std::to_string(*hints) + " read as 0");
   if (*pickups < 0) notes.push_back("pickups " + std::to_string(*pickups) + " read as 0");
+  if (members.contains(kLanguage)) {
+    const ordered_json& language = members[kLanguage];
+    // Only a version the game has counts; anything else reads as no choice, so the system's language applies.
+    if (language.is_string() && versionOfLocale(language.get<std::string>()))
+      data.Language = language.get<std::string>();
+    else
+      notes.emplace_back("Language that names no version ignored");
+  }
   return {std::move(data), "", std::move(notes)};
 }
 
@@ -322,6 +334,7 @@ CorvaleData mergeSaves(const CorvaleData& disk, const CorvaleData& base, const C
   }
   merged.hints = mergedCount(disk.hints, base.hints, mine.hints);
   merged.pickups = mergedCount(disk.pickups, base.pickups, mine.pickups);
+  if (mine.Language == base.Language) merged.Language = disk.Language;
   return merged;
 }
 

@@ -23,6 +23,9 @@ struct CorvaleData {
   std::vector<int32_t> LevelDataExtreme;
   int32_t hints = 0;
   int32_t pickups = 0;
+  // The language the player chose, as the locale name of its version ("ja", "zh_TW"); none in saves from before
+  // the choice existed, and none until the player chooses. Stored after the other members, only when set.
+  std::optional<std::string> Language;
 
   bool operator==(const CorvaleData&) const = default;
 };
@@ -34,7 +37,7 @@ CorvaleData defaultSaveData();
 std::vector<int32_t>* progressOf(CorvaleData& data, int pack);
 const std::vector<int32_t>* progressOf(const CorvaleData& data, int pack);
 
-// CBOR map {"CorvaleData": {the eight members in order}}.
+// CBOR map {"CorvaleData": {the eight members in order, then Language when it is set}}.
 std::vector<uint8_t> encodeSave(const CorvaleData& data);
 
 // Either the record or why the bytes are not one (another shape, missing members, types, array length).
@@ -95,7 +98,8 @@ void removeStaleSaveTemporaries(const std::string& path);
 
 // The record to write when this instance changed `mine` from `base` (what it last read or wrote) and the file
 // now holds `disk`, perhaps saved by another instance meanwhile: each level as far as either got (locked, open,
-// completed), and hints and pickups the file's count plus what this instance spent or earned since `base`.
+// completed), hints and pickups the file's count plus what this instance spent or earned since `base`, and the
+// language this instance chose since `base`, else the file's.
 CorvaleData mergeSaves(const CorvaleData& disk, const CorvaleData& base, const CorvaleData& mine);
 
 // What `save show` prints: the record as saveRecordToJson gives it, or one line naming the path and what was
@@ -106,5 +110,5 @@ struct SaveShowResult {
 };
 SaveShowResult showSaveFile(const std::string& path);
 
-// The eight members in order as JSON, 2-space indent, each array on one line.
+// The members in order as JSON (Language only when set), 2-space indent, each array on one line.
 std::string saveRecordToJson(const CorvaleData& data);

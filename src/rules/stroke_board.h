@@ -1,7 +1,8 @@
 // The one-stroke board as a plain state: the cells a path may use, the start cell and the path drawn so far,
-// with presses and drags as moves.
+// with presses and drags as moves, and the pointer events (in board units) that interpret turns into them.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,45 @@ struct StrokeMove {
 //   first cutting the path back when the cell is already on it.
 // Holes, cells off the board and drags before the line has begun are refused.
 std::optional<StrokeBoard> apply(const StrokeBoard& board, StrokeMove move);
+
+// The drag in progress, all the board's screen remembers of the pointer between events: whether a press is
+// held and where the pointer was at the gesture's last event, in board units (none between gestures).
+struct StrokeUi {
+  bool pressed = false;
+  std::optional<Vec2> last;
+  friend bool operator==(const StrokeUi&, const StrokeUi&) = default;
+};
+
+// One pointer event in board units (world units: x right, y up, the board centred on the origin). A touch may
+// begin a press in a frame in which it moves onto the board; the mouse only in the frame its button goes down.
+struct StrokePointer {
+  enum class Phase { Down, Move, Up };
+  Phase phase = Phase::Down;
+  Vec2 point;
+  bool touch = false;
+};
+
+// What an event asks of the board: the moves to apply in order (none: the event changes nothing) and the
+// drag state after it.
+struct StrokeStep {
+  std::vector<StrokeMove> moves;
+  StrokeUi ui;
+};
+
+// Turns a pointer event into moves, changing nothing:
+// - a press (Down, or a touch's Move while no press is held) begins on the first open cell the pointer's
+//   segment since the last event reaches: a Press there and a Drag onto it, then a Drag onto every later cell;
+// - a Move while pressed is a Drag onto each cell the segment from the last point crosses, in order;
+// - Up ends the press.
+// Cells come from the grid; a segment through a cell corner takes the horizontal neighbour first (the vertical
+// one where that is a hole or already on the path), so two cells in a row are always side by side.
+StrokeStep interpret(const StrokeBoard& board, const StrokeUi& ui, const StrokePointer& event);
+
+// The cells of `grid` that the segment from `from` to `to` (board units) enters, in order, without the cell
+// `from` lies in; neighbour by neighbour, a corner crossed through the cell `preferCorner` says (given the two
+// candidates, true for the first, the horizontal step). Cells off the grid are left out.
+std::vector<int> cellsCrossed(const Grid& grid, Vec2 from, Vec2 to,
+                              const std::function<bool(int horizontal, int vertical)>& preferCorner = {});
 
 // The path runs through every open cell.
 inline bool coversBoard(const StrokeBoard& board) {

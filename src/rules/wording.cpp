@@ -64,9 +64,31 @@ constexpr std::array<std::string_view, kLanguageCount> kAllPacks{
      "全6パックの最後までたどり着きました！", "6개 팩을 모두 끝까지 마쳤어요!", "Você chegou ao fim dos seis pacotes!",
      "Вы дошли до конца всех шести наборов!", "¡Has llegado al final de los seis paquetes!"}};
 
+// Our own ending after the last level of the last pack while levels are still to be completed; the count follows.
+constexpr std::array<std::string_view, kLanguageCount> kLastLevel{
+    {"You reached the very last level!", "你已来到最后一关！", "你已來到最後一關！",
+     "Vous avez atteint le tout dernier niveau !", "Du hast das allerletzte Level erreicht!",
+     "最後のレベルにたどり着きました！", "마지막 레벨에 도착했어요!", "Você chegou ao último nível!",
+     "Вы дошли до самого последнего уровня!", "¡Has llegado al último nivel!"}};
+
+// Our own message for a save that could not be written.
+constexpr std::array<std::string_view, kLanguageCount> kSaveFailed{
+    {"Progress could not be saved", "进度无法保存", "進度無法儲存", "La progression n'a pas pu être enregistrée",
+     "Der Fortschritt konnte nicht gespeichert werden", "進行状況を保存できませんでした",
+     "진행 상황을 저장할 수 없습니다", "Não foi possível salvar o progresso", "Не удалось сохранить прогресс",
+     "No se pudo guardar el progreso"}};
+
 // Our own texts beside the table, each in every version.
-constexpr std::array<const std::array<std::string_view, kLanguageCount>*, 3> kOwnTexts{&kLevelMissing, &kNoVideo,
-                                                                                       &kAllPacks};
+constexpr std::array<const std::array<std::string_view, kLanguageCount>*, 5> kOwnTexts{
+    &kLevelMissing, &kNoVideo, &kAllPacks, &kLastLevel, &kSaveFailed};
+
+// Each version's name in its own script, for the choice of language; every face draws all of them.
+constexpr std::array<std::string_view, kLanguageCount> kLanguageNames{
+    {"English", "简体中文", "繁體中文", "Français", "Deutsch", "日本語", "한국어", "Português", "Русский", "Español"}};
+
+// The locale name each version is chosen by (what the save keeps and --lang takes).
+constexpr std::array<std::string_view, kLanguageCount> kLanguageCodes{
+    {"en", "zh_CN", "zh_TW", "fr", "de", "ja", "ko", "pt", "ru", "es"}};
 
 std::vector<std::string> splitLocale(std::string_view locale) {
   std::vector<std::string> parts(1);
@@ -167,6 +189,10 @@ std::string ownText(const std::array<std::string_view, kLanguageCount>& texts, L
 std::string levelMissingWording(Language language) { return ownText(kLevelMissing, language); }
 std::string noVideoWording(Language language) { return ownText(kNoVideo, language); }
 std::string allPacksWording(Language language) { return ownText(kAllPacks, language); }
+std::string lastLevelWording(Language language) { return ownText(kLastLevel, language); }
+std::string saveFailedWording(Language language) { return ownText(kSaveFailed, language); }
+std::string languageName(Language language) { return ownText(kLanguageNames, language); }
+std::string languageCode(Language language) { return ownText(kLanguageCodes, language); }
 
 namespace {
 
@@ -195,6 +221,7 @@ std::string wordingAllCharacters() {
       for (std::string_view text : row) add(text);
     for (const auto* texts : kOwnTexts)
       for (std::string_view text : *texts) add(text);
+    for (std::string_view name : kLanguageNames) add(name);
   });
 }
 
@@ -204,6 +231,7 @@ std::string wordingCharacters(Language language) {
   return distinctCharacters([column](auto add) {
     for (const auto& row : kTable) add(row[column]);
     for (const auto* texts : kOwnTexts) add((*texts)[column]);
+    for (std::string_view name : kLanguageNames) add(name);  // the choice of language shows every name
   });
 }
 

@@ -39,9 +39,18 @@ std::string noVideoWording(Language language);
 // The ending after the last level of the last pack, in that version (our own row).
 std::string allPacksWording(Language language);
 
+// The ending after the last level of the last pack while some levels are not completed (our own row).
+std::string lastLevelWording(Language language);
+// The message that a save could not be written (our own row).
+std::string saveFailedWording(Language language);
+// The version's name in its own script ("日本語"), as the choice of language shows it.
+std::string languageName(Language language);
+// The locale name that picks the version ("zh_TW"): what the save keeps of the player's choice.
+std::string languageCode(Language language);
+
 // Every distinct character of the whole table once, in code point order, as UTF-8 (for font subsetting).
 std::string wordingAllCharacters();
-// The same for one version's texts alone: its column and our own rows beside the table.
+// The same for one version's texts alone: its column, our own rows beside the table, and every version's name.
 std::string wordingCharacters(Language language);
 
 // The font that draws a version's texts in its own script's glyph shapes: the Japanese, Korean and Traditional

@@ -108,9 +108,27 @@ PopupParts makeToast(Engine& e, GameObject* canvas, const std::string& name, Vec
   return p;
 }
 
-}  // namespace
+// The price on a button that spends a hint: "1" and the bulb, after the button's word.
+void hintPrice(Engine& e, GameObject& button, const std::string& prefix) {
+  ui::text(e, prefix + "Cost", &button, {{0.5f, 0.5f}, {130, -4}, {70, 100}}, "1", 58, kWhite).outline = true;
+  ui::image(e, prefix + "CostIcon", &button, {{0.5f, 0.5f}, {200, 0}, {76, 76}}, "IconHint");
+}
 
-void buildGame3DScene(Engine& e) {
+// A popup button closes its popup, gives the board back (while the level is still played), then does its part;
+// bound under the button's name, which it returns.
+std::string closeAnd(Engine& e, GameControl& gc, const std::string& button, GameObject* root,
+                     std::function<void()> then) {
+  Ref<GameObject> popup(root);
+  bindClickOperation(e, button, [&gc] { gc.PlayClickSound(); }, [&gc, popup, then] {
+    if (GameObject* p = popup) p->component<SettingsPopup>().Close();
+    gc.resumeAfterPopup();
+    if (then) then();
+  });
+  return button;
+}
+
+// The sky behind the board.
+void buildBoardBackdrop(Engine& e) {
   createMainCamera(e, {0.62f, 0.86f, 0.96f, 1});
 
   GameObject& bg = e.createObject("BoardBackground");
@@ -123,7 +141,10 @@ void buildGame3DScene(Engine& e) {
   auto& backdrop = bg.addComponent<Backdrop>();
   backdrop.tallSprite = "BoardBackground";
   backdrop.wideSprite = "BoardBackgroundWide";
+}
 
+// The controller with its board templates, pictures and sounds.
+GameControl& buildController(Engine& e) {
   GameObject& gco = e.createObject("GameControl");
   auto& gc = gco.addComponent<GameControl>();
   for (int k = 1; k <= 7; ++k) {
@@ -144,8 +165,12 @@ void buildGame3DScene(Engine& e) {
   gc.ClickSound = "Click";
   gc.PuzzleMoveSound = "PuzzleMove";
   gc.EnterLevelSound = "EnterLevel";
+  return gc;
+}
 
-  // HUD.
+// The top bar (title, pack, pickups, hints), the bottom bar of buttons, the missing-level text and the
+// loading bar.
+void buildHud(Engine& e, GameControl& gc) {
   GameObject& hud = ui::canvas(e, "Canvas");
   ui::Place top{{0.5f, 0}, {0, 0}, {1080, 330}, {0.5f, 0}};
   GameObject& topBar = ui::node(e, "TopBar", &hud, top);
@@ -175,7 +200,7 @@ void buildGame3DScene(Engine& e) {
                    {"PreviousButton", "IconPrevious", "PreviousLevel"},
                    {"RestartButton", "IconRestart", "Restart"},
                    {"NextButton", "IconNext", "NextLevel"},
-                   {"AutoSolvingButton", "IconStar", "AutoSolvingCheck"}};
+                   {"AutoSolvingButton", "IconSolve", "AutoSolvingCheck"}};
   float x = -400;
   for (auto& b : buttons) {
     auto& made = ui::opButton(e, b.name, &bottomBar, {{0.5f, 0.5f}, {x, 0}, {140, 140}}, b.icon, b.operation);
@@ -199,21 +224,10 @@ void buildGame3DScene(Engine& e) {
   statusBar.setActive(false);
   gc.StatusBar = &statusBar;
   gc.StatusPrecess = &fill;
+}
 
-  // Popups, above the HUD.
-  GameObject& pc = ui::canvas(e, "PopupCanvas", 1);
-  // A popup button closes its popup, gives the board back (while the level is still played), then does its part;
-  // bound under the button's name.
-  auto closeAnd = [&e, &gc](const std::string& button, GameObject* root, std::function<void()> then) {
-    Ref<GameObject> popup(root);
-    bindClickOperation(e, button, [&gc] { gc.PlayClickSound(); }, [&gc, popup, then] {
-      if (GameObject* p = popup) p->component<SettingsPopup>().Close();
-      gc.resumeAfterPopup();
-      if (then) then();
-    });
-    return button;
-  };
-
+// The level-completed popup and the leftover the screen closes when it starts.
+void buildCompletionPopups(Engine& e, GameControl& gc, GameObject& pc) {
   auto done = makePopup(e, &pc, "Msg_LevelCompleted", {920, 900});
   gc.Msg_LevelCompleted = done.root;
   auto& title = ui::image(e, "LevelCompleteTitle", done.card, {{0.5f, 0}, {0, -40}, {980, 240}, {0.5f, 0}}, "");
@@ -229,29 +243,35 @@ void buildGame3DScene(Engine& e) {
   auto leftover = makePopup(e, &pc, "LevelCompleted", {10, 10});
   leftover.root->setActive(true);  // the play screen closes it when it starts
   gc.LevelCompleted = leftover.root;
+}
 
+// The offers to spend a hint and to watch a video for one.
+void buildHintPopups(Engine& e, GameControl& gc, GameObject& pc) {
   auto use = makePopup(e, &pc, "Msg_UseHints", {860, 640});
   gc.Msg_UseHints = use.root;
   gc.ShowPathText = &ui::text(e, "ShowPathText", use.card, {{0.5f, 0}, {0, 70}, {760, 110}, {0.5f, 0}}, "", 70, kInk);
   ui::image(e, "UseHintsIcon", use.card, {{0.5f, 0}, {-90, 210}, {120, 120}, {0.5f, 0}}, "IconHint");
   gc.DiamondCount = &ui::text(e, "DiamondCount", use.card, {{0.5f, 0}, {60, 225}, {160, 90}, {0.5f, 0}}, "", 64, kInk);
   auto& yes = ui::opButton(e, "UseHintButton", use.card, {{0.5f, 1}, {0, -70}, {520, 150}, {0.5f, 1}}, "ButtonGreen",
-                           closeAnd("UseHintButton", use.root, [&gc] { gc.UseLineHint(); }));
-  gc.UseText1 = &ui::text(e, "UseText1", &yes.gameObject(), {{0.5f, 0.5f}, {-40, -4}, {330, 100}}, "", 58, kWhite);
-  ui::text(e, "UseHintCost", &yes.gameObject(), {{0.5f, 0.5f}, {170, -4}, {80, 100}}, "1", 58, kWhite);
+                           closeAnd(e, gc, "UseHintButton", use.root, [&gc] { gc.UseLineHint(); }));
+  gc.UseText1 = &ui::text(e, "UseText1", &yes.gameObject(), {{0.5f, 0.5f}, {-70, -4}, {330, 100}}, "", 58, kWhite);
+  hintPrice(e, yes.gameObject(), "UseHint");
   ui::opButton(e, "UseHintsClose", use.card, {{1, 0}, {-20, 20}, {100, 100}, {1, 0}}, "IconClose",
-               closeAnd("UseHintsClose", use.root, {}));
+               closeAnd(e, gc, "UseHintsClose", use.root, {}));
 
   auto watch = makePopup(e, &pc, "Msg_WatchVideo", {860, 640});
   gc.Msg_WatchVideo = watch.root;
   gc.WatchVideoText =
       &ui::text(e, "WatchVideoText", watch.card, {{0.5f, 0}, {0, 90}, {760, 200}, {0.5f, 0}}, "", 56, kInk);
   auto& watchYes = ui::opButton(e, "WatchVideoButton", watch.card, {{0.5f, 1}, {0, -70}, {520, 150}, {0.5f, 1}},
-                                "ButtonOrange", closeAnd("WatchVideoButton", watch.root, [&gc] { gc.ShowVantorRewardedAd(); }));
+                                "ButtonOrange", closeAnd(e, gc, "WatchVideoButton", watch.root, [&gc] { gc.ShowVantorRewardedAd(); }));
   ui::image(e, "WatchVideoIcon", &watchYes.gameObject(), {{0.5f, 0.5f}, {0, 0}, {110, 110}}, "IconVideo");
   ui::opButton(e, "WatchVideoClose", watch.card, {{1, 0}, {-20, 20}, {100, 100}, {1, 0}}, "IconClose",
-               closeAnd("WatchVideoClose", watch.root, {}));
+               closeAnd(e, gc, "WatchVideoClose", watch.root, {}));
+}
 
+// The 2-second messages: a hint earned, no hint left, no video ready.
+void buildMessages(Engine& e, GameControl& gc, GameObject& pc) {
   auto earned = makeToast(e, &pc, "Msg_VideoCompleted", {600, 420});
   gc.Msg_VideoCompleted = earned.root;
   ui::image(e, "VideoCompletedIcon", earned.card, {{0.5f, 0.5f}, {-80, 0}, {160, 160}}, "IconHint");
@@ -268,7 +288,10 @@ void buildGame3DScene(Engine& e) {
             {1, 1, 1, 0.45f});
   gc.NoVideoText =
       &ui::text(e, "NoVideoText", noVideo.card, {{0.5f, 0}, {0, 210}, {680, 170}, {0.5f, 0}}, "", 46, kInk);
+}
 
+// The ending after the last level of the last pack.
+void buildEnding(Engine& e, GameControl& gc, GameObject& pc) {
   auto ending = makePopup(e, &pc, "Msg_AllCompleted", {920, 1000});
   gc.Msg_AllCompleted = ending.root;
   ui::image(e, "AllCompletedKids", ending.card, {{0.5f, 0}, {0, 60}, {420, 300}, {0.5f, 0}}, "TitleLogo");
@@ -282,7 +305,10 @@ void buildGame3DScene(Engine& e) {
                "Restart");
   ui::opButton(e, "EndingMenuButton", ending.card, {{0.5f, 1}, {140, -60}, {150, 150}, {0.5f, 1}}, "IconBack",
                "Back");
+}
 
+// The offer to solve the level for a hint.
+void buildAutoSolvingPopup(Engine& e, GameControl& gc, GameObject& pc) {
   auto autoSolve = makePopup(e, &pc, "Msg_AutoSolving", {900, 980});
   gc.Msg_AutoSolving = autoSolve.root;
   auto& autoImg =
@@ -290,15 +316,19 @@ void buildGame3DScene(Engine& e) {
   gc.AutoSolvingImage = &autoImg.gameObject();
   gc.UseAllPuzzleText =
       &ui::text(e, "UseAllPuzzleText", autoSolve.card, {{0.5f, 0}, {0, 570}, {800, 90}, {0.5f, 0}}, "", 40, kInk);
-  gc.NeedText = &ui::text(e, "NeedText", autoSolve.card, {{0.5f, 0}, {-60, 670}, {300, 90}, {0.5f, 0}}, "", 52, kInk);
-  ui::image(e, "NeedIcon", autoSolve.card, {{0.5f, 0}, {130, 665}, {90, 90}, {0.5f, 0}}, "IconHint");
+  gc.NeedText = &ui::text(e, "NeedText", autoSolve.card, {{0.5f, 0}, {-90, 670}, {300, 90}, {0.5f, 0}}, "", 52, kInk);
+  ui::text(e, "NeedCost", autoSolve.card, {{0.5f, 0}, {100, 670}, {70, 90}, {0.5f, 0}}, "1", 60, kInk);
+  ui::image(e, "NeedIcon", autoSolve.card, {{0.5f, 0}, {175, 665}, {90, 90}, {0.5f, 0}}, "IconHint");
   auto& solveYes = ui::opButton(e, "AutoSolvingButtonYes", autoSolve.card, {{0.5f, 1}, {0, -50}, {520, 150}, {0.5f, 1}},
-                                "ButtonGreen", closeAnd("AutoSolvingButtonYes", autoSolve.root, [&gc] { gc.AutoSolving(); }));
-  gc.UseText2 = &ui::text(e, "UseText2", &solveYes.gameObject(), {{0.5f, 0.5f}, {0, -4}, {420, 100}}, "", 58, kWhite);
+                                "ButtonGreen", closeAnd(e, gc, "AutoSolvingButtonYes", autoSolve.root, [&gc] { gc.AutoSolving(); }));
+  gc.UseText2 = &ui::text(e, "UseText2", &solveYes.gameObject(), {{0.5f, 0.5f}, {-70, -4}, {330, 100}}, "", 58, kWhite);
+  hintPrice(e, solveYes.gameObject(), "AutoSolving");
   ui::opButton(e, "AutoSolvingClose", autoSolve.card, {{1, 0}, {-20, 20}, {100, 100}, {1, 0}}, "IconClose",
-               closeAnd("AutoSolvingClose", autoSolve.root, {}));
+               closeAnd(e, gc, "AutoSolvingClose", autoSolve.root, {}));
+}
 
-  // Operations by name, for scripts and tests.
+// Operations by name, for scripts and tests, and the back key.
+void bindGameOperations(Engine& e, GameControl& gc) {
   // The operations the buttons run play the click sound first, so a click and `call` do the same.
   GameControl* g = &gc;
   std::function<void()> click = [g] { g->PlayClickSound(); };
@@ -326,6 +356,22 @@ void buildGame3DScene(Engine& e) {
   e.bindOperation("resetLevel", [g] { g->resetLevel(); });
   // The back key closes an open popup first, else leaves for the level grid as the back button does.
   e.setBackButtons({"UseHintsClose", "WatchVideoClose", "AutoSolvingClose", "BackButton"});
+}
+
+}  // namespace
+
+void buildGame3DScene(Engine& e) {
+  buildBoardBackdrop(e);
+  GameControl& gc = buildController(e);
+  buildHud(e, gc);
+  GameObject& pc = ui::canvas(e, "PopupCanvas", 1);  // popups, above the HUD
+  buildCompletionPopups(e, gc, pc);
+  buildHintPopups(e, gc, pc);
+  buildMessages(e, gc, pc);
+  buildEnding(e, gc, pc);
+  buildAutoSolvingPopup(e, gc, pc);
+  buildSaveFailedNotice(e);
+  bindGameOperations(e, gc);
 }
 
 }  // namespace tw

@@ -22,6 +22,9 @@ void registerLinkScenes(Engine& engine);
 // The orthographic "Main Camera" every scene opens with, looking at the origin, clearing to `background`.
 GameObject& createMainCamera(Engine& engine, Color background);
 
+// The message that a save failed, on its own canvas above the scene's: shown by its SaveFailedNotice.
+void buildSaveFailedNotice(Engine& engine);
+
 void buildGame3DScene(Engine& engine);
 void buildStartScene(Engine& engine);
 

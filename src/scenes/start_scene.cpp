@@ -7,6 +7,9 @@
 #include "menus/start_control.h"
 #include "scenes/scenes.h"
 #include "ui/backdrop.h"
+#include "rules/basics.h"
+#include "rules/play_rules.h"
+#include "rules/wording.h"
 #include "ui/widgets.h"
 
 namespace tw {
@@ -18,7 +21,6 @@ constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kCard{1, 1, 1, 0.96f};
 constexpr Color kSky{0.44f, 0.82f, 1, 1};
 
-constexpr int kLevels = 300;
 constexpr int kColumns = 5, kRows = 6;  // one page of the level grid
 constexpr float kCell = 184, kButton = 168;
 
@@ -26,8 +28,8 @@ struct PackLook {
   const char* key;  // Practice, Entrance, ...: names its faces
   Color ink;        // the pack's colour, for its counter
 };
-constexpr PackLook kPacks[6] = {{"Practice", {0.16f, 0.6f, 0.3f, 1}}, {"Entrance", {0.1f, 0.58f, 0.54f, 1}},
-                                {"Easy", {0.16f, 0.4f, 0.85f, 1}},    {"Medium", {0.85f, 0.45f, 0.0f, 1}},
+constexpr PackLook kPacks[kPackCount] = {{"Practice", {0.16f, 0.6f, 0.3f, 1}}, {"Entrance", {0.1f, 0.58f, 0.54f, 1}},
+                                {"Easy", {0.16f, 0.4f, 0.85f, 1}},    {"Medium", {0.82f, 0.32f, 0.04f, 1}},
                                 {"Hard", {0.85f, 0.2f, 0.32f, 1}},    {"Extreme", {0.45f, 0.26f, 0.85f, 1}}};
 
 // Every button of the scene also plays the click sound.
@@ -80,8 +82,36 @@ void buildStartPanel(Engine& e, StartControl& sc, GameObject* canvas) {
   sc.startText = &ui::text(e, "startText", &go.gameObject(), {{0.5f, 0.5f}, {0, -10}, {520, 150}}, "", 92, kWhite);
   sc.startText->outline = true;
 
-  sc.Language = &ui::text(e, "Language", &panel, {{0.5f, 1}, {0, -70}, {700, 90}, {0.5f, 1}}, "", 52, kWhite);
+  // The language label opens the choice of language.
+  auto& choose = ui::opButton(e, "LanguageButton", &panel, {{0.5f, 1}, {0, -60}, {520, 110}, {0.5f, 1}}, "",
+                              "ShowLanguageChoice");
+  auto& face = choose.gameObject().component<UIImage>();
+  face.color = {1, 1, 1, 0.28f};
+  face.cornerRadius = 55;
+  sc.Language = &ui::text(e, "Language", &choose.gameObject(), {{0.5f, 0.5f}, {0, -4}, {500, 90}}, "", 52, kWhite);
   sc.Language->outline = true;
+}
+
+// The ten languages, each by its own name; the player's own one shows green.
+void buildLanguageChoice(Engine& e, StartControl& sc) {
+  GameObject& layer = ui::canvas(e, "LanguageCanvas", 1);
+  GameObject* card = nullptr;
+  GameObject& root = ui::popup(e, "LanguageChoice", &layer, {900, 1160}, &card);
+  root.setActive(false);
+  sc.LanguageChoice = &root;
+  constexpr float kW = 380, kH = 150, kGap = 30;
+  for (int k = 0; k < kLanguageCount; ++k) {
+    const auto language = static_cast<::Language>(k);
+    const float x = (k % 2 == 0 ? -1 : 1) * (kW + kGap) / 2, y = 150 + static_cast<float>(k / 2) * (kH + kGap);
+    auto& b = ui::opButton(e, "LanguageOption" + std::to_string(k + 1), card, {{0.5f, 0}, {x, y}, {kW, kH}, {0.5f, 0}},
+                           "ButtonBlue", "chooseLanguage", languageCode(language));
+    ui::text(e, "LanguageName" + std::to_string(k + 1), &b.gameObject(), {{0.5f, 0.5f}, {0, -6}, {kW - 30, 110}},
+             languageName(language), 54, kWhite)
+        .outline = true;
+    sc.LanguageOptions[static_cast<std::size_t>(k)] = &b.gameObject().component<UIImage>();
+  }
+  ui::opButton(e, "LanguageChoiceClose", card, {{1, 0}, {-20, 20}, {100, 100}, {1, 0}}, "IconClose",
+               "CloseLanguageChoice");
 }
 
 void buildPackPanel(Engine& e, StartControl& sc, GameObject* canvas) {
@@ -90,11 +120,11 @@ void buildPackPanel(Engine& e, StartControl& sc, GameObject* canvas) {
   sc.SelectChallengeTitle = &heading(e, "SelectChallengeTitle", &panel);
   backButton(e, "PackBackButton", &panel, "ShowStartUI");
 
-  Ref<UIText>* counters[6] = {&sc.CountPracticeText, &sc.CountEntranceText, &sc.CountEasyText,
+  Ref<UIText>* counters[kPackCount] = {&sc.CountPracticeText, &sc.CountEntranceText, &sc.CountEasyText,
                           &sc.CountMediumText,   &sc.CountHardText,     &sc.CountExtremeText};
   constexpr float kHeight = 200, kGap = 24;
   GameObject& list = ui::node(e, "PackList", &panel, {{0.5f, 0.5f}, {0, -20}, {680, 6 * kHeight + 5 * kGap}});
-  for (int k = 1; k <= 6; ++k) {
+  for (int k = 1; k <= kPackCount; ++k) {
     const PackLook& look = kPacks[k - 1];
     std::string n = std::to_string(k);
     auto& b = ui::opButton(e, "PackButton" + n, &list,
@@ -109,7 +139,7 @@ void buildPackPanel(Engine& e, StartControl& sc, GameObject* canvas) {
     sc.Pack[k - 1] = &ui::text(e, "Pack" + n, o, {{0, 0}, {210, 22}, {440, 96}, {0, 0}}, "", 68, kInk);
     sc.Pack[k - 1]->align = TextAlign::Left;
     UIText& count = ui::text(e, std::string("Count") + look.key + "Text", o, {{0, 1}, {210, -22}, {440, 70}, {0, 1}},
-                             "0/300", 52, look.ink);
+                             play::completedOfPack(0), 52, look.ink);
     count.align = TextAlign::Left;
     *counters[k - 1] = &count;
   }
@@ -140,7 +170,7 @@ void buildLevelPanel(Engine& e, StartControl& sc, GameObject* canvas) {
 
   sc.PackNameText = &ui::text(e, "PackNameText", &panel, {{0.5f, 0}, {-10, 200}, {480, 90}, {1, 0}}, "", 64, kInk);
   sc.PackNameText->align = TextAlign::Right;
-  sc.LevelCount = &ui::text(e, "LevelCount", &panel, {{0.5f, 0}, {10, 200}, {480, 90}, {0, 0}}, "(0/300)", 60, kInk);
+  sc.LevelCount = &ui::text(e, "LevelCount", &panel, {{0.5f, 0}, {10, 200}, {480, 90}, {0, 0}}, "(" + play::completedOfPack(0) + ")", 60, kInk);
   sc.LevelCount->align = TextAlign::Left;
 
   // The grid, the page arrows and the loading bar, centred between the header and the banner.
@@ -158,13 +188,13 @@ void buildLevelPanel(Engine& e, StartControl& sc, GameObject* canvas) {
   auto& pager = panel.addComponent<LevelPager>();
   pager.Strip = &strip;
   pager.levelsPerPage = kColumns * kRows;
-  int pages = (kLevels + pager.levelsPerPage - 1) / pager.levelsPerPage;
+  int pages = (kLevelsPerPack + pager.levelsPerPage - 1) / pager.levelsPerPage;
   for (int p = 1; p <= pages; ++p) {
     GameObject& page = ui::node(e, "LevelPage" + std::to_string(p), &strip, {{0, 0}, {0, 0}, {kGridW, kGridH}, {0, 0}});
     pager.Pages.push_back(&page);
     for (int slot = 0; slot < pager.levelsPerPage; ++slot) {
       int n = (p - 1) * pager.levelsPerPage + slot + 1;
-      if (n <= kLevels) buildLevelButton(e, sc, &page, n, slot, &bar, &fill);
+      if (n <= kLevelsPerPack) buildLevelButton(e, sc, &page, n, slot, &bar, &fill);
     }
   }
   auto& navCard = ui::panel(e, "PageNav", &area, {{0.5f, 0}, {0, kGridH + 24}, {600, 140}, {0.5f, 0}}, kCard, 70);
@@ -195,7 +225,7 @@ void setFaces(StartControl& sc) {
                          &sc.MediumBackground,   &sc.HardBackground,     &sc.ExtremeBackground};
   std::string* done[] = {&sc.PracticeDoneBackground, &sc.EntranceDoneBackground, &sc.EasyDoneBackground,
                          &sc.MediumDoneBackground,   &sc.HardDoneBackground,     &sc.ExtremeDoneBackground};
-  for (int k = 0; k < 6; ++k) {
+  for (int k = 0; k < kPackCount; ++k) {
     *open[k] = std::string(kPacks[k].key) + "Background";
     *done[k] = std::string(kPacks[k].key) + "DoneBackground";
   }
@@ -211,6 +241,9 @@ void bindOperations(Engine& e, StartControl& sc) {
   e.bindOperation("changeSettingsOptionbyValue", [s] { s->changeSettingsOptionbyValue(); });
   e.bindOperation("CheckSoundSetting", [s] { s->CheckSoundSetting(); });
   e.bindOperation("PlayClickSound", [s] { s->PlayClickSound(); });
+  ui::bindClickOperation(e, "ShowLanguageChoice", click, [s] { s->ShowLanguageChoice(); });
+  ui::bindClickOperation(e, "CloseLanguageChoice", click, [s] { s->CloseLanguageChoice(); });
+  ui::bindClickOperation(e, "chooseLanguage", click, [s](const std::string& arg) { s->chooseLanguage(arg); });
   ui::bindClickOperation(e, "GoToSelectLevel", click,
                          [s](const std::string& arg) { s->GoToSelectLevel(std::atoi(arg.c_str())); });
   // A level button's launch: the button "Level (n)" starts its level (locked ones do nothing).
@@ -241,9 +274,11 @@ void buildStartScene(Engine& engine) {
   buildPackPanel(engine, sc, &canvas);
   buildLevelPanel(engine, sc, &canvas);
   buildSoundPanel(engine, sc, &canvas);
+  buildLanguageChoice(engine, sc);
+  buildSaveFailedNotice(engine);
   bindOperations(engine, sc);
   // The back key: from the level grid to the packs, from the packs to the start panel.
-  engine.setBackButtons({"LevelBackButton", "PackBackButton"});
+  engine.setBackButtons({"LanguageChoiceClose", "LevelBackButton", "PackBackButton"});
 }
 
 }  // namespace tw

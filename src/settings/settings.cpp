@@ -25,7 +25,22 @@ void Settings::awake() {
   SelectedLevel = 1;
   IsSoundEnable = true;
   PipeLevel = 1;
+  systemLanguage_ = engine().systemLanguage;
   Load();
+  applyLanguage();
+}
+
+// The chosen language wins over the system's, and --lang (the engine option "lang") over both.
+void Settings::applyLanguage() {
+  if (engine().options.count("lang")) return;
+  engine().systemLanguage = chosenLanguage.empty() ? systemLanguage_ : chosenLanguage;
+}
+
+bool Settings::chooseLanguage(const std::string& locale) {
+  if (!locale.empty() && !versionOfLocale(locale)) return false;
+  chosenLanguage = locale;
+  applyLanguage();
+  return Save();
 }
 
 void Settings::Load() {
@@ -81,14 +96,17 @@ void Settings::apply(const CorvaleData& data) {
   // A negative count means nothing to the game; it starts from zero instead.
   hints = std::max(0, data.hints);
   pickups = std::max(0, data.pickups);
+  chosenLanguage = data.Language.value_or("");
 }
 
 CorvaleData Settings::record() const {
-  return {LevelDataPractice, LevelDataEntrance, LevelDataEasy, LevelDataMedium, LevelDataHard, LevelDataExtreme,
-          hints, pickups};
+  CorvaleData data{LevelDataPractice, LevelDataEntrance, LevelDataEasy, LevelDataMedium, LevelDataHard,
+                   LevelDataExtreme, hints, pickups, std::nullopt};
+  if (!chosenLanguage.empty()) data.Language = chosenLanguage;
+  return data;
 }
 
-void Settings::Save() {
+bool Settings::Save() {
   const std::string path = savePath(engine().dataPath);
   // Another instance on the same data folder may have saved since this one last read or wrote the file: its
   // progress is merged in, under a lock, so neither erases the other's.
@@ -102,12 +120,14 @@ void Settings::Save() {
   SaveWriteResult r = writeSaveFile(path, data);
   if (!r.ok) {
     engine().log.write("Cannot write save file: " + r.error);
-    return;
+    if (!std::exchange(failureTold_, true)) failureToTell_ = true;
+    return false;
   }
   synced_ = data;
   if (SaveWriteResult b = refreshBackup(path, backupPath(engine().dataPath), data); !b.ok)
     engine().log.write("Save backup not refreshed: " + b.error);
   if (engine().dataSaved) engine().dataSaved();
+  return true;
 }
 
 namespace {
@@ -161,6 +181,19 @@ std::string Settings::setField(const std::string& field, const std::string& valu
     return {};
   }
   return "unknown settings field '" + field + "' (SelectedPack, SelectedLevel, PipeLevel, IsSoundEnable)";
+}
+
+void SaveFailedNotice::update() {
+  if (Settings::control && Settings::control->takeSaveFailureNotice()) startCoroutine(showForAWhile());
+}
+
+Task SaveFailedNotice::showForAWhile() {
+  GameObject* shown = message;
+  if (!shown) co_return;
+  if (UIText* t = text) t->text = saveFailedWording(languageFromLocale(engine().systemLanguage));
+  shown->setActive(true);
+  co_await waitSeconds(kSeconds);
+  if (GameObject* still = message) still->setActive(false);
 }
 
 GameObject& createSettingsObject(Engine& engine) {

@@ -2,9 +2,12 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/engine.h"
 #include "platform/object.h"
+#include "rules/play_rules.h"
 #include "rules/save_record.h"
 
 namespace tw {
@@ -22,10 +25,23 @@ class Settings : public Component {
   int32_t hints = 3;
   int32_t pickups = 0;
   int32_t PipeLevel = 1;
+  // The level whose hint line was bought: it shows again without a charge until that level is completed or
+  // another level opens. Lives only in memory; {0, 0} for none.
+  play::LevelChoice hintBoughtFor{0, 0};
+
+  // The language the player chose, as a locale name ("ja"); empty for none, when the system's applies.
+  std::string chosenLanguage;
 
   void awake() override;
   void Load();
-  void Save();
+  // Writes the save file; false when it could not be written (logged, and told once a session: see
+  // takeSaveFailureNotice). A later save tries again.
+  bool Save();
+  // True once, after the first save of the session that failed: the screen that asks shows the message.
+  bool takeSaveFailureNotice() { return std::exchange(failureToTell_, false); }
+  // Makes `locale` the player's language, saved, from now on (unless --lang was given); the screens show it once
+  // they are built again. Empty goes back to the system's language.
+  bool chooseLanguage(const std::string& locale);
   // Row `index` of the wording table in the system language; empty outside 0 to 29.
   std::string getWording(int index) const;
   // Progress array of pack 1 to 6; nullptr for any other number.
@@ -43,7 +59,24 @@ class Settings : public Component {
  private:
   CorvaleData record() const;
   void apply(const CorvaleData& data);
+  void applyLanguage();
   CorvaleData synced_;  // the record this instance last read from or wrote to the save file
+  bool failureTold_ = false;
+  bool failureToTell_ = false;
+  std::string systemLanguage_;  // the engine's language before any choice applied
+};
+
+// Shows its `message` object for a few seconds when a save of this session has failed for the first time.
+// Every screen that shows progress has one.
+class SaveFailedNotice : public Component {
+ public:
+  static constexpr double kSeconds = 4;
+  Ref<GameObject> message;
+  Ref<UIText> text;  // inside `message`: gets the wording when it shows
+  void update() override;
+
+ private:
+  Task showForAWhile();
 };
 
 // Creates the settings object on its own scene object, as the first scene does.

@@ -19,7 +19,9 @@ struct BoardPointer {
   bool mouse = false;     // read from the mouse, not from a touch
 };
 
-// Follows the gestures of touch 0 (or the primary mouse button) across frames for one board screen.
+// Follows one gesture at a time for one board screen: the mouse's primary button, or one finger, followed by
+// its id from the touch that began it to its release. Other fingers are never the board's: a second finger
+// neither moves nor ends the first one's drag, and a tap of it on a button is the button's (the engine's).
 class BoardInput {
  public:
   // This frame's pointer, or nothing when there is none or the gesture is not the board's. A gesture is
@@ -28,11 +30,15 @@ class BoardInput {
   // release. Read once every frame, also while the board takes no input, so no press is missed.
   std::optional<BoardPointer> read(const Engine& e);
   // The gesture under way began on a widget.
-  bool onWidget() const { return onWidget_; }
+  bool onWidget() const { return finger_ ? fingerOnWidget_ : mouseOnWidget_; }
 
  private:
-  bool onWidget_ = false;
-  bool seenDown_ = false;
+  std::optional<BoardPointer> readTouch(const Engine& e);
+  std::optional<BoardPointer> readMouse(const Engine& e);
+  std::optional<int> finger_;  // the finger whose gesture this board follows
+  bool fingerOnWidget_ = false;
+  bool mouseOnWidget_ = false;
+  bool mouseSeenDown_ = false;
   Vec2 lastMouse_;
   bool mouseWasHeld_ = false;
   bool mouseWentDown_ = false;

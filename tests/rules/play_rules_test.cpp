@@ -100,5 +100,18 @@ TEST(SharedReaders, AnEightByEightLevelWithoutHolesReadsWhole) {
   EXPECT_EQ(solutionCells(line).size(), 64u);
 }
 
+TEST(PlayRules, CompletedLevelsCountsValuesAboveZeroWithinThePack) {
+  std::vector<std::int32_t> progress(kLevelsPerPack, -1);
+  EXPECT_EQ(completedLevels(progress), 0);
+  progress[0] = 1;
+  progress[1] = 0;
+  progress[kLevelsPerPack - 1] = 1;
+  EXPECT_EQ(completedLevels(progress), 2);
+  progress.push_back(1);  // beyond the pack's levels: not one of them
+  EXPECT_EQ(completedLevels(progress), 2);
+  EXPECT_EQ(completedLevels({}), 0);
+  EXPECT_EQ(completedOfPack(2), "2/300");
+}
+
 }  // namespace
 }  // namespace tw::play

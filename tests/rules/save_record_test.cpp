@@ -167,6 +167,51 @@ TEST(SaveRecord, JsonViewListsTheEightMembersInOrderWithTheirValues) {
   EXPECT_NE(text.find("\n  \"hints\": 4"), std::string::npos) << text;
 }
 
+// The player's language: a member after the eight, written only once chosen, so a save without a choice has the
+// bytes it always had and an older save reads as no choice.
+TEST(SaveRecord, TheChosenLanguageIsAnOptionalLastMember) {
+  CorvaleData plain = numbered(5);
+  CorvaleData chosen = plain;
+  chosen.Language = "zh_TW";
+  const std::vector<uint8_t> plainBytes = encodeSave(plain), chosenBytes = encodeSave(chosen);
+  ordered_json members = ordered_json::from_cbor(chosenBytes)["CorvaleData"];
+  std::vector<std::string> names;
+  for (const auto& item : members.items()) names.push_back(item.key());
+  std::vector<std::string> want = kMemberNames;
+  want.push_back("Language");
+  EXPECT_EQ(names, want);
+  EXPECT_EQ(ordered_json::from_cbor(plainBytes)["CorvaleData"].size(), kMemberNames.size());
+
+  SaveDecodeResult older = decodeSave(plainBytes);
+  ASSERT_TRUE(older.record);
+  EXPECT_EQ(older.record->Language, std::nullopt);
+  EXPECT_TRUE(older.notes.empty());
+  SaveDecodeResult back = decodeSave(chosenBytes);
+  ASSERT_TRUE(back.record);
+  EXPECT_EQ(*back.record, chosen);
+  EXPECT_TRUE(back.notes.empty());
+  EXPECT_NE(saveRecordToJson(chosen).find("\n  \"Language\": \"zh_TW\"\n}"), std::string::npos);
+  EXPECT_EQ(saveRecordToJson(plain).find("Language"), std::string::npos);
+
+  // A value that names no version reads as no choice, with a note.
+  for (const ordered_json& bad : {ordered_json("klingon"), ordered_json(3), ordered_json::array()}) {
+    ordered_json top = ordered_json::from_cbor(plainBytes);
+    top["CorvaleData"]["Language"] = bad;
+    SaveDecodeResult r = decodeSave(ordered_json::to_cbor(top));
+    ASSERT_TRUE(r.record) << bad.dump();
+    EXPECT_EQ(r.record->Language, std::nullopt) << bad.dump();
+    EXPECT_EQ(r.notes, std::vector<std::string>{"Language that names no version ignored"}) << bad.dump();
+  }
+}
+
+TEST(SaveRecord, MergingKeepsTheLanguageThisInstanceChoseElseTheFiles) {
+  CorvaleData base = defaultSaveData(), disk = base, mine = base;
+  disk.Language = "de";
+  EXPECT_EQ(mergeSaves(disk, base, mine).Language, "de") << "this instance chose nothing";
+  mine.Language = "ko";
+  EXPECT_EQ(mergeSaves(disk, base, mine).Language, "ko");
+}
+
 TEST(SaveRecord, SavePathAppendsTheFileName) {
   EXPECT_EQ(savePath("/data/app"), "/data/app/TrottawayData.data");
   EXPECT_EQ(savePath("rel"), "rel/TrottawayData.data");

@@ -249,9 +249,10 @@ TEST(Wording, TextsAreExactInEachVersion) {
     EXPECT_EQ(wording(c.language, c.row), c.text) << "version " << static_cast<int>(c.language) << " row " << c.row;
 }
 
-// Our own rows beside the table: the missing level, the no-video message and the ending.
+// Our own rows beside the table: the missing level, the no-video message, the two endings and the failed save.
 using OwnText = std::string (*)(Language);
-constexpr OwnText kOwnTexts[] = {levelMissingWording, noVideoWording, allPacksWording};
+constexpr OwnText kOwnTexts[] = {levelMissingWording, noVideoWording, allPacksWording, lastLevelWording,
+                                 saveFailedWording};
 
 TEST(Wording, OurOwnMessagesHaveTheirOwnTextInEveryVersion) {
   std::set<std::string> seen;
@@ -266,6 +267,18 @@ TEST(Wording, OurOwnMessagesHaveTheirOwnTextInEveryVersion) {
   EXPECT_EQ(levelMissingWording(languageFromLocale("ja_JP.UTF-8")), "このレベルは遊べません");
   EXPECT_EQ(noVideoWording(languageFromLocale("de_DE")), "Noch kein Video bereit. Versuch es gleich noch einmal.");
   EXPECT_EQ(allPacksWording(languageFromLocale("C")), "You reached the end of all six packs!");
+}
+
+// The choice of language: each version by its own name, and by a locale name that picks that very version.
+TEST(Wording, EachVersionHasItsOwnNameAndACodeThatPicksIt) {
+  std::set<std::string> names;
+  for (Language language : kAllLanguages) {
+    EXPECT_TRUE(names.insert(languageName(language)).second) << languageName(language);
+    EXPECT_EQ(versionOfLocale(languageCode(language)), language) << languageCode(language);
+  }
+  EXPECT_EQ(languageName(Language::ChineseTraditional), "繁體中文");
+  EXPECT_EQ(languageName(Language::Russian), "Русский");
+  EXPECT_EQ(saveFailedWording(Language::English), "Progress could not be saved");
 }
 
 TEST(Wording, AllCharactersHoldsEveryCharacterOnceInOrder) {
@@ -285,6 +298,10 @@ TEST(Wording, AllCharactersHoldsEveryCharacterOnceInOrder) {
       std::vector<char32_t> text = decodeUtf8(own(language)).value();
       expected.insert(text.begin(), text.end());
     }
+  for (Language language : kAllLanguages) {
+    std::vector<char32_t> name = decodeUtf8(languageName(language)).value();
+    expected.insert(name.begin(), name.end());
+  }
   EXPECT_EQ(std::set<char32_t>(all->begin(), all->end()), expected);
   EXPECT_TRUE(expected.count(U'？'));
   EXPECT_TRUE(expected.count(U' '));

@@ -108,6 +108,7 @@ void ScriptRunner::run(const ScriptCommand& c, Engine& engine, Backend& backend)
       field->setText(c.arg);
       break;
     }
+    case K::Key: in.keysPressed.push_back(c.key); break;
     case K::Screenshot: backend.screenshot(engine, c.name); break;
     case K::Dump:
       if (!writeSceneDump(engine, c.name)) fail(c, "cannot write dump " + c.name);

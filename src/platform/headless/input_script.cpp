@@ -94,6 +94,20 @@ std::string parseLine(const std::string& line, ScriptCommand& c) {
     if (w.size() == 5) c.arg = w[4];
     return {};
   }
+  if (cmd == "key") {
+    if (w.size() != 4) return "key needs one key name (Escape, F11, Return, Backspace, AC_Back)";
+    // AC_Back is a phone's back button, which the window backend delivers as Escape.
+    static const std::pair<const char*, Key> keys[] = {{"Escape", Key::Escape},       {"AC_Back", Key::Escape},
+                                                       {"F11", Key::F11},             {"Return", Key::Return},
+                                                       {"Backspace", Key::Backspace}, {"Tab", Key::Tab}};
+    for (auto& [n, k] : keys)
+      if (w[3] == n) {
+        c.kind = ScriptCommand::Kind::Key;
+        c.key = k;
+        return {};
+      }
+    return "unknown key '" + w[3] + "' (Escape, F11, Return, Backspace, AC_Back, Tab)";
+  }
   if (cmd == "type") {
     if (w.size() < 4) return "type needs a text field name and the text";
     c.kind = ScriptCommand::Kind::Type;

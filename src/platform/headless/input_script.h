@@ -10,13 +10,14 @@
 namespace tw {
 
 struct ScriptCommand {
-  enum class Kind { Touch, Mouse, Call, Click, Type, Screenshot, Dump };
+  enum class Kind { Touch, Mouse, Call, Click, Type, Key, Screenshot, Dump };
   enum class MouseAction { Down, Up, Move };
   long frame = 0;
   int line = 0;  // 1-based line in the script
   Kind kind = Kind::Call;
   TouchPhase phase = TouchPhase::Began;
   MouseAction mouse = MouseAction::Move;
+  tw::Key key = tw::Key::Escape;  // Key: pressed and released in the command's frame
   float x = 0, y = 0;
   std::string name;  // operation, object name (Click, Type) or file
   std::string arg;   // operation argument, or the text of Type with each \n turned into a line break; may be empty

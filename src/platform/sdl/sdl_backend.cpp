@@ -197,7 +197,8 @@ class SdlBackend : public Backend {
         case SDL_FINGERUP: fingerEvent(in, e.tfinger, e.type, w, h); break;
         case SDL_TEXTINPUT: in.textTyped += e.text.text; break;
         case SDL_KEYDOWN:
-          if (isFullscreenKey(e.key.keysym)) toggleFullscreen();
+          // The fullscreen keys arrive as F11, which present() acts on, as it does for a script's F11.
+          if (isFullscreenKey(e.key.keysym)) in.keysPressed.push_back(Key::F11);
           else keyEvent(in, e.key.keysym.sym);
           break;
         case SDL_WINDOWEVENT:
@@ -221,6 +222,8 @@ class SdlBackend : public Backend {
   // a still screen costs little, and with no vsync the loop does not run flat out. A frame that changed asks
   // for the next one, so whatever moved is drawn until it stands still; so does a blinking caret.
   void present(Engine& engine) override {
+    const auto& keys = engine.input.keysPressed;
+    if (std::find(keys.begin(), keys.end(), Key::F11) != keys.end()) toggleFullscreen();
     syncTextInput(engine);
     if (textInput_) engine.requestFrame();
     if (firstShown_) openAudio(engine);
