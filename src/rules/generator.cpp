@@ -24,21 +24,6 @@ int randomCellOf(CellMask mask, Rng& rng) {
   return lowestCell(mask);
 }
 
-// A board spans its full width or its full height; otherwise it is a smaller board in disguise.
-bool spansBoard(int side, CellMask cells) {
-  bool allRows = true, allColumns = true;
-  for (int i = 0; i < side; ++i) {
-    bool row = false, col = false;
-    for (int j = 0; j < side; ++j) {
-      row |= (cells & bit(i * side + j)) != 0;
-      col |= (cells & bit(j * side + i)) != 0;
-    }
-    allRows &= row;
-    allColumns &= col;
-  }
-  return allRows || allColumns;
-}
-
 // Starts with exactly one covering path. Every covering path has each dead end (a cell with one
 // neighbour) at one of its ends, so counting the paths that leave a dead end, by where they stop,
 // gives each start's solution count at once.
@@ -53,19 +38,33 @@ CellMask uniqueStarts(int side, CellMask cells, int deadEnd) {
   return starts;
 }
 
-std::optional<RatedLevel> rate(int side, CellMask cells, int start) {
+std::optional<RatedLevel> rate(int side, CellMask cells, int start, std::uint64_t difficultyBudget) {
   SolveResult solved = solve(side, cells, start, 2);
   assert(solved.solutions == 1);
   if (solved.solutions != 1) return std::nullopt;
   RatedLevel rated;
   rated.level = Level{side, cells, std::move(solved.paths.front())};
-  rated.difficulty = levelDifficulty(rated.level);
+  rated.difficulty = levelDifficulty(rated.level, difficultyBudget);
   if (rated.difficulty < 0) return std::nullopt;
   rated.key = canonicalKey(rated.level);
   return rated;
 }
 
 }  // namespace
+
+bool spansBoard(int side, CellMask cells) {
+  bool allRows = true, allColumns = true;
+  for (int i = 0; i < side; ++i) {
+    bool row = false, col = false;
+    for (int j = 0; j < side; ++j) {
+      row |= (cells & bit(i * side + j)) != 0;
+      col |= (cells & bit(j * side + i)) != 0;
+    }
+    allRows &= row;
+    allColumns &= col;
+  }
+  return allRows || allColumns;
+}
 
 int levelDifficulty(const Level& level, std::uint64_t nodeBudget) {
   if (level.path.empty()) return -1;
@@ -74,7 +73,7 @@ int levelDifficulty(const Level& level, std::uint64_t nodeBudget) {
   return static_cast<int>(nodes);
 }
 
-std::optional<RatedLevel> tryMakeLevel(int side, int extraHoles, Rng& rng) {
+std::optional<BoardShape> pickShape(int side, int extraHoles, Rng& rng) {
   const BoardMasks& g = BoardMasks::of(side);
   CellMask cells = g.all;
   // The end: a cell left with one neighbour, the one the path arrives from.
@@ -87,9 +86,19 @@ std::optional<RatedLevel> tryMakeLevel(int side, int extraHoles, Rng& rng) {
     cells &= ~bit(randomCellOf(choices, rng));
   }
   if (!spansBoard(side, cells) || 2 * popcount(cells) <= side * side) return std::nullopt;
-  const CellMask starts = uniqueStarts(side, cells, end);
+  return BoardShape{side, cells, end};
+}
+
+std::optional<RatedLevel> finishShape(const BoardShape& shape, Rng& rng, std::uint64_t difficultyBudget) {
+  const CellMask starts = uniqueStarts(shape.side, shape.cells, shape.deadEnd);
   if (starts == 0) return std::nullopt;
-  return rate(side, cells, randomCellOf(starts, rng));
+  return rate(shape.side, shape.cells, randomCellOf(starts, rng), difficultyBudget);
+}
+
+std::optional<RatedLevel> tryMakeLevel(int side, int extraHoles, Rng& rng) {
+  const std::optional<BoardShape> shape = pickShape(side, extraHoles, rng);
+  if (!shape) return std::nullopt;
+  return finishShape(*shape, rng);
 }
 
 std::vector<RatedLevel> generatePool(const PoolSpec& spec, std::uint64_t seed, int threads,

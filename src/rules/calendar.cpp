@@ -1,0 +1,86 @@
+// Dates by whole-number arithmetic alone: the civil calendar counted in eras of 400 years (146097 days), so
+// the same date gives the same day number on every platform.
+#include "rules/calendar.h"
+
+#include <cstdio>
+
+namespace tw {
+
+namespace {
+
+bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                       "July",    "August",   "September", "October", "November", "December"};
+
+// Floor division, so that days before the epoch fall into the era and week before it.
+long floorDiv(long a, long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+}  // namespace
+
+int daysInMonth(int year, int month) {
+  constexpr int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
+  return month == 2 && isLeapYear(year) ? 29 : kLengths[month - 1];
+}
+
+std::variant<CalendarDate, std::string> parseIsoDate(std::string_view text) {
+  const std::string quoted = "'" + std::string(text) + "'";
+  bool shaped = text.size() == 10 && text[4] == '-' && text[7] == '-';
+  for (std::size_t i = 0; shaped && i < text.size(); ++i) shaped = i == 4 || i == 7 || (text[i] >= '0' && text[i] <= '9');
+  if (!shaped) return "needs a date as YYYY-MM-DD, not " + quoted;
+  auto number = [&](std::size_t from, std::size_t length) {
+    int value = 0;
+    for (std::size_t i = from; i < from + length; ++i) value = value * 10 + (text[i] - '0');
+    return value;
+  };
+  const CalendarDate date{number(0, 4), number(5, 2), number(8, 2)};
+  if (date.year < 1) return quoted + " is no date: the years run from 0001";
+  if (date.month < 1 || date.month > 12) return quoted + " is no date: a month is 01 to 12";
+  const int length = daysInMonth(date.year, date.month);
+  if (date.day < 1 || date.day > length) {
+    return quoted + " is no date: " + kMonthNames[date.month - 1] + " " + std::to_string(date.year) + " has " +
+           std::to_string(length) + " days";
+  }
+  return date;
+}
+
+std::string formatIsoDate(const CalendarDate& date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  return text;
+}
+
+int dateNumber(const CalendarDate& date) { return date.year * 10000 + date.month * 100 + date.day; }
+
+long daysSinceEpoch(const CalendarDate& date) {
+  // Years counted from March, so that a leap day ends its year.
+  const long year = date.month <= 2 ? date.year - 1 : date.year;
+  const long era = floorDiv(year, 400);
+  const long yearOfEra = year - era * 400;
+  const long monthFromMarch = date.month > 2 ? date.month - 3 : date.month + 9;
+  const long dayOfYear = (153 * monthFromMarch + 2) / 5 + date.day - 1;
+  const long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
+CalendarDate dateFromDays(long days) {
+  const long shifted = days + 719468;
+  const long era = floorDiv(shifted, 146097);
+  const long dayOfEra = shifted - era * 146097;
+  const long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const long monthFromMarch = (5 * dayOfYear + 2) / 153;
+  const int day = static_cast<int>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
+  const int month = static_cast<int>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
+  const int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
+  return {year, month, day};
+}
+
+int weekday(const CalendarDate& date) {
+  // 1970-01-01 was a Thursday.
+  const long days = daysSinceEpoch(date) + 3;
+  return static_cast<int>(days - floorDiv(days, 7) * 7);
+}
+
+}  // namespace tw
