@@ -172,7 +172,7 @@ int dailyLevelTool(const std::string& dateText, tw::ToolContext& context) {
   return printGenerated(tool, dailyLevel(std::get<tw::CalendarDate>(date), *shipped, seed), dateText);
 }
 
-int endlessLevelTool(const std::string& packText, long number, tw::ToolContext& context) {
+int endlessLevelTool(const std::string& packText, std::int64_t number, tw::ToolContext& context) {
   constexpr std::string_view tool = "endless-level";
   const auto pack = parsePack(packText);
   if (!pack) return tw::toolError(tool, "--pack needs 1 to 6 or a pack name, not '" + packText + "'", 2);
@@ -217,7 +217,7 @@ std::vector<tw::Tool> contentTools() {
   tw::Tool endless{"endless-level", "Prints an endless level of a pack (301 on), as the packs store a level", nullptr};
   endless.define = [](CLI::App& app) -> tw::ToolAction {
     auto pack = std::make_shared<std::string>();
-    auto number = std::make_shared<long>(kFirstEndlessLevel);
+    auto number = std::make_shared<std::int64_t>(kFirstEndlessLevel);
     app.add_option("--pack", *pack, "1 Practice, 2 Entrance, 3 Easy, 4 Medium, 5 Hard, 6 Extreme (number or name)")
         ->required();
     app.add_option("--number", *number, "the level's number, 301 on (default 301)")

@@ -14,7 +14,7 @@ constexpr const char* kMonthNames[] = {"January", "February", "March",     "Apri
                                        "July",    "August",   "September", "October", "November", "December"};
 
 // Floor division, so that days before the epoch fall into the era and week before it.
-long floorDiv(long a, long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 }  // namespace
 
@@ -53,24 +53,24 @@ std::string formatIsoDate(const CalendarDate& date) {
 
 int dateNumber(const CalendarDate& date) { return date.year * 10000 + date.month * 100 + date.day; }
 
-long daysSinceEpoch(const CalendarDate& date) {
+std::int64_t daysSinceEpoch(const CalendarDate& date) {
   // Years counted from March, so that a leap day ends its year.
-  const long year = date.month <= 2 ? date.year - 1 : date.year;
-  const long era = floorDiv(year, 400);
-  const long yearOfEra = year - era * 400;
-  const long monthFromMarch = date.month > 2 ? date.month - 3 : date.month + 9;
-  const long dayOfYear = (153 * monthFromMarch + 2) / 5 + date.day - 1;
-  const long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  const std::int64_t year = date.month <= 2 ? date.year - 1 : date.year;
+  const std::int64_t era = floorDiv(year, 400);
+  const std::int64_t yearOfEra = year - era * 400;
+  const std::int64_t monthFromMarch = date.month > 2 ? date.month - 3 : date.month + 9;
+  const std::int64_t dayOfYear = (153 * monthFromMarch + 2) / 5 + date.day - 1;
+  const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
   return era * 146097 + dayOfEra - 719468;
 }
 
-CalendarDate dateFromDays(long days) {
-  const long shifted = days + 719468;
-  const long era = floorDiv(shifted, 146097);
-  const long dayOfEra = shifted - era * 146097;
-  const long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const long monthFromMarch = (5 * dayOfYear + 2) / 153;
+CalendarDate dateFromDays(std::int64_t days) {
+  const std::int64_t shifted = days + 719468;
+  const std::int64_t era = floorDiv(shifted, 146097);
+  const std::int64_t dayOfEra = shifted - era * 146097;
+  const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const std::int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;
   const int day = static_cast<int>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
   const int month = static_cast<int>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
   const int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
@@ -79,7 +79,7 @@ CalendarDate dateFromDays(long days) {
 
 int weekday(const CalendarDate& date) {
   // 1970-01-01 was a Thursday.
-  const long days = daysSinceEpoch(date) + 3;
+  const std::int64_t days = daysSinceEpoch(date) + 3;
   return static_cast<int>(days - floorDiv(days, 7) * 7);
 }
 

@@ -2,6 +2,7 @@
 // number 20270104, days counted from 1970-01-01 and the weekday.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -29,8 +30,8 @@ std::string formatIsoDate(const CalendarDate& date);
 int dateNumber(const CalendarDate& date);
 
 // Days from 1970-01-01 (negative before it), and the date that many days from it.
-long daysSinceEpoch(const CalendarDate& date);
-CalendarDate dateFromDays(long days);
+std::int64_t daysSinceEpoch(const CalendarDate& date);
+CalendarDate dateFromDays(std::int64_t days);
 
 // 0 Monday, 1 Tuesday ... 6 Sunday.
 int weekday(const CalendarDate& date);

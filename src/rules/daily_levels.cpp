@@ -20,6 +20,9 @@ constexpr int kListedSide = 4;
 // Attempts per level on larger boards before the search gives up (a few seconds); a year of dates needs at most
 // about 50 thousand, most of them turned away by their shape before any solving.
 constexpr int kMaxAttempts = 2'000'000;
+// Shapes with more covering paths than this from their dead end are passed over: they are seldom unique, and
+// counting their paths is most of the search's time.
+constexpr int kPathCap = 200;
 
 struct PackBand {
   int pack;
@@ -51,8 +54,8 @@ constexpr std::array<LevelBand, 7> kDailyBands{{
     {6, 65, 366},  // Hard
 }};
 
-long positiveMod(long value, long modulus) {
-  const long rest = value % modulus;
+std::int64_t positiveMod(std::int64_t value, std::int64_t modulus) {
+  const std::int64_t rest = value % modulus;
   return rest < 0 ? rest + modulus : rest;
 }
 
@@ -141,7 +144,7 @@ int shapeClass(int n, CellMask cells) {
   return static_cast<int>(splitmix64(state) % kDistinctRun);
 }
 
-std::optional<RatedLevel> searchedLevel(const LevelBand& band, std::uint64_t levelSeed, long index,
+std::optional<RatedLevel> searchedLevel(const LevelBand& band, std::uint64_t levelSeed, std::int64_t index,
                                         const ShippedLevels& shipped, bool spreadShapes) {
   const PoolSpec pool = poolSpecFor(band.side);
   const int wanted = static_cast<int>(positiveMod(index, kDistinctRun));
@@ -150,10 +153,15 @@ std::optional<RatedLevel> searchedLevel(const LevelBand& band, std::uint64_t lev
     const int holes = pool.minExtraHoles + rng.below(pool.maxExtraHoles - pool.minExtraHoles + 1);
     const std::optional<BoardShape> shape = pickShape(band.side, holes, rng);
     if (!shape || (spreadShapes && shapeClass(band.side, shape->cells) != wanted)) continue;
-    // A budget of the band's top: a level harder than that stops its rating early.
-    std::optional<RatedLevel> rated = finishShape(*shape, rng, static_cast<std::uint64_t>(band.maxDifficulty));
-    if (!rated || rated->difficulty < band.minDifficulty || shipped.contains(rated->key)) continue;
-    if (provenInBand(*rated, band)) return rated;
+    // Every unique start in a random order: the hard bands are rare enough that each start counts.
+    for (CellMask starts = uniqueStarts(*shape, kPathCap); starts;) {
+      const int start = randomCellOf(starts, rng);
+      starts &= ~bit(start);
+      // A budget of the band's top: a level harder than that stops its rating early.
+      std::optional<RatedLevel> rated = rateStart(*shape, start, static_cast<std::uint64_t>(band.maxDifficulty));
+      if (!rated || rated->difficulty < band.minDifficulty || shipped.contains(rated->key)) continue;
+      if (provenInBand(*rated, band)) return rated;
+    }
   }
   return std::nullopt;
 }
@@ -186,7 +194,7 @@ ShippedLevels ShippedLevels::fromTexts(const std::vector<std::string_view>& pack
   return shipped;
 }
 
-std::optional<RatedLevel> bandLevel(const LevelBand& band, std::uint64_t series, long index,
+std::optional<RatedLevel> bandLevel(const LevelBand& band, std::uint64_t series, std::int64_t index,
                                     const ShippedLevels& shipped, std::uint64_t seed, bool spreadShapes) {
   const std::uint64_t seriesSeed = mixSeed(seed, series);
   if (band.side >= 1 && band.side <= kListedSide) {
@@ -195,7 +203,7 @@ std::optional<RatedLevel> bandLevel(const LevelBand& band, std::uint64_t series,
     // A shuffle of the listed levels, dealt out in turn: a repeat only after all have come once.
     Rng rng(seriesSeed);
     for (int i = static_cast<int>(levels.size()) - 1; i > 0; --i) std::swap(levels[i], levels[rng.below(i + 1)]);
-    const RatedLevel& chosen = *levels[positiveMod(index, static_cast<long>(levels.size()))];
+    const RatedLevel& chosen = *levels[positiveMod(index, static_cast<std::int64_t>(levels.size()))];
     if (!provenInBand(chosen, band)) return std::nullopt;
     return chosen;
   }
@@ -209,15 +217,15 @@ std::optional<int> listedBandSize(const LevelBand& band, const ShippedLevels& sh
 }
 
 std::optional<RatedLevel> dailyLevel(const CalendarDate& date, const ShippedLevels& shipped, std::uint64_t seed) {
-  const long days = daysSinceEpoch(date);
+  const std::int64_t days = daysSinceEpoch(date);
   const int day = weekday(date);
   // Weeks from the Monday on or before 1970-01-01; the same weekday of consecutive weeks takes consecutive
   // indices of that weekday's series.
-  const long week = (days + 3 - day) / 7;
+  const std::int64_t week = (days + 3 - day) / 7;
   return bandLevel(dailyBand(day), static_cast<std::uint64_t>(1 + day), week, shipped, seed);
 }
 
-std::optional<RatedLevel> endlessLevel(int pack, long number, const ShippedLevels& shipped, std::uint64_t seed) {
+std::optional<RatedLevel> endlessLevel(int pack, std::int64_t number, const ShippedLevels& shipped, std::uint64_t seed) {
   if (pack < 1 || pack > kPackCount || number < kFirstEndlessLevel) return std::nullopt;
   // Extreme's band holds so few boards beyond the shipped ones that some shape classes have none.
   const bool spreadShapes = pack != 6;

@@ -65,13 +65,13 @@ std::optional<RatedLevel> dailyLevel(const CalendarDate& date, const ShippedLeve
 // Endless level `number` (301 on) of a pack (1 to 6); none for a number below 301, a pack outside 1 to 6, or
 // when the search gives up. Practice's band at 4x4 holds 98 unshipped levels, dealt out in turn and then again;
 // Extreme's at 6x6 holds few beyond the shipped ones, so its levels may come back within a short run.
-std::optional<RatedLevel> endlessLevel(int pack, long number, const ShippedLevels& shipped,
+std::optional<RatedLevel> endlessLevel(int pack, std::int64_t number, const ShippedLevels& shipped,
                                        std::uint64_t seed = kGeneratedSeed);
 
 // The series behind both: level `index` of the band, from the stream `series` of `seed`. With `spreadShapes`,
 // any kDistinctRun consecutive indices give different levels; boards of 4x4 and smaller are listed whole and
 // dealt out in a shuffled order, so any run as long as the band's unshipped levels differs.
-std::optional<RatedLevel> bandLevel(const LevelBand& band, std::uint64_t series, long index,
+std::optional<RatedLevel> bandLevel(const LevelBand& band, std::uint64_t series, std::int64_t index,
                                     const ShippedLevels& shipped, std::uint64_t seed = kGeneratedSeed,
                                     bool spreadShapes = true);
 

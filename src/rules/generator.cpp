@@ -3,7 +3,6 @@
 #include "rules/generator.h"
 
 #include <algorithm>
-#include <cassert>
 #include <unordered_set>
 
 #include "rules/pool.h"
@@ -13,10 +12,10 @@ namespace tw::content {
 
 namespace {
 
-// Boards whose backward search finds more covering paths than this are dropped: too open to be unique.
-constexpr int kPathCap = 1000;
 // Attempts run in fixed batches so that which attempt's result is taken never depends on timing.
 constexpr int kBatch = 1024;
+
+}  // namespace
 
 int randomCellOf(CellMask mask, Rng& rng) {
   int pick = rng.below(popcount(mask));
@@ -27,30 +26,27 @@ int randomCellOf(CellMask mask, Rng& rng) {
 // Starts with exactly one covering path. Every covering path has each dead end (a cell with one
 // neighbour) at one of its ends, so counting the paths that leave a dead end, by where they stop,
 // gives each start's solution count at once.
-CellMask uniqueStarts(int side, CellMask cells, int deadEnd) {
-  const EndCounts counts = countPathsByEnd(side, cells, deadEnd, kPathCap);
+CellMask uniqueStarts(const BoardShape& shape, int pathCap) {
+  const EndCounts counts = countPathsByEnd(shape.side, shape.cells, shape.deadEnd, pathCap);
   if (counts.total == 0 || counts.capped) return 0;
   CellMask starts = 0;
-  for (int cell = 0; cell < side * side; ++cell) {
+  for (int cell = 0; cell < shape.side * shape.side; ++cell) {
     if (counts.byEnd[cell] == 1) starts |= bit(cell);
   }
-  if (counts.total == 1) starts |= bit(deadEnd);
+  if (counts.total == 1) starts |= bit(shape.deadEnd);
   return starts;
 }
 
-std::optional<RatedLevel> rate(int side, CellMask cells, int start, std::uint64_t difficultyBudget) {
-  SolveResult solved = solve(side, cells, start, 2);
-  assert(solved.solutions == 1);
+std::optional<RatedLevel> rateStart(const BoardShape& shape, int start, std::uint64_t difficultyBudget) {
+  SolveResult solved = solve(shape.side, shape.cells, start, 2);
   if (solved.solutions != 1) return std::nullopt;
   RatedLevel rated;
-  rated.level = Level{side, cells, std::move(solved.paths.front())};
+  rated.level = Level{shape.side, shape.cells, std::move(solved.paths.front())};
   rated.difficulty = levelDifficulty(rated.level, difficultyBudget);
   if (rated.difficulty < 0) return std::nullopt;
   rated.key = canonicalKey(rated.level);
   return rated;
 }
-
-}  // namespace
 
 bool spansBoard(int side, CellMask cells) {
   bool allRows = true, allColumns = true;
@@ -90,9 +86,9 @@ std::optional<BoardShape> pickShape(int side, int extraHoles, Rng& rng) {
 }
 
 std::optional<RatedLevel> finishShape(const BoardShape& shape, Rng& rng, std::uint64_t difficultyBudget) {
-  const CellMask starts = uniqueStarts(shape.side, shape.cells, shape.deadEnd);
+  const CellMask starts = uniqueStarts(shape);
   if (starts == 0) return std::nullopt;
-  return rate(shape.side, shape.cells, randomCellOf(starts, rng), difficultyBudget);
+  return rateStart(shape, randomCellOf(starts, rng), difficultyBudget);
 }
 
 std::optional<RatedLevel> tryMakeLevel(int side, int extraHoles, Rng& rng) {

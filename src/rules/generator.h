@@ -47,8 +47,19 @@ struct BoardShape {
 // Boards span their full width or height and more than half of them are cells; none when the draw fails that.
 std::optional<BoardShape> pickShape(int side, int extraHoles, Rng& rng);
 
-// The slow half: keeps a start from which exactly one path covers the shape, and rates the level. None when no
-// start has one covering path, or when the level's difficulty passes `difficultyBudget`.
+// The starts from which exactly one path covers the shape; none (0) when the shape has more than `pathCap`
+// covering paths from its dead end (too open to be unique).
+CellMask uniqueStarts(const BoardShape& shape, int pathCap = 1000);
+
+// The level of the shape from one of its unique starts, rated; none when the start has another covering path
+// or the difficulty passes the budget.
+std::optional<RatedLevel> rateStart(const BoardShape& shape, int start, std::uint64_t difficultyBudget = 50'000'000);
+
+// One cell of a non-empty mask, uniformly.
+int randomCellOf(CellMask mask, Rng& rng);
+
+// The slow half: keeps a random unique start and rates the level. None when no start has one covering path,
+// or when the level's difficulty passes `difficultyBudget`.
 std::optional<RatedLevel> finishShape(const BoardShape& shape, Rng& rng,
                                       std::uint64_t difficultyBudget = 50'000'000);
 
