@@ -16,6 +16,22 @@ constexpr const char* kMonthNames[] = {"January", "February", "March",     "Apri
 // Floor division, so that days before the epoch fall into the era and week before it.
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
+// The text in quotes for an error line, its control characters written as \xNN so the line stays one line.
+std::string quotedText(std::string_view text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code >= 0x20 && code != 0x7F) {
+      quoted += c;
+      continue;
+    }
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
+    quoted += escaped;
+  }
+  return quoted + "'";
+}
+
 }  // namespace
 
 int daysInMonth(int year, int month) {
@@ -25,7 +41,7 @@ int daysInMonth(int year, int month) {
 }
 
 std::variant<CalendarDate, std::string> parseIsoDate(std::string_view text) {
-  const std::string quoted = "'" + std::string(text) + "'";
+  const std::string quoted = quotedText(text);
   bool shaped = text.size() == 10 && text[4] == '-' && text[7] == '-';
   for (std::size_t i = 0; shaped && i < text.size(); ++i) shaped = i == 4 || i == 7 || (text[i] >= '0' && text[i] <= '9');
   if (!shaped) return "needs a date as YYYY-MM-DD, not " + quoted;

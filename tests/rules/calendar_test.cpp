@@ -31,6 +31,8 @@ TEST(Calendar, ReadsDatesAndSaysWhyATextIsNone) {
       {"2027/01/04", {}, "needs a date as YYYY-MM-DD, not '2027/01/04'"},
       {"+027-01-04", {}, "needs a date as YYYY-MM-DD, not '+027-01-04'"},
       {"", {}, "needs a date as YYYY-MM-DD, not ''"},
+      // A control character in the text is written out, so the error stays one line.
+      {"2027-01-04\n", {}, "needs a date as YYYY-MM-DD, not '2027-01-04\\x0A'"},
   };
   for (const Case& c : cases) {
     const auto read = parseIsoDate(c.text);
