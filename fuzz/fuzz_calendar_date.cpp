@@ -24,5 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int number = tw::dateNumber(date);
   fuzz::require(std::to_string(number) == std::to_string(date.year) + text.substr(5, 2) + text.substr(8, 2),
                 "the date's number is its digits", text);
+  fuzz::require(tw::dateOfNumber(number) == date, "a date's number gives the date back", text);
   return 0;
 }

@@ -69,6 +69,13 @@ std::string formatIsoDate(const CalendarDate& date) {
 
 int dateNumber(const CalendarDate& date) { return date.year * 10000 + date.month * 100 + date.day; }
 
+std::optional<CalendarDate> dateOfNumber(int number) {
+  const CalendarDate date{number / 10000, number / 100 % 100, number % 100};
+  if (number < 0 || date.year < 1 || date.year > 9999 || date.day < 1 || date.day > daysInMonth(date.year, date.month))
+    return std::nullopt;
+  return date;
+}
+
 std::int64_t daysSinceEpoch(const CalendarDate& date) {
   // Years counted from March, so that a leap day ends its year.
   const std::int64_t year = date.month <= 2 ? date.year - 1 : date.year;

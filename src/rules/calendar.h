@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -26,8 +27,9 @@ std::variant<CalendarDate, std::string> parseIsoDate(std::string_view text);
 // "2027-01-04".
 std::string formatIsoDate(const CalendarDate& date);
 
-// The date as a number, year * 10000 + month * 100 + day: 20270104.
+// The date as a number, year * 10000 + month * 100 + day: 20270104; and back, none for a number that is no date.
 int dateNumber(const CalendarDate& date);
+std::optional<CalendarDate> dateOfNumber(int number);
 
 // Days from 1970-01-01 (negative before it), and the date that many days from it.
 std::int64_t daysSinceEpoch(const CalendarDate& date);

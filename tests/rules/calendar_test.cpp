@@ -62,10 +62,17 @@ TEST(Calendar, KnownDatesHaveTheirNumberDayCountAndWeekday) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(dateNumber(c.date), c.number);
+    EXPECT_EQ(dateOfNumber(c.number), c.date) << c.number;
     EXPECT_EQ(daysSinceEpoch(c.date), c.days) << c.number;
     EXPECT_EQ(dateFromDays(c.days), c.date) << c.number;
     EXPECT_EQ(weekday(c.date), c.weekday) << c.number;
   }
+}
+
+TEST(Calendar, NumbersThatAreNoDateGiveNone) {
+  for (int number : {20270229, 20271301, 20270001, 20270100, 20270132, 101, 0, -20270104, 100000101})
+    EXPECT_FALSE(dateOfNumber(number)) << number;
+  EXPECT_TRUE(dateOfNumber(20280229));
 }
 
 // Steps a date on by one day the plain way.
