@@ -17,8 +17,8 @@ namespace {
 
 // The largest board whose every unique level is listed rather than searched for.
 constexpr int kListedSide = 4;
-// Attempts per level on larger boards before the search gives up (a few seconds); a year of dates needs at most
-// about 50 thousand, most of them turned away by their shape before any solving.
+// Attempts per level on larger boards before the search gives up, some seconds in: far more than any level of
+// the dates and numbers tested needs. Most attempts are turned away by their shape before any solving.
 constexpr int kMaxAttempts = 2'000'000;
 // Shapes with more covering paths than this from their dead end are passed over: they are seldom unique, and
 // counting their paths is most of the search's time.
