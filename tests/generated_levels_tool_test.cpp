@@ -8,7 +8,7 @@ namespace {
 
 using test::runTrottaway;
 
-TEST(GeneratedLevelsTool, PrintsTheLevelOfADateOrAnEndlessNumberAsOneLine) {
+TEST(GeneratedLevelsTool, PrintsTheLevelsOfDatesOrEndlessNumbersOneALine) {
   struct Case {
     std::vector<std::string> args;
     std::string level;
@@ -18,6 +18,11 @@ TEST(GeneratedLevelsTool, PrintsTheLevelOfADateOrAnEndlessNumberAsOneLine) {
       {{"daily-level", "--date", "2027-01-10"}, "JK#a`_ILM#]^HGNO\\[EFQPYZD#RSXWCBATUV"},
       {{"endless-level", "--pack", "Practice"}, "BA#KC##JDGHIEF##"},
       {{"endless-level", "--pack", "5", "--number", "1000"}, "_`a#KJ^]#MLI[\\ONGHZYPQFEWXSRADVUT#BC"},
+      // A run of days or numbers, one level a line as in a pack file.
+      {{"daily-level", "--date", "2027-01-09", "--days", "2"},
+       "NMLABCO#KJ#DPSTIFEQRUHG##WV##]#XYZ[\\\nJK#a`_ILM#]^HGNO\\[EFQPYZD#RSXWCBATUV"},
+      {{"endless-level", "--pack", "Extreme", "--count", "2"},
+       "#]\\#DC_^[FEB#YZG#AWXIHMNVUJKLO#TSRQP\n#POLKJRQNMHISBCFG#TADE^_UXY\\]#VWZ[##"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"tool"};
@@ -49,6 +54,9 @@ TEST(GeneratedLevelsTool, RefusesBadInputWithOneLine) {
       {{"endless-level", "--pack", "1", "--number", "300"},
        "trottaway tool endless-level: --number must be 301 to 2000000000"},
       {{"endless-level"}, "trottaway tool endless-level: --pack is required"},
+      {{"daily-level", "--date", "9999-12-30", "--days", "3"}, "trottaway tool daily-level: --days runs past 9999-12-31"},
+      {{"daily-level", "--date", "2027-01-04", "--days", "0"}, "trottaway tool daily-level: --days must be 1 to 100000"},
+      {{"endless-level", "--pack", "1", "--count", "x"}, "trottaway tool endless-level: --count must be 1 to 100000"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"tool"};

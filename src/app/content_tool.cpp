@@ -156,31 +156,41 @@ std::optional<ShippedLevels> shippedLevels(std::string_view tool, tw::ToolContex
   return ShippedLevels::fromTexts(std::vector<std::string_view>(texts.begin(), texts.end()));
 }
 
-int printGenerated(std::string_view tool, const std::optional<RatedLevel>& level, const std::string& what) {
-  if (!level) return tw::toolError(tool, "no level found for " + what);
-  std::cout << formatLevel(level->level) << "\n";
+// Prints `count` levels, one a line as in a pack file (so check-levels reads them): `make(i)` for i from 0.
+template <class Make, class Name>
+int printGenerated(std::string_view tool, int count, Make make, Name name) {
+  for (int i = 0; i < count; ++i) {
+    const std::optional<RatedLevel> level = make(i);
+    if (!level) return tw::toolError(tool, "no level found for " + name(i));
+    std::cout << formatLevel(level->level) << "\n";
+  }
   return 0;
 }
 
-int dailyLevelTool(const std::string& dateText, tw::ToolContext& context) {
+int dailyLevelTool(const std::string& dateText, int days, tw::ToolContext& context) {
   constexpr std::string_view tool = "daily-level";
   const auto date = tw::parseIsoDate(dateText);
   if (const auto* problem = std::get_if<std::string>(&date)) return tw::toolError(tool, "--date " + *problem, 2);
+  const std::int64_t first = tw::daysSinceEpoch(std::get<tw::CalendarDate>(date));
+  if (tw::dateFromDays(first + days - 1).year > 9999) return tw::toolError(tool, "--days runs past 9999-12-31", 2);
   const std::optional<ShippedLevels> shipped = shippedLevels(tool, context);
   if (!shipped) return 1;
   const std::uint64_t seed = context.options.seed.value_or(kGeneratedSeed);
-  return printGenerated(tool, dailyLevel(std::get<tw::CalendarDate>(date), *shipped, seed), dateText);
+  return printGenerated(
+      tool, days, [&](int i) { return dailyLevel(tw::dateFromDays(first + i), *shipped, seed); },
+      [&](int i) { return tw::formatIsoDate(tw::dateFromDays(first + i)); });
 }
 
-int endlessLevelTool(const std::string& packText, std::int64_t number, tw::ToolContext& context) {
+int endlessLevelTool(const std::string& packText, std::int64_t number, int count, tw::ToolContext& context) {
   constexpr std::string_view tool = "endless-level";
   const auto pack = parsePack(packText);
   if (!pack) return tw::toolError(tool, "--pack needs 1 to 6 or a pack name, not '" + packText + "'", 2);
   const std::optional<ShippedLevels> shipped = shippedLevels(tool, context);
   if (!shipped) return 1;
   const std::uint64_t seed = context.options.seed.value_or(kGeneratedSeed);
-  return printGenerated(tool, endlessLevel(*pack, number, *shipped, seed),
-                        "level " + std::to_string(number) + " of pack " + std::to_string(*pack));
+  return printGenerated(
+      tool, count, [&](int i) { return endlessLevel(*pack, number + i, *shipped, seed); },
+      [&](int i) { return "level " + std::to_string(number + i) + " of pack " + std::to_string(*pack); });
 }
 
 }  // namespace
@@ -210,9 +220,12 @@ std::vector<tw::Tool> contentTools() {
   tw::Tool daily{"daily-level", "Prints the level of a date, as the packs store a level", nullptr};
   daily.define = [](CLI::App& app) -> tw::ToolAction {
     auto date = std::make_shared<std::string>();
+    auto days = std::make_shared<int>(1);
     app.add_option("--date", *date, "the date, YYYY-MM-DD")->required();
+    app.add_option("--days", *days, "this many days from the date, one level a line (default 1)")
+        ->check(tw::wholeNumber(1, 100'000));
     app.footer("--seed defaults to the seed of the levels players get.");
-    return [date](tw::ToolContext& context) { return dailyLevelTool(*date, context); };
+    return [date, days](tw::ToolContext& context) { return dailyLevelTool(*date, *days, context); };
   };
   tw::Tool endless{"endless-level", "Prints an endless level of a pack (301 on), as the packs store a level", nullptr};
   endless.define = [](CLI::App& app) -> tw::ToolAction {
@@ -220,10 +233,15 @@ std::vector<tw::Tool> contentTools() {
     auto number = std::make_shared<std::int64_t>(kFirstEndlessLevel);
     app.add_option("--pack", *pack, "1 Practice, 2 Entrance, 3 Easy, 4 Medium, 5 Hard, 6 Extreme (number or name)")
         ->required();
+    auto count = std::make_shared<int>(1);
     app.add_option("--number", *number, "the level's number, 301 on (default 301)")
         ->check(tw::wholeNumber(kFirstEndlessLevel, 2'000'000'000));
+    app.add_option("--count", *count, "this many levels from the number, one a line (default 1)")
+        ->check(tw::wholeNumber(1, 100'000));
     app.footer("--seed defaults to the seed of the levels players get.");
-    return [pack, number](tw::ToolContext& context) { return endlessLevelTool(*pack, *number, context); };
+    return [pack, number, count](tw::ToolContext& context) {
+      return endlessLevelTool(*pack, *number, *count, context);
+    };
   };
   return {make, check, daily, endless};
 }
