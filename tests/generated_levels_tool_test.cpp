@@ -22,7 +22,7 @@ TEST(GeneratedLevelsTool, PrintsTheLevelsOfDatesOrEndlessNumbersOneALine) {
       {{"daily-level", "--date", "2027-01-09", "--days", "2"},
        "NMLABCO#KJ#DPSTIFEQRUHG##WV##]#XYZ[\\\nJK#a`_ILM#]^HGNO\\[EFQPYZD#RSXWCBATUV"},
       {{"endless-level", "--pack", "Extreme", "--count", "2"},
-       "#]\\#DC_^[FEB#YZG#AWXIHMNVUJKLO#TSRQP\n#POLKJRQNMHISBCFG#TADE^_UXY\\]#VWZ[##"},
+       "#TSRQPVUJKLOW#IHMNX[\\G#AYZ]FEB##^#DC\n###\\]^TUV[Z#SRWXY#PQBAFGO#CDEHNMLKJI"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"tool"};

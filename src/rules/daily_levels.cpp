@@ -145,14 +145,15 @@ int shapeClass(int n, CellMask cells) {
 }
 
 std::optional<RatedLevel> searchedLevel(const LevelBand& band, std::uint64_t levelSeed, std::int64_t index,
-                                        const ShippedLevels& shipped, bool spreadShapes) {
+                                        const ShippedLevels& shipped, const SeriesSearch& search) {
   const PoolSpec pool = poolSpecFor(band.side);
+  const auto [minHoles, maxHoles] = search.extraHoles.value_or(std::pair{pool.minExtraHoles, pool.maxExtraHoles});
   const int wanted = static_cast<int>(positiveMod(index, kDistinctRun));
   for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
     Rng rng(mixSeed(levelSeed, static_cast<std::uint64_t>(attempt)));
-    const int holes = pool.minExtraHoles + rng.below(pool.maxExtraHoles - pool.minExtraHoles + 1);
+    const int holes = minHoles + rng.below(maxHoles - minHoles + 1);
     const std::optional<BoardShape> shape = pickShape(band.side, holes, rng);
-    if (!shape || (spreadShapes && shapeClass(band.side, shape->cells) != wanted)) continue;
+    if (!shape || (search.spreadShapes && shapeClass(band.side, shape->cells) != wanted)) continue;
     // Every unique start in a random order: the hard bands are rare enough that each start counts.
     for (CellMask starts = uniqueStarts(*shape, kPathCap); starts;) {
       const int start = randomCellOf(starts, rng);
@@ -195,7 +196,7 @@ ShippedLevels ShippedLevels::fromTexts(const std::vector<std::string_view>& pack
 }
 
 std::optional<RatedLevel> bandLevel(const LevelBand& band, std::uint64_t series, std::int64_t index,
-                                    const ShippedLevels& shipped, std::uint64_t seed, bool spreadShapes) {
+                                    const ShippedLevels& shipped, std::uint64_t seed, const SeriesSearch& search) {
   const std::uint64_t seriesSeed = mixSeed(seed, series);
   if (band.side >= 1 && band.side <= kListedSide) {
     std::vector<const RatedLevel*> levels = listedBand(band, shipped);
@@ -208,7 +209,7 @@ std::optional<RatedLevel> bandLevel(const LevelBand& band, std::uint64_t series,
     return chosen;
   }
   if (band.side != 5 && band.side != 6) return std::nullopt;
-  return searchedLevel(band, mixSeed(seriesSeed, static_cast<std::uint64_t>(index)), index, shipped, spreadShapes);
+  return searchedLevel(band, mixSeed(seriesSeed, static_cast<std::uint64_t>(index)), index, shipped, search);
 }
 
 std::optional<int> listedBandSize(const LevelBand& band, const ShippedLevels& shipped) {
@@ -227,10 +228,11 @@ std::optional<RatedLevel> dailyLevel(const CalendarDate& date, const ShippedLeve
 
 std::optional<RatedLevel> endlessLevel(int pack, std::int64_t number, const ShippedLevels& shipped, std::uint64_t seed) {
   if (pack < 1 || pack > kPackCount || number < kFirstEndlessLevel) return std::nullopt;
-  // Extreme's band holds so few boards beyond the shipped ones that some shape classes have none.
-  const bool spreadShapes = pack != 6;
+  // Extreme's shipped levels take nearly every board of its band with one or two extra holes; the others have
+  // three to five, and too few for every shape class to hold one.
+  const SeriesSearch search = pack == 6 ? SeriesSearch{false, std::pair{3, 5}} : SeriesSearch{};
   return bandLevel(endlessBand(pack), static_cast<std::uint64_t>(100 + pack), number - kFirstEndlessLevel, shipped,
-                   seed, spreadShapes);
+                   seed, search);
 }
 
 }  // namespace tw::content

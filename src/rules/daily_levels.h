@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "rules/calendar.h"
@@ -68,12 +69,20 @@ std::optional<RatedLevel> dailyLevel(const CalendarDate& date, const ShippedLeve
 std::optional<RatedLevel> endlessLevel(int pack, std::int64_t number, const ShippedLevels& shipped,
                                        std::uint64_t seed = kGeneratedSeed);
 
-// The series behind both: level `index` of the band, from the stream `series` of `seed`. With `spreadShapes`,
-// any kDistinctRun consecutive indices give different levels; boards of 4x4 and smaller are listed whole and
-// dealt out in a shuffled order, so any run as long as the band's unshipped levels differs.
+// How a series searches boards larger than 4x4.
+struct SeriesSearch {
+  // Level k takes shape class k mod kDistinctRun, so that any kDistinctRun consecutive levels differ.
+  bool spreadShapes = true;
+  // Extra holes drawn per board (beyond those that make the end a dead end); none: the packs' pool's range.
+  std::optional<std::pair<int, int>> extraHoles;
+};
+
+// The series behind both: level `index` of the band, from the stream `series` of `seed`. Boards of 4x4 and
+// smaller are listed whole and dealt out in a shuffled order, so any run as long as the band's unshipped levels
+// differs; larger ones are searched for as `search` says.
 std::optional<RatedLevel> bandLevel(const LevelBand& band, std::uint64_t series, std::int64_t index,
                                     const ShippedLevels& shipped, std::uint64_t seed = kGeneratedSeed,
-                                    bool spreadShapes = true);
+                                    const SeriesSearch& search = {});
 
 // How many levels the band holds that are not shipped, for boards small enough to list whole (4x4 and smaller);
 // none for larger boards.

@@ -175,8 +175,8 @@ TEST(EndlessLevels, KnownNumbersGiveTheirLevels) {
       {3, 301, "ABEFG#CDIHU#KJ#T#LMNSRQPO"},
       {4, 301, "#DEFIJBC#GHKA#_#MLXY^]NOWZ[\\QPVUTSR#"},
       {5, 301, "\\[XW##]ZYVUT^#BCDS##A#ERJIHGFQKLMNOP"},
-      {6, 301, "#]\\#DC_^[FEB#YZG#AWXIHMNVUJKLO#TSRQP"},
-      {6, 302, "#POLKJRQNMHISBCFG#TADE^_UXY\\]#VWZ[##"},
+      {6, 301, "#TSRQPVUJKLOW#IHMNX[\\G#AYZ]FEB##^#DC"},
+      {6, 302, "###\\]^TUV[Z#SRWXY#PQBAFGO#CDEHNMLKJI"},
       {5, 1000, "_`a#KJ^]#MLI[\\ONGHZYPQFEWXSRADVUT#BC"},
   };
   for (const Case& c : cases) {
@@ -198,14 +198,14 @@ TEST(EndlessLevels, EachIsSoundAtItsPacksBandAndARunHasNoRepeat) {
       }
     }
   }
-  // Extreme's band is slow to search and has few boards left: a few levels, sound, not all alike.
+  // Extreme's band has too few boards left for every shape class: sound levels, seldom alike.
   std::set<std::string> keys;
-  for (int number = kFirstEndlessLevel; number < kFirstEndlessLevel + 6; ++number) {
+  for (int number = kFirstEndlessLevel; number < kFirstEndlessLevel + 20; ++number) {
     const std::optional<RatedLevel> made = endlessLevel(6, number, shipped());
     expectSound(made, endlessBand(6), "pack 6 level " + std::to_string(number));
     if (made) keys.insert(made->key);
   }
-  EXPECT_GT(keys.size(), 3u);
+  EXPECT_GT(keys.size(), 15u);
 }
 
 TEST(EndlessLevels, PracticeDealsOutEveryLevelLeftAtItsSizeBeforeAnyComesAgain) {
