@@ -35,6 +35,10 @@ for p in packs:
     # The first byte picks the level played (1 + byte % 3); then the first three lines of the pack.
     put("play_level", p, bytes([packs.index(p) % 3]) + "\n".join(pack[:3]).encode() + b"\n")
 
+# Dates as the daily-level tool reads them: leap days, the first and last years, one refused.
+for day in ("2027-01-04", "2028-02-29", "2027-02-29", "0001-01-01", "9999-12-31", "1969-12-31"):
+    put("calendar_date", day, day)
+
 # Raw road paths: the first byte picks the board side (3 + byte % 6), its top bit the 4x4 converter's rules.
 for name, side in (("RawLevels_5x5_S0", 5), ("RawLevels_6x6_S0", 6), ("RawLevels_6x6_S17", 6), ("PipeLineRawLevels", 4)):
     raw = lines(os.path.join(res, "road", name + ".txt"))

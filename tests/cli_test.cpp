@@ -245,7 +245,8 @@ std::string projectVersion() {
 
 const std::vector<std::string> kToolNames = {"generate-raw", "convert-6x6", "convert-4x4", "scan-records",
                                              "make-slide-collections", "check-links", "count-pairs",
-                                             "solve-links", "make-links", "make-levels", "check-levels"};
+                                             "solve-links", "make-links", "make-levels", "check-levels",
+                                             "daily-level", "endless-level"};
 
 TEST(Cli, VersionIsPrintedByTheProgramAndEveryTool) {
   std::vector<std::vector<std::string>> commands = {{"--version"}, {"tool", "--version"}};

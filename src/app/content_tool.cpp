@@ -1,4 +1,5 @@
-// Command-line front of the level tools: option parsing, file reading and writing, reports.
+// Command-line front of the level tools: option parsing, file reading and writing, reports, and the levels made
+// beyond the packs.
 #include "app/content_tool.h"
 
 #include <algorithm>
@@ -9,7 +10,9 @@
 #include <optional>
 #include <thread>
 
+#include "platform/engine.h"
 #include "rules/checker.h"
+#include "rules/daily_levels.h"
 #include "rules/files.h"
 #include "rules/packs.h"
 #include "rules/progress_bar.h"
@@ -137,6 +140,59 @@ int checkLevels(const std::vector<std::string>& files, bool requireUnique) {
   return status;
 }
 
+// The shipped packs from the resources, which generated levels never repeat; none, with a line said, when one
+// cannot be read.
+std::optional<ShippedLevels> shippedLevels(std::string_view tool, tw::ToolContext& context) {
+  tw::Engine* engine = context.engine();
+  std::vector<std::string> texts;
+  for (const tw::PackInfo& pack : tw::kPacks) {
+    std::optional<std::string> text = engine ? engine->resources.text(std::string(pack.resource)) : std::nullopt;
+    if (!text) {
+      tw::toolError(tool, "cannot read the shipped levels " + std::string(pack.resource));
+      return std::nullopt;
+    }
+    texts.push_back(std::move(*text));
+  }
+  return ShippedLevels::fromTexts(std::vector<std::string_view>(texts.begin(), texts.end()));
+}
+
+// Prints `count` levels, one a line as in a pack file (so check-levels reads them): `make(i)` for i from 0.
+template <class Make, class Name>
+int printGenerated(std::string_view tool, int count, Make make, Name name) {
+  for (int i = 0; i < count; ++i) {
+    const std::optional<RatedLevel> level = make(i);
+    if (!level) return tw::toolError(tool, "no level found for " + name(i));
+    std::cout << formatLevel(level->level) << "\n";
+  }
+  return 0;
+}
+
+int dailyLevelTool(const std::string& dateText, int days, tw::ToolContext& context) {
+  constexpr std::string_view tool = "daily-level";
+  const auto date = tw::parseIsoDate(dateText);
+  if (const auto* problem = std::get_if<std::string>(&date)) return tw::toolError(tool, "--date " + *problem, 2);
+  const std::int64_t first = tw::daysSinceEpoch(std::get<tw::CalendarDate>(date));
+  if (tw::dateFromDays(first + days - 1).year > 9999) return tw::toolError(tool, "--days runs past 9999-12-31", 2);
+  const std::optional<ShippedLevels> shipped = shippedLevels(tool, context);
+  if (!shipped) return 1;
+  const std::uint64_t seed = context.options.seed.value_or(kGeneratedSeed);
+  return printGenerated(
+      tool, days, [&](int i) { return dailyLevel(tw::dateFromDays(first + i), *shipped, seed); },
+      [&](int i) { return tw::formatIsoDate(tw::dateFromDays(first + i)); });
+}
+
+int endlessLevelTool(const std::string& packText, std::int64_t number, int count, tw::ToolContext& context) {
+  constexpr std::string_view tool = "endless-level";
+  const auto pack = parsePack(packText);
+  if (!pack) return tw::toolError(tool, "--pack needs 1 to 6 or a pack name, not '" + packText + "'", 2);
+  const std::optional<ShippedLevels> shipped = shippedLevels(tool, context);
+  if (!shipped) return 1;
+  const std::uint64_t seed = context.options.seed.value_or(kGeneratedSeed);
+  return printGenerated(
+      tool, count, [&](int i) { return endlessLevel(*pack, number + i, *shipped, seed); },
+      [&](int i) { return "level " + std::to_string(number + i) + " of pack " + std::to_string(*pack); });
+}
+
 }  // namespace
 
 std::vector<tw::Tool> contentTools() {
@@ -161,7 +217,33 @@ std::vector<tw::Tool> contentTools() {
     app.add_flag("--unique", *unique, "a level with more than one solution is a bad line (as the shipped packs need)");
     return [files, unique](tw::ToolContext&) { return checkLevels(*files, *unique); };
   };
-  return {make, check};
+  tw::Tool daily{"daily-level", "Prints the level of a date, as the packs store a level", nullptr};
+  daily.define = [](CLI::App& app) -> tw::ToolAction {
+    auto date = std::make_shared<std::string>();
+    auto days = std::make_shared<int>(1);
+    app.add_option("--date", *date, "the date, YYYY-MM-DD")->required();
+    app.add_option("--days", *days, "this many days from the date, one level a line (default 1)")
+        ->check(tw::wholeNumber(1, 100'000));
+    app.footer("--seed defaults to the seed of the levels players get.");
+    return [date, days](tw::ToolContext& context) { return dailyLevelTool(*date, *days, context); };
+  };
+  tw::Tool endless{"endless-level", "Prints an endless level of a pack (301 on), as the packs store a level", nullptr};
+  endless.define = [](CLI::App& app) -> tw::ToolAction {
+    auto pack = std::make_shared<std::string>();
+    auto number = std::make_shared<std::int64_t>(kFirstEndlessLevel);
+    app.add_option("--pack", *pack, "1 Practice, 2 Entrance, 3 Easy, 4 Medium, 5 Hard, 6 Extreme (number or name)")
+        ->required();
+    auto count = std::make_shared<int>(1);
+    app.add_option("--number", *number, "the level's number, 301 on (default 301)")
+        ->check(tw::wholeNumber(kFirstEndlessLevel, 2'000'000'000));
+    app.add_option("--count", *count, "this many levels from the number, one a line (default 1)")
+        ->check(tw::wholeNumber(1, 100'000));
+    app.footer("--seed defaults to the seed of the levels players get.");
+    return [pack, number, count](tw::ToolContext& context) {
+      return endlessLevelTool(*pack, *number, *count, context);
+    };
+  };
+  return {make, check, daily, endless};
 }
 
 bool isContentTool(std::string_view name) {

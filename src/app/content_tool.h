@@ -1,4 +1,5 @@
-// The level content commands behind `trottaway tool NAME`: make-levels and check-levels.
+// The level content commands behind `trottaway tool NAME`: make-levels, check-levels, daily-level and
+// endless-level.
 #pragma once
 
 #include <string>
@@ -9,7 +10,7 @@
 
 namespace tw::content {
 
-// make-levels and check-levels, for the tool table.
+// make-levels, check-levels, daily-level and endless-level, for the tool table.
 std::vector<tw::Tool> contentTools();
 
 bool isContentTool(std::string_view name);

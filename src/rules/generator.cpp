@@ -3,7 +3,6 @@
 #include "rules/generator.h"
 
 #include <algorithm>
-#include <cassert>
 #include <unordered_set>
 
 #include "rules/pool.h"
@@ -13,10 +12,10 @@ namespace tw::content {
 
 namespace {
 
-// Boards whose backward search finds more covering paths than this are dropped: too open to be unique.
-constexpr int kPathCap = 1000;
 // Attempts run in fixed batches so that which attempt's result is taken never depends on timing.
 constexpr int kBatch = 1024;
+
+}  // namespace
 
 int randomCellOf(CellMask mask, Rng& rng) {
   int pick = rng.below(popcount(mask));
@@ -24,7 +23,31 @@ int randomCellOf(CellMask mask, Rng& rng) {
   return lowestCell(mask);
 }
 
-// A board spans its full width or its full height; otherwise it is a smaller board in disguise.
+// Starts with exactly one covering path. Every covering path has each dead end (a cell with one
+// neighbour) at one of its ends, so counting the paths that leave a dead end, by where they stop,
+// gives each start's solution count at once.
+CellMask uniqueStarts(const BoardShape& shape, int pathCap) {
+  const EndCounts counts = countPathsByEnd(shape.side, shape.cells, shape.deadEnd, pathCap);
+  if (counts.total == 0 || counts.capped) return 0;
+  CellMask starts = 0;
+  for (int cell = 0; cell < shape.side * shape.side; ++cell) {
+    if (counts.byEnd[cell] == 1) starts |= bit(cell);
+  }
+  if (counts.total == 1) starts |= bit(shape.deadEnd);
+  return starts;
+}
+
+std::optional<RatedLevel> rateStart(const BoardShape& shape, int start, std::uint64_t difficultyBudget) {
+  SolveResult solved = solve(shape.side, shape.cells, start, 2);
+  if (solved.solutions != 1) return std::nullopt;
+  RatedLevel rated;
+  rated.level = Level{shape.side, shape.cells, std::move(solved.paths.front())};
+  rated.difficulty = levelDifficulty(rated.level, difficultyBudget);
+  if (rated.difficulty < 0) return std::nullopt;
+  rated.key = canonicalKey(rated.level);
+  return rated;
+}
+
 bool spansBoard(int side, CellMask cells) {
   bool allRows = true, allColumns = true;
   for (int i = 0; i < side; ++i) {
@@ -39,34 +62,6 @@ bool spansBoard(int side, CellMask cells) {
   return allRows || allColumns;
 }
 
-// Starts with exactly one covering path. Every covering path has each dead end (a cell with one
-// neighbour) at one of its ends, so counting the paths that leave a dead end, by where they stop,
-// gives each start's solution count at once.
-CellMask uniqueStarts(int side, CellMask cells, int deadEnd) {
-  const EndCounts counts = countPathsByEnd(side, cells, deadEnd, kPathCap);
-  if (counts.total == 0 || counts.capped) return 0;
-  CellMask starts = 0;
-  for (int cell = 0; cell < side * side; ++cell) {
-    if (counts.byEnd[cell] == 1) starts |= bit(cell);
-  }
-  if (counts.total == 1) starts |= bit(deadEnd);
-  return starts;
-}
-
-std::optional<RatedLevel> rate(int side, CellMask cells, int start) {
-  SolveResult solved = solve(side, cells, start, 2);
-  assert(solved.solutions == 1);
-  if (solved.solutions != 1) return std::nullopt;
-  RatedLevel rated;
-  rated.level = Level{side, cells, std::move(solved.paths.front())};
-  rated.difficulty = levelDifficulty(rated.level);
-  if (rated.difficulty < 0) return std::nullopt;
-  rated.key = canonicalKey(rated.level);
-  return rated;
-}
-
-}  // namespace
-
 int levelDifficulty(const Level& level, std::uint64_t nodeBudget) {
   if (level.path.empty()) return -1;
   const std::uint64_t nodes = localSearchNodes(level.n, level.cells, level.path.front(), nodeBudget);
@@ -74,7 +69,7 @@ int levelDifficulty(const Level& level, std::uint64_t nodeBudget) {
   return static_cast<int>(nodes);
 }
 
-std::optional<RatedLevel> tryMakeLevel(int side, int extraHoles, Rng& rng) {
+std::optional<BoardShape> pickShape(int side, int extraHoles, Rng& rng) {
   const BoardMasks& g = BoardMasks::of(side);
   CellMask cells = g.all;
   // The end: a cell left with one neighbour, the one the path arrives from.
@@ -87,9 +82,19 @@ std::optional<RatedLevel> tryMakeLevel(int side, int extraHoles, Rng& rng) {
     cells &= ~bit(randomCellOf(choices, rng));
   }
   if (!spansBoard(side, cells) || 2 * popcount(cells) <= side * side) return std::nullopt;
-  const CellMask starts = uniqueStarts(side, cells, end);
+  return BoardShape{side, cells, end};
+}
+
+std::optional<RatedLevel> finishShape(const BoardShape& shape, Rng& rng, std::uint64_t difficultyBudget) {
+  const CellMask starts = uniqueStarts(shape);
   if (starts == 0) return std::nullopt;
-  return rate(side, cells, randomCellOf(starts, rng));
+  return rateStart(shape, randomCellOf(starts, rng), difficultyBudget);
+}
+
+std::optional<RatedLevel> tryMakeLevel(int side, int extraHoles, Rng& rng) {
+  const std::optional<BoardShape> shape = pickShape(side, extraHoles, rng);
+  if (!shape) return std::nullopt;
+  return finishShape(*shape, rng);
 }
 
 std::vector<RatedLevel> generatePool(const PoolSpec& spec, std::uint64_t seed, int threads,

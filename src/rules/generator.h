@@ -33,9 +33,37 @@ struct PoolSpec {
   int maxAttempts = 0;  // the pool may stay smaller when this many attempts do not find enough
 };
 
-// One attempt: picks the end and makes it a dead end, adds `extraHoles` random holes, and keeps a start
-// from which exactly one path covers the board. Boards span their full width or height and more than
-// half of them are cells.
+// A board spans its full width or its full height; otherwise it is a smaller board in disguise.
+bool spansBoard(int side, CellMask cells);
+
+// A board before its start is chosen: its cells and the dead end every covering path has at one end.
+struct BoardShape {
+  int side = 0;
+  CellMask cells = 0;
+  int deadEnd = 0;
+};
+
+// The quick half of an attempt: picks the end and makes it a dead end, then adds `extraHoles` random holes.
+// Boards span their full width or height and more than half of them are cells; none when the draw fails that.
+std::optional<BoardShape> pickShape(int side, int extraHoles, Rng& rng);
+
+// The starts from which exactly one path covers the shape; none (0) when the shape has more than `pathCap`
+// covering paths from its dead end (too open to be unique).
+CellMask uniqueStarts(const BoardShape& shape, int pathCap = 1000);
+
+// The level of the shape from one of its unique starts, rated; none when the start has another covering path
+// or the difficulty passes the budget.
+std::optional<RatedLevel> rateStart(const BoardShape& shape, int start, std::uint64_t difficultyBudget = 50'000'000);
+
+// One cell of a non-empty mask, uniformly.
+int randomCellOf(CellMask mask, Rng& rng);
+
+// The slow half: keeps a random unique start and rates the level. None when no start has one covering path,
+// or when the level's difficulty passes `difficultyBudget`.
+std::optional<RatedLevel> finishShape(const BoardShape& shape, Rng& rng,
+                                      std::uint64_t difficultyBudget = 50'000'000);
+
+// One attempt: pickShape, then finishShape with the same random source.
 std::optional<RatedLevel> tryMakeLevel(int side, int extraHoles, Rng& rng);
 
 // Distinct levels (also under rotation, reflection and shift), sorted by rising difficulty. The result

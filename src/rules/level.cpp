@@ -106,18 +106,21 @@ ParsedLevel parseLevel(std::string_view line) {
   return {std::move(level), {}};
 }
 
+int transformCell(int n, int cell, int symmetry) {
+  const int last = n - 1;
+  int r = cell / n, c = cell % n;
+  if (symmetry & 4) c = last - c;
+  for (int turn = 0; turn < (symmetry & 3); ++turn) {
+    const int rotatedRow = c;
+    c = last - r;
+    r = rotatedRow;
+  }
+  return r * n + c;
+}
+
 Level transformLevel(const Level& level, int symmetry) {
-  const int n = level.n, last = n - 1;
-  auto map = [&](int cell) {
-    int r = cell / n, c = cell % n;
-    if (symmetry & 4) c = last - c;
-    for (int turn = 0; turn < (symmetry & 3); ++turn) {
-      const int rotatedRow = c;
-      c = last - r;
-      r = rotatedRow;
-    }
-    return r * n + c;
-  };
+  const int n = level.n;
+  auto map = [&](int cell) { return transformCell(n, cell, symmetry); };
   Level out;
   out.n = n;
   for (CellMask m = level.cells; m; m &= m - 1) out.cells |= bit(map(lowestCell(m)));

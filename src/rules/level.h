@@ -63,7 +63,11 @@ struct ParsedLevel {
 };
 ParsedLevel parseLevel(std::string_view line);
 
-// The level under one of the eight symmetries of the square (0 is the identity; 1..3 rotate, 4..7 reflect).
+// Where a cell of an n x n board goes under one of the eight symmetries of the square (0 is the identity;
+// 1..3 rotate, 4..7 reflect).
+int transformCell(int n, int cell, int symmetry);
+
+// The level under one of the eight symmetries of the square.
 Level transformLevel(const Level& level, int symmetry);
 
 // The same text for a level, its rotations and reflections, and its copies shifted over holes: the least
