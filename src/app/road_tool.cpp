@@ -23,6 +23,7 @@
 #include "app/stepper_tool.h"
 #include "platform/engine.h"
 #include "rules/files.h"
+#include "rules/progress_bar.h"
 #include "rules/road_runs.h"
 #include "rules/road_collections.h"
 #include "rules/road_raw_paths.h"
@@ -181,7 +182,8 @@ Tool scanRecordsTool() {
 
 Tool makeCollectionsTool() {
   Tool tool{"make-slide-collections",
-            "Gathers batch converter records into Levels_NxN_Practice ... Levels_NxN_Extreme, fewest moves first",
+            "Gathers batch converter records into Levels_NxN_Practice ... Levels_NxN_Extreme, fewest slides first, leaving "
+            "out records joined before any slide or within a few slides of a much longer record",
             nullptr};
   tool.define = [](CLI::App& app) -> ToolAction {
     struct Options {
@@ -209,8 +211,17 @@ Tool makeCollectionsTool() {
         records.insert(records.end(), std::make_move_iterator(read.records.begin()),
                        std::make_move_iterator(read.records.end()));
       }
-      const CollectionSet set = makeCollections(options->dimension, std::move(records), options->perPack);
+      const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+      CollectionSet set;
+      {
+        ProgressBar bar("rating records");
+        set = makeCollections(options->dimension, std::move(records), options->perPack, threads,
+                              [&bar](int done, int total) { bar.update(done, total); });
+      }
       if (!set.error.empty()) return toolError(name, set.error);
+      std::cout << "left out " << set.joinedAtStart << " joined before any slide and " << set.giveAways
+                << " joined within " << kGiveAwaySlides << " slides of a record " << kGiveAwayMargin
+                << " or more longer\n";
       const std::string folder = options->out.empty() ? context.options.dataDir : options->out;
       std::error_code error;
       std::filesystem::create_directories(folder, error);
@@ -218,8 +229,8 @@ Tool makeCollectionsTool() {
       for (std::size_t i = 0; i < set.names.size(); ++i) {
         const std::string path = folder + "/" + set.names[i] + ".txt";
         if (const FileResult written = writeFileAtomic(path, set.texts[i]); !written) return toolError(name, written.error);
-        std::cout << "wrote " << path << ": " << options->perPack << " levels, " << set.meanMoves[i]
-                  << " moves on average\n";
+        std::cout << "wrote " << path << ": " << options->perPack << " levels, " << set.meanFewest[i]
+                  << " fewest slides known and " << set.meanMoves[i] << " recorded moves on average\n";
       }
       return 0;
     };

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <unordered_set>
 
+#include "rules/pool.h"
 #include "rules/road_lines.h"
 #include "rules/text_lines.h"
 
@@ -13,6 +14,33 @@ namespace tw::road {
 namespace {
 
 constexpr int kPacks = 6;
+// Records rated a batch at a time, so that progress shows between batches.
+constexpr std::size_t kRatingBatch = 512;
+
+struct Rated {
+  LevelRecord record;
+  SlideRating rating;
+  int fewest = 0;  // knownFewestSlides
+};
+
+// Every record with its rating, in the order given.
+std::vector<Rated> rateRecords(std::vector<LevelRecord> records, int dimension, int threads,
+                               const std::function<void(int, int)>& progress) {
+  std::vector<Rated> rated(records.size());
+  const Grid grid = Grid::square(dimension);
+  const int total = static_cast<int>(records.size());
+  for (std::size_t first = 0; first < records.size(); first += kRatingBatch) {
+    const std::size_t count = std::min(kRatingBatch, records.size() - first);
+    runJobs(static_cast<int>(count), threads, [&](int i) {
+      Rated& r = rated[first + static_cast<std::size_t>(i)];
+      r.record = std::move(records[first + static_cast<std::size_t>(i)]);
+      r.rating = rateSlides(r.record.layout, grid);
+      r.fewest = knownFewestSlides(r.rating, r.record.moves);
+    });
+    if (progress) progress(static_cast<int>(first + count), total);
+  }
+  return rated;
+}
 
 }  // namespace
 
@@ -45,7 +73,20 @@ std::vector<std::string> collectionNamesFor(int dimension) {
   return names;
 }
 
-CollectionSet makeCollections(int dimension, std::vector<LevelRecord> records, int perPack) {
+std::string giveAwayProblem(const SlideRating& rating, int recordedMoves) {
+  if (rating.fewest == 0) return "the road is joined before any slide";
+  if (rating.fewest > 0 && rating.fewest <= kGiveAwaySlides && recordedMoves >= rating.fewest + kGiveAwayMargin)
+    return "the road joins after " + std::to_string(rating.fewest) + " slide" + (rating.fewest == 1 ? "" : "s") +
+           ", the record claims " + std::to_string(recordedMoves);
+  return "";
+}
+
+int knownFewestSlides(const SlideRating& rating, int recordedMoves) {
+  return rating.fewest >= 0 ? rating.fewest : recordedMoves;
+}
+
+CollectionSet makeCollections(int dimension, std::vector<LevelRecord> records, int perPack, int threads,
+                              const std::function<void(int, int)>& progress) {
   CollectionSet out;
   out.names = collectionNamesFor(dimension);
   if (out.names.size() != kPacks) {
@@ -61,24 +102,37 @@ CollectionSet makeCollections(int dimension, std::vector<LevelRecord> records, i
   });
   std::unordered_set<std::string> layouts;
   std::erase_if(records, [&](const LevelRecord& r) { return !layouts.insert(r.layout).second; });
-  const std::size_t band = records.size() / kPacks;
+
+  std::vector<Rated> rated = rateRecords(std::move(records), dimension, threads, progress);
+  std::erase_if(rated, [&out](const Rated& r) {
+    if (r.rating.fewest == 0) ++out.joinedAtStart;
+    else if (!giveAwayProblem(r.rating, r.record.moves).empty()) ++out.giveAways;
+    else return false;
+    return true;
+  });
+  std::stable_sort(rated.begin(), rated.end(), [](const Rated& a, const Rated& b) { return a.fewest < b.fewest; });
+
+  const std::size_t band = rated.size() / kPacks;
   if (perPack < 1 || band < static_cast<std::size_t>(perPack)) {
-    out.error = std::to_string(records.size()) + " different " + std::to_string(dimension) + "x" +
-                std::to_string(dimension) + " records, fewer than the " + std::to_string(kPacks * std::max(perPack, 1)) +
-                " needed for " + std::to_string(perPack) + " a pack";
+    out.error = std::to_string(rated.size()) + " different " + std::to_string(dimension) + "x" +
+                std::to_string(dimension) + " records fair to play, fewer than the " +
+                std::to_string(kPacks * std::max(perPack, 1)) + " needed for " + std::to_string(perPack) + " a pack";
     return out;
   }
   for (int pack = 0; pack < kPacks; ++pack) {
     std::string text;
-    long moves = 0;
+    long moves = 0, fewest = 0;
     for (int i = 0; i < perPack; ++i) {
-      LevelRecord r = records[pack * band + static_cast<std::size_t>(i) * band / perPack];
+      const Rated& picked = rated[pack * band + static_cast<std::size_t>(i) * band / perPack];
+      LevelRecord r = picked.record;
       r.number = i + 1;
       moves += r.moves;
+      fewest += picked.fewest;
       text += collectionRecordText(r);
     }
     out.texts.push_back(std::move(text));
     out.meanMoves.push_back(static_cast<double>(moves) / perPack);
+    out.meanFewest.push_back(static_cast<double>(fewest) / perPack);
   }
   return out;
 }
