@@ -67,7 +67,8 @@ TEST(LinkTools, CheckLinksNamesTheOneBrokenLevel) {
   });
   const std::string log = d.path() + "/log.txt";
   const auto r = runTrottaway({"tool", "check-links", "--resources", d.path(), "--log", log, "--data-dir", d.path()});
-  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.status, 1) << "a bad level fails the check";
+  EXPECT_EQ(r.err, "trottaway tool check-links: 1 bad level in LinkLevels7x7\n");
   std::vector<std::string> bad;
   for (const std::string& line : linesOf(readText(log))) {
     if (line.find("Bad") != std::string::npos) bad.push_back(line);
@@ -206,7 +207,7 @@ TEST(LinkTools, SolveLinksGivesUpOnASearchBeyondItsLimit) {
     const auto r = runTrottaway(args);
     EXPECT_EQ(r.status, 1) << first;
     EXPECT_EQ(r.out, "Level 1: ? -\nLevel 2: ? -\n") << first;
-    EXPECT_NE(r.err.find("2 level(s) stopped at the state limit of 1 (first: level 1)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("2 levels stopped at the state limit of 1 (first: level 1)"), std::string::npos) << r.err;
   }
   // A count cut short after its first solution gives it with "1+".
   const auto open = runTrottaway({"tool", "solve-links", "--max-states", "500", file});
@@ -215,7 +216,7 @@ TEST(LinkTools, SolveLinksGivesUpOnASearchBeyondItsLimit) {
   ASSERT_EQ(lines.size(), 2u) << open.out;
   EXPECT_EQ(lines[0].substr(0, 11), "Level 1: 2 ");
   EXPECT_EQ(lines[1], "Level 2: 1+ AA" + std::string(34, 'a'));
-  EXPECT_NE(open.err.find("1 level(s) stopped at the state limit of 500 (first: level 2)"), std::string::npos);
+  EXPECT_NE(open.err.find("1 level stopped at the state limit of 500 (first: level 2)"), std::string::npos);
 }
 
 TEST(LinkTools, SolveLinksReportsBadLevelsAndSolvesTheRest) {

@@ -75,7 +75,7 @@ int solveFiles(const SolveOptionsCli& options) {
   }
   bar.finish();
   if (!capped.empty()) {
-    return toolError(tool, std::to_string(capped.size()) + " level(s) stopped at the state limit of " +
+    return toolError(tool, counted(static_cast<long long>(capped.size()), "level") + " stopped at the state limit of " +
                                std::to_string(options.stateLimit) + " (first: level " +
                                std::to_string(capped.front()) + "); their counts are only lower bounds");
   }
@@ -114,12 +114,13 @@ int makeLinks(const MakeOptionsCli& options, const ToolContext& context) {
 }
 
 // A tool with no options of its own that runs one whole pass under its name. The lines the pass logs are
-// printed on stdout too; a failure's line goes to stderr alone.
+// printed on stdout too; a failure's line goes to stderr alone. `verdict` gives the exit status of a pass that
+// ran to its end.
 template <class Run>
-Tool passTool(std::string name, std::string summary) {
+Tool passTool(std::string name, std::string summary, std::function<int(const Run&)> verdict) {
   Tool tool{name, std::move(summary), nullptr};
-  tool.define = [name](CLI::App&) -> ToolAction {
-    return [name](ToolContext& context) {
+  tool.define = [name, verdict](CLI::App&) -> ToolAction {
+    return [name, verdict](ToolContext& context) {
       return runStepperTool(
           context, name, name, [](const std::string& line) { std::cout << line << '\n'; },
           [](Engine& engine, const RunSinks& sinks) {
@@ -129,7 +130,7 @@ Tool passTool(std::string name, std::string summary) {
             io.dataDir = sinks.dataDir;
             return std::make_unique<Run>(io);
           },
-          [](const Stepper&) { return 0; });
+          [verdict](const Stepper& run) { return verdict(static_cast<const Run&>(run)); });
     };
   };
   return tool;
@@ -140,10 +141,16 @@ Tool passTool(std::string name, std::string summary) {
 std::vector<Tool> linkTools() {
   Tool check = passTool<CheckLinksRun>("check-links",
                                        "Checks the solved boards of levels 1 to 120 of LinkLevels7x7; logs \"Level n : "
-                                       "Bad\" for each failing level, then \"Done!!\"");
+                                       "Bad\" for each failing level, then \"Done!!\"; exits 1 when any is bad",
+                                       [](const CheckLinksRun& run) {
+                                         if (run.badLevels() == 0) return 0;
+                                         return toolError("check-links", counted(run.badLevels(), "bad level") +
+                                                                             " in " + std::string(kCheckedCollection));
+                                       });
   Tool count = passTool<CountPairsRun>("count-pairs",
                                        "Appends the pair counts of levels 1 to 120 of DunmereLevels9x9 as one line to "
-                                       "DunmereLevelLineData.txt in the data folder");
+                                       "DunmereLevelLineData.txt in the data folder",
+                                       [](const CountPairsRun&) { return 0; });
 
   Tool solve{"solve-links",
              "Counts the solutions of link puzzles (0, 1, or 2 for two or more) and prints "
@@ -154,6 +161,7 @@ std::vector<Tool> linkTools() {
     app.add_option("files", options->files,
                    "puzzle files: \"Level n\" headers, each followed by its board (line form) or by a caption and "
                    "board rows (row form); 4x4 to 15x15, \"#\" empty, dots \"A\" to \"P\"")
+        ->check(nonEmptyPath())
         ->required();
     app.add_flag("--first", options->first, "stop at the first solution (COUNT is then 0 or 1)");
     app.add_option("--max-states", options->stateLimit,
@@ -168,10 +176,10 @@ std::vector<Tool> linkTools() {
             nullptr};
   make.define = [](CLI::App& app) -> ToolAction {
     auto options = std::make_shared<MakeOptionsCli>();
-    app.add_option("--out", options->out, "folder to write to, created if missing (default: the data folder)");
-    app.add_option("--threads", options->threads, "worker threads (default: the processor count, at most 8); "
-                                                  "the output does not depend on it")
-        ->check(wholeNumber(0));
+    app.add_option("--out", options->out, "folder to write to, created if missing (default: the data folder)")->check(nonEmptyPath());
+    app.add_option("--threads", options->threads, "worker threads, up to 64 (default 0: the processor count, at "
+                                                  "most 8); the output does not depend on it")
+        ->check(wholeNumber(0, 64));
     app.footer("--seed defaults to the seed of the shipped collections.");
     return [options](ToolContext& context) { return makeLinks(*options, context); };
   };

@@ -42,10 +42,12 @@ ResourceLoader loaderFor(Engine& engine) {
   return [&engine](const std::string& name) { return engine.resources.text(name); };
 }
 
-// Log lines are echoed on stderr only when no --log file takes them.
-std::function<void(const std::string&)> echoUnlessLogged(const ToolContext& context) {
-  if (!context.options.log.empty()) return {};
-  return [](const std::string& line) { std::cerr << line << '\n'; };
+// Log lines are echoed on stderr until a --log file is known to take them.
+std::function<void(const std::string&)> echoUnlessLogged(ToolContext& context) {
+  const Engine* engine = context.engine();
+  return [engine](const std::string& line) {
+    if (!engine || !engine->log.fileConfirmed()) std::cerr << line << '\n';
+  };
 }
 
 // Runs the stepper to its end and prints its summary on stdout.
@@ -82,14 +84,14 @@ Tool generateRawTool() {
         return runRoadTool(
             context, "generate-raw", "raw paths",
             [n](Engine&, const RunSinks& sinks) { return std::make_unique<PipelineRawRun>(n, sinks); },
-            [](const RunReport& r) { return "appended " + std::to_string(r.written) + " raw paths to PipeLineRawLevels.txt"; });
+            [](const RunReport& r) { return "appended " + counted(r.written, "raw path") + " to PipeLineRawLevels.txt"; });
       }
       return runRoadTool(
           context, "generate-raw", "raw paths",
           [n](Engine&, const RunSinks& sinks) { return std::make_unique<RawPathsRun>(n, sinks); },
           [](const RunReport& r) {
-            return "appended " + std::to_string(r.written) + " raw paths to " + std::to_string(r.files.size()) +
-                   " files";
+            return "appended " + counted(r.written, "raw path") + " to " +
+                   counted(static_cast<long long>(r.files.size()), "file");
           });
     };
   };
@@ -130,8 +132,8 @@ Tool convert6x6Tool() {
             return std::make_unique<Convert6x6Run>(loaderFor(engine), o, sinks);
           },
           [](const RunReport& r) {
-            return "appended " + std::to_string(r.written) + " levels to " + std::to_string(r.files.size()) +
-                   " files" + skippedNote(r);
+            return "appended " + counted(r.written, "level") + " to " +
+                   counted(static_cast<long long>(r.files.size()), "file") + skippedNote(r);
           });
     };
   };
@@ -152,7 +154,7 @@ Tool convert4x4Tool() {
             return std::make_unique<Convert4x4Run>(loaderFor(engine), seed, sinks);
           },
           [](const RunReport& r) {
-            return "appended " + std::to_string(r.written) + " levels to " + std::string(kConvert4x4File) +
+            return "appended " + counted(r.written, "level") + " to " + std::string(kConvert4x4File) +
                    skippedNote(r);
           });
     };
@@ -172,7 +174,7 @@ Tool scanRecordsTool() {
             const RunReport& report = run.report();
             for (const std::string& problem : report.problems) toolError("scan-records", problem);
             if (!report.problems.empty()) return 1;
-            std::cout << "scanned " << report.written << " collections\n";
+            std::cout << "scanned " << counted(report.written, "collection") << "\n";
             return 0;
           });
     };
@@ -198,8 +200,11 @@ Tool makeCollectionsTool() {
     app.add_option("--per-pack", options->perPack, "records in each collection (default 100)")
         ->check(wholeNumber(1, 100000));
     app.add_option("--out", options->out,
-                   "folder the six collections are written to, created if missing (default: the data folder)");
-    app.add_option("files", options->files, "batch converter output files (six lines a record)")->required();
+                   "folder the six collections are written to, created if missing (default: the data folder)")
+        ->check(nonEmptyPath());
+    app.add_option("files", options->files, "batch converter output files (six lines a record)")
+        ->check(nonEmptyPath())
+        ->required();
     return [options](ToolContext& context) {
       constexpr std::string_view name = "make-slide-collections";
       std::vector<LevelRecord> records;
@@ -229,7 +234,7 @@ Tool makeCollectionsTool() {
       for (std::size_t i = 0; i < set.names.size(); ++i) {
         const std::string path = folder + "/" + set.names[i] + ".txt";
         if (const FileResult written = writeFileAtomic(path, set.texts[i]); !written) return toolError(name, written.error);
-        std::cout << "wrote " << path << ": " << options->perPack << " levels, " << set.meanFewest[i]
+        std::cout << "wrote " << path << ": " << counted(options->perPack, "level") << ", " << set.meanFewest[i]
                   << " fewest slides known and " << set.meanMoves[i] << " recorded moves on average\n";
       }
       return 0;

@@ -25,6 +25,8 @@ int runStepperTool(ToolContext& context, std::string_view tool, const std::strin
     ProgressBar bar(label);
     for (;;) {
       const StepResult result = run->step();
+      // A log file that stopped taking lines ends the run here; the tool table says why.
+      if (!context.logError().empty()) return 1;
       if (result == StepResult::Failed && !pending.empty()) pending.pop_back();
       if (!pending.empty() && show) {
         bar.finish();

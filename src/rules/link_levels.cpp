@@ -205,7 +205,7 @@ Header readHeader(std::string_view line) {
   for (char c : digits) {
     value = value * 10 + (c - '0');
     if (value > std::numeric_limits<int>::max()) {
-      return {true, 0, "level number " + std::string(digits) + " is too large (at most " +
+      return {true, 0, "level number " + echoed(digits) + " is too large (at most " +
                            std::to_string(std::numeric_limits<int>::max()) + ")"};
     }
   }
