@@ -1,6 +1,8 @@
 // The link tools' entries in the tool table: the two collection passes, the solver and the generator.
 #include "app/link_tool.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -42,6 +44,7 @@ int solveFiles(const SolveOptionsCli& options) {
   std::vector<int> capped;
   bool failed = false;
   ProgressBar bar("solve-links");
+  const bool stdoutIsTerminal = ::isatty(STDOUT_FILENO) != 0;
   auto report = [&](const std::string& message) {
     bar.finish();
     toolError(tool, message);
@@ -68,7 +71,8 @@ int solveFiles(const SolveOptionsCli& options) {
       const Puzzle& puzzle = std::get<Puzzle>(records[i]);
       const SolveResult result = solveLinks(puzzle.board, solve);
       if (result.capped) capped.push_back(puzzle.level);
-      bar.finish();
+      // Lines that go elsewhere than the terminal leave the bar to be redrawn in place.
+      if (stdoutIsTerminal) bar.finish();
       std::cout << solveLine(puzzle.level, result) << '\n' << std::flush;
       bar.update(static_cast<long>(i) + 1, static_cast<long>(records.size()));
     }

@@ -28,12 +28,13 @@ int runStepperTool(ToolContext& context, std::string_view tool, const std::strin
       // A log file that stopped taking lines ends the run here; the tool table says why.
       if (!context.logError().empty()) return 1;
       if (result == StepResult::Failed && !pending.empty()) pending.pop_back();
+      // The bar is drawn before the step's lines, so that nothing is redrawn after the last one ("Done!!").
+      bar.update(run->done(), run->total());
       if (!pending.empty() && show) {
         bar.finish();
         for (const std::string& line : pending) show(line);
       }
       pending.clear();
-      bar.update(run->done(), run->total());
       if (result != StepResult::Working) break;
     }
   }
