@@ -144,7 +144,7 @@ void debugTexts(Engine& e, LinkScreen& screen, GameObject& panel) {
   buttonItem(e, "UpdateDataButton", panel, {220, 90}, "ButtonBlue", "updateData", "Debug", 40);
   screen.startObjecttext = &textItem(e, "startObjecttext", panel, {200, 70}, "", 36, false);
   screen.endObjecttext = &textItem(e, "endObjecttext", panel, {200, 70}, "", 36, false);
-  screen.gameDatatext = &textItem(e, "gameDatatext", panel, {1000, 70}, "", 28);
+  screen.gameDatatext = &textItem(e, "gameDatatext", panel, {1000, 70}, "", 32);
 }
 
 // Binds a no-argument operation of the scene's one registered T.
@@ -204,13 +204,13 @@ void buildCreateLevels(Engine& e) {
   bindCloseLevelCompleted<CreateLevels>(e);
 }
 
-// The frame both editors share; returns the bottom panel for the selection buttons.
+// The frame both editors share; returns the bottom panel for the selection buttons, `bottomDepth` deep.
 template <class T>
-GameObject& buildEditorFrame(Engine& e, T& editor, const std::string& title) {
+GameObject& buildEditorFrame(Engine& e, T& editor, const std::string& title, float bottomDepth = 400) {
   makeCamera(e);
   setLinkTemplates(editor);
   GameObject& canvas = ui::canvas(e, "Canvas");
-  auto [top, bottom] = makePanels(e, editor, canvas, 520, 400);
+  auto [top, bottom] = makePanels(e, editor, canvas, 520, bottomDepth);
   textItem(e, "EditorTitle", *top, {1000, 80}, title, 64).outline = true;
   textItem(e, "ModeLabel", *top, {160, 70}, "mode:", 40, false);
   editor.ModeText = &textItem(e, "ModeText", *top, {180, 70}, "Setup", 48, false);
@@ -265,16 +265,25 @@ void buildCreate(Engine& e) {
   GameObject& host = e.createObject("Create");
   auto& editor = host.addComponent<Create>();
   for (char code : kRoadCodes) editor.Slides[code] = roadTemplate(code);
-  GameObject& bottom = buildEditorFrame(e, editor, "Road level editor");
+  // Deep enough for its 34 keys at a size a finger hits on a phone.
+  GameObject& bottom = buildEditorFrame(e, editor, "Road level editor", 700);
 
-  // Each road code's button shows its tile, with the code in a corner.
+  // Each road code's button shows its tile inside a plain key, with the code in a corner: a tile's road runs
+  // to its very edge, so the key's margin keeps every road inside the button.
   for (char code : kRoadCodes) {
     const std::string op = std::string("CreateValue_") + code;
-    UIButton& b = buttonItem(e, op + "Button", bottom, {92, 92}, road::tilePicture(code), op);
+    UIButton& b = buttonItem(e, op + "Button", bottom, {96, 96}, "", op);
+    auto& key = b.gameObject().component<UIImage>();
+    key.color = {0.86f, 0.88f, 0.93f, 1};
+    key.cornerRadius = 14;
+    GameObject& icon = ui::node(e, op + "Icon", &b.gameObject(), {{0.5f, 0.5f}, {0, 0}, {72, 72}});
+    icon.addComponent<UIImage>().sprite = road::tilePicture(code);
     auto& corner = ui::text(e, op + "Code", &b.gameObject(), {{1, 1}, {0, 0}, {44, 44}, {1, 1}},
                             std::string(1, code), 32, kWhite);
     corner.outline = true;
-    b.gameObject().component<FlowItem>().fonts.push_back({&corner, 32});
+    auto& flow = b.gameObject().component<FlowItem>();
+    flow.fonts.push_back({&corner, 32});
+    flow.insets.push_back({&icon, 0.76f});
     bindControl<Create>(e, op, [code](Create& t) { t.SetCreateValue(code); });
   }
   debugTexts(e, editor, bottom);

@@ -317,6 +317,13 @@ void LinkScreen::flowPanel(GameObject& panel) {
       for (auto& [text, size] : item->fonts) {
         if (UIText* t = text) t->fontSize = size * f;
       }
+      for (auto& [child, fraction] : item->insets) {
+        auto* inner = child ? child->getComponent<UIRect>() : nullptr;
+        if (!inner) continue;
+        inner->anchor = inner->pivot = {0.5f, 0.5f};
+        inner->offset = {0, 0};
+        inner->size = {w * fraction, h * fraction};
+      }
       x += w + kGap * f;
     }
     y += row.height + kGap * f;

@@ -22,6 +22,8 @@ class FlowItem : public Component {
   Vec2 size{100, 100};
   bool fullRow = false;  // takes a row of its own, as wide as the panel
   std::vector<std::pair<Ref<UIText>, float>> fonts;  // texts it scales, with their full-scale sizes
+  // Children kept centred on it at this fraction of its size: an icon that must stay inside its button.
+  std::vector<std::pair<Ref<GameObject>, float>> insets;
 };
 
 // A UI panel beside the board: above and below it on tall screens, left and right on wide ones. Both keep
