@@ -141,7 +141,7 @@ Panels makePanels(Engine& e, LinkScreen& screen, GameObject& canvas, float topDe
 
 // The debug display of updateData: the board's characters and the stroke's two objects.
 void debugTexts(Engine& e, LinkScreen& screen, GameObject& panel) {
-  buttonItem(e, "UpdateDataButton", panel, {220, 90}, "ButtonBlue", "updateData", "Debug", 40);
+  buttonItem(e, "UpdateDataButton", panel, {220, 96}, "ButtonBlue", "updateData", "Debug", 40);
   screen.startObjecttext = &textItem(e, "startObjecttext", panel, {200, 70}, "", 36, false);
   screen.endObjecttext = &textItem(e, "endObjecttext", panel, {200, 70}, "", 36, false);
   screen.gameDatatext = &textItem(e, "gameDatatext", panel, {1000, 70}, "", 32);
@@ -204,13 +204,13 @@ void buildCreateLevels(Engine& e) {
   bindCloseLevelCompleted<CreateLevels>(e);
 }
 
-// The frame both editors share; returns the bottom panel for the selection buttons, `bottomDepth` deep.
+// The frame both editors share; returns the bottom panel for the selection buttons.
 template <class T>
-GameObject& buildEditorFrame(Engine& e, T& editor, const std::string& title, float bottomDepth = 400) {
+GameObject& buildEditorFrame(Engine& e, T& editor, const std::string& title) {
   makeCamera(e);
   setLinkTemplates(editor);
   GameObject& canvas = ui::canvas(e, "Canvas");
-  auto [top, bottom] = makePanels(e, editor, canvas, 520, bottomDepth);
+  auto [top, bottom] = makePanels(e, editor, canvas, 520, 400);
   textItem(e, "EditorTitle", *top, {1000, 80}, title, 64).outline = true;
   textItem(e, "ModeLabel", *top, {160, 70}, "mode:", 40, false);
   editor.ModeText = &textItem(e, "ModeText", *top, {180, 70}, "Setup", 48, false);
@@ -248,7 +248,7 @@ GameObject& buildEditorFrame(Engine& e, T& editor, const std::string& title, flo
   bindCloseLevelCompleted<T>(e);
   for (char c = 'A'; c <= 'K'; ++c) {
     const std::string op = std::string("CreateValue") + c;
-    buttonItem(e, op + "Button", *bottom, {92, 92}, std::string("LinkDot") + c, op);
+    buttonItem(e, op + "Button", *bottom, {96, 96}, std::string("LinkDot") + c, op);
     bindControl<T>(e, op, [c](T& t) { t.SetCreateValue(c); });
   }
   return *bottom;
@@ -265,8 +265,9 @@ void buildCreate(Engine& e) {
   GameObject& host = e.createObject("Create");
   auto& editor = host.addComponent<Create>();
   for (char code : kRoadCodes) editor.Slides[code] = roadTemplate(code);
-  // Deep enough for its 34 keys at a size a finger hits on a phone.
-  GameObject& bottom = buildEditorFrame(e, editor, "Road level editor", 700);
+  GameObject& bottom = buildEditorFrame(e, editor, "Road level editor");
+  // Deep enough for its 33 keys at a size a finger hits on a phone.
+  editor.panels[1].minButtonPixels = 44;
 
   // Each road code's button shows its tile inside a plain key, with the code in a corner: a tile's road runs
   // to its very edge, so the key's margin keeps every road inside the button.

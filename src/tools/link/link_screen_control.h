@@ -31,6 +31,9 @@ class FlowItem : public Component {
 struct LinkPanel {
   Ref<GameObject> node;
   float minDepth = 400;  // canvas units the panel needs across the board's edge (beside it: the larger of both)
+  // Above or below the board, the panel grows until each of its buttons is at least this many pixels across;
+  // 0 leaves it at minDepth.
+  float minButtonPixels = 0;
 };
 
 class LinkScreen : public Component {
@@ -97,6 +100,8 @@ class LinkScreen : public Component {
   // A popup that is not full screen (the editors') lies over the top of the first panel, off the board.
   void placeNonModalPopup();
   void flowPanel(GameObject& panel);
+  // Canvas units a panel above or below the board needs, `across` wide, for its buttons' minimum size.
+  float depthFor(const LinkPanel& panel, float across) const;
 
   struct LiveSegment {
     link::Segment segment;
