@@ -12,6 +12,7 @@
 #include "app/stepper_tool.h"
 #include "platform/engine.h"
 #include "rules/files.h"
+#include "rules/text_lines.h"
 #include "rules/progress_bar.h"
 #include "rules/link_generator.h"
 #include "rules/link_levels.h"
@@ -117,24 +118,68 @@ int makeLinks(const MakeOptionsCli& options, const ToolContext& context) {
   return 0;
 }
 
-// A tool with no options of its own that runs one whole pass under its name. The lines the pass logs are
-// printed on stdout too; a failure's line goes to stderr alone. `verdict` gives the exit status of a pass that
-// ran to its end.
+// A designer's link file as a pass reads a collection: its boards in the line form, numbered in the file's
+// order. Nothing, with `error` set, when it cannot be read or a record is no board.
+struct PassInput {
+  std::string text;
+  int levels = 0;
+  std::string error;
+};
+PassInput passInputFrom(const std::string& file) {
+  PassInput input;
+  const ReadResult read = readWholeFile(file, kMaxPuzzleFile);
+  if (!read.text) {
+    input.error = read.error;
+    return input;
+  }
+  auto boards = readLinkBoards(withoutByteOrderMark(*read.text));
+  if (auto* error = std::get_if<ReadError>(&boards)) {
+    input.error = error->text(file);
+    return input;
+  }
+  for (const BoardOrError& record : std::get<std::vector<BoardOrError>>(boards)) {
+    if (auto* error = std::get_if<ReadError>(&record)) {
+      input.error = error->text(file);
+      return input;
+    }
+    input.text += lineFormRecord(++input.levels, std::get<BoardRecord>(record).board);
+  }
+  return input;
+}
+
+// A tool that runs one whole pass under its name, over its collection or over the file given. The lines the
+// pass logs are printed on stdout too; a failure's line goes to stderr alone. `verdict(run, source)` gives the
+// exit status of a pass that ran to its end.
 template <class Run>
-Tool passTool(std::string name, std::string summary, std::function<int(const Run&)> verdict) {
+Tool passTool(std::string name, std::string summary, std::string_view collection,
+              std::function<int(const Run&, const std::string&)> verdict) {
   Tool tool{name, std::move(summary), nullptr};
-  tool.define = [name, verdict](CLI::App&) -> ToolAction {
-    return [name, verdict](ToolContext& context) {
+  tool.define = [name, collection, verdict](CLI::App& app) -> ToolAction {
+    auto file = std::make_shared<std::string>();
+    app.add_option("file", *file,
+                   "a link file to read instead of " + std::string(collection) +
+                       ": line or row form, or boards without headers (the link editor's file), numbered in order")
+        ->check(nonEmptyPath());
+    return [name, collection, verdict, file](ToolContext& context) {
+      auto input = std::make_shared<PassInput>();
+      if (!file->empty()) {
+        *input = passInputFrom(*file);
+        if (!input->error.empty()) return toolError(name, input->error);
+      }
+      const std::string source = file->empty() ? std::string(collection) : *file;
       return runStepperTool(
           context, name, name, [](const std::string& line) { std::cout << line << '\n'; },
-          [](Engine& engine, const RunSinks& sinks) {
+          [input, source](Engine& engine, const RunSinks& sinks) {
             LinkIo io;
-            io.readResource = [&engine](const std::string& resource) { return engine.resources.text(resource); };
+            if (input->levels > 0)
+              io.readResource = [input](const std::string&) { return std::optional<std::string>(input->text); };
+            else
+              io.readResource = [&engine](const std::string& resource) { return engine.resources.text(resource); };
             io.log = sinks.log;
             io.dataDir = sinks.dataDir;
-            return std::make_unique<Run>(io);
+            return input->levels > 0 ? std::make_unique<Run>(io, source, input->levels) : std::make_unique<Run>(io);
           },
-          [verdict](const Stepper& run) { return verdict(static_cast<const Run&>(run)); });
+          [verdict, source](const Stepper& run) { return verdict(static_cast<const Run&>(run), source); });
     };
   };
   return tool;
@@ -146,15 +191,15 @@ std::vector<Tool> linkTools() {
   Tool check = passTool<CheckLinksRun>("check-links",
                                        "Checks the solved boards of levels 1 to 120 of LinkLevels7x7; logs \"Level n : "
                                        "Bad\" for each failing level, then \"Done!!\"; exits 1 when any is bad",
-                                       [](const CheckLinksRun& run) {
+                                       kCheckedCollection, [](const CheckLinksRun& run, const std::string& source) {
                                          if (run.badLevels() == 0) return 0;
-                                         return toolError("check-links", counted(run.badLevels(), "bad level") +
-                                                                             " in " + std::string(kCheckedCollection));
+                                         return toolError("check-links",
+                                                          counted(run.badLevels(), "bad level") + " in " + source);
                                        });
   Tool count = passTool<CountPairsRun>("count-pairs",
                                        "Appends the pair counts of levels 1 to 120 of DunmereLevels9x9 as one line to "
                                        "DunmereLevelLineData.txt in the data folder",
-                                       [](const CountPairsRun&) { return 0; });
+                                       kCountedCollection, [](const CountPairsRun&, const std::string&) { return 0; });
 
   Tool solve{"solve-links",
              "Counts the solutions of link puzzles (0, 1, or 2 for two or more) and prints "

@@ -90,9 +90,9 @@ std::string dataFile(const LinkIo& io, std::string_view fileName) {
 
 }  // namespace
 
-LinkPassRun::LinkPassRun(const LinkIo& io, std::string_view collection)
+LinkPassRun::LinkPassRun(const LinkIo& io, std::string_view collection, int levels)
     : Stepper(RunSinks{io.dataDir, io.log}), readResource_(io.readResource), collection_(collection) {
-  total_ = kPassLevels;
+  total_ = levels;
 }
 
 void LinkPassRun::failRead(const ReadError& error) {
@@ -137,7 +137,8 @@ bool LinkPassRun::advance() {
   return false;
 }
 
-CheckLinksRun::CheckLinksRun(const LinkIo& io, std::string_view collection) : LinkPassRun(io, collection) {}
+CheckLinksRun::CheckLinksRun(const LinkIo& io, std::string_view collection, int levels)
+    : LinkPassRun(io, collection, levels) {}
 
 bool CheckLinksRun::visit(int level, std::string_view board, int boardLine) {
   const auto problem = boardProblem(board);
@@ -151,7 +152,8 @@ bool CheckLinksRun::visit(int level, std::string_view board, int boardLine) {
 
 void CheckLinksRun::finish() { log("Done!!"); }
 
-CountPairsRun::CountPairsRun(const LinkIo& io, std::string_view collection) : LinkPassRun(io, collection) {}
+CountPairsRun::CountPairsRun(const LinkIo& io, std::string_view collection, int levels)
+    : LinkPassRun(io, collection, levels) {}
 
 bool CountPairsRun::visit(int level, std::string_view board, int boardLine) {
   if (const auto problem = boardProblem(board)) {

@@ -58,7 +58,8 @@ struct LinkIo {
 // Progress counts levels.
 class LinkPassRun : public Stepper {
  public:
-  LinkPassRun(const LinkIo& io, std::string_view collection);
+  // `levels`: the pass reads levels 1 to this (a designer's own file may hold fewer than the collections).
+  LinkPassRun(const LinkIo& io, std::string_view collection, int levels = kPassLevels);
   // Why the collection could not be read to its end, when that failed the run.
   const std::optional<ReadError>& readError() const { return readError_; }
 
@@ -86,7 +87,7 @@ class LinkPassRun : public Stepper {
 // that is no link board fails too, with a second line giving the reason), then "Done!!".
 class CheckLinksRun : public LinkPassRun {
  public:
-  explicit CheckLinksRun(const LinkIo& io, std::string_view collection = kCheckedCollection);
+  explicit CheckLinksRun(const LinkIo& io, std::string_view collection = kCheckedCollection, int levels = kPassLevels);
   int badLevels() const { return badLevels_; }
 
  protected:
@@ -106,7 +107,7 @@ int CheckColorNumbers(std::string_view level);
 // failed write, logs one line and fails the run.
 class CountPairsRun : public LinkPassRun {
  public:
-  explicit CountPairsRun(const LinkIo& io, std::string_view collection = kCountedCollection);
+  explicit CountPairsRun(const LinkIo& io, std::string_view collection = kCountedCollection, int levels = kPassLevels);
   // The line appended (or to be appended): complete once level 120 is counted.
   const std::string& line() const { return line_; }
 
