@@ -202,7 +202,9 @@ Tool makeCollectionsTool() {
     app.add_option("--out", options->out,
                    "folder the six collections are written to, created if missing (default: the data folder)")
         ->check(nonEmptyPath());
-    app.add_option("files", options->files, "batch converter output files (six lines a record)")
+    app.add_option("files", options->files,
+                   "files of road records: the batch converters' output, SliderPuzzles.txt or the road editor's "
+                   "Fennick_Brisa.data")
         ->check(nonEmptyPath())
         ->required();
     return [options](ToolContext& context) {
@@ -211,7 +213,7 @@ Tool makeCollectionsTool() {
       for (const std::string& file : options->files) {
         const ReadResult text = readWholeFile(file, std::size_t{1} << 30);
         if (!text.text) return toolError(name, text.error);
-        BatchRecords read = readBatchRecords(file, withoutByteOrderMark(*text.text));
+        BatchRecords read = readRoadRecords(file, withoutByteOrderMark(*text.text));
         if (!read.problems.empty()) return toolError(name, read.problems.front());
         records.insert(records.end(), std::make_move_iterator(read.records.begin()),
                        std::make_move_iterator(read.records.end()));

@@ -6,6 +6,9 @@
 #include <unordered_set>
 
 #include "rules/pool.h"
+#include "rules/road_board.h"
+#include "rules/road_convert.h"
+#include "rules/road_tiles.h"
 #include "rules/road_lines.h"
 #include "rules/text_lines.h"
 
@@ -63,6 +66,95 @@ BatchRecords readBatchRecords(std::string_view source, std::string_view text) {
                            std::string(lines[at + 2]), std::string(lines[at + 3]), std::string(lines[at + 4])});
   }
   return out;
+}
+
+namespace {
+
+int boardSide(std::string_view layout) {
+  int n = 0;
+  while ((n + 1) * (n + 1) <= static_cast<int>(layout.size())) ++n;
+  return n * n == static_cast<int>(layout.size()) ? n : 0;
+}
+
+// A record whose header is made from its lines, kept when it passes the record check.
+void keepChecked(BatchRecords& out, const std::string& where, LevelRecord r, bool reversalsAllowed = false) {
+  r.moves = 0;
+  if (const auto moves = parseSolution(r.solution)) r.moves = static_cast<int>(moves->size());
+  r.length = roadLength(r.answer);
+  r.fixed = static_cast<int>(std::count_if(r.layout.begin(), r.layout.end(),
+                                           [](char c) { return tileKind(c) == TileKind::FixedMiddle; }));
+  const RecordCheck check = checkRecord(levelHeader(r), r.layout, r.answer, r.solution, reversalsAllowed);
+  if (!check.error.empty()) {
+    out.problems.push_back(where + check.error);
+    return;
+  }
+  out.records.push_back(std::move(r));
+}
+
+BatchRecords readSliderPuzzles(std::string_view source, const std::vector<std::string_view>& lines) {
+  BatchRecords out;
+  for (std::size_t at = 0; at < lines.size(); at += 4) {
+    const std::string where = std::string(source) + " line " + std::to_string(at + 1) + ": ";
+    if (at + 4 > lines.size() || !lines[at + 3].empty()) {
+      out.problems.push_back(where + (at + 4 > lines.size() ? "the last record does not have four lines"
+                                                           : "the fourth line of the record is not empty"));
+      if (at + 4 > lines.size()) break;
+      continue;
+    }
+    LevelRecord r;
+    r.number = static_cast<int>(at / 4) + 1;
+    r.layout = std::string(lines[at]);
+    r.answer = std::string(lines[at + 1]);
+    r.solution = std::string(lines[at + 2]);
+    keepChecked(out, where, std::move(r));
+  }
+  return out;
+}
+
+BatchRecords readRoadEditorFile(std::string_view source, const std::vector<std::string_view>& lines) {
+  BatchRecords out;
+  for (std::size_t at = 0; at < lines.size(); ++at) {
+    if (!lines[at].starts_with("Level ") || at + 1 >= lines.size()) continue;
+    const std::string where = std::string(source) + " line " + std::to_string(at + 2) + ": ";
+    const std::string layout(lines[at + 1]);
+    const int n = boardSide(layout);
+    if (n < 2 || n > 8) {
+      out.problems.push_back(where + "the board is not a square of 2x2 to 8x8 tile codes");
+      continue;
+    }
+    const auto join = slidesToJoin(layout, Grid::square(n));
+    if (!join) {
+      out.problems.push_back(where + "no slides found that join the road within " + std::to_string(kRatingLayouts) +
+                             " layouts");
+      continue;
+    }
+    LevelRecord r;
+    r.number = static_cast<int>(out.records.size()) + 1;
+    r.layout = layout;
+    r.answer = join->joined;
+    for (char& c : r.answer) c = tilePorts(c) ? movableCode(c) : '#';
+    // Undoing the record from last to first makes the joining slides in order.
+    std::vector<Move> recorded;
+    for (auto it = join->slides.rbegin(); it != join->slides.rend(); ++it) recorded.push_back(reversed(*it));
+    r.solution = solutionText(recorded);
+    keepChecked(out, where, std::move(r), true);
+  }
+  if (out.records.empty() && out.problems.empty())
+    out.problems.push_back(std::string(source) + ": no \"Level \" record with a board after it");
+  return out;
+}
+
+}  // namespace
+
+BatchRecords readRoadRecords(std::string_view source, std::string_view text) {
+  const std::vector<std::string_view> lines = textLines(text);
+  std::size_t first = 0;
+  while (first < lines.size() && lines[first].empty()) ++first;
+  if (first == lines.size()) return readBatchRecords(source, text);
+  const std::string_view head = lines[first];
+  if (head.starts_with("Level ") && head.find("(Move:") != std::string_view::npos) return readBatchRecords(source, text);
+  if (head.starts_with("Level ") || head.starts_with("Solution ")) return readRoadEditorFile(source, lines);
+  return readSliderPuzzles(source, lines);
 }
 
 std::vector<std::string> collectionNamesFor(int dimension) {

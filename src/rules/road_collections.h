@@ -20,6 +20,14 @@ struct BatchRecords {
 };
 BatchRecords readBatchRecords(std::string_view source, std::string_view text);
 
+// The records of any file a road tool writes, told apart by their first line: the batch converters' output
+// (readBatchRecords); the interactive converter's SliderPuzzles.txt (layout, answer, solution, empty; the
+// header's counts taken from them); or the road editor's Fennick_Brisa.data ("", "Level " + label, board, "",
+// and "Solution " records, which are left alone), each board's solution found by slidesToJoin and its answer
+// the road it then joins (a fewest-slides solution may retrace a cell pair, which checkRecord then allows).
+// Every record kept passes checkRecord; the others are problems naming their line.
+BatchRecords readRoadRecords(std::string_view source, std::string_view text);
+
 // "Levels_4x4_Practice" ... "Levels_4x4_Extreme" for a board side.
 std::vector<std::string> collectionNamesFor(int dimension);
 

@@ -1,6 +1,7 @@
 // The joined test and the bounded fewest-slides search of road slide boards.
 #include "rules/road_rating.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -100,41 +101,78 @@ bool roadJoined(std::string_view layout, const Grid& g) {
   return end >= 0 && tileKind(layout[end]) == TileKind::End;
 }
 
-SlideRating rateSlides(std::string_view layout, const Grid& g, std::size_t maxLayouts) {
+namespace {
+
+// The breadth-first search over slides, every layout it meets kept with the slide that reached it.
+struct SlideSearch {
+  struct Node {
+    std::string layout;
+    int parent = -1;
+    Move move;
+  };
   SlideRating rating;
+  std::vector<Node> nodes;
+  int joined = -1;  // the node whose road is joined
+};
+
+SlideSearch searchSlides(std::string_view layout, const Grid& g, std::size_t maxLayouts) {
+  SlideSearch search;
+  search.nodes.push_back({std::string(layout), -1, {}});
   if (roadJoined(layout, g)) {
-    rating.fewest = 0;
-    return rating;
+    search.rating.fewest = 0;
+    search.joined = 0;
+    return search;
   }
   std::unordered_set<LayoutKey, LayoutKeyHash> seen{keyOf(layout)};
-  std::vector<std::string> frontier{std::string(layout)}, next;
-  for (int depth = 1; !frontier.empty(); ++depth) {
-    next.clear();
-    for (const std::string& at : frontier) {
+  std::size_t layerStart = 0;
+  for (int depth = 1; layerStart < search.nodes.size(); ++depth) {
+    const std::size_t layerEnd = search.nodes.size();
+    for (std::size_t at = layerStart; at < layerEnd; ++at) {
       for (int empty = 0; empty < g.cells; ++empty) {
-        if (at[empty] != '#') continue;
+        if (search.nodes[at].layout[empty] != '#') continue;
         for (int from : g.around(empty)) {
-          if (!isMovable(at[from])) continue;
-          std::string moved = at;
-          moved[empty] = at[from];
+          const std::string& here = search.nodes[at].layout;
+          if (!isMovable(here[from])) continue;
+          std::string moved = here;
+          moved[empty] = here[from];
           moved[from] = '#';
           if (!seen.insert(keyOf(moved)).second) continue;
-          if (roadJoined(moved, g)) {
-            rating.fewest = depth;
-            return rating;
+          const bool joined = roadJoined(moved, g);
+          search.nodes.push_back({std::move(moved), static_cast<int>(at), {from, empty}});
+          if (joined) {
+            search.rating.fewest = depth;
+            search.joined = static_cast<int>(search.nodes.size()) - 1;
+            return search;
           }
           if (seen.size() >= maxLayouts && depth > kAlwaysSearchedSlides) {
-            rating.searched = depth - 1;
-            return rating;
+            search.rating.searched = depth - 1;
+            return search;
           }
-          next.push_back(std::move(moved));
         }
       }
     }
-    rating.searched = depth;
-    frontier.swap(next);
+    search.rating.searched = depth;
+    layerStart = layerEnd;
   }
-  return rating;
+  return search;
+}
+
+}  // namespace
+
+SlideRating rateSlides(std::string_view layout, const Grid& g, std::size_t maxLayouts) {
+  return searchSlides(layout, g, maxLayouts).rating;
+}
+
+std::optional<JoiningSlides> slidesToJoin(std::string_view layout, const Grid& g, std::size_t maxLayouts) {
+  const SlideSearch search = searchSlides(layout, g, maxLayouts);
+  if (search.joined < 0) return std::nullopt;
+  JoiningSlides out;
+  out.joined = search.nodes[static_cast<std::size_t>(search.joined)].layout;
+  for (int at = search.joined; search.nodes[static_cast<std::size_t>(at)].parent >= 0;
+       at = search.nodes[static_cast<std::size_t>(at)].parent)
+    out.slides.push_back(search.nodes[static_cast<std::size_t>(at)].move);
+  std::reverse(out.slides.begin(), out.slides.end());
+  return out;
 }
 
 }  // namespace tw::road

@@ -3,9 +3,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "rules/grid.h"
+#include "rules/road_board.h"
 
 namespace tw::road {
 
@@ -30,5 +34,14 @@ struct SlideRating {
   int atLeast() const { return fewest >= 0 ? fewest : searched + 1; }
 };
 SlideRating rateSlides(std::string_view layout, const Grid& g, std::size_t maxLayouts = kRatingLayouts);
+
+// The fewest slides that join the road, oldest first, and the layout they end on; nothing when the same
+// bounded search finds none.
+struct JoiningSlides {
+  std::vector<Move> slides;
+  std::string joined;
+};
+std::optional<JoiningSlides> slidesToJoin(std::string_view layout, const Grid& g,
+                                          std::size_t maxLayouts = kRatingLayouts);
 
 }  // namespace tw::road

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "oracles/road_tile_reader.h"
+#include "rules/link_levels.h"
 #include "rules/road_batch.h"
 #include "rules/road_collections.h"
 #include "rules/road_rating.h"
@@ -140,6 +141,42 @@ TEST(RoadCollections, LeavesOutGiveAwaysAndOrdersByFewestSlides) {
       previous = fewest;
     }
   }
+}
+
+TEST(RoadCollections, TheInteractiveConvertersAndTheEditorsFilesAreReadAsRecords) {
+  const std::vector<LevelRecord> levels = convertedLevels(3);
+  ASSERT_EQ(levels.size(), 3u);
+  // SliderPuzzles.txt: four lines a record, no header; the header's counts come from the lines.
+  std::string slider;
+  for (const LevelRecord& r : levels) slider += sliderPuzzleRecordText(r.layout, r.answer, r.solution);
+  const BatchRecords fromSlider = readRoadRecords("SliderPuzzles.txt", slider);
+  EXPECT_TRUE(fromSlider.problems.empty()) << fromSlider.problems.front();
+  ASSERT_EQ(fromSlider.records.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(fromSlider.records[i].layout, levels[i].layout);
+    EXPECT_EQ(fromSlider.records[i].moves, levels[i].moves);
+    const RecordCheck check = checkRecord(levelHeader(levels[i]), levels[i].layout, levels[i].answer, levels[i].solution);
+    EXPECT_EQ(fromSlider.records[i].length, check.length);
+    EXPECT_EQ(fromSlider.records[i].fixed, check.fixed);
+  }
+  // Fennick_Brisa.data: a board under "Level " + label gets the fewest slides that join it as its solution.
+  std::string editor;
+  for (const LevelRecord& r : levels) {
+    for (const std::string& line : link::roadEditorRecord("Level", "mine", r.layout)) editor += line + "\n";
+    for (const std::string& line : link::roadEditorRecord("Solution", "mine", r.answer)) editor += line + "\n";
+  }
+  const BatchRecords fromEditor = readRoadRecords("Fennick_Brisa.data", editor);
+  EXPECT_TRUE(fromEditor.problems.empty()) << fromEditor.problems.front();
+  ASSERT_EQ(fromEditor.records.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const LevelRecord& r = fromEditor.records[i];
+    EXPECT_EQ(r.layout, levels[i].layout);
+    EXPECT_EQ(r.moves, rateSlides(r.layout, Grid::square(4)).fewest) << "the fewest slides";
+    EXPECT_EQ(checkRecord(levelHeader(r), r.layout, r.answer, r.solution, true).error, "");
+  }
+  const BatchRecords broken = readRoadRecords("Fennick_Brisa.data", "\nLevel x\nrU#\n\n");
+  ASSERT_EQ(broken.problems.size(), 1u);
+  EXPECT_EQ(broken.problems[0], "Fennick_Brisa.data line 3: the board is not a square of 2x2 to 8x8 tile codes");
 }
 
 }  // namespace
