@@ -133,6 +133,7 @@ LinkOutcome appendEditorRecord(const LinkIo& io, std::string_view fileName, cons
 // record for the level, the record is cut short or malformed, or a letter of its board stands on one cell
 // or on more than two, it logs one line and returns the error;
 // its text() is the message the player shows.
+// A record in the line form is read too: its solved board's puzzle, in N rows.
 std::variant<RowFormLevel, ReadError> readPlayerLevel(const LinkIo& io, int level);
 
 }  // namespace tw::link
