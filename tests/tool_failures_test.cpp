@@ -143,5 +143,46 @@ TEST(ToolFailures, LongValuesAreCutAndCountsAgree) {
   EXPECT_EQ(threads.err, "trottaway tool make-links: --threads must be 0 to 64\n");
 }
 
+// Every tool that writes says with --dry-run what it would write, and writes nothing: not even its folder.
+TEST(DryRun, EveryWritingToolSaysWhatItWouldWriteAndWritesNothing) {
+  test::TempDir d;
+  const std::string data = d.path() + "/data", out = d.path() + "/out";
+  // A 4x4 batch file to gather collections from, made outside the folders the dry runs name.
+  ASSERT_EQ(runTrottaway({"tool", "generate-raw", "--dimension", "4", "--data-dir", d.path() + "/raw"}).status, 0);
+  ASSERT_EQ(runTrottaway({"tool", "convert-6x6", "--dimension", "4", "--resources", d.path() + "/raw", "--data-dir",
+                          d.path() + "/made", "--seed", "3"})
+                .status,
+            0);
+  std::vector<std::string> made;
+  for (const auto& entry : fs::directory_iterator(d.path() + "/made")) made.push_back(entry.path().string());
+  struct Case {
+    std::vector<std::string> args;
+    std::string firstLine;
+  };
+  std::vector<std::string> collect{"tool", "make-slide-collections", "--dimension", "4", "--out", out, "--dry-run"};
+  collect.insert(collect.end(), made.begin(), made.end());
+  const Case cases[] = {
+      {{"tool", "generate-raw", "--dimension", "4", "--data-dir", data, "--dry-run"},
+       "would append " + std::to_string(fs::file_size(d.path() + "/raw/RawLevels_4x4_S0.txt")) + " bytes to " + data +
+           "/RawLevels_4x4_S0.txt"},
+      {{"tool", "convert-4x4", "--data-dir", data, "--seed", "1", "--dry-run"}, "would append "},
+      {{"tool", "count-pairs", "--data-dir", data, "--dry-run"}, "Done!!"},
+      {{"tool", "make-levels", "--pack", "1", "--out", out, "--dry-run"},
+       "would write " + out + "/Corvale_Levels_Practice.txt: 300 levels"},
+      {{"tool", "make-links", "--out", out, "--dry-run"}, "would write " + out + "/LinkLevels.txt: "},
+      {collect, "left out "},
+  };
+  for (const Case& c : cases) {
+    const auto r = runTrottaway(c.args);
+    EXPECT_EQ(r.status, 0) << c.args[1] << ": " << r.err;
+    const std::vector<std::string> lines = linesOf(r.out);
+    ASSERT_FALSE(lines.empty()) << c.args[1];
+    EXPECT_TRUE(lines.front().starts_with(c.firstLine)) << c.args[1] << ": " << lines.front();
+    EXPECT_NE(r.out.find("would "), std::string::npos) << c.args[1];
+    EXPECT_FALSE(fs::exists(data)) << c.args[1] << " made the data folder";
+    EXPECT_FALSE(fs::exists(out)) << c.args[1] << " made its output folder";
+  }
+}
+
 }  // namespace
 }  // namespace tw

@@ -100,6 +100,7 @@ struct EngineSetup {
   bool logAppend = false;
   std::string ads = "sim";
   std::function<std::string()> preferredLocale;  // the system's locale where no variable names one; may be empty
+  bool dryRun = false;                           // a tool that writes nothing: the data folder is not made
 };
 
 // Applies the setup and registers every scene; an error line when there is no data folder, the shipped
@@ -114,7 +115,7 @@ std::optional<std::string> prepareEngine(Engine& engine, const EngineSetup& o) {
   // Without a cache folder pictures are drawn afresh each run.
   engine.cachePath = defaultCacheFolder().path;
   std::error_code ec;
-  fs::create_directories(engine.dataPath, ec);
+  if (!o.dryRun) fs::create_directories(engine.dataPath, ec);
   engine.systemLanguage = o.lang.empty() ? systemLocale(o.preferredLocale) : o.lang;
   engine.random.setSeed(o.seed ? *o.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   engine.options["ads"] = o.ads;
@@ -173,7 +174,7 @@ int runTool(int argc, char** argv) {
     }
     o.dataDir = dataDir.path;
     auto engine = std::make_unique<Engine>();
-    EngineSetup setup{o.dataDir, o.resources, "", o.seed, o.log, o.logAppend, "off", {}};
+    EngineSetup setup{o.dataDir, o.resources, "", o.seed, o.log, o.logAppend, "off", {}, o.dryRun};
     if (auto problem = prepareEngine(*engine, setup)) {
       error = *problem;
       return nullptr;

@@ -79,13 +79,15 @@ int makeLevels(const MakeOptions& options, const tw::ToolContext& context) {
   const std::filesystem::path out = options.out.empty() ? std::filesystem::path(context.options.dataDir) : options.out;
   if (out.empty()) return tw::toolError(tool, "needs --out or --data-dir", 2);
 
+  const bool dry = context.options.dryRun;
   std::error_code error;
-  std::filesystem::create_directories(out, error);
+  if (!dry) std::filesystem::create_directories(out, error);
   if (error) {
     return tw::toolError(tool, "cannot create " + out.string() + ": " + error.message());
   }
 
-  for (const PackSpec& spec : packSpecs()) removeLeftTemporaries(out / packFileName(spec.number));
+  if (!dry)
+    for (const PackSpec& spec : packSpecs()) removeLeftTemporaries(out / packFileName(spec.number));
 
   std::map<int, std::vector<RatedLevel>> made;
   {
@@ -100,6 +102,11 @@ int makeLevels(const MakeOptions& options, const tw::ToolContext& context) {
     if (static_cast<int>(levels.size()) != kLevelsPerPack) {
       status = tw::toolError(tool, "pack " + std::to_string(number) + " has only " +
                                        tw::counted(static_cast<long long>(levels.size()), "level"));
+    }
+    if (dry) {
+      std::cout << "would write " << file.string() << ": " << tw::counted(static_cast<long long>(levels.size()), "level")
+                << "\n";
+      continue;
     }
     // A write that fails fails the same for the packs after it: said once, with its reason.
     if (const tw::FileResult written = tw::writeFileAtomic(file.string(), text); !written)

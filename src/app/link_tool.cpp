@@ -100,7 +100,7 @@ int makeLinks(const MakeOptionsCli& options, const ToolContext& context) {
   const std::filesystem::path out = options.out.empty() ? std::filesystem::path(context.options.dataDir) : options.out;
   if (out.empty()) return toolError(tool, "needs --out or --data-dir", 2);
   std::error_code error;
-  std::filesystem::create_directories(out, error);
+  if (!context.options.dryRun) std::filesystem::create_directories(out, error);
   if (error) return toolError(tool, "cannot create " + out.string() + ": " + error.message());
   LinkCollections made;
   {
@@ -112,6 +112,10 @@ int makeLinks(const MakeOptionsCli& options, const ToolContext& context) {
       {kCountedCollection, &made.dunmere9x9}};
   for (const auto& [name, text] : files) {
     const std::string path = (out / (std::string(name) + ".txt")).string();
+    if (context.options.dryRun) {
+      std::cout << "would write " << path << ": " << counted(static_cast<long long>(text->size()), "byte") << '\n';
+      continue;
+    }
     if (const FileResult written = writeFileAtomic(path, *text); !written) return toolError(tool, written.error);
     std::cout << "wrote " << path << '\n';
   }
@@ -177,6 +181,7 @@ Tool passTool(std::string name, std::string summary, std::string_view collection
               io.readResource = [&engine](const std::string& resource) { return engine.resources.text(resource); };
             io.log = sinks.log;
             io.dataDir = sinks.dataDir;
+            io.dryRun = sinks.dryRun;
             return input->levels > 0 ? std::make_unique<Run>(io, source, input->levels) : std::make_unique<Run>(io);
           },
           [verdict, source](const Stepper& run) { return verdict(static_cast<const Run&>(run), source); });

@@ -53,8 +53,11 @@ std::function<void(const std::string&)> echoUnlessLogged(ToolContext& context) {
 // Runs the stepper to its end and prints its summary on stdout.
 int runRoadTool(ToolContext& context, std::string_view tool, const std::string& label, const MakeStepper& make,
                 const std::function<std::string(const RunReport&)>& summary) {
-  return runStepperTool(context, tool, label, echoUnlessLogged(context), make, [&summary](const Stepper& run) {
-    std::cout << summary(run.report()) << "\n";
+  const bool dry = context.options.dryRun;
+  return runStepperTool(context, tool, label, echoUnlessLogged(context), make, [&summary, dry](const Stepper& run) {
+    std::string line = summary(run.report());
+    if (dry && line.starts_with("appended ")) line = "would append " + line.substr(9);
+    std::cout << line << "\n";
     return 0;
   });
 }
@@ -230,11 +233,16 @@ Tool makeCollectionsTool() {
                 << " joined within " << kGiveAwaySlides << " slides of a record " << kGiveAwayMargin
                 << " or more longer\n";
       const std::string folder = options->out.empty() ? context.options.dataDir : options->out;
+      const bool dry = context.options.dryRun;
       std::error_code error;
-      std::filesystem::create_directories(folder, error);
+      if (!dry) std::filesystem::create_directories(folder, error);
       if (error) return toolError(name, "cannot create " + folder + ": " + error.message());
       for (std::size_t i = 0; i < set.names.size(); ++i) {
         const std::string path = folder + "/" + set.names[i] + ".txt";
+        if (dry) {
+          std::cout << "would write " << path << ": " << counted(options->perPack, "level") << "\n";
+          continue;
+        }
         if (const FileResult written = writeFileAtomic(path, set.texts[i]); !written) return toolError(name, written.error);
         std::cout << "wrote " << path << ": " << counted(options->perPack, "level") << ", " << set.meanFewest[i]
                   << " fewest slides known and " << set.meanMoves[i] << " recorded moves on average\n";

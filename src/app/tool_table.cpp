@@ -131,6 +131,7 @@ int runToolCommand(const std::vector<Tool>& tools, const std::vector<std::string
     addSeedOption(*sub, common.seed, "seed of the random source, 0 to 2^64-1");
     sub->add_option("--log", common.log, "copy the debug log to FILE (a new file)")->check(nonEmptyPath());
     sub->add_flag("--log-append", common.logAppend, "append to the --log file instead");
+    sub->add_flag("--dry-run", common.dryRun, "say what would be written, and write nothing");
     actions.emplace_back(sub, tool.define(*sub));
   }
   if (!args.empty() && !args[0].starts_with("-")) {

@@ -22,6 +22,7 @@ struct ToolOptions {
   std::optional<std::uint64_t> seed;   // seed of the random source; unset: the tool's own default
   std::string log;                     // copy of the debug log
   bool logAppend = false;              // append to the log file instead of starting a new one
+  bool dryRun = false;                 // say what would be written, and write nothing
 };
 
 // What a tool's action works with: its options and, when it needs one, a headless engine.

@@ -91,7 +91,7 @@ std::string dataFile(const LinkIo& io, std::string_view fileName) {
 }  // namespace
 
 LinkPassRun::LinkPassRun(const LinkIo& io, std::string_view collection, int levels)
-    : Stepper(RunSinks{io.dataDir, io.log}), readResource_(io.readResource), collection_(collection) {
+    : Stepper(RunSinks{io.dataDir, io.log, io.dryRun}), readResource_(io.readResource), collection_(collection) {
   total_ = levels;
 }
 

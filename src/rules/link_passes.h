@@ -50,6 +50,7 @@ struct LinkIo {
   std::function<std::optional<std::string>(const std::string&)> readResource;
   std::function<void(const std::string&)> log;
   std::string dataDir;
+  bool dryRun = false;  // the passes' appends are only counted (RunSinks::dryRun)
 };
 
 // A pass over levels 1 to 120 of a line-form collection, as a stepper: the first step reads the resource, each
