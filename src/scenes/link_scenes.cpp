@@ -144,7 +144,8 @@ void debugTexts(Engine& e, LinkScreen& screen, GameObject& panel) {
   buttonItem(e, "UpdateDataButton", panel, {220, 96}, "ButtonBlue", "updateData", "Debug", 40);
   screen.startObjecttext = &textItem(e, "startObjecttext", panel, {200, 70}, "", 36, false);
   screen.endObjecttext = &textItem(e, "endObjecttext", panel, {200, 70}, "", 36, false);
-  screen.gameDatatext = &textItem(e, "gameDatatext", panel, {1000, 70}, "", 32);
+  // Deep enough to wrap a 9x9 board's 162 characters at a readable size.
+  screen.gameDatatext = &textItem(e, "gameDatatext", panel, {1000, 150}, "", 32);
 }
 
 // Binds a no-argument operation of the scene's one registered T.
