@@ -1,7 +1,7 @@
 // The collection maker's input: batch converter output read record by record, and the six collections made
 // from what it kept. Every six lines are one record or one problem naming the record's first line; a kept
 // record passes the record check and, written back, reads back the same; the collections made hold each
-// layout once, as many records a pack as asked, in order of moves.
+// layout once, as many records a pack as asked, no give-away, in order of the fewest slides known.
 // Input: a byte (its low bits the board side, 4 + byte % 3, and the records a pack, 1 + byte / 3 % 3), then
 // the text.
 #include <set>
@@ -9,6 +9,7 @@
 
 #include "fuzz_support.h"
 #include "rules/road_collections.h"
+#include "rules/road_rating.h"
 #include "rules/road_records.h"
 #include "rules/text_lines.h"
 
@@ -68,11 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::require(layouts.insert(std::string(text[r * 5 + 1])).second, "no layout twice", set.texts[pack]);
       fuzz::require(tw::road::parseLevelHeader(text[r * 5]).number == static_cast<int>(r) + 1,
                     "records are numbered from 1", set.texts[pack]);
-      fuzz::require(check.records[r].moves >= previous, "a pack is in order of moves", set.texts[pack]);
-      previous = check.records[r].moves;
+      const tw::road::SlideRating rating = tw::road::rateSlides(text[r * 5 + 1], tw::Grid::square(side));
+      fuzz::require(tw::road::giveAwayProblem(rating, check.records[r].moves).empty(), "no give-away is kept",
+                    set.texts[pack]);
+      const int fewest = tw::road::knownFewestSlides(rating, check.records[r].moves);
+      fuzz::require(fewest >= previous, "a pack is in order of fewest slides", set.texts[pack]);
+      previous = fewest;
     }
     if (pack > 0)
-      fuzz::require(set.meanMoves[pack] >= set.meanMoves[pack - 1], "packs go from fewest to most moves", in);
+      fuzz::require(set.meanFewest[pack] >= set.meanFewest[pack - 1], "packs go from fewest to most slides", in);
   }
   return 0;
 }

@@ -122,7 +122,7 @@ TEST(Cli, BadOptionsAndScriptsAreRefusedWithOneLineAndStatus2) {
       {{"tool", "solve-links", "--max-states", "99999999999999999999", "x"}, "--max-states must be at most "},
       {{"tool", "generate-raw", "--dimension", "9"}, "trottaway tool generate-raw: --dimension must be 4 to 8"},
       {{"tool", "convert-6x6", "--raw", "x"}, "trottaway tool convert-6x6: --raw must be 0 to 63"},
-      {{"tool", "make-links", "--threads", "-1"}, "trottaway tool make-links: --threads must be at least 0"},
+      {{"tool", "make-links", "--threads", "-1"}, "trottaway tool make-links: --threads must be 0 to 64"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;

@@ -542,7 +542,7 @@ TEST(LinkScenesProgram, InputScriptsDriveThePlayerAndTheRoadEditor) {
   EXPECT_NE(json.find("lines:2/3     moves: 2"), std::string::npos);
 
   writeText(dir.path() + "/edit.txt",
-            "at 1 call create4x4\nat 2 call CreateValue_W\nat 3 mouse down 67.5 742.5\nat 4 mouse up 67.5 742.5\n"
+            "at 1 call create4x4\nat 2 call CreateValue_W\nat 3 mouse down 109.5 661.5\nat 4 mouse up 109.5 661.5\n"
             "at 5 type LevelText 7\\nLevel 99\nat 6 call WriteFile\n");
   r = runTrottaway({"--headless", "--scene", "Create", "--data-dir", dir.path(), "--ads", "off", "--frames", "8",
                     "--input", dir.path() + "/edit.txt"});

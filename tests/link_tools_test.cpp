@@ -67,7 +67,8 @@ TEST(LinkTools, CheckLinksNamesTheOneBrokenLevel) {
   });
   const std::string log = d.path() + "/log.txt";
   const auto r = runTrottaway({"tool", "check-links", "--resources", d.path(), "--log", log, "--data-dir", d.path()});
-  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.status, 1) << "a bad level fails the check";
+  EXPECT_EQ(r.err, "trottaway tool check-links: 1 bad level in LinkLevels7x7\n");
   std::vector<std::string> bad;
   for (const std::string& line : linesOf(readText(log))) {
     if (line.find("Bad") != std::string::npos) bad.push_back(line);
@@ -206,7 +207,7 @@ TEST(LinkTools, SolveLinksGivesUpOnASearchBeyondItsLimit) {
     const auto r = runTrottaway(args);
     EXPECT_EQ(r.status, 1) << first;
     EXPECT_EQ(r.out, "Level 1: ? -\nLevel 2: ? -\n") << first;
-    EXPECT_NE(r.err.find("2 level(s) stopped at the state limit of 1 (first: level 1)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("2 levels stopped at the state limit of 1 (first: level 1)"), std::string::npos) << r.err;
   }
   // A count cut short after its first solution gives it with "1+".
   const auto open = runTrottaway({"tool", "solve-links", "--max-states", "500", file});
@@ -215,7 +216,7 @@ TEST(LinkTools, SolveLinksGivesUpOnASearchBeyondItsLimit) {
   ASSERT_EQ(lines.size(), 2u) << open.out;
   EXPECT_EQ(lines[0].substr(0, 11), "Level 1: 2 ");
   EXPECT_EQ(lines[1], "Level 2: 1+ AA" + std::string(34, 'a'));
-  EXPECT_NE(open.err.find("1 level(s) stopped at the state limit of 500 (first: level 2)"), std::string::npos);
+  EXPECT_NE(open.err.find("1 level stopped at the state limit of 500 (first: level 2)"), std::string::npos);
 }
 
 TEST(LinkTools, SolveLinksReportsBadLevelsAndSolvesTheRest) {
@@ -272,6 +273,43 @@ TEST(LinkTools, MakeLinksWritesToTheDataFolderWithoutOut) {
   EXPECT_EQ(readText(d.file("data/LinkLevels.txt")), shippedLink("LinkLevels"));
   EXPECT_FALSE(std::filesystem::exists(d.file("resources")));
   EXPECT_NE(r.out.find("wrote " + d.file("data/LinkLevels.txt")), std::string::npos) << r.out;
+}
+
+// A designer's own files, as the editors write them or by hand, go through the same passes and the solver.
+TEST(LinkTools, ThePassesAndTheSolverReadAFileGivenWithoutHeaders) {
+  test::TempDir d;
+  // Three solved boards of the shipped 7x7 collection as the link editor appends them, the second spoiled.
+  const std::vector<std::string> lines = linesOf(shippedLink("LinkLevels7x7"));
+  std::vector<std::string> boards;
+  for (std::size_t i = 0; i + 1 < lines.size() && boards.size() < 3; ++i)
+    if (lines[i].starts_with("Level ")) boards.push_back(lines[i + 1]);
+  ASSERT_EQ(boards.size(), 3u);
+  const auto cell = boards[1].find_first_of("abcdefghijklmnop");
+  boards[1][cell] = boards[1][cell] == 'a' ? 'b' : 'a';
+  std::string file;
+  for (const std::string& b : boards) file += "\n" + b + "\n";
+  test::writeText(d.path() + "/LineLevelData.data", file);
+
+  const auto check = runTrottaway({"tool", "check-links", d.path() + "/LineLevelData.data", "--data-dir", d.path()});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.out, "Level 2 : Bad\nDone!!\n");
+  EXPECT_EQ(check.err, "trottaway tool check-links: 1 bad level in " + d.path() + "/LineLevelData.data\n");
+
+  const auto count = runTrottaway({"tool", "count-pairs", d.path() + "/LineLevelData.data", "--data-dir", d.path()});
+  EXPECT_EQ(count.status, 0) << count.err;
+  const auto pairs = [](const std::string& b) { return std::to_string(std::count_if(b.begin(), b.end(), ::isupper) / 2); };
+  EXPECT_EQ(readText(d.path() + "/DunmereLevelLineData.txt"),
+            "{" + pairs(boards[0]) + "," + pairs(boards[1]) + "," + pairs(boards[2]) + ",}\n");
+
+  const auto solve = runTrottaway({"tool", "solve-links", "--first", d.path() + "/LineLevelData.data"});
+  EXPECT_EQ(solve.status, 0) << solve.err;
+  EXPECT_EQ(linesOf(solve.out).size(), 3u);
+
+  test::writeText(d.path() + "/junk.txt", "no boards in here\n");
+  const auto junk = runTrottaway({"tool", "check-links", d.path() + "/junk.txt", "--data-dir", d.path()});
+  EXPECT_EQ(junk.status, 1);
+  EXPECT_EQ(junk.err, "trottaway tool check-links: " + d.path() +
+                          "/junk.txt: no board: no \"Level n\" header with a board after it, nor a board alone\n");
 }
 
 }  // namespace

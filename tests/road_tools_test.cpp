@@ -363,8 +363,8 @@ TEST(RoadTools, TheShippedFourAndFiveCollectionsAreRemadeFromTheirCommands) {
   const auto tooFew = runTrottaway({"tool", "make-slide-collections", "--dimension", "5", "--per-pack", "5000", "--out",
                                     t + "/out", t + "/c5/Levels_5x5_S0.txt"});
   EXPECT_EQ(tooFew.status, 1);
-  EXPECT_EQ(tooFew.err, "trottaway tool make-slide-collections: 6371 different 5x5 records, fewer than the 30000 needed "
-                        "for 5000 a pack\n");
+  EXPECT_EQ(tooFew.err, "trottaway tool make-slide-collections: 6319 different 5x5 records fair to play, fewer than the "
+                        "30000 needed for 5000 a pack\n");
 }
 
 // The lines the scan must log for one collection text: every cell of the first 80 layouts that is not "b".

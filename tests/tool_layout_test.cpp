@@ -224,5 +224,36 @@ TEST_P(RoadScreenWithBanner, TheBoardAndEveryWidgetKeepAboveTheBannerAndBottomRo
 INSTANTIATE_TEST_SUITE_P(FourShapes, RoadScreenWithBanner, ::testing::ValuesIn(kShapes),
                          [](const ::testing::TestParamInfo<Shape>& shape) { return shapeName(shape.param); });
 
+// The road editor on a phone-sized window with its largest board: every key a finger can hit, every tile icon
+// inside its key, every text large enough to read.
+TEST(RoadEditorOnAPhone, KeysAreLargeIconsStayInsideAndTextsAreReadable) {
+  test::EngineHarness h(540, 1080, "sim");
+  h.open("Create");
+  h.frames(2);
+  ASSERT_TRUE(h.engine->callOperation("create9x9"));
+  ASSERT_TRUE(h.engine->callOperation("updateData"));
+  h.frames(45);
+  Engine& e = *h.engine;
+  int keys = 0;
+  for (GameObject* o : e.liveObjects()) {
+    if (!o->activeInHierarchy()) continue;
+    const std::string& name = o->name;
+    if (name.starts_with("CreateValue") && name.ends_with("Button")) {
+      const ScreenRect key = e.screenRectOf(*o);
+      EXPECT_GE(std::min(key.w, key.h), 44.0f) << name;
+      ++keys;
+      if (GameObject* icon = e.find(name.substr(0, name.size() - 6) + "Icon")) {
+        const ScreenRect in = e.screenRectOf(*icon);
+        EXPECT_TRUE(in.x >= key.x && in.y >= key.y && in.x + in.w <= key.x + key.w && in.y + in.h <= key.y + key.h)
+            << name << " draws its tile outside the key";
+      }
+    }
+    if (auto* text = o->getComponent<UIText>()) {
+      EXPECT_GE(text->fontSize * e.canvasScale(), 12.0f) << name << " \"" << text->text << "\"";
+    }
+  }
+  EXPECT_EQ(keys, 11 + 22) << "the letters and every road code";
+}
+
 }  // namespace
 }  // namespace tw

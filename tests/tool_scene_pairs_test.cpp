@@ -162,8 +162,10 @@ TEST_F(ToolScenePairs, EachToolWritesAndLogsWhatItsSceneDoes) {
       for (const std::string& line : scene.log) EXPECT_TRUE(line != "Done" && line != "Done!!");
     } else {
       EXPECT_TRUE(done) << tool.log.back();
-      // scan-records names the short collection it found as a problem and exits 1 after the whole scan.
-      EXPECT_EQ(tool.run.status, std::string(p.tool) == "scan-records" ? 1 : 0) << tool.run.err;
+      // scan-records names the short collection it found as a problem, and check-links the bad level it
+      // found, and each exits 1 after the whole pass.
+      const bool found = std::string(p.tool) == "scan-records" || std::string(p.tool) == "check-links";
+      EXPECT_EQ(tool.run.status, found ? 1 : 0) << tool.run.err;
     }
   }
 }

@@ -20,6 +20,7 @@
 #include "platform/engine.h"
 #include "platform/folders.h"
 #include "rules/files.h"
+#include "rules/text_lines.h"
 #include "platform/frame_runner.h"
 #include "app/tool_table.h"
 #include "platform/headless/headless_backend.h"
@@ -80,7 +81,7 @@ std::optional<int> parseCommandLine(CLI::App& app, int argc, char** argv) {
 int saveShow(int argc, char** argv) {
   CLI::App app{"Print the save record as JSON", "trottaway save show"};
   std::string dataDir;
-  app.add_option("--data-dir", dataDir, "the app's private data folder");
+  app.add_option("--data-dir", dataDir, "the app's private data folder")->check(nonEmptyPath());
   if (auto status = parseCommandLine(app, argc, argv)) return *status;
   UserFolder chosen = chooseDataDir(dataDir);
   if (!chosen.error.empty()) return fail(chosen.error);
@@ -100,6 +101,7 @@ struct EngineSetup {
   bool logAppend = false;
   std::string ads = "sim";
   std::function<std::string()> preferredLocale;  // the system's locale where no variable names one; may be empty
+  bool dryRun = false;                           // a tool that writes nothing: the data folder is not made
 };
 
 // Applies the setup and registers every scene; an error line when there is no data folder, the shipped
@@ -114,14 +116,16 @@ std::optional<std::string> prepareEngine(Engine& engine, const EngineSetup& o) {
   // Without a cache folder pictures are drawn afresh each run.
   engine.cachePath = defaultCacheFolder().path;
   std::error_code ec;
-  fs::create_directories(engine.dataPath, ec);
+  if (!o.dryRun) fs::create_directories(engine.dataPath, ec);
   engine.systemLanguage = o.lang.empty() ? systemLocale(o.preferredLocale) : o.lang;
   if (!o.lang.empty()) engine.options["lang"] = o.lang;  // wins over the language the player chose
   engine.random.setSeed(o.seed ? *o.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   engine.options["ads"] = o.ads;
-  for (auto& r : o.resources) engine.resources.addFolder(r);
+  for (auto& r : o.resources)
+    if (std::string problem = engine.resources.addFolder(r); !problem.empty()) return problem;
   engine.resources.addFolder(shipped);
-  if (!o.log.empty() && !engine.log.openFile(o.log, o.logAppend)) return "cannot write log file " + o.log;
+  if (!o.log.empty())
+    if (std::string error = engine.log.openFile(o.log, o.logAppend); !error.empty()) return error;
   registerScenes(engine);
   return std::nullopt;
 }
@@ -131,6 +135,7 @@ class AppToolContext : public ToolContext {
  public:
   AppToolContext(const ToolOptions& o, std::unique_ptr<Engine> engine) : ToolContext(o), engine_(std::move(engine)) {}
   Engine* engine() override { return engine_.get(); }
+  std::string logError() const override { return engine_->log.fileError(); }
   Engine* openScene(const std::string& name) override {
     if (!engine_->hasScene(name)) return nullptr;
     if (!scenePrepared_) {
@@ -171,7 +176,7 @@ int runTool(int argc, char** argv) {
     }
     o.dataDir = dataDir.path;
     auto engine = std::make_unique<Engine>();
-    EngineSetup setup{o.dataDir, o.resources, "", o.seed, o.log, o.logAppend, "off", {}};
+    EngineSetup setup{o.dataDir, o.resources, "", o.seed, o.log, o.logAppend, "off", {}, o.dryRun};
     if (auto problem = prepareEngine(*engine, setup)) {
       error = *problem;
       return nullptr;
@@ -238,12 +243,12 @@ bool drawsScreenshots(const Options& o, const std::vector<ScriptCommand>* comman
 
 int play(const Options& o, const Display* display, char** argv) {
   int w = 0, h = 0;
-  if (!parseSize(o.size, w, h)) return fail("--size must be WIDTHxHEIGHT, e.g. 540x1080: '" + o.size + "'");
+  if (!parseSize(o.size, w, h)) return fail("--size must be WIDTHxHEIGHT, e.g. 540x1080: '" + echoed(o.size) + "'");
   if (auto missing = missingFolder(o.resources)) return fail("--resources " + *missing);
   std::vector<std::pair<std::string, std::string>> sets;
   for (auto& s : o.sets) {
     auto eq = s.find('=');
-    if (eq == std::string::npos) return fail("--set needs FIELD=VALUE: '" + s + "'");
+    if (eq == std::string::npos) return fail("--set needs FIELD=VALUE: '" + echoed(s) + "'");
     sets.emplace_back(s.substr(0, eq), s.substr(eq + 1));
     Settings probe;  // checks the field and value before anything starts
     if (std::string err = probe.setField(sets.back().first, sets.back().second); !err.empty())
@@ -274,7 +279,7 @@ int play(const Options& o, const Display* display, char** argv) {
   if (!engine.hasScene(o.scene)) {
     std::string known;
     for (auto& n : engine.sceneNames()) known += (known.empty() ? "" : ", ") + n;
-    return fail("unknown scene '" + o.scene + "' (scenes: " + known + ")");
+    return fail("unknown scene '" + echoed(o.scene) + "' (scenes: " + known + ")");
   }
 
   if (!o.headless && !o.sizeGiven) engine.options["window"] = "fit";
@@ -313,6 +318,7 @@ int play(const Options& o, const Display* display, char** argv) {
   int status = 0;
   if (!o.screenshot.empty() && !backend->screenshot(engine, o.screenshot)) status = 1;
   if (!o.dump.empty() && !writeSceneDump(engine, o.dump)) status = 1;
+  if (!engine.log.fileError().empty()) status = fail(engine.log.fileError(), 1);
   return status;
 }
 
@@ -328,8 +334,8 @@ int runProgram(int argc, char** argv, const Display* display) {
                "  trottaway save show [--data-dir DIR]   print the save record as JSON",
                "trottaway"};
   app.add_option("--scene", o.scene, "open this scene (default Start)");
-  app.add_option("--data-dir", o.dataDir, "the app's private data folder");
-  app.add_option("--resources", o.resources, "folder searched first for resources (repeatable)");
+  app.add_option("--data-dir", o.dataDir, "the app's private data folder")->check(nonEmptyPath());
+  app.add_option("--resources", o.resources, "folder searched first for resources (repeatable)")->check(nonEmptyPath());
   app.add_option("--lang", o.lang,
                  "system language as a locale name (default: LANGUAGE, then LC_ALL / LC_MESSAGES / LANG)");
   app.add_option("--size", o.size,
@@ -341,13 +347,13 @@ int runProgram(int argc, char** argv, const Display* display) {
   app.add_flag("--headless", o.headless, "no window; frame time fixed at 1/60 s");
   app.add_option("--frames", o.frames, "stop after N frames (headless default: one past the input script)")
       ->check(wholeNumber(0, kMaxScriptFrame));
-  app.add_option("--input", o.input, "input script, one command a line");
-  app.add_option("--screenshot", o.screenshot, "write a PNG of the last frame");
-  app.add_option("--log", o.log, "copy the debug log to FILE (a new file)");
+  app.add_option("--input", o.input, "input script, one command a line")->check(nonEmptyPath());
+  app.add_option("--screenshot", o.screenshot, "write a PNG of the last frame")->check(nonEmptyPath());
+  app.add_option("--log", o.log, "copy the debug log to FILE (a new file)")->check(nonEmptyPath());
   app.add_flag("--log-append", o.logAppend, "append to the --log file instead of starting a new one");
   app.add_option("--ads", o.ads, "advertising client: sim (default), fail or off")
       ->check(CLI::IsMember({"sim", "fail", "off"}));
-  app.add_option("--dump", o.dump, "at exit, write the live scene as JSON");
+  app.add_option("--dump", o.dump, "at exit, write the live scene as JSON")->check(nonEmptyPath());
   app.set_version_flag("--version", versionLine(), "print the version and exit");
   if (auto status = parseCommandLine(app, argc, argv)) return *status;
   o.sizeGiven = app.count("--size") > 0;

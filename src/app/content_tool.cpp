@@ -16,6 +16,7 @@
 #include "rules/files.h"
 #include "rules/packs.h"
 #include "rules/progress_bar.h"
+#include "rules/text_lines.h"
 #include "app/tool_table.h"
 
 namespace tw::content {
@@ -50,15 +51,13 @@ std::optional<int> parsePack(std::string_view text) {
   return std::nullopt;
 }
 
-bool writeWholeFile(const std::filesystem::path& path, const std::string& text) {
-  const std::filesystem::path temporary = path.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out || !(out << text) || !out.flush()) return false;
-  }
+// Takes away what an earlier run left beside a pack file when it was stopped before its rename: the
+// temporaries of writeFileAtomic, and the plain "<file>.tmp" that older builds wrote.
+void removeLeftTemporaries(const std::filesystem::path& file) {
+  removeStaleTemporaries(file.string());
+  const std::filesystem::path plain = file.string() + ".tmp";
   std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  return !error;
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(plain, error))) std::filesystem::remove(plain, error);
 }
 
 struct MakeOptions {
@@ -75,7 +74,7 @@ int makeLevels(const MakeOptions& options, const tw::ToolContext& context) {
   std::vector<int> packs;
   if (!options.pack.empty()) {
     const auto parsed = parsePack(options.pack);
-    if (!parsed) return tw::toolError(tool, "--pack needs 1 to 6 or a pack name, not '" + options.pack + "'", 2);
+    if (!parsed) return tw::toolError(tool, "--pack needs 1 to 6 or a pack name, not '" + echoed(options.pack) + "'", 2);
     packs = {*parsed};
   } else {
     for (const PackSpec& spec : packSpecs()) packs.push_back(spec.number);
@@ -83,11 +82,15 @@ int makeLevels(const MakeOptions& options, const tw::ToolContext& context) {
   const std::filesystem::path out = options.out.empty() ? std::filesystem::path(context.options.dataDir) : options.out;
   if (out.empty()) return tw::toolError(tool, "needs --out or --data-dir", 2);
 
+  const bool dry = context.options.dryRun;
   std::error_code error;
-  std::filesystem::create_directories(out, error);
+  if (!dry) std::filesystem::create_directories(out, error);
   if (error) {
     return tw::toolError(tool, "cannot create " + out.string() + ": " + error.message());
   }
+
+  if (!dry)
+    for (const PackSpec& spec : packSpecs()) removeLeftTemporaries(out / packFileName(spec.number));
 
   std::map<int, std::vector<RatedLevel>> made;
   {
@@ -100,14 +103,19 @@ int makeLevels(const MakeOptions& options, const tw::ToolContext& context) {
     for (const RatedLevel& rated : levels) text += formatLevel(rated.level) + "\n";
     const std::filesystem::path file = out / packFileName(number);
     if (static_cast<int>(levels.size()) != kLevelsPerPack) {
-      status = tw::toolError(tool, "pack " + std::to_string(number) + " has only " + std::to_string(levels.size()) +
-                                       " levels");
+      status = tw::toolError(tool, "pack " + std::to_string(number) + " has only " +
+                                       tw::counted(static_cast<long long>(levels.size()), "level"));
     }
-    if (!writeWholeFile(file, text)) {
-      status = tw::toolError(tool, "cannot write " + file.string());
+    if (dry) {
+      std::cout << "would write " << file.string() << ": " << tw::counted(static_cast<long long>(levels.size()), "level")
+                << "\n";
       continue;
     }
-    std::cout << "wrote " << file.string() << ": " << levels.size() << " levels, difficulty "
+    // A write that fails fails the same for the packs after it: said once, with its reason.
+    if (const tw::FileResult written = tw::writeFileAtomic(file.string(), text); !written)
+      return tw::toolError(tool, written.error);
+    std::cout << "wrote " << file.string() << ": " << tw::counted(static_cast<long long>(levels.size()), "level")
+              << ", difficulty "
               << levels.front().difficulty << " to " << levels.back().difficulty << "\n";
   }
   return status;
@@ -134,8 +142,8 @@ int checkLevels(const std::vector<std::string>& files, bool requireUnique) {
     levels += check.levels;
   }
   if (status == 0 && files.size() > 1) {
-    std::cout << levels << " levels in " << files.size() << " files" << (requireUnique ? ", each with one solution" : "")
-              << "\n";
+    std::cout << tw::counted(levels, "level") << " in " << tw::counted(static_cast<long long>(files.size()), "file")
+              << (requireUnique ? ", each with one solution" : "") << "\n";
   }
   return status;
 }
@@ -201,7 +209,7 @@ std::vector<tw::Tool> contentTools() {
     auto options = std::make_shared<MakeOptions>();
     app.add_option("--pack", options->pack,
                    "only this pack: 1 Practice, 2 Entrance, 3 Easy, 4 Medium, 5 Hard, 6 Extreme (number or name)");
-    app.add_option("--out", options->out, "folder to write to, created if missing (default: the data folder)")
+    app.add_option("--out", options->out, "folder to write to, created if missing (default: the data folder)")->check(nonEmptyPath())
         ->check([](const std::string& v) { return v.empty() ? std::string("--out needs a folder") : std::string(); });
     app.footer("--seed defaults to the seed of the shipped packs.");
     return [options](tw::ToolContext& context) { return makeLevels(*options, context); };
@@ -213,7 +221,7 @@ std::vector<tw::Tool> contentTools() {
   check.define = [](CLI::App& app) -> tw::ToolAction {
     auto files = std::make_shared<std::vector<std::string>>();
     auto unique = std::make_shared<bool>(false);
-    app.add_option("files", *files, "level files; each bad line is printed as FILE:LINE: reason")->required();
+    app.add_option("files", *files, "level files; each bad line is printed as FILE:LINE: reason")->check(nonEmptyPath())->required();
     app.add_flag("--unique", *unique, "a level with more than one solution is a bad line (as the shipped packs need)");
     return [files, unique](tw::ToolContext&) { return checkLevels(*files, *unique); };
   };

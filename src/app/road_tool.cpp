@@ -23,6 +23,7 @@
 #include "app/stepper_tool.h"
 #include "platform/engine.h"
 #include "rules/files.h"
+#include "rules/progress_bar.h"
 #include "rules/road_runs.h"
 #include "rules/road_collections.h"
 #include "rules/road_raw_paths.h"
@@ -41,17 +42,22 @@ ResourceLoader loaderFor(Engine& engine) {
   return [&engine](const std::string& name) { return engine.resources.text(name); };
 }
 
-// Log lines are echoed on stderr only when no --log file takes them.
-std::function<void(const std::string&)> echoUnlessLogged(const ToolContext& context) {
-  if (!context.options.log.empty()) return {};
-  return [](const std::string& line) { std::cerr << line << '\n'; };
+// Log lines are echoed on stderr until a --log file is known to take them.
+std::function<void(const std::string&)> echoUnlessLogged(ToolContext& context) {
+  const Engine* engine = context.engine();
+  return [engine](const std::string& line) {
+    if (!engine || !engine->log.fileConfirmed()) std::cerr << line << '\n';
+  };
 }
 
 // Runs the stepper to its end and prints its summary on stdout.
 int runRoadTool(ToolContext& context, std::string_view tool, const std::string& label, const MakeStepper& make,
                 const std::function<std::string(const RunReport&)>& summary) {
-  return runStepperTool(context, tool, label, echoUnlessLogged(context), make, [&summary](const Stepper& run) {
-    std::cout << summary(run.report()) << "\n";
+  const bool dry = context.options.dryRun;
+  return runStepperTool(context, tool, label, echoUnlessLogged(context), make, [&summary, dry](const Stepper& run) {
+    std::string line = summary(run.report());
+    if (dry && line.starts_with("appended ")) line = "would append " + line.substr(9);
+    std::cout << line << "\n";
     return 0;
   });
 }
@@ -81,14 +87,14 @@ Tool generateRawTool() {
         return runRoadTool(
             context, "generate-raw", "raw paths",
             [n](Engine&, const RunSinks& sinks) { return std::make_unique<PipelineRawRun>(n, sinks); },
-            [](const RunReport& r) { return "appended " + std::to_string(r.written) + " raw paths to PipeLineRawLevels.txt"; });
+            [](const RunReport& r) { return "appended " + counted(r.written, "raw path") + " to PipeLineRawLevels.txt"; });
       }
       return runRoadTool(
           context, "generate-raw", "raw paths",
           [n](Engine&, const RunSinks& sinks) { return std::make_unique<RawPathsRun>(n, sinks); },
           [](const RunReport& r) {
-            return "appended " + std::to_string(r.written) + " raw paths to " + std::to_string(r.files.size()) +
-                   " files";
+            return "appended " + counted(r.written, "raw path") + " to " +
+                   counted(static_cast<long long>(r.files.size()), "file");
           });
     };
   };
@@ -129,8 +135,8 @@ Tool convert6x6Tool() {
             return std::make_unique<Convert6x6Run>(loaderFor(engine), o, sinks);
           },
           [](const RunReport& r) {
-            return "appended " + std::to_string(r.written) + " levels to " + std::to_string(r.files.size()) +
-                   " files" + skippedNote(r);
+            return "appended " + counted(r.written, "level") + " to " +
+                   counted(static_cast<long long>(r.files.size()), "file") + skippedNote(r);
           });
     };
   };
@@ -152,7 +158,7 @@ Tool convert4x4Tool() {
             return std::make_unique<Convert4x4Run>(loaderFor(engine), seed, sinks);
           },
           [](const RunReport& r) {
-            return "appended " + std::to_string(r.written) + " levels to " + std::string(kConvert4x4File) +
+            return "appended " + counted(r.written, "level") + " to " + std::string(kConvert4x4File) +
                    skippedNote(r);
           });
     };
@@ -173,7 +179,7 @@ Tool scanRecordsTool() {
             const RunReport& report = run.report();
             for (const std::string& problem : report.problems) toolError("scan-records", problem);
             if (!report.problems.empty()) return 1;
-            std::cout << "scanned " << report.written << " collections\n";
+            std::cout << "scanned " << counted(report.written, "collection") << "\n";
             return 0;
           });
     };
@@ -184,7 +190,8 @@ Tool scanRecordsTool() {
 
 Tool makeCollectionsTool() {
   Tool tool{"make-slide-collections",
-            "Gathers batch converter records into Levels_NxN_Practice ... Levels_NxN_Extreme, fewest moves first",
+            "Gathers batch converter records into Levels_NxN_Practice ... Levels_NxN_Extreme, fewest slides first, leaving "
+            "out records joined before any slide or within a few slides of a much longer record",
             nullptr};
   tool.define = [](CLI::App& app) -> ToolAction {
     struct Options {
@@ -199,30 +206,49 @@ Tool makeCollectionsTool() {
     app.add_option("--per-pack", options->perPack, "records in each collection (default 100)")
         ->check(wholeNumber(1, 100000));
     app.add_option("--out", options->out,
-                   "folder the six collections are written to, created if missing (default: the data folder)");
-    app.add_option("files", options->files, "batch converter output files (six lines a record)")->required();
+                   "folder the six collections are written to, created if missing (default: the data folder)")
+        ->check(nonEmptyPath());
+    app.add_option("files", options->files,
+                   "files of road records: the batch converters' output, SliderPuzzles.txt or the road editor's "
+                   "Fennick_Brisa.data")
+        ->check(nonEmptyPath())
+        ->required();
     return [options](ToolContext& context) {
       constexpr std::string_view name = "make-slide-collections";
       std::vector<LevelRecord> records;
       for (const std::string& file : options->files) {
         const ReadResult text = readWholeFile(file, std::size_t{1} << 30);
         if (!text.text) return toolError(name, text.error);
-        BatchRecords read = readBatchRecords(file, withoutByteOrderMark(*text.text));
+        BatchRecords read = readRoadRecords(file, withoutByteOrderMark(*text.text));
         if (!read.problems.empty()) return toolError(name, read.problems.front());
         records.insert(records.end(), std::make_move_iterator(read.records.begin()),
                        std::make_move_iterator(read.records.end()));
       }
-      const CollectionSet set = makeCollections(options->dimension, std::move(records), options->perPack);
+      const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+      CollectionSet set;
+      {
+        ProgressBar bar("rating records");
+        set = makeCollections(options->dimension, std::move(records), options->perPack, threads,
+                              [&bar](int done, int total) { bar.update(done, total); });
+      }
       if (!set.error.empty()) return toolError(name, set.error);
+      std::cout << "left out " << set.joinedAtStart << " joined before any slide and " << set.giveAways
+                << " joined within " << kGiveAwaySlides << " slides of a record " << kGiveAwayMargin
+                << " or more longer\n";
       const std::string folder = options->out.empty() ? context.options.dataDir : options->out;
+      const bool dry = context.options.dryRun;
       std::error_code error;
-      std::filesystem::create_directories(folder, error);
+      if (!dry) std::filesystem::create_directories(folder, error);
       if (error) return toolError(name, "cannot create " + folder + ": " + error.message());
       for (std::size_t i = 0; i < set.names.size(); ++i) {
         const std::string path = folder + "/" + set.names[i] + ".txt";
+        if (dry) {
+          std::cout << "would write " << path << ": " << counted(options->perPack, "level") << "\n";
+          continue;
+        }
         if (const FileResult written = writeFileAtomic(path, set.texts[i]); !written) return toolError(name, written.error);
-        std::cout << "wrote " << path << ": " << options->perPack << " levels, " << set.meanMoves[i]
-                  << " moves on average\n";
+        std::cout << "wrote " << path << ": " << counted(options->perPack, "level") << ", " << set.meanFewest[i]
+                  << " fewest slides known and " << set.meanMoves[i] << " recorded moves on average\n";
       }
       return 0;
     };

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "platform/resources.h"
+#include "rules/text_lines.h"
 
 namespace tw {
 
@@ -31,6 +32,16 @@ CLI::Validator wholeNumber(long long low, long long high) {
     return {};
   };
   return CLI::Validator(check, range, "whole number");
+}
+
+std::string counted(long long count, std::string_view one, std::string_view many) {
+  const std::string noun = count == 1 ? std::string(one) : many.empty() ? std::string(one) + "s" : std::string(many);
+  return std::to_string(count) + " " + noun;
+}
+
+CLI::Validator nonEmptyPath() {
+  return CLI::Validator([](const std::string& text) { return text.empty() ? "must not be empty" : ""; }, "PATH",
+                        "non-empty path");
 }
 
 std::optional<std::uint64_t> parseSeed(std::string_view text) {
@@ -92,6 +103,19 @@ int afterFlush(std::string_view tool, int status) {
   return status == 0 ? 1 : status;
 }
 
+// Every word of a line as echoed() shows a value: CLI11 repeats what it was given.
+std::string shortWords(const std::string& line) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    const std::size_t end = std::min(line.find(' ', at), line.size());
+    out += echoed(std::string_view(line).substr(at, end - at));
+    if (end < line.size()) out += ' ';
+    at = end + 1;
+  }
+  return out;
+}
+
 std::string toolList(const std::vector<Tool>& tools) {
   std::string s;
   for (const Tool& t : tools) s += (s.empty() ? "" : ", ") + t.name;
@@ -101,8 +125,8 @@ std::string toolList(const std::vector<Tool>& tools) {
 }  // namespace
 
 std::string parseErrorLine(const CLI::ParseError& error) {
-  std::string line = firstLine(error.what());
-  if (auto at = line.find(": must be "); at != std::string::npos) line.erase(at, 1);
+  std::string line = shortWords(firstLine(error.what()));
+  if (auto at = line.find(": must "); at != std::string::npos) line.erase(at, 1);
   return line;
 }
 
@@ -117,17 +141,20 @@ int runToolCommand(const std::vector<Tool>& tools, const std::vector<std::string
   for (const Tool& tool : tools) {
     CLI::App* sub = app.add_subcommand(tool.name, tool.summary);
     sub->set_version_flag("--version", versionLine(), "print the version and exit");
-    sub->add_option("--data-dir", common.dataDir, "the app's private data folder, where output is appended");
-    sub->add_option("--resources", common.resources, "folder searched first for resources (repeatable)");
+    sub->add_option("--data-dir", common.dataDir, "the app's private data folder, where output is appended")
+        ->check(nonEmptyPath());
+    sub->add_option("--resources", common.resources, "folder searched first for resources (repeatable)")
+        ->check(nonEmptyPath());
     addSeedOption(*sub, common.seed, "seed of the random source, 0 to 2^64-1");
-    sub->add_option("--log", common.log, "copy the debug log to FILE (a new file)");
+    sub->add_option("--log", common.log, "copy the debug log to FILE (a new file)")->check(nonEmptyPath());
     sub->add_flag("--log-append", common.logAppend, "append to the --log file instead");
+    sub->add_flag("--dry-run", common.dryRun, "say what would be written, and write nothing");
     actions.emplace_back(sub, tool.define(*sub));
   }
   if (!args.empty() && !args[0].starts_with("-")) {
     bool known = false;
     for (const Tool& tool : tools) known = known || tool.name == args[0];
-    if (!known) return toolError("", "unknown tool '" + args[0] + "' (tools: " + toolList(tools) + ")", 2);
+    if (!known) return toolError("", "unknown tool '" + echoed(args[0]) + "' (tools: " + toolList(tools) + ")", 2);
   }
   auto parsedName = [&actions]() -> std::string {
     for (auto& [sub, action] : actions)
@@ -163,7 +190,9 @@ int runToolCommand(const std::vector<Tool>& tools, const std::vector<std::string
     } else {
       context = std::make_unique<ToolContext>(common);
     }
-    int status = afterFlush(name, action(*context));
+    int status = action(*context);
+    if (const std::string logError = context->logError(); !logError.empty()) status = toolError(name, logError);
+    status = afterFlush(name, status);
     for (const Tool& tool : tools)
       if (status != 0 && tool.name == name && tool.readsDesignerData)
         if (auto hint = designerDataHint(shippedResourceFolder())) toolError(name, *hint);

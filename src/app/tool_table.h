@@ -22,6 +22,7 @@ struct ToolOptions {
   std::optional<std::uint64_t> seed;   // seed of the random source; unset: the tool's own default
   std::string log;                     // copy of the debug log
   bool logAppend = false;              // append to the log file instead of starting a new one
+  bool dryRun = false;                 // say what would be written, and write nothing
 };
 
 // What a tool's action works with: its options and, when it needs one, a headless engine.
@@ -37,6 +38,9 @@ class ToolContext {
   virtual Engine* openScene(const std::string&) { return nullptr; }
   // Steps frames until `done` holds; false when `maxFrames` pass first.
   virtual bool runUntil(const std::function<bool()>&, long) { return false; }
+  // Why the --log file stopped taking lines; "" while it takes them (or there is none). The tool table
+  // reports it once the tool has ended, and the tool then exits 1.
+  virtual std::string logError() const { return ""; }
 };
 
 using ToolAction = std::function<int(ToolContext&)>;
@@ -69,6 +73,13 @@ std::string versionLine();
 // A check for a whole number from `low` to `high` (digits, an optional minus sign), whose error reads as people
 // write numbers: "must be 4 to 8", or "must be at least 1" when there is no upper bound.
 CLI::Validator wholeNumber(long long low, long long high = std::numeric_limits<long long>::max());
+
+// "1 level", "2 levels": a count with its noun agreeing in number (`many` defaults to `one` + "s").
+std::string counted(long long count, std::string_view one, std::string_view many = "");
+
+// A check that a file or folder option names something: an empty value reads "must not be empty" instead of
+// falling back to the default.
+CLI::Validator nonEmptyPath();
 
 // A seed: digits only, 0 to 2^64-1; none for anything else (a sign, a blank, a number past the top).
 std::optional<std::uint64_t> parseSeed(std::string_view text);

@@ -1,6 +1,12 @@
 // Resource lookup by name over a list of folders.
 #include "platform/resources.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,18 +17,54 @@ namespace fs = std::filesystem;
 
 namespace tw {
 
-void Resources::addFolder(const std::string& folder) {
+namespace {
+
+// A folder that only holds resources, as against one named like a resource file ("Levels.txt/").
+bool isPlainFolder(const fs::directory_entry& entry) {
+  std::error_code ec;
+  if (!entry.is_directory(ec) || entry.is_symlink(ec)) return false;
+  const std::string ext = entry.path().extension().string();
+  return ext != ".txt" && ext != ".png" && ext != ".svg" && ext != ".wav" && ext != ".otf" && ext != ".ttf";
+}
+
+std::string lowerFirst(std::string text) {
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+}  // namespace
+
+std::string unusableResourceReason(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return "cannot be read: " + lowerFirst(std::strerror(errno));
+  if (S_ISFIFO(st.st_mode)) return "is a FIFO";
+  if (S_ISDIR(st.st_mode)) return "is a folder";
+  if (S_ISCHR(st.st_mode)) return "is a character device";
+  if (S_ISBLK(st.st_mode)) return "is a block device";
+  if (S_ISSOCK(st.st_mode)) return "is a socket";
+  if (!S_ISREG(st.st_mode)) return "is not a regular file";
+  if (::access(path.c_str(), R_OK) != 0) return "cannot be read: " + lowerFirst(std::strerror(errno));
+  return "";
+}
+
+std::string Resources::addFolder(const std::string& folder) {
   std::map<std::string, std::string> idx;
+  std::string problem;
   std::error_code ec;
   if (fs::is_directory(folder, ec)) {
     for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
-      if (!it->is_regular_file(ec)) continue;
-      idx.emplace(it->path().filename().string(), it->path().string());
+      if (isPlainFolder(*it)) continue;
+      if (it->is_directory(ec)) it.disable_recursion_pending();
+      const std::string path = it->path().string();
+      idx.emplace(it->path().filename().string(), path);
+      if (const std::string why = unusableResourceReason(path); problem.empty() && !why.empty())
+        problem = "resource " + path + " " + why;
     }
   }
   folders_.push_back(folder);
   index_.push_back(std::move(idx));
+  return problem;
 }
 
 std::string Resources::find(const std::string& key) const {

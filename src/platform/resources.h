@@ -9,8 +9,10 @@ namespace tw {
 
 class Resources {
  public:
-  // Folders searched in order; each is indexed recursively when added.
-  void addFolder(const std::string& folder);
+  // Folders searched in order; each is indexed recursively when added. Returns "" or the first entry that
+  // is named as a resource but cannot be read as one (unusableResourceReason), named with why: it stays in
+  // the index, so a lookup never falls through to a later folder's file of the same name.
+  std::string addFolder(const std::string& folder);
   // Text resource NAME: the file NAME.txt in any folder of the path.
   std::optional<std::string> text(const std::string& name) const;
   // File of picture NAME (NAME.png or NAME.svg), or empty.
@@ -26,6 +28,10 @@ class Resources {
   std::vector<std::string> folders_;
   std::vector<std::map<std::string, std::string>> index_;  // per folder: "name.ext" -> path
 };
+
+// Why the file at `path` cannot serve as a resource: "is a FIFO", "is a folder", "cannot be read: permission
+// denied" ...; "" for a regular file this process can read.
+std::string unusableResourceReason(const std::string& path);
 
 // The resources folder that ships with the program, found from the program's own folder; empty when there is
 // none.

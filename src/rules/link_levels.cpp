@@ -1,6 +1,7 @@
 // Reading and writing link level texts: row form, line form, editor records and solver puzzle files.
 #include "rules/link_levels.h"
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 
@@ -203,57 +204,107 @@ Header readHeader(std::string_view line) {
   for (char c : digits) {
     value = value * 10 + (c - '0');
     if (value > std::numeric_limits<int>::max()) {
-      return {true, 0, "level number " + std::string(digits) + " is too large (at most " +
+      return {true, 0, "level number " + echoed(digits) + " is too large (at most " +
                            std::to_string(std::numeric_limits<int>::max()) + ")"};
     }
   }
   return {true, static_cast<int>(value), std::nullopt};
 }
 
-// The record after header index h: the next line when it is a board by itself, else the row form.
-std::variant<Puzzle, ReadError> readPuzzleAt(const std::vector<std::string_view>& lines, int h, int level) {
-  Puzzle puzzle{level, h + 1, {}};
-  int boardLine = h + 2;
+// The board after header index h: the next line when it is a board by itself, else the row form.
+std::variant<BoardRecord, ReadError> readBoardAt(const std::vector<std::string_view>& lines, int h, int level) {
+  BoardRecord record{level, h + 1, h + 2, {}};
   // A line form board is one word of at least 16 characters; a row-form caption is short or has blanks.
   const std::string_view next = h + 1 < static_cast<int>(lines.size()) ? trim(lines[h + 1]) : std::string_view{};
   const bool lineForm = next.size() >= kMinPuzzleSide * kMinPuzzleSide && next.find_first_of(kSpace) == std::string_view::npos;
   if (lineForm) {
-    puzzle.board = std::string(next);
+    record.board = std::string(next);
   } else {
-    auto record = readRowRecord(lines, h, level);
-    if (auto* error = std::get_if<ReadError>(&record)) {
+    auto rows = readRowRecord(lines, h, level);
+    if (auto* error = std::get_if<ReadError>(&rows)) {
       if (h + 1 >= static_cast<int>(lines.size())) error->message = levelName(level) + ": header on the last line";
       return *error;
     }
-    puzzle.board = std::get<RowFormLevel>(record).board;
-    boardLine = h + 3;
+    record.board = std::get<RowFormLevel>(rows).board;
+    record.boardLine = h + 3;
   }
-  if (auto problem = boardProblem(puzzle.board)) return ReadError{boardLine, levelName(level) + ": " + *problem};
-  puzzle.board = puzzleOf(puzzle.board);
-  if (auto problem = puzzleProblem(puzzle.board)) return ReadError{boardLine, levelName(level) + ": " + *problem};
-  return puzzle;
+  if (auto problem = boardProblem(record.board)) return ReadError{record.boardLine, levelName(level) + ": " + *problem};
+  return record;
+}
+
+// A file without headers: each group of lines between empty lines is one board, numbered in order.
+std::vector<BoardOrError> readHeaderlessBoards(const std::vector<std::string_view>& lines) {
+  std::vector<BoardOrError> out;
+  for (int i = 0; i < static_cast<int>(lines.size());) {
+    if (trim(lines[i]).empty()) {
+      ++i;
+      continue;
+    }
+    const int first = i;
+    const std::size_t width = trim(lines[first]).size();
+    std::string board;
+    bool even = true;
+    for (; i < static_cast<int>(lines.size()) && !trim(lines[i]).empty(); ++i) {
+      even = even && trim(lines[i]).size() == width;
+      board += trim(lines[i]);
+    }
+    const int rows = i - first, level = static_cast<int>(out.size()) + 1;
+    if (rows > 1 && (!even || static_cast<std::size_t>(rows) != width)) {
+      out.emplace_back(ReadError{first + 1, levelName(level) + ": " + std::to_string(rows) +
+                                                " lines that are not the N rows of N cells of a board"});
+      continue;
+    }
+    if (auto problem = boardProblem(board)) {
+      out.emplace_back(ReadError{first + 1, levelName(level) + ": " + *problem});
+      continue;
+    }
+    out.emplace_back(BoardRecord{level, first + 1, first + 1, std::move(board)});
+  }
+  return out;
 }
 
 }  // namespace
 
-std::variant<std::vector<PuzzleRecord>, ReadError> readPuzzles(std::string_view text) {
+std::variant<std::vector<BoardOrError>, ReadError> readLinkBoards(std::string_view text) {
   const std::vector<std::string_view> lines = textLines(text);
-  std::vector<PuzzleRecord> records;
+  std::vector<BoardOrError> records;
+  bool headers = false;
   for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
     const Header header = readHeader(lines[i]);
     if (!header.found) continue;
+    headers = true;
     if (header.problem) {
       records.emplace_back(ReadError{i + 1, *header.problem});
       continue;
     }
-    auto puzzle = readPuzzleAt(lines, i, header.level);
-    if (auto* error = std::get_if<ReadError>(&puzzle)) {
-      records.emplace_back(std::move(*error));
-    } else {
-      records.emplace_back(std::move(std::get<Puzzle>(puzzle)));
-    }
+    records.push_back(readBoardAt(lines, i, header.level));
   }
-  if (records.empty()) return ReadError{0, "no \"Level n\" header with a board after it"};
+  if (!headers) {
+    records = readHeaderlessBoards(lines);
+    // Text without headers in which nothing is a board is no link file at all.
+    if (std::none_of(records.begin(), records.end(), [](const BoardOrError& r) { return r.index() == 0; }))
+      records.clear();
+  }
+  if (records.empty()) return ReadError{0, "no board: no \"Level n\" header with a board after it, nor a board alone"};
+  return records;
+}
+
+std::variant<std::vector<PuzzleRecord>, ReadError> readPuzzles(std::string_view text) {
+  auto read = readLinkBoards(text);
+  if (auto* error = std::get_if<ReadError>(&read)) return *error;
+  std::vector<PuzzleRecord> records;
+  for (BoardOrError& record : std::get<std::vector<BoardOrError>>(read)) {
+    if (auto* error = std::get_if<ReadError>(&record)) {
+      records.emplace_back(std::move(*error));
+      continue;
+    }
+    const BoardRecord& board = std::get<BoardRecord>(record);
+    Puzzle puzzle{board.level, board.line, puzzleOf(board.board)};
+    if (auto problem = puzzleProblem(puzzle.board))
+      records.emplace_back(ReadError{board.boardLine, levelName(board.level) + ": " + *problem});
+    else
+      records.emplace_back(std::move(puzzle));
+  }
   return records;
 }
 

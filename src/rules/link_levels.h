@@ -55,6 +55,21 @@ std::vector<std::string> linkEditorRecord(std::string_view board);
 // (LF, CR, VT, FF, NEL, U+2028, U+2029) becomes a space, so a label never adds lines of its own to the file.
 std::vector<std::string> roadEditorRecord(std::string_view kind, std::string_view label, std::string_view board);
 
+// One board of a link file as it is written there (a solved board keeps its line cells).
+struct BoardRecord {
+  int level = 0;      // the number in its header, or its place in a file without headers (from 1)
+  int line = 0;       // the line it starts on (its header's, when it has one), counted from 1
+  int boardLine = 0;  // the line of its board (its first row in row form)
+  std::string board;
+};
+// Every board of a link file: with "Level n" headers, each followed by its board (line form) or by a caption
+// and board rows (row form); without any header, each group of lines between empty lines is one board, on one
+// line (the editors' LineLevelData.data) or in N rows of N. A record that is no board is an error naming its
+// line and spoils only itself; the text is an error as a whole only when it holds no board at all (without
+// headers: when no group of lines is a board).
+using BoardOrError = std::variant<BoardRecord, ReadError>;
+std::variant<std::vector<BoardOrError>, ReadError> readLinkBoards(std::string_view text);
+
 // One puzzle of a solver input file.
 struct Puzzle {
   int level = 0;        // the number in its header
@@ -63,11 +78,9 @@ struct Puzzle {
 };
 // One record of a puzzle file: its puzzle, or what is wrong with it (the error names its line and level).
 using PuzzleRecord = std::variant<Puzzle, ReadError>;
-// Every record of a puzzle file: a header holding "Level " and a number, then either the board on the
-// next line (line form) or a caption and board rows (row form). Boards are 4x4 to 15x15, "#" for empty
-// cells, dots "A" to "P", each letter on exactly two cells; line cells of a solved board count as empty.
-// A header whose number is missing or does not fit an int is a bad record. A bad record spoils only
-// itself; the text is an error as a whole only when it holds no header at all.
+// Every record of a puzzle file, as readLinkBoards reads them. Boards are 4x4 to 15x15, "#" for empty cells,
+// dots "A" to "P", each letter on exactly two cells; line cells of a solved board count as empty. A header
+// whose number is missing or does not fit an int is a bad record. A bad record spoils only itself.
 std::variant<std::vector<PuzzleRecord>, ReadError> readPuzzles(std::string_view text);
 
 inline constexpr int kMinPuzzleSide = 4;

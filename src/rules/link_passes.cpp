@@ -90,9 +90,9 @@ std::string dataFile(const LinkIo& io, std::string_view fileName) {
 
 }  // namespace
 
-LinkPassRun::LinkPassRun(const LinkIo& io, std::string_view collection)
-    : Stepper(RunSinks{io.dataDir, io.log}), readResource_(io.readResource), collection_(collection) {
-  total_ = kPassLevels;
+LinkPassRun::LinkPassRun(const LinkIo& io, std::string_view collection, int levels)
+    : Stepper(RunSinks{io.dataDir, io.log, io.dryRun}), readResource_(io.readResource), collection_(collection) {
+  total_ = levels;
 }
 
 void LinkPassRun::failRead(const ReadError& error) {
@@ -137,7 +137,8 @@ bool LinkPassRun::advance() {
   return false;
 }
 
-CheckLinksRun::CheckLinksRun(const LinkIo& io, std::string_view collection) : LinkPassRun(io, collection) {}
+CheckLinksRun::CheckLinksRun(const LinkIo& io, std::string_view collection, int levels)
+    : LinkPassRun(io, collection, levels) {}
 
 bool CheckLinksRun::visit(int level, std::string_view board, int boardLine) {
   const auto problem = boardProblem(board);
@@ -151,7 +152,8 @@ bool CheckLinksRun::visit(int level, std::string_view board, int boardLine) {
 
 void CheckLinksRun::finish() { log("Done!!"); }
 
-CountPairsRun::CountPairsRun(const LinkIo& io, std::string_view collection) : LinkPassRun(io, collection) {}
+CountPairsRun::CountPairsRun(const LinkIo& io, std::string_view collection, int levels)
+    : LinkPassRun(io, collection, levels) {}
 
 bool CountPairsRun::visit(int level, std::string_view board, int boardLine) {
   if (const auto problem = boardProblem(board)) {
@@ -174,11 +176,37 @@ LinkOutcome appendEditorRecord(const LinkIo& io, std::string_view fileName, cons
   return {};
 }
 
+namespace {
+
+// A record of the line form (the collections the passes read) as the player places it: the puzzle of its
+// solved board in N rows, the solved rows as its solution. Nothing when the record is not a line-form board.
+std::optional<RowFormLevel> lineFormAsRows(std::string_view text, int level) {
+  const auto read = readLineForm(textLines(text), level);
+  const auto* found = std::get_if<LineFormLevel>(&read);
+  if (!found) return std::nullopt;
+  const int n = boardSide(found->board.size());
+  if (n < 2 || static_cast<std::size_t>(n * n) != found->board.size()) return std::nullopt;
+  RowFormLevel out;
+  out.board = puzzleOf(found->board);
+  out.headerLine = found->boardLine - 1;
+  for (int r = 0; r < n; ++r) {
+    out.rows.push_back(out.board.substr(static_cast<std::size_t>(r * n), static_cast<std::size_t>(n)));
+    if (out.board != found->board)
+      out.solutionRows.push_back(found->board.substr(static_cast<std::size_t>(r * n), static_cast<std::size_t>(n)));
+  }
+  return out;
+}
+
+}  // namespace
+
 std::variant<RowFormLevel, ReadError> readPlayerLevel(const LinkIo& io, int level) {
   std::string error;
   const auto text = readOrLog(io, kPlayerCollection, error);
   if (!text) return ReadError{0, error};
   auto read = readRowForm(*text, level);
+  // A collection in the line form is shown as well, so a designer can look at any of them in the player.
+  if (std::holds_alternative<ReadError>(read))
+    if (auto rows = lineFormAsRows(*text, level)) read = std::move(*rows);
   // A letter on one cell or on three makes a board nobody can finish: refused as solve-links refuses it.
   if (auto* record = std::get_if<RowFormLevel>(&read)) {
     if (auto problem = pairProblem(record->board)) {

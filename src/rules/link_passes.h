@@ -50,6 +50,7 @@ struct LinkIo {
   std::function<std::optional<std::string>(const std::string&)> readResource;
   std::function<void(const std::string&)> log;
   std::string dataDir;
+  bool dryRun = false;  // the passes' appends are only counted (RunSinks::dryRun)
 };
 
 // A pass over levels 1 to 120 of a line-form collection, as a stepper: the first step reads the resource, each
@@ -58,7 +59,8 @@ struct LinkIo {
 // Progress counts levels.
 class LinkPassRun : public Stepper {
  public:
-  LinkPassRun(const LinkIo& io, std::string_view collection);
+  // `levels`: the pass reads levels 1 to this (a designer's own file may hold fewer than the collections).
+  LinkPassRun(const LinkIo& io, std::string_view collection, int levels = kPassLevels);
   // Why the collection could not be read to its end, when that failed the run.
   const std::optional<ReadError>& readError() const { return readError_; }
 
@@ -86,7 +88,7 @@ class LinkPassRun : public Stepper {
 // that is no link board fails too, with a second line giving the reason), then "Done!!".
 class CheckLinksRun : public LinkPassRun {
  public:
-  explicit CheckLinksRun(const LinkIo& io, std::string_view collection = kCheckedCollection);
+  explicit CheckLinksRun(const LinkIo& io, std::string_view collection = kCheckedCollection, int levels = kPassLevels);
   int badLevels() const { return badLevels_; }
 
  protected:
@@ -106,7 +108,7 @@ int CheckColorNumbers(std::string_view level);
 // failed write, logs one line and fails the run.
 class CountPairsRun : public LinkPassRun {
  public:
-  explicit CountPairsRun(const LinkIo& io, std::string_view collection = kCountedCollection);
+  explicit CountPairsRun(const LinkIo& io, std::string_view collection = kCountedCollection, int levels = kPassLevels);
   // The line appended (or to be appended): complete once level 120 is counted.
   const std::string& line() const { return line_; }
 
@@ -132,6 +134,7 @@ LinkOutcome appendEditorRecord(const LinkIo& io, std::string_view fileName, cons
 // record for the level, the record is cut short or malformed, or a letter of its board stands on one cell
 // or on more than two, it logs one line and returns the error;
 // its text() is the message the player shows.
+// A record in the line form is read too: its solved board's puzzle, in N rows.
 std::variant<RowFormLevel, ReadError> readPlayerLevel(const LinkIo& io, int level);
 
 }  // namespace tw::link

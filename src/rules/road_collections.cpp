@@ -5,6 +5,10 @@
 #include <tuple>
 #include <unordered_set>
 
+#include "rules/pool.h"
+#include "rules/road_board.h"
+#include "rules/road_convert.h"
+#include "rules/road_tiles.h"
 #include "rules/road_lines.h"
 #include "rules/text_lines.h"
 
@@ -13,6 +17,33 @@ namespace tw::road {
 namespace {
 
 constexpr int kPacks = 6;
+// Records rated a batch at a time, so that progress shows between batches.
+constexpr std::size_t kRatingBatch = 512;
+
+struct Rated {
+  LevelRecord record;
+  SlideRating rating;
+  int fewest = 0;  // knownFewestSlides
+};
+
+// Every record with its rating, in the order given.
+std::vector<Rated> rateRecords(std::vector<LevelRecord> records, int dimension, int threads,
+                               const std::function<void(int, int)>& progress) {
+  std::vector<Rated> rated(records.size());
+  const Grid grid = Grid::square(dimension);
+  const int total = static_cast<int>(records.size());
+  for (std::size_t first = 0; first < records.size(); first += kRatingBatch) {
+    const std::size_t count = std::min(kRatingBatch, records.size() - first);
+    runJobs(static_cast<int>(count), threads, [&](int i) {
+      Rated& r = rated[first + static_cast<std::size_t>(i)];
+      r.record = std::move(records[first + static_cast<std::size_t>(i)]);
+      r.rating = rateSlides(r.record.layout, grid);
+      r.fewest = knownFewestSlides(r.rating, r.record.moves);
+    });
+    if (progress) progress(static_cast<int>(first + count), total);
+  }
+  return rated;
+}
 
 }  // namespace
 
@@ -37,6 +68,95 @@ BatchRecords readBatchRecords(std::string_view source, std::string_view text) {
   return out;
 }
 
+namespace {
+
+int boardSide(std::string_view layout) {
+  int n = 0;
+  while ((n + 1) * (n + 1) <= static_cast<int>(layout.size())) ++n;
+  return n * n == static_cast<int>(layout.size()) ? n : 0;
+}
+
+// A record whose header is made from its lines, kept when it passes the record check.
+void keepChecked(BatchRecords& out, const std::string& where, LevelRecord r, bool reversalsAllowed = false) {
+  r.moves = 0;
+  if (const auto moves = parseSolution(r.solution)) r.moves = static_cast<int>(moves->size());
+  r.length = roadLength(r.answer);
+  r.fixed = static_cast<int>(std::count_if(r.layout.begin(), r.layout.end(),
+                                           [](char c) { return tileKind(c) == TileKind::FixedMiddle; }));
+  const RecordCheck check = checkRecord(levelHeader(r), r.layout, r.answer, r.solution, reversalsAllowed);
+  if (!check.error.empty()) {
+    out.problems.push_back(where + check.error);
+    return;
+  }
+  out.records.push_back(std::move(r));
+}
+
+BatchRecords readSliderPuzzles(std::string_view source, const std::vector<std::string_view>& lines) {
+  BatchRecords out;
+  for (std::size_t at = 0; at < lines.size(); at += 4) {
+    const std::string where = std::string(source) + " line " + std::to_string(at + 1) + ": ";
+    if (at + 4 > lines.size() || !lines[at + 3].empty()) {
+      out.problems.push_back(where + (at + 4 > lines.size() ? "the last record does not have four lines"
+                                                           : "the fourth line of the record is not empty"));
+      if (at + 4 > lines.size()) break;
+      continue;
+    }
+    LevelRecord r;
+    r.number = static_cast<int>(at / 4) + 1;
+    r.layout = std::string(lines[at]);
+    r.answer = std::string(lines[at + 1]);
+    r.solution = std::string(lines[at + 2]);
+    keepChecked(out, where, std::move(r));
+  }
+  return out;
+}
+
+BatchRecords readRoadEditorFile(std::string_view source, const std::vector<std::string_view>& lines) {
+  BatchRecords out;
+  for (std::size_t at = 0; at < lines.size(); ++at) {
+    if (!lines[at].starts_with("Level ") || at + 1 >= lines.size()) continue;
+    const std::string where = std::string(source) + " line " + std::to_string(at + 2) + ": ";
+    const std::string layout(lines[at + 1]);
+    const int n = boardSide(layout);
+    if (n < 2 || n > 8) {
+      out.problems.push_back(where + "the board is not a square of 2x2 to 8x8 tile codes");
+      continue;
+    }
+    const auto join = slidesToJoin(layout, Grid::square(n));
+    if (!join) {
+      out.problems.push_back(where + "no slides found that join the road within " + std::to_string(kRatingLayouts) +
+                             " layouts");
+      continue;
+    }
+    LevelRecord r;
+    r.number = static_cast<int>(out.records.size()) + 1;
+    r.layout = layout;
+    r.answer = join->joined;
+    for (char& c : r.answer) c = tilePorts(c) ? movableCode(c) : '#';
+    // Undoing the record from last to first makes the joining slides in order.
+    std::vector<Move> recorded;
+    for (auto it = join->slides.rbegin(); it != join->slides.rend(); ++it) recorded.push_back(reversed(*it));
+    r.solution = solutionText(recorded);
+    keepChecked(out, where, std::move(r), true);
+  }
+  if (out.records.empty() && out.problems.empty())
+    out.problems.push_back(std::string(source) + ": no \"Level \" record with a board after it");
+  return out;
+}
+
+}  // namespace
+
+BatchRecords readRoadRecords(std::string_view source, std::string_view text) {
+  const std::vector<std::string_view> lines = textLines(text);
+  std::size_t first = 0;
+  while (first < lines.size() && lines[first].empty()) ++first;
+  if (first == lines.size()) return readBatchRecords(source, text);
+  const std::string_view head = lines[first];
+  if (head.starts_with("Level ") && head.find("(Move:") != std::string_view::npos) return readBatchRecords(source, text);
+  if (head.starts_with("Level ") || head.starts_with("Solution ")) return readRoadEditorFile(source, lines);
+  return readSliderPuzzles(source, lines);
+}
+
 std::vector<std::string> collectionNamesFor(int dimension) {
   std::vector<std::string> names;
   const std::string prefix = "Levels_" + std::to_string(dimension) + "x" + std::to_string(dimension) + "_";
@@ -45,7 +165,20 @@ std::vector<std::string> collectionNamesFor(int dimension) {
   return names;
 }
 
-CollectionSet makeCollections(int dimension, std::vector<LevelRecord> records, int perPack) {
+std::string giveAwayProblem(const SlideRating& rating, int recordedMoves) {
+  if (rating.fewest == 0) return "the road is joined before any slide";
+  if (rating.fewest > 0 && rating.fewest <= kGiveAwaySlides && recordedMoves >= rating.fewest + kGiveAwayMargin)
+    return "the road joins after " + std::to_string(rating.fewest) + " slide" + (rating.fewest == 1 ? "" : "s") +
+           ", the record claims " + std::to_string(recordedMoves);
+  return "";
+}
+
+int knownFewestSlides(const SlideRating& rating, int recordedMoves) {
+  return rating.fewest >= 0 ? rating.fewest : recordedMoves;
+}
+
+CollectionSet makeCollections(int dimension, std::vector<LevelRecord> records, int perPack, int threads,
+                              const std::function<void(int, int)>& progress) {
   CollectionSet out;
   out.names = collectionNamesFor(dimension);
   if (out.names.size() != kPacks) {
@@ -61,24 +194,37 @@ CollectionSet makeCollections(int dimension, std::vector<LevelRecord> records, i
   });
   std::unordered_set<std::string> layouts;
   std::erase_if(records, [&](const LevelRecord& r) { return !layouts.insert(r.layout).second; });
-  const std::size_t band = records.size() / kPacks;
+
+  std::vector<Rated> rated = rateRecords(std::move(records), dimension, threads, progress);
+  std::erase_if(rated, [&out](const Rated& r) {
+    if (r.rating.fewest == 0) ++out.joinedAtStart;
+    else if (!giveAwayProblem(r.rating, r.record.moves).empty()) ++out.giveAways;
+    else return false;
+    return true;
+  });
+  std::stable_sort(rated.begin(), rated.end(), [](const Rated& a, const Rated& b) { return a.fewest < b.fewest; });
+
+  const std::size_t band = rated.size() / kPacks;
   if (perPack < 1 || band < static_cast<std::size_t>(perPack)) {
-    out.error = std::to_string(records.size()) + " different " + std::to_string(dimension) + "x" +
-                std::to_string(dimension) + " records, fewer than the " + std::to_string(kPacks * std::max(perPack, 1)) +
-                " needed for " + std::to_string(perPack) + " a pack";
+    out.error = std::to_string(rated.size()) + " different " + std::to_string(dimension) + "x" +
+                std::to_string(dimension) + " records fair to play, fewer than the " +
+                std::to_string(kPacks * std::max(perPack, 1)) + " needed for " + std::to_string(perPack) + " a pack";
     return out;
   }
   for (int pack = 0; pack < kPacks; ++pack) {
     std::string text;
-    long moves = 0;
+    long moves = 0, fewest = 0;
     for (int i = 0; i < perPack; ++i) {
-      LevelRecord r = records[pack * band + static_cast<std::size_t>(i) * band / perPack];
+      const Rated& picked = rated[pack * band + static_cast<std::size_t>(i) * band / perPack];
+      LevelRecord r = picked.record;
       r.number = i + 1;
       moves += r.moves;
+      fewest += picked.fewest;
       text += collectionRecordText(r);
     }
     out.texts.push_back(std::move(text));
     out.meanMoves.push_back(static_cast<double>(moves) / perPack);
+    out.meanFewest.push_back(static_cast<double>(fewest) / perPack);
   }
   return out;
 }

@@ -1,10 +1,12 @@
 // The six level collections of one board size, Practice to Extreme, gathered from batch converter output.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "rules/road_rating.h"
 #include "rules/road_records.h"
 
 namespace tw::road {
@@ -18,19 +20,44 @@ struct BatchRecords {
 };
 BatchRecords readBatchRecords(std::string_view source, std::string_view text);
 
+// The records of any file a road tool writes, told apart by their first line: the batch converters' output
+// (readBatchRecords); the interactive converter's SliderPuzzles.txt (layout, answer, solution, empty; the
+// header's counts taken from them); or the road editor's Fennick_Brisa.data ("", "Level " + label, board, "",
+// and "Solution " records, which are left alone), each board's solution found by slidesToJoin and its answer
+// the road it then joins (a fewest-slides solution may retrace a cell pair, which checkRecord then allows).
+// Every record kept passes checkRecord; the others are problems naming their line.
+BatchRecords readRoadRecords(std::string_view source, std::string_view text);
+
 // "Levels_4x4_Practice" ... "Levels_4x4_Extreme" for a board side.
 std::vector<std::string> collectionNamesFor(int dimension);
 
-// Six collections of `perPack` records each. The records (layouts seen twice kept once) are ordered by
-// move count, then by their text, cut into six equal bands from fewest to most moves, and `perPack`
-// records are taken evenly from each band; each pack holds them in that order, numbered from 1. The
-// order the records come in does not matter. `error` when there are too few.
+// Why the collection maker leaves a record out: its road is joined before any slide, or it joins within
+// kGiveAwaySlides slides while its recorded solution claims kGiveAwayMargin or more beyond that.
+inline constexpr int kGiveAwaySlides = kAlwaysSearchedSlides;
+inline constexpr int kGiveAwayMargin = 5;
+// "" for a record a player would judge fair, else the reason it is left out.
+std::string giveAwayProblem(const SlideRating& rating, int recordedMoves);
+
+// The fewest slides known to join a record's road: the search's answer, or the recorded solution's count when
+// the search stopped first.
+int knownFewestSlides(const SlideRating& rating, int recordedMoves);
+
+// Six collections of `perPack` records each. Layouts seen twice are kept once (the record with fewer moves);
+// every record is rated by rateSlides, and records that giveAwayProblem refuses are left out. The rest are
+// ordered by knownFewestSlides, then by moves and their text, cut into six equal bands from easiest to hardest,
+// and `perPack` records are taken evenly from each band; each pack holds them in that order, numbered from 1.
+// The order the records come in and `threads` do not matter. `progress(done, total)` counts rated records.
+// `error` when there are too few.
 struct CollectionSet {
   std::string error;
   std::vector<std::string> names;
   std::vector<std::string> texts;  // five-line records
   std::vector<double> meanMoves;
+  std::vector<double> meanFewest;  // knownFewestSlides on average
+  int joinedAtStart = 0;           // records left out, already joined
+  int giveAways = 0;               // records left out, joined within a few slides of a long record
 };
-CollectionSet makeCollections(int dimension, std::vector<LevelRecord> records, int perPack);
+CollectionSet makeCollections(int dimension, std::vector<LevelRecord> records, int perPack, int threads = 1,
+                              const std::function<void(int, int)>& progress = {});
 
 }  // namespace tw::road

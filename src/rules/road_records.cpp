@@ -182,7 +182,7 @@ LevelHeader parseLevelHeader(std::string_view text) {
 }
 
 RecordCheck checkRecord(std::string_view header, std::string_view layout, std::string_view answer,
-                        std::string_view solution) {
+                        std::string_view solution, bool reversalsAllowed) {
   RecordCheck r;
   const LevelHeader h = parseLevelHeader(header);
   if (!h.ok) {
@@ -203,7 +203,8 @@ RecordCheck checkRecord(std::string_view header, std::string_view layout, std::s
     r.emptyCells += c == '#';
   }
   if (r.error = countProblem(h, r); !r.error.empty()) return r;
-  if (r.error = reversedSlide(*moves); !r.error.empty()) return r;
+  if (!reversalsAllowed)
+    if (r.error = reversedSlide(*moves); !r.error.empty()) return r;
   std::string undone(layout);
   if (r.error = undoProblem(undone, *moves, n); !r.error.empty()) return r;
   if (r.error = answerProblem(undone, answer); !r.error.empty()) return r;

@@ -50,8 +50,10 @@ struct RecordCheck {
   int fixed = 0;       // fixed two-port tiles ("hvwxyz") in the layout
   int emptyCells = 0;  // "#" cells in the layout
 };
+// A record made for a board the designer drew (its fewest slides) may slide a tile back along a cell pair an
+// earlier slide took: `reversalsAllowed` skips that one rule, which only the converters' shuffle keeps.
 RecordCheck checkRecord(std::string_view header, std::string_view layout, std::string_view answer,
-                        std::string_view solution);
+                        std::string_view solution, bool reversalsAllowed = false);
 
 // A collection of five-line records, each checked; problems name the line (from 1) that starts the record.
 struct CollectionCheck {

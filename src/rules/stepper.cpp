@@ -1,6 +1,8 @@
 // The step loop, the logging and the appends every batch run shares.
 #include "rules/stepper.h"
 
+#include <algorithm>
+
 #include "rules/files.h"
 
 namespace tw {
@@ -26,6 +28,15 @@ bool Stepper::append(const std::string& name, std::string_view text, int records
   if (text.empty()) return true;
   // The text is whole lines; handed over without its last line break, which the append adds.
   if (text.back() == '\n') text.remove_suffix(1);
+  if (sinks_.dryRun) {
+    auto known = std::find_if(report_.wouldAppend.begin(), report_.wouldAppend.end(),
+                              [&name](const auto& file) { return file.first == name; });
+    if (known == report_.wouldAppend.end()) known = report_.wouldAppend.insert(known, {name, 0});
+    known->second += text.size() + 1;
+    report_.files.push_back(name);
+    report_.written += records;
+    return true;
+  }
   const std::string lines[1] = {std::string(text)};
   const FileResult result = appendLines(sinks_.dataDir + "/" + name, lines);
   if (!result) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tw {
@@ -13,6 +14,7 @@ namespace tw {
 struct RunSinks {
   std::string dataDir;
   std::function<void(const std::string& line)> log;
+  bool dryRun = false;  // appends only counted in the report: nothing is written
 };
 
 // How far a run got, and how it ended.
@@ -21,6 +23,8 @@ struct RunReport {
   std::vector<std::string> files;     // files appended to, in order
   std::vector<std::string> problems;  // lines, levels or collections skipped (each logged too)
   int written = 0;                    // raw paths or records appended; collections scanned
+  // A dry run's appends: each file once, in order, with the bytes that would have been appended to it.
+  std::vector<std::pair<std::string, std::size_t>> wouldAppend;
 };
 
 enum class StepResult { Working, Done, Failed };

@@ -36,4 +36,11 @@ std::size_t lineBreakAt(std::string_view text, std::size_t at) {
   return 0;
 }
 
+std::string echoed(std::string_view value) {
+  if (value.size() <= kEchoedLength) return std::string(value);
+  std::size_t cut = kEchoedLength;
+  while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(value.substr(0, cut)) + "...";
+}
+
 }  // namespace tw

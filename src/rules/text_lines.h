@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,5 +26,10 @@ std::string_view withoutLineEnd(std::string_view line);
 // Bytes of the line break that starts at `at` in UTF-8 text: LF, CR, VT, FF, NEL (U+0085), U+2028 and
 // U+2029 take their own length (a CR LF pair counts as one break); 0 when none starts there.
 std::size_t lineBreakAt(std::string_view text, std::size_t at);
+
+// A value as an error line shows it: whole up to kEchoedLength bytes, else its first kEchoedLength bytes (never
+// half a UTF-8 character) and "...", so that a huge value cannot flood the line.
+inline constexpr std::size_t kEchoedLength = 40;
+std::string echoed(std::string_view value);
 
 }  // namespace tw

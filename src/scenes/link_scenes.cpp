@@ -141,10 +141,11 @@ Panels makePanels(Engine& e, LinkScreen& screen, GameObject& canvas, float topDe
 
 // The debug display of updateData: the board's characters and the stroke's two objects.
 void debugTexts(Engine& e, LinkScreen& screen, GameObject& panel) {
-  buttonItem(e, "UpdateDataButton", panel, {220, 90}, "ButtonBlue", "updateData", "Debug", 40);
+  buttonItem(e, "UpdateDataButton", panel, {220, 96}, "ButtonBlue", "updateData", "Debug", 40);
   screen.startObjecttext = &textItem(e, "startObjecttext", panel, {200, 70}, "", 36, false);
   screen.endObjecttext = &textItem(e, "endObjecttext", panel, {200, 70}, "", 36, false);
-  screen.gameDatatext = &textItem(e, "gameDatatext", panel, {1000, 70}, "", 28);
+  // Deep enough to wrap a 9x9 board's 162 characters at a readable size.
+  screen.gameDatatext = &textItem(e, "gameDatatext", panel, {1000, 150}, "", 32);
 }
 
 // Binds a no-argument operation of the scene's one registered T.
@@ -248,7 +249,7 @@ GameObject& buildEditorFrame(Engine& e, T& editor, const std::string& title) {
   bindCloseLevelCompleted<T>(e);
   for (char c = 'A'; c <= 'K'; ++c) {
     const std::string op = std::string("CreateValue") + c;
-    buttonItem(e, op + "Button", *bottom, {92, 92}, std::string("LinkDot") + c, op);
+    buttonItem(e, op + "Button", *bottom, {96, 96}, std::string("LinkDot") + c, op);
     bindControl<T>(e, op, [c](T& t) { t.SetCreateValue(c); });
   }
   return *bottom;
@@ -266,15 +267,25 @@ void buildCreate(Engine& e) {
   auto& editor = host.addComponent<Create>();
   for (char code : kRoadCodes) editor.Slides[code] = roadTemplate(code);
   GameObject& bottom = buildEditorFrame(e, editor, "Road level editor");
+  // Deep enough for its 33 keys at a size a finger hits on a phone.
+  editor.panels[1].minButtonPixels = 44;
 
-  // Each road code's button shows its tile, with the code in a corner.
+  // Each road code's button shows its tile inside a plain key, with the code in a corner: a tile's road runs
+  // to its very edge, so the key's margin keeps every road inside the button.
   for (char code : kRoadCodes) {
     const std::string op = std::string("CreateValue_") + code;
-    UIButton& b = buttonItem(e, op + "Button", bottom, {92, 92}, road::tilePicture(code), op);
+    UIButton& b = buttonItem(e, op + "Button", bottom, {96, 96}, "", op);
+    auto& key = b.gameObject().component<UIImage>();
+    key.color = {0.86f, 0.88f, 0.93f, 1};
+    key.cornerRadius = 14;
+    GameObject& icon = ui::node(e, op + "Icon", &b.gameObject(), {{0.5f, 0.5f}, {0, 0}, {72, 72}});
+    icon.addComponent<UIImage>().sprite = road::tilePicture(code);
     auto& corner = ui::text(e, op + "Code", &b.gameObject(), {{1, 1}, {0, 0}, {44, 44}, {1, 1}},
                             std::string(1, code), 32, kWhite);
     corner.outline = true;
-    b.gameObject().component<FlowItem>().fonts.push_back({&corner, 32});
+    auto& flow = b.gameObject().component<FlowItem>();
+    flow.fonts.push_back({&corner, 32});
+    flow.insets.push_back({&icon, 0.76f});
     bindControl<Create>(e, op, [code](Create& t) { t.SetCreateValue(code); });
   }
   debugTexts(e, editor, bottom);

@@ -7,6 +7,7 @@
 
 #include "platform/engine.h"
 #include "rules/file_lock.h"
+#include "rules/text_lines.h"
 #include "rules/wording.h"
 
 namespace tw {
@@ -165,9 +166,9 @@ std::string Settings::setField(const std::string& field, const std::string& valu
     auto r = std::from_chars(value.data(), value.data() + value.size(), v);
     if (r.ec == std::errc::result_out_of_range || (r.ec == std::errc() && r.ptr == value.data() + value.size() &&
                                                    (v < lo || v > hi)))
-      return "value '" + value + "' for " + field + " is out of range (" + std::to_string(lo) + " to " +
+      return "value '" + echoed(value) + "' for " + field + " is out of range (" + std::to_string(lo) + " to " +
              std::to_string(hi) + ")";
-    if (r.ec != std::errc() || r.ptr != value.data() + value.size()) return "bad value '" + value + "' for " + field;
+    if (r.ec != std::errc() || r.ptr != value.data() + value.size()) return "bad value '" + echoed(value) + "' for " + field;
     out = v;
     return std::string();
   };
@@ -177,10 +178,10 @@ std::string Settings::setField(const std::string& field, const std::string& valu
   if (field == "IsSoundEnable") {
     if (value == "true" || value == "True" || value == "1") IsSoundEnable = true;
     else if (value == "false" || value == "False" || value == "0") IsSoundEnable = false;
-    else return "bad value '" + value + "' for IsSoundEnable (true or false)";
+    else return "bad value '" + echoed(value) + "' for IsSoundEnable (true or false)";
     return {};
   }
-  return "unknown settings field '" + field + "' (SelectedPack, SelectedLevel, PipeLevel, IsSoundEnable)";
+  return "unknown settings field '" + echoed(field) + "' (SelectedPack, SelectedLevel, PipeLevel, IsSoundEnable)";
 }
 
 void SaveFailedNotice::update() {

@@ -183,7 +183,35 @@ TEST(LinkPuzzleFiles, ReadBothFormsAndRefuseBadBoards) {
   }
   const auto none = readPuzzles("nothing here\n");
   ASSERT_TRUE(std::holds_alternative<ReadError>(none));
-  EXPECT_EQ(std::get<ReadError>(none).text(), "no \"Level n\" header with a board after it");
+  EXPECT_EQ(std::get<ReadError>(none).text(), "no board: no \"Level n\" header with a board after it, nor a board alone");
+}
+
+TEST(LinkPuzzleFiles, FilesWithoutHeadersHoldOneBoardToAGroupOfLines) {
+  // The link editor's file: solved boards between empty lines; then a board in rows, and a group that is none.
+  const std::string text = "\nAabBaabbaCCbAccB\n\n\nA##B\n####\n#CC#\nA##B\n\nA#B\n##\n";
+  const auto read = readLinkBoards(text);
+  const auto* list = std::get_if<std::vector<BoardOrError>>(&read);
+  ASSERT_TRUE(list != nullptr);
+  const std::vector<BoardOrError> records = *list;
+  ASSERT_EQ(records.size(), 3u);
+  const BoardRecord* solved = std::get_if<BoardRecord>(&records.at(0));
+  const BoardRecord* rows = std::get_if<BoardRecord>(&records.at(1));
+  ASSERT_TRUE(solved != nullptr && rows != nullptr);
+  EXPECT_EQ(solved->board, "AabBaabbaCCbAccB") << "kept as written, line cells and all";
+  EXPECT_EQ(solved->level, 1);
+  EXPECT_EQ(solved->line, 2);
+  EXPECT_EQ(rows->board, "A##B#####CC#A##B");
+  EXPECT_EQ(rows->level, 2);
+  EXPECT_EQ(rows->line, 5);
+  ASSERT_TRUE(std::holds_alternative<ReadError>(records[2]));
+  EXPECT_EQ(std::get<ReadError>(records[2]).text(), "line 10: level 3: 2 lines that are not the N rows of N cells of a board");
+  // The solver reads the same file, the solved board as its puzzle.
+  const auto puzzles = readPuzzles(text);
+  const auto* puzzleList = std::get_if<std::vector<PuzzleRecord>>(&puzzles);
+  ASSERT_TRUE(puzzleList != nullptr && !puzzleList->empty());
+  const Puzzle* first = std::get_if<Puzzle>(&puzzleList->front());
+  ASSERT_TRUE(first != nullptr);
+  EXPECT_EQ(first->board, "A##B#####CC#A##B");
 }
 
 TEST(LinkPuzzleFiles, ABadRecordSpoilsOnlyItself) {

@@ -256,5 +256,20 @@ TEST_F(LinkIoTest, PlayerLevelNamesWhatIsMissing) {
   EXPECT_EQ(std::get<RowFormLevel>(good).board, "A##B#####CC#A##B");
 }
 
+TEST_F(LinkIoTest, ThePlayerShowsALineFormCollectionsPuzzles) {
+  // The passes' form: the solved board on the header's next line; the player starts from its puzzle.
+  resources_["LinkLevels"] = "Level 1\nAabBaabbaCCbAccB\n\nLevel 2\nA##B#####CC#A##B\n\n";
+  for (int level : {1, 2}) {
+    const auto read = readPlayerLevel(io_, level);
+    ASSERT_TRUE(std::holds_alternative<RowFormLevel>(read)) << std::get<ReadError>(read).text();
+    const RowFormLevel& record = std::get<RowFormLevel>(read);
+    EXPECT_EQ(record.board, "A##B#####CC#A##B");
+    EXPECT_EQ(record.rows, (std::vector<std::string>{"A##B", "####", "#CC#", "A##B"}));
+    EXPECT_EQ(record.headerLine, level == 1 ? 1 : 4);
+    EXPECT_EQ(record.solutionRows.size(), level == 1 ? 4u : 0u);
+  }
+  EXPECT_TRUE(log_.empty());
+}
+
 }  // namespace
 }  // namespace tw::link

@@ -206,7 +206,7 @@ TEST(RoadCollections, SixBandsFromFewestToMostMovesNumberedFromOne) {
 
 TEST(RoadCollections, TooFewDifferentRecordsOrAnotherSizeIsAnError) {
   const std::vector<LevelRecord> records(30, recordWithMoves(3, 0));
-  EXPECT_EQ(makeCollections(4, records, 2).error, "1 different 4x4 records, fewer than the 12 needed for 2 a pack");
+  EXPECT_EQ(makeCollections(4, records, 2).error, "1 different 4x4 records fair to play, fewer than the 12 needed for 2 a pack");
   EXPECT_NE(makeCollections(7, records, 2).error, "");
 }
 

@@ -1,9 +1,13 @@
-// The shipped road content: every collection record replayed back to its road, headers that match, move
-// counts rising from Practice to Extreme, and raw resources the converters accept.
+// The shipped road content: every collection record replayed back to its road, headers that match, no record
+// joined before its first slide or given away soon after, packs rising from Practice to Extreme, and raw
+// resources the converters accept.
 #include <gtest/gtest.h>
 
 
+#include "oracles/road_tile_reader.h"
+#include "rules/road_collections.h"
 #include "rules/road_convert.h"
+#include "rules/road_rating.h"
 #include "rules/road_records.h"
 #include "rules/text_lines.h"
 #include "rules/road_runs.h"
@@ -29,19 +33,42 @@ TEST(RoadShipped, EveryCollectionRecordUndoesToItsRoad) {
   }
 }
 
-TEST(RoadShipped, MeanMovesRiseFromPracticeToExtremeWithinEachSize) {
+TEST(RoadShipped, NoRecordIsJoinedBeforeItsFirstSlideOrGivenAwaySoonAfter) {
+  // Read with tile rules of the test's own: none starts joined, and none that joins within three slides
+  // claims five or more slides beyond that.
+  for (const std::string& name : levelCollectionNames()) {
+    const std::string text = shipped(name);
+    const std::vector<std::string_view> lines = textLines(text);
+    for (std::size_t at = 0; at + 5 <= lines.size(); at += 5) {
+      const std::string layout(lines[at + 1]);
+      const int moves = parseLevelHeader(lines[at]).moves;
+      const int fewest = oracle::slidesToJoinPlain(layout, 3);
+      EXPECT_NE(fewest, 0) << name << " level " << at / 5 + 1 << " is joined before any slide: " << layout;
+      if (fewest > 0) {
+        EXPECT_LT(moves, fewest + 5) << name << " level " << at / 5 + 1 << " joins after " << fewest
+                                     << " slides and records " << moves << ": " << layout;
+      }
+    }
+  }
+}
+
+TEST(RoadShipped, PacksRiseFromPracticeToExtremeByFewestSlides) {
+  // Each pack runs from its easiest record to its hardest, and the next pack starts where it ended.
   const std::vector<std::string> names = levelCollectionNames();
   for (std::size_t size = 0; size < 3; ++size) {
-    double previous = 0;
+    const int n = static_cast<int>(size) + 4;
+    int previous = 0;
     for (std::size_t pack = 0; pack < 6; ++pack) {
       const std::string& name = names[size * 6 + pack];
-      const CollectionCheck check = checkCollection(shipped(name));
-      ASSERT_FALSE(check.records.empty()) << name;
-      double moves = 0;
-      for (const RecordCheck& r : check.records) moves += r.moves;
-      moves /= static_cast<double>(check.records.size());
-      EXPECT_GT(moves, previous) << name;
-      previous = moves;
+      const std::string text = shipped(name);
+    const std::vector<std::string_view> lines = textLines(text);
+      ASSERT_GE(lines.size(), 10u) << name;
+      const std::size_t last = ((lines.size() + 1) / 5 - 1) * 5;  // the text's last empty line is not a line
+      for (std::size_t at : {std::size_t{0}, last}) {
+        const int fewest = knownFewestSlides(rateSlides(lines[at + 1], Grid::square(n)), parseLevelHeader(lines[at]).moves);
+        EXPECT_GE(fewest, previous) << name << " line " << at + 1;
+        previous = fewest;
+      }
     }
   }
 }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "rules/text_lines.h"
+
 namespace tw {
 
 namespace {
@@ -14,8 +16,8 @@ std::string parseFrame(const std::string& s, long& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   bool digitsOnly = r.ptr == s.data() + s.size() && !s.empty() && s[0] != '-';
   if (digitsOnly && (r.ec == std::errc::result_out_of_range || (r.ec == std::errc() && out > kMaxScriptFrame)))
-    return "frame number " + s + " is too large (at most " + std::to_string(kMaxScriptFrame) + ")";
-  if (r.ec != std::errc() || !digitsOnly || out < 0) return "bad frame number '" + s + "'";
+    return "frame number " + echoed(s) + " is too large (at most " + std::to_string(kMaxScriptFrame) + ")";
+  if (r.ec != std::errc() || !digitsOnly || out < 0) return "bad frame number '" + echoed(s) + "'";
   return {};
 }
 

@@ -1087,13 +1087,25 @@ void SceneDrawer::drawFieldText(const Engine& engine, const UIText& text, const 
   const std::size_t fit = std::max<std::size_t>(1, static_cast<std::size_t>((r.h - 4) / skip));
   const std::size_t first = lines.size() > fit ? lines.size() - fit : 0;
   float y = r.y + (r.h - static_cast<float>(lines.size() - first) * skip) / 2;
+  const float room = std::max(1.0f, r.w - 2 * pad - 2 * kCaretWidth);
   for (std::size_t i = first; i < lines.size(); ++i, y += skip) {
-    const float w = lines[i].empty() ? 0 : measure(lines[i]);
+    std::string line = lines[i];
+    // Lines scrolled out above: the top line shown starts with "..." (keeping its end, which the next line
+    // follows), so a long label shows that more comes before.
+    if (i == first && first > 0) {
+      std::size_t cut = 0;
+      while (cut < line.size() && measure("..." + line.substr(cut)) > room) {
+        ++cut;
+        while (cut < line.size() && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) ++cut;
+      }
+      line = "..." + line.substr(cut);
+    }
+    const float w = line.empty() ? 0 : measure(line);
     float x = r.x + (r.w - w) / 2;
     if (t->align == TextAlign::Left) x = r.x + pad;
     if (t->align == TextAlign::Right) x = r.x + r.w - pad - kCaretWidth - w;
-    if (!lines[i].empty()) {
-      const TextTex* tex = textTexture(fontFile, lines[i], px, false, 0);
+    if (!line.empty()) {
+      const TextTex* tex = textTexture(fontFile, line, px, false, 0);
       if (tex->tex) {
         SDL_FRect d{x, y, static_cast<float>(tex->w), static_cast<float>(tex->h)};
         copy(tex->tex, tex->id, d, sdlColor(t->color));

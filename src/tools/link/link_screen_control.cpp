@@ -194,7 +194,8 @@ void LinkScreen::layout(bool force) {
   const float scale = e.canvasScale();
   // Everything stays above the advert banner's strip.
   const float free = canvas.y - vantor::kBannerHeight;
-  const float top = panels[0].minDepth, bottom = panels[1].minDepth, side = std::max(top, bottom);
+  const float top = depthFor(panels[0], canvas.x), bottom = depthFor(panels[1], canvas.x);
+  const float side = std::max(panels[0].minDepth, panels[1].minDepth);
   // Room for the board with the panels above and below it, or left and right of it (canvas units).
   const ScreenRect tallRoom{0, top, canvas.x, free - top - bottom};
   const ScreenRect wideRoom{side, 0, canvas.x - 2 * side, free};
@@ -245,43 +246,72 @@ void LinkScreen::placeNonModalPopup() {
   rect->offset = {area->offset.x + area->size.x / 2, area->offset.y + kMargin};
 }
 
+namespace {
+
+constexpr float kFlowPad = 24, kFlowGap = 14;
+
+using FlowItems = std::vector<std::pair<GameObject*, FlowItem*>>;
+
+FlowItems flowItemsOf(GameObject& panel) {
+  FlowItems items;
+  for (GameObject* child : panel.children()) {
+    if (auto* item = child->getComponent<FlowItem>(); item && child->activeSelf()) items.push_back({child, item});
+  }
+  return items;
+}
+
+// One row of a flowed panel at scale f: its items and their extent.
+struct FlowRow {
+  std::vector<std::size_t> items;
+  float width = 0, height = 0;
+};
+
+std::vector<FlowRow> flowRows(const FlowItems& items, float across, float f) {
+  std::vector<FlowRow> rows;
+  const float inner = across - 2 * kFlowPad;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const FlowItem& it = *items[i].second;
+    const float w = it.fullRow ? inner : it.size.x * f, h = it.size.y * f;
+    const bool wraps = !rows.empty() && !rows.back().items.empty() &&
+                       (rows.back().width + kFlowGap * f + w > inner || items[rows.back().items.back()].second->fullRow);
+    if (rows.empty() || it.fullRow || wraps) rows.push_back({});
+    FlowRow& row = rows.back();
+    row.width += (row.items.empty() ? 0 : kFlowGap * f) + w;
+    row.height = std::max(row.height, h);
+    row.items.push_back(i);
+  }
+  return rows;
+}
+
+float flowHeight(const std::vector<FlowRow>& rows, float f) {
+  float total = 0;
+  for (const FlowRow& r : rows) total += r.height;
+  return total + kFlowGap * f * static_cast<float>(rows.empty() ? 0 : rows.size() - 1);
+}
+
+}  // namespace
+
+float LinkScreen::depthFor(const LinkPanel& panel, float across) const {
+  GameObject* node = panel.node;
+  if (!node || panel.minButtonPixels <= 0) return panel.minDepth;
+  const FlowItems items = flowItemsOf(*node);
+  float f = 0;
+  for (const auto& [object, item] : items)
+    if (object->getComponent<UIButton>())
+      f = std::max(f, panel.minButtonPixels / (std::min(item->size.x, item->size.y) * engine().canvasScale()));
+  if (f <= 0) return panel.minDepth;
+  return std::max(panel.minDepth, flowHeight(flowRows(items, across, f), f) + 2 * kFlowPad + 1);
+}
+
 void LinkScreen::flowPanel(GameObject& panel) {
   const auto* panelRect = panel.getComponent<UIRect>();
   if (!panelRect) return;
   const Vec2 area = panelRect->size;
-  constexpr float kPad = 24, kGap = 14;
-  std::vector<std::pair<GameObject*, FlowItem*>> items;
-  for (GameObject* child : panel.children()) {
-    if (auto* item = child->getComponent<FlowItem>(); item && child->activeSelf()) items.push_back({child, item});
-  }
-  // Rows at scale f: each row's items and height.
-  struct Row {
-    std::vector<std::size_t> items;
-    float width = 0, height = 0;
-  };
-  auto rowsAt = [&](float f) {
-    std::vector<Row> rows;
-    const float inner = area.x - 2 * kPad;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      const FlowItem& it = *items[i].second;
-      const float w = it.fullRow ? inner : it.size.x * f, h = it.size.y * f;
-      const bool wraps = !rows.empty() && !rows.back().items.empty() &&
-                         (rows.back().width + kGap * f + w > inner || items[rows.back().items.back()].second->fullRow);
-      if (rows.empty() || it.fullRow || wraps) {
-        rows.push_back({});
-      }
-      Row& row = rows.back();
-      row.width += (row.items.empty() ? 0 : kGap * f) + w;
-      row.height = std::max(row.height, h);
-      row.items.push_back(i);
-    }
-    return rows;
-  };
-  auto heightOf = [&](const std::vector<Row>& rows, float f) {
-    float total = 0;
-    for (const Row& r : rows) total += r.height;
-    return total + kGap * f * static_cast<float>(rows.empty() ? 0 : rows.size() - 1);
-  };
+  constexpr float kPad = kFlowPad, kGap = kFlowGap;
+  const FlowItems items = flowItemsOf(panel);
+  auto rowsAt = [&](float f) { return flowRows(items, area.x, f); };
+  auto heightOf = [](const std::vector<FlowRow>& rows, float f) { return flowHeight(rows, f); };
+  using Row = FlowRow;
   // The largest scale, up to half as large again, at which every item fits across and all rows fit.
   auto fits = [&](const std::vector<Row>& rows, float f) {
     for (const auto& [object, item] : items) {
@@ -308,6 +338,13 @@ void LinkScreen::flowPanel(GameObject& panel) {
       rect->size = {w, h};
       for (auto& [text, size] : item->fonts) {
         if (UIText* t = text) t->fontSize = size * f;
+      }
+      for (auto& [child, fraction] : item->insets) {
+        auto* inner = child ? child->getComponent<UIRect>() : nullptr;
+        if (!inner) continue;
+        inner->anchor = inner->pivot = {0.5f, 0.5f};
+        inner->offset = {0, 0};
+        inner->size = {w * fraction, h * fraction};
       }
       x += w + kGap * f;
     }

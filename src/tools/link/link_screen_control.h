@@ -22,6 +22,8 @@ class FlowItem : public Component {
   Vec2 size{100, 100};
   bool fullRow = false;  // takes a row of its own, as wide as the panel
   std::vector<std::pair<Ref<UIText>, float>> fonts;  // texts it scales, with their full-scale sizes
+  // Children kept centred on it at this fraction of its size: an icon that must stay inside its button.
+  std::vector<std::pair<Ref<GameObject>, float>> insets;
 };
 
 // A UI panel beside the board: above and below it on tall screens, left and right on wide ones. Both keep
@@ -29,6 +31,9 @@ class FlowItem : public Component {
 struct LinkPanel {
   Ref<GameObject> node;
   float minDepth = 400;  // canvas units the panel needs across the board's edge (beside it: the larger of both)
+  // Above or below the board, the panel grows until each of its buttons is at least this many pixels across;
+  // 0 leaves it at minDepth.
+  float minButtonPixels = 0;
 };
 
 class LinkScreen : public Component {
@@ -97,6 +102,8 @@ class LinkScreen : public Component {
   // A popup that is not full screen (the editors') lies over the top of the first panel, off the board.
   void placeNonModalPopup();
   void flowPanel(GameObject& panel);
+  // Canvas units a panel above or below the board needs, `across` wide, for its buttons' minimum size.
+  float depthFor(const LinkPanel& panel, float across) const;
 
   // What the screen shows of the board, kept apart from the board itself: the squares and dots, and each live
   // segment's object in creation order.

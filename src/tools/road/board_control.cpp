@@ -256,6 +256,22 @@ void RoadToolLayout::update() {
   if (engine().screenWidth != laidWidth_ || engine().screenHeight != laidHeight_ || n != laidDimension_) relayout();
 }
 
+namespace {
+
+constexpr float kMargin = 24, kGap = 16, kButtonHeight = 150, kMinButtonWidth = 300, kColumn = 700;
+
+// Puts a UI node at `a` (canvas units, from the top left of its parent).
+void place(GameObject* o, const LayoutArea& a) {
+  auto* r = o->getComponent<UIRect>();
+  if (!r) return;
+  r->anchor = {0, 0};
+  r->pivot = {0, 0};
+  r->offset = {a.x, a.y};
+  r->size = {std::max(0.0f, a.w), std::max(0.0f, a.h)};
+}
+
+}  // namespace
+
 void RoadToolLayout::relayout() {
   Engine& e = engine();
   const RoadBoardControl* b = board;
@@ -263,136 +279,148 @@ void RoadToolLayout::relayout() {
   laidWidth_ = e.screenWidth;
   laidHeight_ = e.screenHeight;
   laidDimension_ = n;
-  const bool tall = isTall(e);
-  const float s = e.canvasScale();
-  const Vec2 canvas = e.canvasSize();
-  constexpr float kMargin = 24, kGap = 16, kButtonHeight = 150, kMinButtonWidth = 300, kColumn = 700;
+  const LayoutPlan plan = planLayout();
+  placeCamera(plan, n);
+  const std::optional<LayoutArea> boardArea = boardAreaOf(n);
+  if (!boardArea) return;
+  const auto [textArea, buttonArea] = panelAreas(plan, *boardArea);
+  // Columns beside the board have room to spare: texts and labels grow with them, up to half again.
+  const float textScale = plan.stacked ? 1.0f : std::clamp(textArea.w / 700.0f, 1.0f, 1.5f);
+  layTexts(plan, textArea, textScale);
+  layButtons(plan, buttonArea);
+}
+
+float RoadToolLayout::rowSpan(const GameObject* row) const { return row == MessageRow.get() ? 2.0f : 1.0f; }
+
+// Texts above and buttons below the board (a phone, or a square window), or texts left and buttons right of
+// it: whichever leaves the larger board, each panel at the size it needs.
+RoadToolLayout::LayoutPlan RoadToolLayout::planLayout() const {
+  const Engine& e = engine();
+  LayoutPlan plan;
+  plan.tall = isTall(e);
+  plan.canvas = e.canvasSize();
   // Nothing goes into the advert banner's strip along the bottom.
-  const float bottom = canvas.y - vantor::kBannerHeight;
-  GameObject* texts = TextPanel;
-  GameObject* buttons = ButtonPanel;
-  const auto rowSpan = [&](const GameObject* row) { return row == MessageRow.get() ? 2.0f : 1.0f; };
-  float textRows = 0;
-  if (texts)
-    for (const GameObject* row : texts->children()) textRows += rowSpan(row);
-  const int count = buttons ? static_cast<int>(buttons->children().size()) : 0;
+  plan.bottom = plan.canvas.y - vantor::kBannerHeight;
+  if (const GameObject* texts = TextPanel)
+    for (const GameObject* row : texts->children()) plan.textRows += rowSpan(row);
+  const GameObject* buttons = ButtonPanel;
+  plan.count = buttons ? static_cast<int>(buttons->children().size()) : 0;
+  const int stackColumns = std::clamp(static_cast<int>((plan.canvas.x - 2 * kMargin + kGap) / (kMinButtonWidth + kGap)),
+                                      1, std::max(1, std::min(3, plan.count)));
+  const int stackRows = (plan.count + stackColumns - 1) / stackColumns;
+  const float textNeed = plan.textRows * rowHeight + 2 * kMargin;
+  const float buttonNeed = plan.count == 0 ? 0 : stackRows * (kButtonHeight + kGap) - kGap + 2 * kMargin;
+  plan.stackRoom = {0, textNeed, plan.canvas.x, plan.bottom - textNeed - buttonNeed};
+  plan.sideRoom = {kColumn, 0, plan.canvas.x - 2 * kColumn, plan.bottom};
+  plan.stacked = plan.tall || std::min(plan.stackRoom.w, plan.stackRoom.h) >= std::min(plan.sideRoom.w, plan.sideRoom.h);
+  return plan;
+}
 
-  // Texts above and buttons below the board (a phone, or a square window), or texts left and buttons right
-  // of it: whichever leaves the larger board, each panel at the size it needs.
-  const int stackColumns =
-      std::clamp(static_cast<int>((canvas.x - 2 * kMargin + kGap) / (kMinButtonWidth + kGap)), 1, std::max(1, std::min(3, count)));
-  const int stackRows = (count + stackColumns - 1) / stackColumns;
-  const float textNeed = textRows * rowHeight + 2 * kMargin;
-  const float buttonNeed = count == 0 ? 0 : stackRows * (kButtonHeight + kGap) - kGap + 2 * kMargin;
-  const ScreenRect stackRoom{0, textNeed, canvas.x, bottom - textNeed - buttonNeed};
-  const ScreenRect sideRoom{kColumn, 0, canvas.x - 2 * kColumn, bottom};
-  const bool stacked =
-      tall || std::min(stackRoom.w, stackRoom.h) >= std::min(sideRoom.w, sideRoom.h);
-
-  // A phone keeps the tools' camera, the board across the screen's width; others fit it to its room.
-  if (GameObject* camObj = e.find("Main Camera")) {
-    if (auto* cam = camObj->getComponent<Camera>()) {
-      if (tall) {
-        fitCamera(e, n);
-        camObj->position.x = camObj->position.y = 0;
-      } else {
-        const ScreenRect room = stacked ? stackRoom : sideRoom;
-        const BoardView view = fitBoardView(e.screenWidth, e.screenHeight, n, static_cast<float>(n) * 0.95f,
-                                            {room.x * s, room.y * s, room.w * s, room.h * s});
-        cam->orthographicSize = view.orthographicSize;
-        camObj->position.x = view.x;
-        camObj->position.y = view.y;
-      }
-    }
+// A phone keeps the tools' camera, the board across the screen's width; others fit it to its room.
+void RoadToolLayout::placeCamera(const LayoutPlan& plan, int n) {
+  Engine& e = engine();
+  GameObject* camObj = e.find("Main Camera");
+  auto* cam = camObj ? camObj->getComponent<Camera>() : nullptr;
+  if (!cam) return;
+  if (plan.tall) {
+    fitCamera(e, n);
+    camObj->position.x = camObj->position.y = 0;
+    return;
   }
+  const float s = e.canvasScale();
+  const ScreenRect room = plan.stacked ? plan.stackRoom : plan.sideRoom;
+  const BoardView view = fitBoardView(e.screenWidth, e.screenHeight, n, static_cast<float>(n) * 0.95f,
+                                      {room.x * s, room.y * s, room.w * s, room.h * s});
+  cam->orthographicSize = view.orthographicSize;
+  camObj->position.x = view.x;
+  camObj->position.y = view.y;
+}
 
-  // The board's rectangle in canvas units.
+// The board's rectangle in canvas units, as the camera shows it.
+std::optional<LayoutArea> RoadToolLayout::boardAreaOf(int n) const {
+  const Engine& e = engine();
+  const float s = e.canvasScale();
   auto topLeft = e.worldToScreen({-n * 0.5f, n * 0.5f, 0});
   auto bottomRight = e.worldToScreen({n * 0.5f, -n * 0.5f, 0});
-  if (!topLeft || !bottomRight) return;
-  const float bx0 = topLeft->x / s, by0 = topLeft->y / s, bx1 = bottomRight->x / s, by1 = bottomRight->y / s;
+  if (!topLeft || !bottomRight) return std::nullopt;
+  const float x0 = topLeft->x / s, y0 = topLeft->y / s;
+  return LayoutArea{x0, y0, bottomRight->x / s - x0, bottomRight->y / s - y0};
+}
 
-  struct Area {
-    float x, y, w, h;
-  };
-  Area textArea{}, buttonArea{};
-  if (stacked) {
-    textArea = {kMargin, kMargin, canvas.x - 2 * kMargin, by0 - 2 * kMargin};
-    buttonArea = {kMargin, by1 + kMargin, canvas.x - 2 * kMargin, bottom - by1 - 2 * kMargin};
-  } else {
-    textArea = {kMargin, kMargin, bx0 - 2 * kMargin, bottom - 2 * kMargin};
-    buttonArea = {bx1 + kMargin, kMargin, canvas.x - bx1 - 2 * kMargin, bottom - 2 * kMargin};
+std::pair<LayoutArea, LayoutArea> RoadToolLayout::panelAreas(const LayoutPlan& plan, const LayoutArea& shown) const {
+  const float bx0 = shown.x, by0 = shown.y, bx1 = shown.x + shown.w, by1 = shown.y + shown.h;
+  const Vec2 canvas = plan.canvas;
+  if (plan.stacked)
+    return {{kMargin, kMargin, canvas.x - 2 * kMargin, by0 - 2 * kMargin},
+            {kMargin, by1 + kMargin, canvas.x - 2 * kMargin, plan.bottom - by1 - 2 * kMargin}};
+  return {{kMargin, kMargin, bx0 - 2 * kMargin, plan.bottom - 2 * kMargin},
+          {bx1 + kMargin, kMargin, canvas.x - bx1 - 2 * kMargin, plan.bottom - 2 * kMargin}};
+}
+
+// Every text under `o` at `f` times the size the scene gave it.
+void RoadToolLayout::scaleFonts(GameObject* o, float f) {
+  if (auto* t = o->getComponent<UIText>()) {
+    auto [it, fresh] = baseFontSize_.try_emplace(o->id(), t->fontSize);
+    t->fontSize = it->second * f;
   }
-  auto place = [](GameObject* o, const Area& a) {
-    auto* r = o->getComponent<UIRect>();
-    if (!r) return;
-    r->anchor = {0, 0};
-    r->pivot = {0, 0};
-    r->offset = {a.x, a.y};
-    r->size = {std::max(0.0f, a.w), std::max(0.0f, a.h)};
-  };
+  for (GameObject* child : o->children()) scaleFonts(child, f);
+}
 
-  // Columns beside the board have room to spare: texts and labels grow with them, up to half again.
-  const float textScale = stacked ? 1.0f : std::clamp(textArea.w / 700.0f, 1.0f, 1.5f);
-  auto scaleFonts = [&](GameObject* o, float f, auto&& self) -> void {
-    if (auto* t = o->getComponent<UIText>()) {
-      auto [it, fresh] = baseFontSize_.try_emplace(o->id(), t->fontSize);
-      t->fontSize = it->second * f;
-    }
-    for (GameObject* child : o->children()) self(child, f, self);
-  };
-
-  if (texts) {
-    place(texts, textArea);
-    const auto& rows = texts->children();
-    const float rh = textRows <= 0 ? 0 : std::min(rowHeight * textScale, textArea.h / textRows);
-    float y = 0;
-    for (GameObject* row : rows) {
-      const float h = rh * rowSpan(row);
-      place(row, {0, y, textArea.w, h});
-      y += h;
-      scaleFonts(row, textScale, scaleFonts);
-      // A caption row keeps its caption and value side by side at the new size.
-      float x = 0;
-      for (GameObject* part : row->children()) {
-        auto* r = part->getComponent<UIRect>();
-        if (!r) continue;
-        auto [it, fresh] = baseWidth_.try_emplace(part->id(), r->size.x);
-        r->size = {it->second * textScale, h};
-        r->offset.x = x;
-        x += r->size.x;
-      }
+// The text rows down the text area, each caption and value side by side at the row's size.
+void RoadToolLayout::layTexts(const LayoutPlan& plan, const LayoutArea& area, float textScale) {
+  GameObject* texts = TextPanel;
+  if (!texts) return;
+  place(texts, area);
+  const float rh = plan.textRows <= 0 ? 0 : std::min(rowHeight * textScale, area.h / plan.textRows);
+  float y = 0;
+  for (GameObject* row : texts->children()) {
+    const float h = rh * rowSpan(row);
+    place(row, {0, y, area.w, h});
+    y += h;
+    scaleFonts(row, textScale);
+    float x = 0;
+    for (GameObject* part : row->children()) {
+      auto* r = part->getComponent<UIRect>();
+      if (!r) continue;
+      auto [it, fresh] = baseWidth_.try_emplace(part->id(), r->size.x);
+      r->size = {it->second * textScale, h};
+      r->offset.x = x;
+      x += r->size.x;
     }
   }
-  if (buttons && count > 0) {
-    place(buttons, buttonArea);
-    const auto& list = buttons->children();
-    // Stacked: a grid as wide as the screen, buttons at least 300 units wide. Beside the board: the fewest
-    // columns whose buttons, up to 600 units wide and growing with it, fit the height.
-    int columns = std::clamp(static_cast<int>((buttonArea.w + kGap) / (kMinButtonWidth + kGap)), 1, std::min(3, count));
-    float bw = 0, labelScale = 1, bh = 0;
-    auto size = [&](int cols) {
-      const int rows = (count + cols - 1) / cols;
-      bw = (buttonArea.w - kGap * static_cast<float>(cols - 1)) / static_cast<float>(cols);
-      if (!stacked) bw = std::min(bw, 600.0f);
-      labelScale = stacked ? 1.0f : std::clamp(bw / 330.0f, 1.0f, 1.5f);
-      bh = kButtonHeight * labelScale;
-      return rows * (bh + kGap) - kGap <= buttonArea.h;
-    };
-    if (!stacked) {
-      columns = 1;
-      while (!size(columns) && columns < std::min(3, count)) ++columns;
-    }
-    size(columns);
-    const int rows = (count + columns - 1) / columns;
-    bh = std::min(bh, (buttonArea.h - kGap * static_cast<float>(rows - 1)) / static_cast<float>(rows));
-    for (int i = 0; i < count; ++i) {
-      const int r = i / columns, c = i % columns;
-      place(list[i], {c * (bw + kGap), r * (bh + kGap), bw, bh});
-      for (GameObject* label : list[i]->children()) {
-        if (auto* lr = label->getComponent<UIRect>()) lr->size = {bw - 24, bh * 0.7f};
-        scaleFonts(label, labelScale, scaleFonts);
-      }
+}
+
+// Stacked: a grid as wide as the screen, buttons at least 300 units wide. Beside the board: the fewest
+// columns whose buttons, up to 600 units wide and growing with it, fit the height.
+void RoadToolLayout::layButtons(const LayoutPlan& plan, const LayoutArea& area) {
+  GameObject* buttons = ButtonPanel;
+  const int count = plan.count;
+  if (!buttons || count <= 0) return;
+  place(buttons, area);
+  int columns = std::clamp(static_cast<int>((area.w + kGap) / (kMinButtonWidth + kGap)), 1, std::min(3, count));
+  float bw = 0, labelScale = 1, bh = 0;
+  auto size = [&](int cols) {
+    const int rows = (count + cols - 1) / cols;
+    bw = (area.w - kGap * static_cast<float>(cols - 1)) / static_cast<float>(cols);
+    if (!plan.stacked) bw = std::min(bw, 600.0f);
+    labelScale = plan.stacked ? 1.0f : std::clamp(bw / 330.0f, 1.0f, 1.5f);
+    bh = kButtonHeight * labelScale;
+    return rows * (bh + kGap) - kGap <= area.h;
+  };
+  if (!plan.stacked) {
+    columns = 1;
+    while (!size(columns) && columns < std::min(3, count)) ++columns;
+  }
+  size(columns);
+  const int rows = (count + columns - 1) / columns;
+  bh = std::min(bh, (area.h - kGap * static_cast<float>(rows - 1)) / static_cast<float>(rows));
+  const auto& list = buttons->children();
+  for (int i = 0; i < count; ++i) {
+    const int r = i / columns, c = i % columns;
+    place(list[i], {c * (bw + kGap), r * (bh + kGap), bw, bh});
+    for (GameObject* label : list[i]->children()) {
+      if (auto* lr = label->getComponent<UIRect>()) lr->size = {bw - 24, bh * 0.7f};
+      scaleFonts(label, labelScale);
     }
   }
 }

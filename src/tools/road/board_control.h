@@ -98,6 +98,11 @@ class RoadBoardControl : public Component {
   Shown shown_;
 };
 
+// A rectangle in canvas units, from the top left.
+struct LayoutArea {
+  float x = 0, y = 0, w = 0, h = 0;
+};
+
 // Keeps a tool scene readable at any window shape: texts above and buttons below the board on phones and
 // square windows, beside it on wide ones, all above the advert banner's strip, buttons on a grid and texts
 // in a column, none overlapping; re-laid when the window changes.
@@ -113,6 +118,25 @@ class RoadToolLayout : public Component {
   void relayout();
 
  private:
+  // What the layout decides before placing anything: the room each arrangement leaves the board.
+  struct LayoutPlan {
+    bool tall = false, stacked = false;
+    Vec2 canvas;
+    float bottom = 0;    // the canvas height above the banner's strip
+    float textRows = 0;  // text rows, the message row counting twice
+    int count = 0;       // buttons
+    ScreenRect stackRoom, sideRoom;
+  };
+  float rowSpan(const GameObject* row) const;
+  LayoutPlan planLayout() const;
+  void placeCamera(const LayoutPlan& plan, int n);
+  std::optional<LayoutArea> boardAreaOf(int n) const;
+  // The text area and the button area around the board.
+  std::pair<LayoutArea, LayoutArea> panelAreas(const LayoutPlan& plan, const LayoutArea& shown) const;
+  void scaleFonts(GameObject* o, float f);
+  void layTexts(const LayoutPlan& plan, const LayoutArea& area, float textScale);
+  void layButtons(const LayoutPlan& plan, const LayoutArea& area);
+
   int laidWidth_ = 0, laidHeight_ = 0, laidDimension_ = -1;
   std::unordered_map<std::uint64_t, float> baseFontSize_, baseWidth_;  // as the scene built them, by object
 };

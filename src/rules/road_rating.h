@@ -1,0 +1,47 @@
+// How hard a road slide board is: whether its road is already joined, and the fewest slides that join it,
+// found by a breadth-first search over slides that stops after a bounded number of layouts.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rules/grid.h"
+#include "rules/road_board.h"
+
+namespace tw::road {
+
+// The cell the road reaches last when walked from the start tile through matching ports; -1 when there is
+// no single start tile.
+int roadWalkEnd(std::string_view layout, const Grid& g);
+// The road runs unbroken from the start tile into an end tile: the board is solved.
+bool roadJoined(std::string_view layout, const Grid& g);
+
+// Layouts a rating search visits at most before it stops; every layout within kAlwaysSearchedSlides slides is
+// visited whatever the bound.
+inline constexpr std::size_t kRatingLayouts = 5000;
+inline constexpr int kAlwaysSearchedSlides = 3;
+
+// The result of a fewest-slides search. `fewest` is the fewest slides of movable tiles into empty neighbouring
+// cells that join the road, or -1 when the search stopped first; every layout up to `searched` slides away
+// was then visited without a join, so the fewest is more than that.
+struct SlideRating {
+  int fewest = -1;
+  int searched = 0;
+  // The fewest slides when found, else the bound the search proved: searched + 1.
+  int atLeast() const { return fewest >= 0 ? fewest : searched + 1; }
+};
+SlideRating rateSlides(std::string_view layout, const Grid& g, std::size_t maxLayouts = kRatingLayouts);
+
+// The fewest slides that join the road, oldest first, and the layout they end on; nothing when the same
+// bounded search finds none.
+struct JoiningSlides {
+  std::vector<Move> slides;
+  std::string joined;
+};
+std::optional<JoiningSlides> slidesToJoin(std::string_view layout, const Grid& g,
+                                          std::size_t maxLayouts = kRatingLayouts);
+
+}  // namespace tw::road
