@@ -158,6 +158,40 @@ TEST(LinkSolver, AgreesWithThePlainSearchOnLargeBoards) {
   for (int count = 0; count < 3; ++count) EXPECT_GT(answers[count], 3) << count;
 }
 
+// The rating's effort figures order the shipped collections, so they must never move: the count and the
+// effort on fixed boards of 5x5 to 11x11 (unique, several fillings, none, and one cut short by its budget).
+TEST(LinkSolver, TheRatingsEffortStaysTheSame) {
+  constexpr std::uint64_t kUnlimited = ~std::uint64_t{0};
+  struct Case {
+    const char* puzzle;
+    std::uint64_t budget;
+    int count;
+    std::uint64_t nodes, analyses;
+    bool capped;
+  };
+  const Case cases[] = {
+      {"A######C#B######A#B#C####", kUnlimited, 2, 5, 4, false},
+      {"#BB#########D#####C####A##D#AC######", kUnlimited, 0, 57, 43, false},
+      {"AC####E######B#######CE#A##B########D###D########", kUnlimited, 1, 7, 15, false},
+      {"C#F#####C############F####E#B##B################A##A####D####E#D", kUnlimited, 0, 967, 1009, false},
+      {"A#########GE#F###D##EDF###C#####C##H###B######H###G##A#########B", kUnlimited, 1, 9, 14, false},
+      {"B#######A#G####F#####D####A########E#####F##H####G#########C###B##E###D#C#######H", kUnlimited, 1, 3957, 3603, false},
+      {"####B###A##H########G###C#####DH#B#AC#######E##########FG##DE####F###############", kUnlimited, 2, 686, 677, false},
+      {"#########J######H#E#####A#G#H##B######G##J##C##B#######C###F###I###EF###D######D#########I#########A", kUnlimited, 2, 178, 217, false},
+      {"J###IG#####CD############J#FI#####E##H#####F##G#H##D##################B######CB####A######AE########", kUnlimited, 1, 849, 815, false},
+      {"####################I##GJ#####G###F####H#######D##C#J##########I####EB##H#F###############ED###A#B######C##########A#####", kUnlimited, 1, 10414, 9704, false},
+      {"B###########C#B##E############F##A###F#J###J####G####D########K##D####H############I##########E#IH###CA#K###############G", kUnlimited, 2, 5021, 3945, false},
+      {"########B#####A##EE########H##################F#A#######I########B#####G##D#####C###F######D#H##############IG###C#######", 5000, 0, 5001, 4723, true},
+  };
+  for (const Case& c : cases) {
+    const SolveResult rated = rateLinks(c.puzzle, c.budget);
+    EXPECT_EQ(rated.count, c.count) << c.puzzle;
+    EXPECT_EQ(rated.nodes, c.nodes) << c.puzzle;
+    EXPECT_EQ(rated.analyses, c.analyses) << c.puzzle;
+    EXPECT_EQ(rated.capped, c.capped) << c.puzzle;
+  }
+}
+
 // Whether `solution` fills `puzzle`: the same dots, every cell coloured, and each colour's cells one line
 // that never touches itself (each dot has one neighbour of its colour, every other cell two, all joined).
 bool fillsWithoutTouching(const std::string& puzzle, const std::string& solution) {
