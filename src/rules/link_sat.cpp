@@ -37,7 +37,7 @@ constexpr Tactic kTactics[] = {{32, true, false}, {64, true, false}, {128, true,
 
 class Encoding {
  public:
-  Encoding(std::string_view puzzle, const Tactic& tactic, Touching touching)
+  Encoding(std::string_view puzzle, const Tactic& tactic, Touching touching, std::string_view unlike)
       : grid_(Grid::square(boardSide(puzzle.size()))), puzzle_(puzzle), touching_(touching),
         sat_(tactic.restartUnit) {
     for (char c : puzzle) {
@@ -66,6 +66,7 @@ class Encoding {
     }
     for (int cell = 0; cell < grid_.cells; ++cell) addCell(cell);
     addNoSquares();
+    if (!unlike.empty()) addUnlike(unlike);
   }
 
   SatFilling solve(std::uint64_t maxDecisions, const std::atomic<std::uint64_t>& bound) {
@@ -151,6 +152,18 @@ class Encoding {
     }
   }
 
+  // Some line cell takes another colour than it has in `solved`.
+  void addUnlike(std::string_view solved) {
+    std::vector<Lit> other;
+    for (int cell = 0; cell < grid_.cells; ++cell) {
+      const char c = solved[static_cast<std::size_t>(cell)];
+      if (!isUpper(c) && colourIndex(c) >= 0 && colourOf_[colourIndex(c)] >= 0) {
+        other.push_back(Sat::no(var(cell, colourOf_[colourIndex(c)])));
+      }
+    }
+    sat_.addClause(other);
+  }
+
   // The four edges around a square would be a loop of their own: ruled out from the start.
   void addNoSquares() {
     for (int r = 0; r + 1 < grid_.side; ++r) {
@@ -232,12 +245,13 @@ class Encoding {
 // Races the tactics on threads of their own. The answer is the one of the search that needed the fewest
 // decisions (the first tactic of those on a tie), so it is the same on every run however the threads are
 // scheduled; a search stops once it has taken more decisions than one that has finished.
-SatFilling findFilling(std::string_view puzzle, std::uint64_t maxDecisions, Touching touching) {
+SatFilling findFilling(std::string_view puzzle, std::uint64_t maxDecisions, Touching touching,
+                       std::string_view unlike) {
   constexpr std::size_t kCount = std::size(kTactics);
   std::atomic<std::uint64_t> fewest{std::numeric_limits<std::uint64_t>::max()};
   std::array<SatFilling, kCount> results;
   auto race = [&](std::size_t i) {
-    results[i] = Encoding(puzzle, kTactics[i], touching).solve(maxDecisions, fewest);
+    results[i] = Encoding(puzzle, kTactics[i], touching, unlike).solve(maxDecisions, fewest);
     if (results[i].outcome == SatFilling::Outcome::Unknown) return;
     std::uint64_t seen = fewest.load();
     while (results[i].decisions < seen && !fewest.compare_exchange_weak(seen, results[i].decisions)) {

@@ -21,7 +21,9 @@ struct SatFilling {
 enum class Touching { Never, Allowed };
 
 // Searches a checked puzzle (no line cells, each dot letter on two cells) for a filling: every cell covered,
-// each colour one line between its dots.
-SatFilling findFilling(std::string_view puzzle, std::uint64_t maxDecisions, Touching touching = Touching::Never);
+// each colour one line between its dots. Given `unlike`, a solved board of the puzzle, only a filling that
+// colours some cell otherwise counts.
+SatFilling findFilling(std::string_view puzzle, std::uint64_t maxDecisions, Touching touching = Touching::Never,
+                       std::string_view unlike = {});
 
 }  // namespace tw::link

@@ -85,20 +85,19 @@ SolveResult solveLinks(std::string_view board, const SolveOptions& options) {
   const std::string puzzle = puzzleOf(board);
   if (puzzleProblem(puzzle)) return {};
   if (options.stopAtFirst) return firstFilling(puzzle, options);
-  // A count first looks for two fillings without self-touching lines on a quarter of the budget; two
-  // settle it. When it found none, the satisfiability race shows at once whether the board has any filling
-  // at all: none is a count of 0. Otherwise the full search counts, knowing the filling found, if any. It does
-  // not probe: a proof visits every state anyway, and probing would only look at each one twice.
-  SolveOptions quarter = options;
-  quarter.nodeBudget = std::max<std::uint64_t>(1, options.nodeBudget / 4);
-  SolveResult strict = searchLinks(puzzle, quarter, {.strict = true, .probe = true});
-  if (strict.count == 2) return strict;
-  if (strict.count == 0) {
-    const SatFilling any = findFilling(puzzle, satDecisions(options, strict.nodes), Touching::Allowed);
-    if (any.outcome == SatFilling::Outcome::None) return fromFilling(any, strict);
-    strict.nodes += any.decisions;
-  }
-  return addEffort(searchLinks(puzzle, after(options, strict.nodes), {}, strict.solution), strict);
+  // A count takes the first filling, then asks the satisfiability race for a filling that colours some cell
+  // otherwise: none proves the first one the only one, without listing the ways lines can run. Should the race
+  // run out of decisions, the line search counts on, knowing the filling found.
+  SolveOptions one = options;
+  one.stopAtFirst = true;
+  SolveResult first = firstFilling(puzzle, one);
+  if (first.count == 0) return first;
+  const SatFilling other =
+      findFilling(puzzle, satDecisions(options, first.nodes), Touching::Allowed, first.solution);
+  first.nodes += other.decisions;
+  if (other.outcome == SatFilling::Outcome::Found) first.count = 2;
+  if (other.outcome != SatFilling::Outcome::Unknown) return first;
+  return addEffort(searchLinks(puzzle, after(options, first.nodes), {}, first.solution), first);
 }
 
 SolveResult rateLinks(std::string_view board, std::uint64_t nodeBudget) {

@@ -165,10 +165,24 @@ void SatSolver::analyse(int conflict, std::vector<Lit>& learnt, int& backLevel) 
     --open;
   } while (open > 0);
   learnt[0] = p ^ 1;
+  // A literal whose reason is made false by the others already is left out.
+  std::uint32_t levels = 0;
+  for (std::size_t i = 1; i < learnt.size(); ++i) levels |= levelBit(learnt[i] >> 1);
+  cleared_.clear();
+  std::size_t kept = 1;
+  for (std::size_t i = 1; i < learnt.size(); ++i) {
+    if (reason_[learnt[i] >> 1] == kNoReason || !implied(learnt[i], levels)) {
+      learnt[kept++] = learnt[i];
+    } else {
+      cleared_.push_back(learnt[i] >> 1);
+    }
+  }
+  for (std::size_t i = 1; i < kept; ++i) seen_[learnt[i] >> 1] = 0;
+  for (int v : cleared_) seen_[v] = 0;
+  learnt.resize(kept);
   backLevel = 0;
   std::size_t highest = 1;
   for (std::size_t i = 1; i < learnt.size(); ++i) {
-    seen_[learnt[i] >> 1] = 0;
     if (levelOf_[learnt[i] >> 1] > backLevel) {
       backLevel = levelOf_[learnt[i] >> 1];
       highest = i;
@@ -176,6 +190,29 @@ void SatSolver::analyse(int conflict, std::vector<Lit>& learnt, int& backLevel) 
   }
   if (learnt.size() > 1) std::swap(learnt[1], learnt[highest]);
   bumpBy_ *= kDecay;
+}
+
+bool SatSolver::implied(Lit l, std::uint32_t levels) {
+  stack_.assign(1, l);
+  const std::size_t mark = cleared_.size();
+  while (!stack_.empty()) {
+    const int c = reason_[stack_.back() >> 1];
+    stack_.pop_back();
+    const Lit* lit = lits(c);
+    for (int j = 1; j < size(c); ++j) {
+      const int v = lit[j] >> 1;
+      if (seen_[v] || levelOf_[v] == 0) continue;
+      if (reason_[v] == kNoReason || (levelBit(v) & levels) == 0) {
+        for (std::size_t k = mark; k < cleared_.size(); ++k) seen_[cleared_[k]] = 0;
+        cleared_.resize(mark);
+        return false;
+      }
+      seen_[v] = 1;
+      cleared_.push_back(v);
+      stack_.push_back(lit[j]);
+    }
+  }
+  return true;
 }
 
 void SatSolver::backtrack(int toLevel) {

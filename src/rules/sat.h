@@ -56,6 +56,10 @@ class SatSolver {
   void assign(Lit l, int reason);
   int propagate();  // the clause in conflict, or kNoReason
   void analyse(int conflict, std::vector<Lit>& learnt, int& backLevel);
+  // Whether literal `l` of a learnt clause follows from the clause's other literals through reasons
+  // alone, looking only at decision levels in `levels` (a bit per level modulo 32).
+  bool implied(Lit l, std::uint32_t levels);
+  std::uint32_t levelBit(int v) const { return std::uint32_t{1} << (levelOf_[v] & 31); }
   void backtrack(int toLevel);
   int attach(std::span<const Lit> clause);
   // The literals of clause `c`, where they lie in one array of all clauses.
@@ -73,6 +77,8 @@ class SatSolver {
   std::vector<std::uint32_t> start_;
   std::vector<int> size_;
   std::vector<Lit> scratch_;
+  std::vector<Lit> stack_;   // literals still to look at while minimising a learnt clause
+  std::vector<int> cleared_; // variables marked while minimising, to unmark afterwards
   // By literal: the clauses watching it, visited when it turns false, each with one of its other literals:
   // while that one is true the clause holds and need not be read.
   struct Watch {

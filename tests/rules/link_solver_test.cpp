@@ -394,13 +394,17 @@ TEST(LinkSolver, RefusesBoardsThatAreNoPuzzles) {
 }
 
 TEST(LinkSolver, NodeBudgetStopsAHugeSearch) {
-  // Two far dots on an empty 15x15 board: far too many fillings to list.
+  // Two pairs of far dots on an empty 15x15 board: far too many ways to list.
   SolveOptions options;
   options.nodeBudget = 2000;
-  const std::string board = "A" + std::string(223, '#') + "A";
+  const std::string board = "AB" + std::string(221, '#') + "BA";
   const SolveResult result = solveLinks(board, options);
   EXPECT_TRUE(result.capped || result.count == 2);
   EXPECT_LE(result.nodes, 2001u);
+  // With one colour every way colours the board alike: one filling, proven within the budget.
+  const SolveResult alike = solveLinks("A" + std::string(223, '#') + "A", options);
+  EXPECT_EQ(alike.count, 1);
+  EXPECT_FALSE(alike.capped);
   EXPECT_EQ(solveLine(4, result).rfind("Level 4: ", 0), 0u);
   EXPECT_EQ(solveLine(9, SolveResult{}), "Level 9: 0 -");
   EXPECT_EQ(solveLine(2, SolveResult{1, "AabB", 1, 1, false}), "Level 2: 1 AabB");
