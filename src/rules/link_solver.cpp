@@ -78,12 +78,33 @@ SolveResult firstFilling(const std::string& puzzle, const SolveOptions& options)
   return addEffort(searchLinks(puzzle, after(options, found.nodes), {.probe = true}), found);
 }
 
+// Whether the cells' shades balance as a filling needs. On a chequered board every step of a line changes
+// shade, so a line between two dark dots covers one dark cell more than light ones, between two light dots
+// one light cell more, and between dots of both shades as many of each: the dark cells outnumber the light
+// ones by exactly the dark pairs less the light pairs. Lines wander freely on open boards, so neither search
+// sees this count quickly.
+bool shadesBalance(std::string_view puzzle) {
+  const int n = boardSide(puzzle.size());
+  int dark[kColourCount] = {}, balance = 0;
+  for (int k = 0; k < n * n; ++k) {
+    const bool isDark = (k / n + k % n) % 2 == 0;
+    balance += isDark ? 1 : -1;
+    const char c = puzzle[static_cast<std::size_t>(k)];
+    if (isUpper(c)) dark[colourIndex(c)] += isDark;
+  }
+  for (int colour = 0; colour < kColourCount; ++colour) {
+    if (puzzle.find(static_cast<char>('A' + colour)) == std::string_view::npos) continue;
+    balance -= dark[colour] == 2 ? 1 : dark[colour] == 0 ? -1 : 0;
+  }
+  return balance == 0;
+}
+
 }  // namespace
 
 SolveResult solveLinks(std::string_view board, const SolveOptions& options) {
   if (boardProblem(board)) return {};
   const std::string puzzle = puzzleOf(board);
-  if (puzzleProblem(puzzle)) return {};
+  if (puzzleProblem(puzzle) || !shadesBalance(puzzle)) return {};
   if (options.stopAtFirst) return firstFilling(puzzle, options);
   // A count takes the first filling, then asks the satisfiability race for a filling that colours some cell
   // otherwise: none proves the first one the only one, without listing the ways lines can run. Should the race

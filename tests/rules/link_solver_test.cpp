@@ -359,6 +359,34 @@ TEST(LinkSolver, ABoardWithNoFillingIsProvenSoWithinASmallBudget) {
   }
 }
 
+TEST(LinkSolver, ABoardWhoseShadesCannotBalanceHasNoFilling) {
+  // On a chequered 15x15 board the dark cells are one more, so the pairs with both dots dark must be one more
+  // than those with both dots light. Here they are 4 and 2: no filling, though there is room for any line, and
+  // the satisfiability search alone runs out of decisions on it.
+  const std::string board =
+      "###############"
+      "###########C###"
+      "####HF#########"
+      "######B########"
+      "######F########"
+      "###############"
+      "D##############"
+      "#####D#####C###"
+      "I#B##E#########"
+      "######A########"
+      "###############"
+      "#A####J#####G##"
+      "##########H####"
+      "##########JG##E"
+      "########I######";
+  for (bool first : {false, true}) {
+    const SolveResult result = solveLinks(board, first);
+    EXPECT_EQ(result.count, 0) << first;
+    EXPECT_FALSE(result.capped) << first;
+  }
+  EXPECT_EQ(findFilling(board, 2000, Touching::Allowed).outcome, SatFilling::Outcome::Unknown);
+}
+
 TEST(LinkSolver, SelfTouchingLinesCountAsSolutions) {
   // A's only line hugs its own dot (cells 9 and 10 touch), so only the full search finds it.
   for (bool first : {false, true}) {
@@ -397,7 +425,7 @@ TEST(LinkSolver, NodeBudgetStopsAHugeSearch) {
   // Two pairs of far dots on an empty 15x15 board: far too many ways to list.
   SolveOptions options;
   options.nodeBudget = 2000;
-  const std::string board = "AB" + std::string(221, '#') + "BA";
+  const std::string board = "ABB" + std::string(221, '#') + "A";
   const SolveResult result = solveLinks(board, options);
   EXPECT_TRUE(result.capped || result.count == 2);
   EXPECT_LE(result.nodes, 2001u);
