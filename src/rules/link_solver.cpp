@@ -22,6 +22,8 @@ namespace {
 // one may take before the line search takes over again.
 constexpr std::uint64_t kQuickStates = 300;
 constexpr std::uint64_t kSatDecisions = 200'000;
+// States the line search may take to settle a count before the satisfiability search is asked.
+constexpr std::uint64_t kQuickCountStates = 2'000;
 
 // The rest of a budget after `spent` states.
 SolveOptions after(SolveOptions options, std::uint64_t spent) {
@@ -106,13 +108,19 @@ SolveResult solveLinks(std::string_view board, const SolveOptions& options) {
   const std::string puzzle = puzzleOf(board);
   if (puzzleProblem(puzzle) || !shadesBalance(puzzle)) return {};
   if (options.stopAtFirst) return firstFilling(puzzle, options);
-  // A count takes the first filling, then asks the satisfiability race for a filling that colours some cell
-  // otherwise: none proves the first one the only one, without listing the ways lines can run. Should the race
-  // run out of decisions, the line search counts on, knowing the filling found.
+  // A count takes the first filling. The line search, knowing it, settles most boards within a few thousand
+  // states; otherwise the satisfiability race looks for a filling that colours some cell otherwise: none proves
+  // the first one the only one, without listing the ways lines can run. Should the race run out of decisions,
+  // the line search counts on with the rest of the budget.
   SolveOptions one = options;
   one.stopAtFirst = true;
   SolveResult first = firstFilling(puzzle, one);
   if (first.count == 0) return first;
+  SolveOptions quick = after(options, first.nodes);
+  quick.nodeBudget = std::min(quick.nodeBudget, kQuickCountStates);
+  const SolveResult counted = searchLinks(puzzle, quick, {}, first.solution);
+  if (!counted.capped || quick.nodeBudget == 0) return addEffort(counted, first);
+  first.nodes += counted.nodes;
   const SatFilling other =
       findFilling(puzzle, satDecisions(options, first.nodes), Touching::Allowed, first.solution);
   first.nodes += other.decisions;
