@@ -359,6 +359,40 @@ TEST(LinkSolver, ABoardWithNoFillingIsProvenSoWithinASmallBudget) {
   }
 }
 
+TEST(LinkSolver, ACountTheLineSearchAloneTakesMillionsOfStatesForIsDecidedWithinTheLimit) {
+  // The plain line search needs over ten million states to prove this board's one filling the only one.
+  const std::string board =
+      "#############"
+      "#############"
+      "##F#######D##"
+      "###EK########"
+      "###K###CD#B##"
+      "#L#####L#####"
+      "########C##I#"
+      "##G####E##J##"
+      "#H###H##AF###"
+      "#I####G######"
+      "##J##########"
+      "#############"
+      "######BA#####";
+  SolveOptions options;
+  options.nodeBudget = 1'000'000;
+  const SolveResult result = solveLinks(board, options);
+  EXPECT_EQ(result.count, 1);
+  EXPECT_FALSE(result.capped);
+  EXPECT_LE(result.nodes, options.nodeBudget);
+  EXPECT_EQ(result.solution, solveLinks(board, true).solution);
+  // Told the filling, the satisfiability search finds no other.
+  EXPECT_EQ(findFilling(board, 1'000'000, Touching::Allowed, result.solution).outcome, SatFilling::Outcome::None);
+  // On the row form's example, which has two, it finds the other one.
+  const std::string example = "A##B#####CC#A##B";
+  const SatFilling one = findFilling(example, 1'000'000, Touching::Allowed);
+  const SatFilling other = findFilling(example, 1'000'000, Touching::Allowed, one.solution);
+  ASSERT_EQ(other.outcome, SatFilling::Outcome::Found);
+  EXPECT_NE(other.solution, one.solution);
+  EXPECT_EQ(puzzleOf(other.solution), example);
+}
+
 TEST(LinkSolver, ABoardWhoseShadesCannotBalanceHasNoFilling) {
   // On a chequered 15x15 board the dark cells are one more, so the pairs with both dots dark must be one more
   // than those with both dots light. Here they are 4 and 2: no filling, though there is room for any line, and
