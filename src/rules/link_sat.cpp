@@ -48,6 +48,11 @@ class Encoding {
     }
     colours_ = static_cast<int>(letters_.size());
     for (int v = 0; v < grid_.cells * colours_; ++v) sat_.addVariable();
+    // Where lines may touch, a colour says little about the steps around it, so the search decides steps and
+    // lets the colours follow along them: it branches on a colour only once every step is settled.
+    if (touching == Touching::Allowed) {
+      for (int v = 0; v < grid_.cells * colours_; ++v) sat_.setLate(v);
+    }
     // One variable per pair of neighbouring cells: the line steps across it.
     edge_.assign(static_cast<std::size_t>(grid_.cells) * 4, -1);
     for (int cell = 0; cell < grid_.cells; ++cell) {

@@ -38,6 +38,7 @@ int SatSolver::addVariable() {
   reason_.push_back(kNoReason);
   activity_.push_back(0);
   seen_.push_back(0);
+  late_.push_back(0);
   heapIndex_.push_back(-1);
   watches_.resize(2 * value_.size());
   binaries_.resize(2 * value_.size());
@@ -283,6 +284,9 @@ void SatSolver::backtrack(int toLevel) {
     reason_[v] = kNoReason;
     if (heapIndex_[v] < 0) heapInsert(v);
   }
+  for (int v : deferred_)
+    if (heapIndex_[v] < 0 && value_[v] < 0) heapInsert(v);
+  deferred_.clear();
   trail_.resize(start);
   trailStart_.resize(static_cast<std::size_t>(toLevel));
   head_ = start;
@@ -300,8 +304,15 @@ void SatSolver::bump(int v) {
 int SatSolver::pickBranch() {
   while (!heap_.empty()) {
     const int v = heapPop();
-    if (value_[v] < 0) return v;
+    if (value_[v] >= 0) continue;
+    if (late_[v]) {
+      deferred_.push_back(v);
+      continue;
+    }
+    return v;
   }
+  for (int v : deferred_)
+    if (value_[v] < 0) return v;
   return -1;
 }
 

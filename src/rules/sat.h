@@ -44,6 +44,8 @@ class SatSolver {
     heapUp(heapIndex_[v]);
   }
   void setPhase(int v, bool value) { phase_[v] = value ? 1 : 0; }
+  // A late variable is branched on only once every other one has a value.
+  void setLate(int v) { late_[v] = 1; }
 
  private:
   static constexpr int kNoReason = -1;
@@ -108,6 +110,8 @@ class SatSolver {
   std::vector<int> levelOf_, reason_;
   std::vector<double> activity_;
   std::vector<char> seen_;
+  std::vector<char> late_;
+  std::vector<int> deferred_;  // late variables taken off the heap since the last backtrack
   std::vector<Lit> trail_;
   std::vector<int> trailStart_;
   std::vector<int> heap_, heapIndex_;
