@@ -122,7 +122,7 @@ enum class Kind { Apart, Touching, Dots };
 std::vector<std::string> sweepBoards(Kind kind) {
   std::vector<std::string> boards;
   for (std::uint64_t attempt = 0; boards.size() < 100; ++attempt) {
-    tw::content::Rng rng(tw::content::mixSeed(91, attempt));
+    tw::content::Rng rng(tw::content::mixSeed(5150, attempt));
     const int side = 12 + static_cast<int>(attempt % 4);
     const int pairs = 10 + rng.below(7);
     if (kind == Kind::Dots) {

@@ -6,10 +6,11 @@
 #include "rules/link_sat.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <iterator>
 #include <limits>
+#include <optional>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -245,38 +246,62 @@ class Encoding {
   SatSolver sat_;
 };
 
-}  // namespace
+// One search of a race: its tactic and which fillings it looks for.
+struct Job {
+  const Tactic* tactic;
+  Touching touching;
+};
 
-// Races the tactics on threads of their own. The answer is the one of the search that needed the fewest
-// decisions (the first tactic of those on a tie), so it is the same on every run however the threads are
-// scheduled; a search stops once it has taken more decisions than one that has finished.
-SatFilling findFilling(std::string_view puzzle, std::uint64_t maxDecisions, Touching touching,
-                       std::string_view unlike) {
-  constexpr std::size_t kCount = std::size(kTactics);
+// Races the searches on threads of their own for a filling of the `asked` kind. A search settles the question
+// when it finds a filling, or shows there is none of the asked kind. The answer is the one of the settling
+// search that needed the fewest decisions (the first of those on a tie), so it is the same on every run however
+// the threads are scheduled; a search stops once it has taken more decisions than one that has settled it.
+SatFilling race(std::string_view puzzle, std::uint64_t maxDecisions, Touching asked, std::span<const Job> jobs,
+                std::string_view unlike) {
   std::atomic<std::uint64_t> fewest{std::numeric_limits<std::uint64_t>::max()};
-  std::array<SatFilling, kCount> results;
-  auto race = [&](std::size_t i) {
-    results[i] = Encoding(puzzle, kTactics[i], touching, unlike).solve(maxDecisions, fewest);
-    if (results[i].outcome == SatFilling::Outcome::Unknown) return;
+  std::vector<SatFilling> results(jobs.size());
+  auto settles = [&](std::size_t i) {
+    return results[i].outcome == SatFilling::Outcome::Found ||
+           (results[i].outcome == SatFilling::Outcome::None && jobs[i].touching == asked);
+  };
+  auto run = [&](std::size_t i) {
+    results[i] = Encoding(puzzle, *jobs[i].tactic, jobs[i].touching, unlike).solve(maxDecisions, fewest);
+    if (!settles(i)) return;
     std::uint64_t seen = fewest.load();
     while (results[i].decisions < seen && !fewest.compare_exchange_weak(seen, results[i].decisions)) {
     }
   };
   std::vector<std::thread> threads;
-  for (std::size_t i = 1; i < kCount; ++i) threads.emplace_back(race, i);
-  race(0);
+  for (std::size_t i = 1; i < jobs.size(); ++i) threads.emplace_back(run, i);
+  run(0);
   for (std::thread& t : threads) t.join();
-  std::size_t best = 0;
+  std::optional<std::size_t> best;
   std::uint64_t spent = 0;
-  for (std::size_t i = 0; i < kCount; ++i) {
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
     spent = std::max(spent, results[i].decisions);
-    const bool done = results[i].outcome != SatFilling::Outcome::Unknown;
-    const bool bestDone = results[best].outcome != SatFilling::Outcome::Unknown;
-    if (done && (!bestDone || results[i].decisions < results[best].decisions)) best = i;
+    if (settles(i) && (!best || results[i].decisions < results[*best].decisions)) best = i;
   }
-  SatFilling answer = std::move(results[best]);
-  if (answer.outcome == SatFilling::Outcome::Unknown) answer.decisions = spent;
-  return answer;
+  if (best) return std::move(results[*best]);
+  SatFilling unknown;
+  unknown.decisions = spent;
+  return unknown;
+}
+
+}  // namespace
+
+SatFilling findFilling(std::string_view puzzle, std::uint64_t maxDecisions, Touching touching,
+                       std::string_view unlike) {
+  std::vector<Job> jobs;
+  for (const Tactic& tactic : kTactics) jobs.push_back({&tactic, touching});
+  return race(puzzle, maxDecisions, touching, jobs, unlike);
+}
+
+SatFilling findAnyFilling(std::string_view puzzle, std::uint64_t maxDecisions) {
+  std::vector<Job> jobs;
+  for (Touching touching : {Touching::Never, Touching::Allowed}) {
+    for (const Tactic& tactic : kTactics) jobs.push_back({&tactic, touching});
+  }
+  return race(puzzle, maxDecisions, Touching::Allowed, jobs, {});
 }
 
 }  // namespace tw::link

@@ -26,4 +26,8 @@ enum class Touching { Never, Allowed };
 SatFilling findFilling(std::string_view puzzle, std::uint64_t maxDecisions, Touching touching = Touching::Never,
                        std::string_view unlike = {});
 
+// A filling of any lines, looked for among lines that never touch themselves and among any lines at once:
+// quicker than one search after the other when either kind can be much the harder to settle.
+SatFilling findAnyFilling(std::string_view puzzle, std::uint64_t maxDecisions);
+
 }  // namespace tw::link

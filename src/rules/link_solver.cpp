@@ -53,11 +53,12 @@ SolveResult fromFilling(const SatFilling& filling, SolveResult earlier) {
 }
 
 // Good puzzles have a solution whose lines never touch themselves, and that search is far narrower. The first
-// filling is looked for among those: by the line search hugging walls and lines, for the few hundred states
-// most boards need; then by the race of satisfiability searches, which no early wrong turn slows down; should
-// that run out of decisions, by the line search again with the rest of the budget. Only when there is no such
-// filling do the satisfiability searches look among lines that touch themselves, which also shows quickly that
-// a board has no filling at all; the full line search takes over if they run out of decisions.
+// filling is looked for among those by the line search hugging walls and lines, for the few hundred states
+// most boards need. Then the race of satisfiability searches, which no early wrong turn slows down, looks
+// among those lines and among any lines at once: either kind may be the much quicker one to settle. Should
+// that run out of decisions, the line search goes on with the rest of the budget among lines that never
+// touch; when it shows there are none, the satisfiability searches look among any lines alone, and the full
+// line search takes over if they run out of decisions.
 SolveResult firstFilling(const std::string& puzzle, const SolveOptions& options) {
   const SearchTactics hugging{.strict = true, .hug = true};
   SolveOptions quick = options;
@@ -65,14 +66,12 @@ SolveResult firstFilling(const std::string& puzzle, const SolveOptions& options)
   SolveResult found = searchLinks(puzzle, quick, hugging);
   if (found.count > 0 || (found.capped && options.nodeBudget <= kQuickStates)) return found;
   if (found.capped) {
-    const SatFilling strict = findFilling(puzzle, satDecisions(options, found.nodes));
-    if (strict.outcome == SatFilling::Outcome::Found) return fromFilling(strict, found);
-    found.nodes += strict.decisions;
+    const SatFilling either = findAnyFilling(puzzle, satDecisions(options, found.nodes));
+    if (either.outcome != SatFilling::Outcome::Unknown) return fromFilling(either, found);
+    found.nodes += either.decisions;
     found.capped = false;
-    if (strict.outcome == SatFilling::Outcome::Unknown) {
-      found = addEffort(searchLinks(puzzle, after(options, found.nodes), hugging), found);
-      if (found.count > 0 || found.capped) return found;
-    }
+    found = addEffort(searchLinks(puzzle, after(options, found.nodes), hugging), found);
+    if (found.count > 0 || found.capped) return found;
   }
   const SatFilling any = findFilling(puzzle, satDecisions(options, found.nodes), Touching::Allowed);
   if (any.outcome != SatFilling::Outcome::Unknown) return fromFilling(any, found);
