@@ -48,11 +48,18 @@ class Encoding {
       }
     }
     colours_ = static_cast<int>(letters_.size());
-    for (int v = 0; v < grid_.cells * colours_; ++v) sat_.addVariable();
     // Where lines may touch, a colour says little about the steps around it, so the search decides steps and
-    // lets the colours follow along them: it branches on a colour only once every step is settled.
+    // lets the colours follow along them: it branches on a colour only once every step is settled. A colour is
+    // then only copied along steps, so each cell holds it as the bits of its number, few variables to copy.
     if (touching == Touching::Allowed) {
-      for (int v = 0; v < grid_.cells * colours_; ++v) sat_.setLate(v);
+      while ((1 << width_) < colours_) ++width_;
+      perCell_ = width_;
+    } else {
+      perCell_ = colours_;
+    }
+    for (int v = 0; v < grid_.cells * perCell_; ++v) {
+      sat_.addVariable();
+      if (touching == Touching::Allowed) sat_.setLate(v);
     }
     // One variable per pair of neighbouring cells: the line steps across it.
     edge_.assign(static_cast<std::size_t>(grid_.cells) * 4, -1);
@@ -99,8 +106,24 @@ class Encoding {
   }
 
  private:
-  int var(int cell, int colour) const { return cell * colours_ + colour; }
-  bool has(int cell, int colour) const { return sat_.value(var(cell, colour)); }
+  bool inBits() const { return width_ > 0; }
+  // The variable of a colour of a cell, or of one bit of its colour's number.
+  int var(int cell, int colour) const { return cell * perCell_ + colour; }
+  bool has(int cell, int colour) const {
+    if (!inBits()) return sat_.value(var(cell, colour));
+    for (int bit = 0; bit < width_; ++bit)
+      if (sat_.value(var(cell, bit)) != ((colour >> bit & 1) != 0)) return false;
+    return true;
+  }
+  // Adds to `clause` the literals of "the cell does not take the colour".
+  void addNotColour(std::vector<Lit>& clause, int cell, int colour) const {
+    if (!inBits()) {
+      clause.push_back(Sat::no(var(cell, colour)));
+      return;
+    }
+    for (int bit = 0; bit < width_; ++bit)
+      clause.push_back((colour >> bit & 1) ? Sat::no(var(cell, bit)) : Sat::yes(var(cell, bit)));
+  }
 
   // The edge variable between two neighbouring cells.
   int edgeBetween(int a, int b) const {
@@ -110,12 +133,21 @@ class Encoding {
   }
 
   void addCell(int cell) {
-    std::vector<Lit> some;
-    for (int k = 0; k < colours_; ++k) {
-      some.push_back(Sat::yes(var(cell, k)));
-      for (int j = 0; j < k; ++j) sat_.addClause({Sat::no(var(cell, j)), Sat::no(var(cell, k))});
+    if (inBits()) {
+      // No number past the last colour.
+      for (int k = colours_; k < (1 << width_); ++k) {
+        std::vector<Lit> notK;
+        addNotColour(notK, cell, k);
+        sat_.addClause(notK);
+      }
+    } else {
+      std::vector<Lit> some;
+      for (int k = 0; k < colours_; ++k) {
+        some.push_back(Sat::yes(var(cell, k)));
+        for (int j = 0; j < k; ++j) sat_.addClause({Sat::no(var(cell, j)), Sat::no(var(cell, k))});
+      }
+      sat_.addClause(some);
     }
-    sat_.addClause(some);
     std::vector<int> edges, others;
     for (int d = 0; d < 4; ++d) {
       const int other = grid_.neighbour(cell, kDirections[static_cast<std::size_t>(d)]);
@@ -127,7 +159,13 @@ class Encoding {
     const char c = puzzle_[static_cast<std::size_t>(cell)];
     if (isUpper(c)) {
       // A dot: its colour, and exactly one edge.
-      sat_.addClause({Sat::yes(var(cell, colourOf_[colourIndex(c)]))});
+      const int colour = colourOf_[colourIndex(c)];
+      if (inBits()) {
+        for (int bit = 0; bit < width_; ++bit)
+          sat_.addClause({(colour >> bit & 1) ? Sat::yes(var(cell, bit)) : Sat::no(var(cell, bit))});
+      } else {
+        sat_.addClause({Sat::yes(var(cell, colour))});
+      }
       std::vector<Lit> one;
       for (int e : edges) one.push_back(Sat::yes(e));
       sat_.addClause(one);
@@ -150,7 +188,7 @@ class Encoding {
     for (int i = 0; i < count; ++i) {
       if (others[i] < cell) continue;
       const int e = edges[i], o = others[i];
-      for (int k = 0; k < colours_; ++k) {
+      for (int k = 0; k < perCell_; ++k) {
         sat_.addClause({Sat::no(e), Sat::no(var(cell, k)), Sat::yes(var(o, k))});
         sat_.addClause({Sat::no(e), Sat::no(var(o, k)), Sat::yes(var(cell, k))});
         if (touching_ == Touching::Never) sat_.addClause({Sat::no(var(cell, k)), Sat::no(var(o, k)), Sat::yes(e)});
@@ -164,7 +202,7 @@ class Encoding {
     for (int cell = 0; cell < grid_.cells; ++cell) {
       const char c = solved[static_cast<std::size_t>(cell)];
       if (!isUpper(c) && colourIndex(c) >= 0 && colourOf_[colourIndex(c)] >= 0) {
-        other.push_back(Sat::no(var(cell, colourOf_[colourIndex(c)])));
+        addNotColour(other, cell, colourOf_[colourIndex(c)]);
       }
     }
     sat_.addClause(other);
@@ -242,6 +280,8 @@ class Encoding {
   std::vector<char> letters_;
   int colourOf_[kColourCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   int colours_ = 0;
+  int width_ = 0;    // bits of a colour's number where each cell holds one, else 0
+  int perCell_ = 0;  // variables per cell: a colour's bits, or one per colour
   std::vector<int> edge_;  // by cell * 4 + direction: the edge variable, -1 off the board
   SatSolver sat_;
 };

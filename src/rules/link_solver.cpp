@@ -125,7 +125,12 @@ SolveResult solveLinks(std::string_view board, const SolveOptions& options) {
   first.nodes += other.decisions;
   if (other.outcome == SatFilling::Outcome::Found) first.count = 2;
   if (other.outcome != SatFilling::Outcome::Unknown) return first;
-  return addEffort(searchLinks(puzzle, after(options, first.nodes), {}, first.solution), first);
+  const SolveOptions rest = after(options, first.nodes);
+  if (rest.nodeBudget == 0) {
+    first.capped = true;
+    return first;
+  }
+  return addEffort(searchLinks(puzzle, rest, {}, first.solution), first);
 }
 
 SolveResult rateLinks(std::string_view board, std::uint64_t nodeBudget) {
