@@ -184,8 +184,8 @@ class Reach {
     for (int i = 0; i < visited_; ++i) usable_[order_[i]] = 0;
     for (std::uint32_t m = s.active; m; m &= m - 1) {
       const int colour = __builtin_ctz(m);
-      for (int i = 0; i < visited_; ++i) {
-        if (can_[colour].has(order_[i])) usable_[order_[i]] |= 1u << colour;
+      for (int w = 0; w < 4; ++w) {
+        for (std::uint64_t b = can_[colour].w[w]; b; b &= b - 1) usable_[w * 64 + __builtin_ctzll(b) + kRow] |= 1u << colour;
       }
     }
     for (int round = 0; round < kNarrowRounds; ++round) {
@@ -211,12 +211,9 @@ class Reach {
       }
       if (!changed) break;
     }
-    for (std::uint32_t m = s.active; m; m &= m - 1) {
-      const int colour = __builtin_ctz(m);
-      can_[colour] = {};
-      for (int i = 0; i < visited_; ++i) {
-        if (usable_[order_[i]] >> colour & 1u) can_[colour].add(order_[i]);
-      }
+    for (std::uint32_t m = s.active; m; m &= m - 1) can_[__builtin_ctz(m)] = {};
+    for (int i = 0; i < visited_; ++i) {
+      for (std::uint32_t m = usable_[order_[i]]; m; m &= m - 1) can_[__builtin_ctz(m)].add(order_[i]);
     }
     return true;
   }
