@@ -1,5 +1,5 @@
-// The puzzle as clauses: one variable per cell and colour, and one per pair of neighbouring cells, taken when a
-// line steps across it. Each cell takes one colour; a dot has one taken edge and any other cell two; a taken
+// The puzzle as clauses: one variable per cell and colour (where lines may touch, per bit of the colour's
+// number), and one per pair of neighbouring cells, taken when a line steps across it. Each cell takes one colour; a dot has one taken edge and any other cell two; a taken
 // edge joins cells of one colour, and where lines never touch themselves, neighbours of one colour are joined.
 // Every colour is then a line between its dots plus, perhaps, loops apart from it: a loop in an answer is
 // forbidden by one more clause and the search goes on from what it learnt, until an answer has none.

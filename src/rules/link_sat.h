@@ -1,5 +1,6 @@
-// A first filling of a link puzzle found by a satisfiability search: fast on large open boards, where the
-// line search can spend long undoing an early wrong turn, and quick to show that a board has none.
+// A filling of a link puzzle found by a satisfiability search: fast on large open boards, where the line
+// search can spend long undoing an early wrong turn, quick to show that a board has none, and, told one
+// filling, quick to show whether another colours the board otherwise.
 #pragma once
 
 #include <cstdint>
