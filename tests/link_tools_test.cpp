@@ -198,9 +198,12 @@ TEST(LinkTools, SolveLinksCountsAndRefusesBadFiles) {
 TEST(LinkTools, SolveLinksGivesUpOnASearchBeyondItsLimit) {
   test::TempDir d;
   const std::string file = d.path() + "/open.txt";
-  // Level 1 has two fillings. Level 2 has one, made by countless lines: each is one more state to try.
-  // A limit of one state proves neither, and says so.
-  std::ofstream(file) << "Level 1\nA##B#####CC#A##B\n\nLevel 2\nAA" << std::string(34, '#') << "\n";
+  // Level 1 has two fillings. Level 2 has one, found within a few hundred states but proven the only one in
+  // more. A limit of one state proves neither, and says so.
+  const std::string level2 =
+      "##A#######CA#########B###F#E########H#C##D####H##I########I#G###########F####J##E###G##############BJD####"
+      "###############";
+  std::ofstream(file) << "Level 1\nA##B#####CC#A##B\n\nLevel 2\n" << level2 << "\n";
   for (const char* first : {"", "--first"}) {
     std::vector<std::string> args{"tool", "solve-links", "--max-states", "1", file};
     if (*first) args.push_back(first);
@@ -215,7 +218,9 @@ TEST(LinkTools, SolveLinksGivesUpOnASearchBeyondItsLimit) {
   const std::vector<std::string> lines = linesOf(open.out);
   ASSERT_EQ(lines.size(), 2u) << open.out;
   EXPECT_EQ(lines[0].substr(0, 11), "Level 1: 2 ");
-  EXPECT_EQ(lines[1], "Level 2: 1+ AA" + std::string(34, 'a'));
+  EXPECT_EQ(lines[1],
+            "Level 2: 1+ aaAddddddcCAdddccccdcBddfFcEecdcbdffHcCecDcbdfHhiIecccbdffIiGeeeebddfffgFffebJddEfggGfebjjde"
+            "fffffebBJDeeeeeeebbbbbbbbbbbb");
   EXPECT_NE(open.err.find("1 level stopped at the state limit of 500 (first: level 2)"), std::string::npos);
 }
 

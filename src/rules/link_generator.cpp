@@ -79,6 +79,7 @@ class Filler {
   // Whether line `id` may take free cell q next to its end cell `end`: q touches no other cell of it.
   bool mayTake(int id, int end, int q) const {
     if (owner_[q] >= 0) return false;
+    if (spec_.mayTouch) return true;
     for (int r : around_[q]) {
       if (r != end && owner_[r] == id) return false;
     }
@@ -228,6 +229,7 @@ class Filler {
   }
 
   bool canJoin(int a, int aEnd, int b, int bEnd) {
+    if (spec_.mayTouch) return true;
     const std::deque<int> line = joined(a, aEnd, b, bEnd);
     for (int p : lines_[b]) owner_[p] = a;
     const bool ok = touchesOnlyAlong(around_, line, owner_, a);

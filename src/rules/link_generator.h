@@ -21,6 +21,7 @@ struct BoardSpec {
   int maxPairs = 16;
   int minLine = 3;           // cells of a line, dots included
   bool rowsNeedEmpty = false;  // every puzzle row holds an empty cell (the row form needs it)
+  bool mayTouch = false;       // lines of the filling may touch themselves (randomFilling only)
   int maxAttempts = 4'000'000;  // a pool stays smaller when this many attempts do not fill it
 };
 
@@ -33,7 +34,8 @@ struct RatedBoard {
 };
 
 // The solved board of a random filling: lines that touch themselves nowhere but between neighbouring
-// cells along the line (so no 2x2 block of one colour either), each at least spec.minLine cells long.
+// cells along the line (so no 2x2 block of one colour either) unless spec.mayTouch, each at least
+// spec.minLine cells long.
 // Nothing when the attempt fails.
 std::optional<std::string> randomFilling(const BoardSpec& spec, content::Rng& rng);
 

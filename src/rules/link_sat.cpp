@@ -1,15 +1,16 @@
-// The puzzle as clauses: one variable per cell and colour, and one per pair of neighbouring cells, taken when a
-// line steps across it. Each cell takes one colour; a dot has one taken edge and any other cell two; a taken
+// The puzzle as clauses: one variable per cell and colour (where lines may touch, per bit of the colour's
+// number), and one per pair of neighbouring cells, taken when a line steps across it. Each cell takes one colour; a dot has one taken edge and any other cell two; a taken
 // edge joins cells of one colour, and where lines never touch themselves, neighbours of one colour are joined.
 // Every colour is then a line between its dots plus, perhaps, loops apart from it: a loop in an answer is
 // forbidden by one more clause and the search goes on from what it learnt, until an answer has none.
 #include "rules/link_sat.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <iterator>
 #include <limits>
+#include <optional>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -37,7 +38,7 @@ constexpr Tactic kTactics[] = {{32, true, false}, {64, true, false}, {128, true,
 
 class Encoding {
  public:
-  Encoding(std::string_view puzzle, const Tactic& tactic, Touching touching)
+  Encoding(std::string_view puzzle, const Tactic& tactic, Touching touching, std::string_view unlike)
       : grid_(Grid::square(boardSide(puzzle.size()))), puzzle_(puzzle), touching_(touching),
         sat_(tactic.restartUnit) {
     for (char c : puzzle) {
@@ -47,7 +48,19 @@ class Encoding {
       }
     }
     colours_ = static_cast<int>(letters_.size());
-    for (int v = 0; v < grid_.cells * colours_; ++v) sat_.addVariable();
+    // Where lines may touch, a colour says little about the steps around it, so the search decides steps and
+    // lets the colours follow along them: it branches on a colour only once every step is settled. A colour is
+    // then only copied along steps, so each cell holds it as the bits of its number, few variables to copy.
+    if (touching == Touching::Allowed) {
+      while ((1 << width_) < colours_) ++width_;
+      perCell_ = width_;
+    } else {
+      perCell_ = colours_;
+    }
+    for (int v = 0; v < grid_.cells * perCell_; ++v) {
+      sat_.addVariable();
+      if (touching == Touching::Allowed) sat_.setLate(v);
+    }
     // One variable per pair of neighbouring cells: the line steps across it.
     edge_.assign(static_cast<std::size_t>(grid_.cells) * 4, -1);
     for (int cell = 0; cell < grid_.cells; ++cell) {
@@ -66,6 +79,7 @@ class Encoding {
     }
     for (int cell = 0; cell < grid_.cells; ++cell) addCell(cell);
     addNoSquares();
+    if (!unlike.empty()) addUnlike(unlike);
   }
 
   SatFilling solve(std::uint64_t maxDecisions, const std::atomic<std::uint64_t>& bound) {
@@ -92,8 +106,24 @@ class Encoding {
   }
 
  private:
-  int var(int cell, int colour) const { return cell * colours_ + colour; }
-  bool has(int cell, int colour) const { return sat_.value(var(cell, colour)); }
+  bool inBits() const { return width_ > 0; }
+  // The variable of a colour of a cell, or of one bit of its colour's number.
+  int var(int cell, int colour) const { return cell * perCell_ + colour; }
+  bool has(int cell, int colour) const {
+    if (!inBits()) return sat_.value(var(cell, colour));
+    for (int bit = 0; bit < width_; ++bit)
+      if (sat_.value(var(cell, bit)) != ((colour >> bit & 1) != 0)) return false;
+    return true;
+  }
+  // Adds to `clause` the literals of "the cell does not take the colour".
+  void addNotColour(std::vector<Lit>& clause, int cell, int colour) const {
+    if (!inBits()) {
+      clause.push_back(Sat::no(var(cell, colour)));
+      return;
+    }
+    for (int bit = 0; bit < width_; ++bit)
+      clause.push_back((colour >> bit & 1) ? Sat::no(var(cell, bit)) : Sat::yes(var(cell, bit)));
+  }
 
   // The edge variable between two neighbouring cells.
   int edgeBetween(int a, int b) const {
@@ -103,12 +133,21 @@ class Encoding {
   }
 
   void addCell(int cell) {
-    std::vector<Lit> some;
-    for (int k = 0; k < colours_; ++k) {
-      some.push_back(Sat::yes(var(cell, k)));
-      for (int j = 0; j < k; ++j) sat_.addClause({Sat::no(var(cell, j)), Sat::no(var(cell, k))});
+    if (inBits()) {
+      // No number past the last colour.
+      for (int k = colours_; k < (1 << width_); ++k) {
+        std::vector<Lit> notK;
+        addNotColour(notK, cell, k);
+        sat_.addClause(notK);
+      }
+    } else {
+      std::vector<Lit> some;
+      for (int k = 0; k < colours_; ++k) {
+        some.push_back(Sat::yes(var(cell, k)));
+        for (int j = 0; j < k; ++j) sat_.addClause({Sat::no(var(cell, j)), Sat::no(var(cell, k))});
+      }
+      sat_.addClause(some);
     }
-    sat_.addClause(some);
     std::vector<int> edges, others;
     for (int d = 0; d < 4; ++d) {
       const int other = grid_.neighbour(cell, kDirections[static_cast<std::size_t>(d)]);
@@ -120,7 +159,13 @@ class Encoding {
     const char c = puzzle_[static_cast<std::size_t>(cell)];
     if (isUpper(c)) {
       // A dot: its colour, and exactly one edge.
-      sat_.addClause({Sat::yes(var(cell, colourOf_[colourIndex(c)]))});
+      const int colour = colourOf_[colourIndex(c)];
+      if (inBits()) {
+        for (int bit = 0; bit < width_; ++bit)
+          sat_.addClause({(colour >> bit & 1) ? Sat::yes(var(cell, bit)) : Sat::no(var(cell, bit))});
+      } else {
+        sat_.addClause({Sat::yes(var(cell, colour))});
+      }
       std::vector<Lit> one;
       for (int e : edges) one.push_back(Sat::yes(e));
       sat_.addClause(one);
@@ -143,12 +188,24 @@ class Encoding {
     for (int i = 0; i < count; ++i) {
       if (others[i] < cell) continue;
       const int e = edges[i], o = others[i];
-      for (int k = 0; k < colours_; ++k) {
+      for (int k = 0; k < perCell_; ++k) {
         sat_.addClause({Sat::no(e), Sat::no(var(cell, k)), Sat::yes(var(o, k))});
         sat_.addClause({Sat::no(e), Sat::no(var(o, k)), Sat::yes(var(cell, k))});
         if (touching_ == Touching::Never) sat_.addClause({Sat::no(var(cell, k)), Sat::no(var(o, k)), Sat::yes(e)});
       }
     }
+  }
+
+  // Some line cell takes another colour than it has in `solved`.
+  void addUnlike(std::string_view solved) {
+    std::vector<Lit> other;
+    for (int cell = 0; cell < grid_.cells; ++cell) {
+      const char c = solved[static_cast<std::size_t>(cell)];
+      if (!isUpper(c) && colourIndex(c) >= 0 && colourOf_[colourIndex(c)] >= 0) {
+        addNotColour(other, cell, colourOf_[colourIndex(c)]);
+      }
+    }
+    sat_.addClause(other);
   }
 
   // The four edges around a square would be a loop of their own: ruled out from the start.
@@ -223,41 +280,68 @@ class Encoding {
   std::vector<char> letters_;
   int colourOf_[kColourCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   int colours_ = 0;
+  int width_ = 0;    // bits of a colour's number where each cell holds one, else 0
+  int perCell_ = 0;  // variables per cell: a colour's bits, or one per colour
   std::vector<int> edge_;  // by cell * 4 + direction: the edge variable, -1 off the board
   SatSolver sat_;
 };
 
-}  // namespace
+// One search of a race: its tactic and which fillings it looks for.
+struct Job {
+  const Tactic* tactic;
+  Touching touching;
+};
 
-// Races the tactics on threads of their own. The answer is the one of the search that needed the fewest
-// decisions (the first tactic of those on a tie), so it is the same on every run however the threads are
-// scheduled; a search stops once it has taken more decisions than one that has finished.
-SatFilling findFilling(std::string_view puzzle, std::uint64_t maxDecisions, Touching touching) {
-  constexpr std::size_t kCount = std::size(kTactics);
+// Races the searches on threads of their own for a filling of the `asked` kind. A search settles the question
+// when it finds a filling, or shows there is none of the asked kind. The answer is the one of the settling
+// search that needed the fewest decisions (the first of those on a tie), so it is the same on every run however
+// the threads are scheduled; a search stops once it has taken more decisions than one that has settled it.
+SatFilling race(std::string_view puzzle, std::uint64_t maxDecisions, Touching asked, std::span<const Job> jobs,
+                std::string_view unlike) {
   std::atomic<std::uint64_t> fewest{std::numeric_limits<std::uint64_t>::max()};
-  std::array<SatFilling, kCount> results;
-  auto race = [&](std::size_t i) {
-    results[i] = Encoding(puzzle, kTactics[i], touching).solve(maxDecisions, fewest);
-    if (results[i].outcome == SatFilling::Outcome::Unknown) return;
+  std::vector<SatFilling> results(jobs.size());
+  auto settles = [&](std::size_t i) {
+    return results[i].outcome == SatFilling::Outcome::Found ||
+           (results[i].outcome == SatFilling::Outcome::None && jobs[i].touching == asked);
+  };
+  auto run = [&](std::size_t i) {
+    results[i] = Encoding(puzzle, *jobs[i].tactic, jobs[i].touching, unlike).solve(maxDecisions, fewest);
+    if (!settles(i)) return;
     std::uint64_t seen = fewest.load();
     while (results[i].decisions < seen && !fewest.compare_exchange_weak(seen, results[i].decisions)) {
     }
   };
   std::vector<std::thread> threads;
-  for (std::size_t i = 1; i < kCount; ++i) threads.emplace_back(race, i);
-  race(0);
+  for (std::size_t i = 1; i < jobs.size(); ++i) threads.emplace_back(run, i);
+  run(0);
   for (std::thread& t : threads) t.join();
-  std::size_t best = 0;
+  std::optional<std::size_t> best;
   std::uint64_t spent = 0;
-  for (std::size_t i = 0; i < kCount; ++i) {
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
     spent = std::max(spent, results[i].decisions);
-    const bool done = results[i].outcome != SatFilling::Outcome::Unknown;
-    const bool bestDone = results[best].outcome != SatFilling::Outcome::Unknown;
-    if (done && (!bestDone || results[i].decisions < results[best].decisions)) best = i;
+    if (settles(i) && (!best || results[i].decisions < results[*best].decisions)) best = i;
   }
-  SatFilling answer = std::move(results[best]);
-  if (answer.outcome == SatFilling::Outcome::Unknown) answer.decisions = spent;
-  return answer;
+  if (best) return std::move(results[*best]);
+  SatFilling unknown;
+  unknown.decisions = spent;
+  return unknown;
+}
+
+}  // namespace
+
+SatFilling findFilling(std::string_view puzzle, std::uint64_t maxDecisions, Touching touching,
+                       std::string_view unlike) {
+  std::vector<Job> jobs;
+  for (const Tactic& tactic : kTactics) jobs.push_back({&tactic, touching});
+  return race(puzzle, maxDecisions, touching, jobs, unlike);
+}
+
+SatFilling findAnyFilling(std::string_view puzzle, std::uint64_t maxDecisions) {
+  std::vector<Job> jobs;
+  for (Touching touching : {Touching::Never, Touching::Allowed}) {
+    for (const Tactic& tactic : kTactics) jobs.push_back({&tactic, touching});
+  }
+  return race(puzzle, maxDecisions, Touching::Allowed, jobs, {});
 }
 
 }  // namespace tw::link

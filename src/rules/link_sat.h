@@ -1,5 +1,6 @@
-// A first filling of a link puzzle found by a satisfiability search: fast on large open boards, where the
-// line search can spend long undoing an early wrong turn, and quick to show that a board has none.
+// A filling of a link puzzle found by a satisfiability search: fast on large open boards, where the line
+// search can spend long undoing an early wrong turn, quick to show that a board has none, and, told one
+// filling, quick to show whether another colours the board otherwise.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,13 @@ struct SatFilling {
 enum class Touching { Never, Allowed };
 
 // Searches a checked puzzle (no line cells, each dot letter on two cells) for a filling: every cell covered,
-// each colour one line between its dots.
-SatFilling findFilling(std::string_view puzzle, std::uint64_t maxDecisions, Touching touching = Touching::Never);
+// each colour one line between its dots. Given `unlike`, a solved board of the puzzle, only a filling that
+// colours some cell otherwise counts.
+SatFilling findFilling(std::string_view puzzle, std::uint64_t maxDecisions, Touching touching = Touching::Never,
+                       std::string_view unlike = {});
+
+// A filling of any lines, looked for among lines that never touch themselves and among any lines at once:
+// quicker than one search after the other when either kind can be much the harder to settle.
+SatFilling findAnyFilling(std::string_view puzzle, std::uint64_t maxDecisions);
 
 }  // namespace tw::link

@@ -34,6 +34,8 @@ constexpr int kOffsets[4] = {kPadded.offset(Direction::Right), kPadded.offset(Di
                              kPadded.offset(Direction::Down), kPadded.offset(Direction::Up)};
 // Ends with more ways on than this are not probed: open ends rarely lose a move to one step of look-ahead.
 constexpr int kProbedMoves = 3;
+// Rounds of narrowing cell by cell per state.
+constexpr int kNarrowRounds = 8;
 
 // A set of board cells.
 struct Bits {
@@ -124,7 +126,7 @@ class Reach {
   // False when a colour's ends are cut apart, or an empty cell can be covered by no colour or has too
   // few neighbours of any colour that could cover it. With `strict`, lines may not touch themselves: a
   // cell next to the inside of a colour's line cannot take that colour.
-  bool compute(const State& s, bool strict) {
+  bool compute(const State& s, bool strict, bool cellByCell) {
     build(s);
     bottlenecks_.clear();
     for (std::uint32_t m = s.active; m; m &= m - 1) {
@@ -141,6 +143,7 @@ class Reach {
       if (!can_[colour].has(x)) return false;
       for (std::uint32_t m = s.active & ~(1u << colour); m; m &= m - 1) can_[__builtin_ctz(m)].remove(x);
     }
+    if (cellByCell) return narrowCells(s);
     Bits heads;
     for (std::uint32_t m = s.active; m; m &= m - 1) heads |= s.ends(__builtin_ctz(m));
     const Around open(s.free | heads);
@@ -163,6 +166,58 @@ class Reach {
   }
 
  private:
+  // The colours a neighbour of an empty cell can carry into it, cell by cell: those it can cover when
+  // empty, its own when it is a line end.
+  std::uint32_t carries(const State& s, int q) const {
+    if (s.cell[q] == kFree) return usable_[q];
+    const int colour = s.cell[q];
+    if (colour < kColourCount && (s.active >> colour & 1u) && (s.head[colour][0] == q || s.head[colour][1] == q)) {
+      return 1u << colour;
+    }
+    return 0;
+  }
+
+  // The narrowing below done one cell at a time, each cell's colours as a mask, in the order the block
+  // search visited the cells and for at most kNarrowRounds rounds: the narrowing the rating has always
+  // counted its effort with. False when a cell is left with no colour.
+  bool narrowCells(const State& s) {
+    for (int i = 0; i < visited_; ++i) usable_[order_[i]] = 0;
+    for (std::uint32_t m = s.active; m; m &= m - 1) {
+      const int colour = __builtin_ctz(m);
+      for (int w = 0; w < 4; ++w) {
+        for (std::uint64_t b = can_[colour].w[w]; b; b &= b - 1) usable_[w * 64 + __builtin_ctzll(b) + kRow] |= 1u << colour;
+      }
+    }
+    for (int round = 0; round < kNarrowRounds; ++round) {
+      bool changed = false;
+      for (int i = 0; i < visited_; ++i) {
+        const int x = order_[i];
+        std::uint32_t once = 0, twice = 0;
+        int open = 0, openCell[4];
+        for (int d : kOffsets) {
+          const std::uint32_t c = carries(s, x + d);
+          if (c) openCell[open++] = x + d;
+          twice |= once & c;
+          once |= c;
+        }
+        const std::uint32_t narrowed = usable_[x] & twice;
+        if (narrowed == 0) return false;
+        if (narrowed != usable_[x]) usable_[x] = narrowed, changed = true;
+        if (open != 2) continue;
+        for (int j = 0; j < 2; ++j) {
+          const int q = openCell[j];
+          if (s.cell[q] == kFree && (usable_[q] & ~narrowed)) usable_[q] &= narrowed, changed = true;
+        }
+      }
+      if (!changed) break;
+    }
+    for (std::uint32_t m = s.active; m; m &= m - 1) can_[__builtin_ctz(m)] = {};
+    for (int i = 0; i < visited_; ++i) {
+      for (std::uint32_t m = usable_[order_[i]]; m; m &= m - 1) can_[__builtin_ctz(m)].add(order_[i]);
+    }
+    return true;
+  }
+
   // An empty cell lies inside a line, so its colour comes in from two neighbours: a cell keeps a colour
   // only with two neighbours that can carry it (cells that can take it, or its line ends). A `pinched`
   // cell, with exactly two open neighbours, shares its colour with both, so its empty neighbours lose
@@ -323,6 +378,7 @@ class Reach {
   std::uint32_t blockMark_[kCells] = {};  // the last mark_ under which each block joined a colour
   std::uint32_t mark_ = 0;
   std::array<Bits, kColourCount> can_;
+  std::uint32_t usable_[kCells];  // the colours of each empty cell while narrowing cell by cell
   int onPaths_[kCells] = {};                       // pairs of one colour whose tree path holds the cell
   std::vector<int> seen_;                          // cells with onPaths_ set, to clear them again
   std::vector<std::pair<int, int>> bottlenecks_;   // (cell, colour): the cell lies on every line of it
@@ -331,7 +387,8 @@ class Reach {
 class Search {
  public:
   Search(std::string_view board, const SolveOptions& options, SearchTactics tactics)
-      : options_(options), strict_(tactics.strict), probe_(tactics.probe), hug_(tactics.hug) {
+      : options_(options), strict_(tactics.strict), probe_(tactics.probe), hug_(tactics.hug),
+        cellByCell_(tactics.rating) {
     n_ = boardSide(board.size());
     State& s = root_;
     s.cell.fill(kWall);
@@ -564,7 +621,7 @@ class Search {
     if (!alive) return false;
     if (child.active == 0) return child.freeCount == 0;
     ++result_.analyses;
-    return reach_.compute(child, strict_);
+    return reach_.compute(child, strict_, cellByCell_);
   }
 
   // Probes the moves of every end with at most kProbedMoves ways on and keeps, in `best`, the end with the
@@ -626,7 +683,7 @@ class Search {
       }
       if (s.active == 0) return true;
       ++result_.analyses;
-      if (!reach_.compute(s, strict_)) return false;
+      if (!reach_.compute(s, strict_, cellByCell_)) return false;
       bestCount = 5;
       int bestKey = std::numeric_limits<int>::max();
       for (std::uint32_t m = s.active; m && bestCount > 1; m &= m - 1) {
@@ -681,6 +738,7 @@ class Search {
   bool strict_ = false;
   bool probe_ = false;
   bool hug_ = false;
+  bool cellByCell_ = false;
   Dirty dirty_;
   Reach reach_;
   int n_ = 0;

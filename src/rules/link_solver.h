@@ -27,8 +27,9 @@ struct SolveOptions {
 SolveResult solveLinks(std::string_view board, bool stopAtFirst = false);
 SolveResult solveLinks(std::string_view board, const SolveOptions& options);
 
-// The count by the plain search the generator rates boards by: `analyses` is a board's difficulty, and the
-// shipped collections are ordered by it, so this search never changes. Same answers as solveLinks, slower.
+// The count by the line search alone in its rating mode, which the generator rates boards by: `analyses` is a
+// board's difficulty, and the shipped collections are ordered by it, so that mode never changes. Same
+// answers as solveLinks, slower.
 SolveResult rateLinks(std::string_view board, std::uint64_t nodeBudget);
 
 // The solver tool's line for one level: "Level n: COUNT BOARD", BOARD "-" when there is no solution. A

@@ -38,6 +38,7 @@ int SatSolver::addVariable() {
   reason_.push_back(kNoReason);
   activity_.push_back(0);
   seen_.push_back(0);
+  late_.push_back(0);
   heapIndex_.push_back(-1);
   watches_.resize(2 * value_.size());
   binaries_.resize(2 * value_.size());
@@ -65,23 +66,81 @@ bool SatSolver::addClause(std::span<const Lit> clause) {
     if (propagate() != kNoReason) broken_ = true;
     return !broken_;
   }
-  attach(kept);
+  attach(kept, 0);
   return true;
 }
 
-int SatSolver::attach(std::span<const Lit> clause) {
+int SatSolver::attach(std::span<const Lit> clause, int glue) {
   const int index = static_cast<int>(start_.size());
   start_.push_back(static_cast<std::uint32_t>(arena_.size()));
   size_.push_back(static_cast<int>(clause.size()));
+  glue_.push_back(glue);
   arena_.insert(arena_.end(), clause.begin(), clause.end());
-  if (clause.size() == 2) {
+  watch(index);
+  return index;
+}
+
+void SatSolver::watch(int index) {
+  const Lit* clause = lits(index);
+  if (size(index) == 2) {
     binaries_[clause[0]].push_back({clause[1], index});
     binaries_[clause[1]].push_back({clause[0], index});
   } else {
     watches_[clause[0]].push_back({index, clause[1]});
     watches_[clause[1]].push_back({index, clause[0]});
   }
-  return index;
+}
+
+int SatSolver::glueOf(std::span<const Lit> clause) {
+  ++stamp_;
+  int glue = 0;
+  for (Lit l : clause) {
+    const int at = levelOf_[l >> 1];
+    if (levelStamp_.size() <= static_cast<std::size_t>(at)) levelStamp_.resize(static_cast<std::size_t>(at) + 1, 0);
+    if (levelStamp_[static_cast<std::size_t>(at)] != stamp_) levelStamp_[static_cast<std::size_t>(at)] = stamp_, ++glue;
+  }
+  return glue;
+}
+
+void SatSolver::reduce() {
+  // Keeps the learnt clauses whose literals span few decision levels (those most often of use again), the
+  // better half of them, and drops what level 0 has settled from every clause.
+  std::vector<int> glues;
+  for (std::size_t c = 0; c < glue_.size(); ++c)
+    if (glue_[c] > kKeptGlue) glues.push_back(glue_[c]);
+  std::sort(glues.begin(), glues.end());
+  const int cut = glues.empty() ? 0 : glues[glues.size() / 2];
+  std::vector<Lit> arena;
+  std::vector<std::uint32_t> start;
+  std::vector<int> sizes, glue;
+  std::uint32_t kept = 0;
+  for (std::size_t c = 0; c < start_.size(); ++c) {
+    const int g = glue_[c];
+    if (g > kKeptGlue && (g > cut || (g == cut && (kept++ & 1u)))) continue;
+    const Lit* l = lits(static_cast<int>(c));
+    const std::size_t from = arena.size();
+    bool holds = false;
+    for (int j = 0; j < size(static_cast<int>(c)) && !holds; ++j) {
+      const int v = litValue(l[j]);
+      if (v == 1) holds = true;
+      else if (v < 0) arena.push_back(l[j]);
+    }
+    if (holds || arena.size() - from < 2) {
+      arena.resize(from);
+      continue;
+    }
+    start.push_back(static_cast<std::uint32_t>(from));
+    sizes.push_back(static_cast<int>(arena.size() - from));
+    glue.push_back(g);
+  }
+  arena_ = std::move(arena);
+  start_ = std::move(start);
+  size_ = std::move(sizes);
+  glue_ = std::move(glue);
+  for (auto& w : watches_) w.clear();
+  for (auto& b : binaries_) b.clear();
+  for (int c = 0; c < static_cast<int>(start_.size()); ++c) watch(c);
+  for (Lit l : trail_) reason_[l >> 1] = kNoReason;
 }
 
 void SatSolver::assign(Lit l, int reason) {
@@ -165,10 +224,24 @@ void SatSolver::analyse(int conflict, std::vector<Lit>& learnt, int& backLevel) 
     --open;
   } while (open > 0);
   learnt[0] = p ^ 1;
+  // A literal whose reason is made false by the others already is left out.
+  std::uint32_t levels = 0;
+  for (std::size_t i = 1; i < learnt.size(); ++i) levels |= levelBit(learnt[i] >> 1);
+  cleared_.clear();
+  std::size_t kept = 1;
+  for (std::size_t i = 1; i < learnt.size(); ++i) {
+    if (reason_[learnt[i] >> 1] == kNoReason || !implied(learnt[i], levels)) {
+      learnt[kept++] = learnt[i];
+    } else {
+      cleared_.push_back(learnt[i] >> 1);
+    }
+  }
+  for (std::size_t i = 1; i < kept; ++i) seen_[learnt[i] >> 1] = 0;
+  for (int v : cleared_) seen_[v] = 0;
+  learnt.resize(kept);
   backLevel = 0;
   std::size_t highest = 1;
   for (std::size_t i = 1; i < learnt.size(); ++i) {
-    seen_[learnt[i] >> 1] = 0;
     if (levelOf_[learnt[i] >> 1] > backLevel) {
       backLevel = levelOf_[learnt[i] >> 1];
       highest = i;
@@ -176,6 +249,29 @@ void SatSolver::analyse(int conflict, std::vector<Lit>& learnt, int& backLevel) 
   }
   if (learnt.size() > 1) std::swap(learnt[1], learnt[highest]);
   bumpBy_ *= kDecay;
+}
+
+bool SatSolver::implied(Lit l, std::uint32_t levels) {
+  stack_.assign(1, l);
+  const std::size_t mark = cleared_.size();
+  while (!stack_.empty()) {
+    const int c = reason_[stack_.back() >> 1];
+    stack_.pop_back();
+    const Lit* lit = lits(c);
+    for (int j = 1; j < size(c); ++j) {
+      const int v = lit[j] >> 1;
+      if (seen_[v] || levelOf_[v] == 0) continue;
+      if (reason_[v] == kNoReason || (levelBit(v) & levels) == 0) {
+        for (std::size_t k = mark; k < cleared_.size(); ++k) seen_[cleared_[k]] = 0;
+        cleared_.resize(mark);
+        return false;
+      }
+      seen_[v] = 1;
+      cleared_.push_back(v);
+      stack_.push_back(lit[j]);
+    }
+  }
+  return true;
 }
 
 void SatSolver::backtrack(int toLevel) {
@@ -188,6 +284,9 @@ void SatSolver::backtrack(int toLevel) {
     reason_[v] = kNoReason;
     if (heapIndex_[v] < 0) heapInsert(v);
   }
+  for (int v : deferred_)
+    if (heapIndex_[v] < 0 && value_[v] < 0) heapInsert(v);
+  deferred_.clear();
   trail_.resize(start);
   trailStart_.resize(static_cast<std::size_t>(toLevel));
   head_ = start;
@@ -205,8 +304,15 @@ void SatSolver::bump(int v) {
 int SatSolver::pickBranch() {
   while (!heap_.empty()) {
     const int v = heapPop();
-    if (value_[v] < 0) return v;
+    if (value_[v] >= 0) continue;
+    if (late_[v]) {
+      deferred_.push_back(v);
+      continue;
+    }
+    return v;
   }
+  for (int v : deferred_)
+    if (value_[v] < 0) return v;
   return -1;
 }
 
@@ -232,8 +338,13 @@ SatSolver::Answer SatSolver::solve(std::uint64_t maxDecisions, const std::atomic
         int backLevel = 0;
         analyse(conflict, learnt, backLevel);
         backtrack(backLevel);
-        if (learnt.size() == 1) assign(learnt[0], kNoReason);
-        else assign(learnt[0], attach(learnt));
+        if (learnt.size() == 1) {
+          assign(learnt[0], kNoReason);
+        } else {
+          const int glue = glueOf(learnt);
+          assign(learnt[0], attach(learnt, glue));
+          ++learntSince_;
+        }
         if (allowed > 0) --allowed;
         continue;
       }
@@ -253,6 +364,11 @@ SatSolver::Answer SatSolver::solve(std::uint64_t maxDecisions, const std::atomic
       assign(phase_[v] == 1 ? yes(v) : no(v), kNoReason);
     }
     backtrack(0);
+    if (learntSince_ >= reduceAt_) {
+      reduce();
+      learntSince_ = 0;
+      reduceAt_ += kReduceStep;
+    }
   }
 }
 

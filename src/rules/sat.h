@@ -44,9 +44,15 @@ class SatSolver {
     heapUp(heapIndex_[v]);
   }
   void setPhase(int v, bool value) { phase_[v] = value ? 1 : 0; }
+  // A late variable is branched on only once every other one has a value.
+  void setLate(int v) { late_[v] = 1; }
 
  private:
   static constexpr int kNoReason = -1;
+  // Learnt clauses of at most this glue are always kept; the first reduction comes after kReduceStep learnt
+  // clauses, each later one kReduceStep more after the one before.
+  static constexpr int kKeptGlue = 3;
+  static constexpr std::uint64_t kReduceStep = 2000;
 
   int litValue(Lit l) const {  // 1 true, 0 false, -1 unassigned
     const int v = value_[l >> 1];
@@ -56,8 +62,17 @@ class SatSolver {
   void assign(Lit l, int reason);
   int propagate();  // the clause in conflict, or kNoReason
   void analyse(int conflict, std::vector<Lit>& learnt, int& backLevel);
+  // Whether literal `l` of a learnt clause follows from the clause's other literals through reasons
+  // alone, looking only at decision levels in `levels` (a bit per level modulo 32).
+  bool implied(Lit l, std::uint32_t levels);
+  std::uint32_t levelBit(int v) const { return std::uint32_t{1} << (levelOf_[v] & 31); }
   void backtrack(int toLevel);
-  int attach(std::span<const Lit> clause);
+  // Adds a clause (a learnt one with its glue: the decision levels its literals span; 0 for the given ones).
+  int attach(std::span<const Lit> clause, int glue);
+  void watch(int clause);
+  int glueOf(std::span<const Lit> clause);
+  // At level 0: drops the less useful half of the learnt clauses and what level 0 settled.
+  void reduce();
   // The literals of clause `c`, where they lie in one array of all clauses.
   Lit* lits(int c) { return arena_.data() + start_[static_cast<std::size_t>(c)]; }
   int size(int c) const { return size_[static_cast<std::size_t>(c)]; }
@@ -72,7 +87,13 @@ class SatSolver {
   std::vector<Lit> arena_;
   std::vector<std::uint32_t> start_;
   std::vector<int> size_;
+  std::vector<int> glue_;  // by clause: 0 for a given clause, the glue of a learnt one
+  std::vector<std::uint32_t> levelStamp_;
+  std::uint32_t stamp_ = 0;
+  std::uint64_t learntSince_ = 0, reduceAt_ = kReduceStep;
   std::vector<Lit> scratch_;
+  std::vector<Lit> stack_;   // literals still to look at while minimising a learnt clause
+  std::vector<int> cleared_; // variables marked while minimising, to unmark afterwards
   // By literal: the clauses watching it, visited when it turns false, each with one of its other literals:
   // while that one is true the clause holds and need not be read.
   struct Watch {
@@ -89,6 +110,8 @@ class SatSolver {
   std::vector<int> levelOf_, reason_;
   std::vector<double> activity_;
   std::vector<char> seen_;
+  std::vector<char> late_;
+  std::vector<int> deferred_;  // late variables taken off the heap since the last backtrack
   std::vector<Lit> trail_;
   std::vector<int> trailStart_;
   std::vector<int> heap_, heapIndex_;

@@ -158,6 +158,40 @@ TEST(LinkSolver, AgreesWithThePlainSearchOnLargeBoards) {
   for (int count = 0; count < 3; ++count) EXPECT_GT(answers[count], 3) << count;
 }
 
+// The rating's effort figures order the shipped collections, so they must never move: the count and the
+// effort on fixed boards of 5x5 to 11x11 (unique, several fillings, none, and one cut short by its budget).
+TEST(LinkSolver, TheRatingsEffortStaysTheSame) {
+  constexpr std::uint64_t kUnlimited = ~std::uint64_t{0};
+  struct Case {
+    const char* puzzle;
+    std::uint64_t budget;
+    int count;
+    std::uint64_t nodes, analyses;
+    bool capped;
+  };
+  const Case cases[] = {
+      {"A######C#B######A#B#C####", kUnlimited, 2, 5, 4, false},
+      {"#BB#########D#####C####A##D#AC######", kUnlimited, 0, 57, 43, false},
+      {"AC####E######B#######CE#A##B########D###D########", kUnlimited, 1, 7, 15, false},
+      {"C#F#####C############F####E#B##B################A##A####D####E#D", kUnlimited, 0, 967, 1009, false},
+      {"A#########GE#F###D##EDF###C#####C##H###B######H###G##A#########B", kUnlimited, 1, 9, 14, false},
+      {"B#######A#G####F#####D####A########E#####F##H####G#########C###B##E###D#C#######H", kUnlimited, 1, 3957, 3603, false},
+      {"####B###A##H########G###C#####DH#B#AC#######E##########FG##DE####F###############", kUnlimited, 2, 686, 677, false},
+      {"#########J######H#E#####A#G#H##B######G##J##C##B#######C###F###I###EF###D######D#########I#########A", kUnlimited, 2, 178, 217, false},
+      {"J###IG#####CD############J#FI#####E##H#####F##G#H##D##################B######CB####A######AE########", kUnlimited, 1, 849, 815, false},
+      {"####################I##GJ#####G###F####H#######D##C#J##########I####EB##H#F###############ED###A#B######C##########A#####", kUnlimited, 1, 10414, 9704, false},
+      {"B###########C#B##E############F##A###F#J###J####G####D########K##D####H############I##########E#IH###CA#K###############G", kUnlimited, 2, 5021, 3945, false},
+      {"########B#####A##EE########H##################F#A#######I########B#####G##D#####C###F######D#H##############IG###C#######", 5000, 0, 5001, 4723, true},
+  };
+  for (const Case& c : cases) {
+    const SolveResult rated = rateLinks(c.puzzle, c.budget);
+    EXPECT_EQ(rated.count, c.count) << c.puzzle;
+    EXPECT_EQ(rated.nodes, c.nodes) << c.puzzle;
+    EXPECT_EQ(rated.analyses, c.analyses) << c.puzzle;
+    EXPECT_EQ(rated.capped, c.capped) << c.puzzle;
+  }
+}
+
 // Whether `solution` fills `puzzle`: the same dots, every cell coloured, and each colour's cells one line
 // that never touches itself (each dot has one neighbour of its colour, every other cell two, all joined).
 bool fillsWithoutTouching(const std::string& puzzle, const std::string& solution) {
@@ -325,6 +359,68 @@ TEST(LinkSolver, ABoardWithNoFillingIsProvenSoWithinASmallBudget) {
   }
 }
 
+TEST(LinkSolver, ACountTheLineSearchAloneTakesMillionsOfStatesForIsDecidedWithinTheLimit) {
+  // The plain line search needs over ten million states to prove this board's one filling the only one.
+  const std::string board =
+      "#############"
+      "#############"
+      "##F#######D##"
+      "###EK########"
+      "###K###CD#B##"
+      "#L#####L#####"
+      "########C##I#"
+      "##G####E##J##"
+      "#H###H##AF###"
+      "#I####G######"
+      "##J##########"
+      "#############"
+      "######BA#####";
+  SolveOptions options;
+  options.nodeBudget = 1'000'000;
+  const SolveResult result = solveLinks(board, options);
+  EXPECT_EQ(result.count, 1);
+  EXPECT_FALSE(result.capped);
+  EXPECT_LE(result.nodes, options.nodeBudget);
+  EXPECT_EQ(result.solution, solveLinks(board, true).solution);
+  // Told the filling, the satisfiability search finds no other.
+  EXPECT_EQ(findFilling(board, 1'000'000, Touching::Allowed, result.solution).outcome, SatFilling::Outcome::None);
+  // On the row form's example, which has two, it finds the other one.
+  const std::string example = "A##B#####CC#A##B";
+  const SatFilling one = findFilling(example, 1'000'000, Touching::Allowed);
+  const SatFilling other = findFilling(example, 1'000'000, Touching::Allowed, one.solution);
+  ASSERT_EQ(other.outcome, SatFilling::Outcome::Found);
+  EXPECT_NE(other.solution, one.solution);
+  EXPECT_EQ(puzzleOf(other.solution), example);
+}
+
+TEST(LinkSolver, ABoardWhoseShadesCannotBalanceHasNoFilling) {
+  // On a chequered 15x15 board the dark cells are one more, so the pairs with both dots dark must be one more
+  // than those with both dots light. Here they are 4 and 2: no filling, though there is room for any line, and
+  // the satisfiability search alone runs out of decisions on it.
+  const std::string board =
+      "###############"
+      "###########C###"
+      "####HF#########"
+      "######B########"
+      "######F########"
+      "###############"
+      "D##############"
+      "#####D#####C###"
+      "I#B##E#########"
+      "######A########"
+      "###############"
+      "#A####J#####G##"
+      "##########H####"
+      "##########JG##E"
+      "########I######";
+  for (bool first : {false, true}) {
+    const SolveResult result = solveLinks(board, first);
+    EXPECT_EQ(result.count, 0) << first;
+    EXPECT_FALSE(result.capped) << first;
+  }
+  EXPECT_EQ(findFilling(board, 2000, Touching::Allowed).outcome, SatFilling::Outcome::Unknown);
+}
+
 TEST(LinkSolver, SelfTouchingLinesCountAsSolutions) {
   // A's only line hugs its own dot (cells 9 and 10 touch), so only the full search finds it.
   for (bool first : {false, true}) {
@@ -360,13 +456,17 @@ TEST(LinkSolver, RefusesBoardsThatAreNoPuzzles) {
 }
 
 TEST(LinkSolver, NodeBudgetStopsAHugeSearch) {
-  // Two far dots on an empty 15x15 board: far too many fillings to list.
+  // Two pairs of far dots on an empty 15x15 board: far too many ways to list.
   SolveOptions options;
   options.nodeBudget = 2000;
-  const std::string board = "A" + std::string(223, '#') + "A";
+  const std::string board = "ABB" + std::string(221, '#') + "A";
   const SolveResult result = solveLinks(board, options);
   EXPECT_TRUE(result.capped || result.count == 2);
   EXPECT_LE(result.nodes, 2001u);
+  // With one colour every way colours the board alike: one filling, proven within the budget.
+  const SolveResult alike = solveLinks("A" + std::string(223, '#') + "A", options);
+  EXPECT_EQ(alike.count, 1);
+  EXPECT_FALSE(alike.capped);
   EXPECT_EQ(solveLine(4, result).rfind("Level 4: ", 0), 0u);
   EXPECT_EQ(solveLine(9, SolveResult{}), "Level 9: 0 -");
   EXPECT_EQ(solveLine(2, SolveResult{1, "AabB", 1, 1, false}), "Level 2: 1 AabB");
