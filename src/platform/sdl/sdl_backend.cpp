@@ -109,6 +109,7 @@ class SdlBackend : public Backend {
     SDL_DisplayMode mode{};
     int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
     pacer_ = FramePacer(hz > 0 ? hz : 60);
+    paced_ = !(engine.options.count("pacing") && engine.options.at("pacing") == "none");
     // Sound opens once the first frame is on screen; a sound asked for before that opens it.
     engine.soundSink = [this, &engine](const std::string& file) {
       openAudio(engine);
@@ -198,7 +199,7 @@ class SdlBackend : public Backend {
     }
     redraw_ = false;
     firstShown_ = true;
-    [[maybe_unused]] double wait = pacer_.waitAfterFrame(seconds(), held);
+    [[maybe_unused]] double wait = paced_ ? pacer_.waitAfterFrame(seconds(), held) : 0.0;
 #ifndef __EMSCRIPTEN__
     // A browser paces frames itself (one per animation frame) and cannot sleep without blocking the page.
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
@@ -326,6 +327,7 @@ class SdlBackend : public Backend {
   bool redraw_ = true;       // the next frame is drawn even when it looks the same as the last
   bool firstShown_ = false;  // a frame has been presented
   FramePacer pacer_;
+  bool paced_ = true;  // false: frames follow each other as fast as they are drawn (a run counting frames)
   bool textInput_ = true;  // SDL starts with text input on; the first frame turns it off
   Uint64 last_ = 0;
   double waited_ = 0;  // seconds waited for events since the last frameTime()
