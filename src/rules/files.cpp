@@ -6,14 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
+#include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
-#include <random>
 
 namespace tw {
 
@@ -66,15 +67,27 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// Creates path + ".tmp-" + a random suffix with O_EXCL, so two writers never share a temporary.
+// A fresh 64-bit value on each call: the process id, the clock and a counter mixed (splitmix64), so a forked
+// child never repeats its parent's names and no random device is opened for a name.
+uint64_t nameSeed() {
+  static std::atomic<uint64_t> calls{0};
+  struct timespec now {};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  uint64_t z = (static_cast<uint64_t>(::getpid()) << 40) ^ static_cast<uint64_t>(now.tv_nsec) ^
+               (static_cast<uint64_t>(now.tv_sec) << 30) ^ (calls.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+// Creates path + ".tmp-" + a six-character suffix with O_EXCL, so two writers never share a temporary.
 int createTemporary(const std::string& path, std::string& temp) {
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device seed;  // fresh per call: a forked child must not repeat its parent's names
-  std::mt19937 rng(seed());
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
+  constexpr uint64_t kLetters = sizeof kAlphabet - 1;
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = path + ".tmp-";
-    for (std::size_t i = 0; i < kSuffixLength; ++i) temp += kAlphabet[pick(rng)];
+    uint64_t bits = nameSeed();
+    for (std::size_t i = 0; i < kSuffixLength; ++i, bits /= kLetters) temp += kAlphabet[bits % kLetters];
     int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -186,7 +199,9 @@ namespace {
 // Writes bytes to a new locked temporary beside path with the permission bits `mode`, syncs it and renames it
 // over path. `failed` names what could not be done in an error; the temporary never outlives a failure.
 FileResult replaceWithTemporary(const std::string& path, std::string_view bytes, std::optional<mode_t> mode,
-                                const std::function<std::string(const std::string& temp)>& failed) {
+                                const std::function<std::string(const std::string& temp)>& failed,
+                                Durability durability = Durability::Synced) {
+  const bool synced = durability == Durability::Synced;
   std::string temp;
   int fd = createTemporary(path, temp);
   if (fd < 0) {
@@ -203,9 +218,10 @@ FileResult replaceWithTemporary(const std::string& path, std::string_view bytes,
     ::close(fd);
     return r;
   };
-  if (!writeAll(fd, bytes) || ::fsync(fd) != 0) return abandon(failed(temp));
+  if (!writeAll(fd, bytes) || (synced && ::fsync(fd) != 0)) return abandon(failed(temp));
   if (std::rename(temp.c_str(), path.c_str()) != 0) return abandon(failed(""));
   if (::close(fd) != 0) return failure(FileProblem::Io, "replaced " + path + ", but closing failed: " + errnoText());
+  if (!synced) return {};
 
   // The rename is durable only once the folder entry is on disk.
   const fs::path dir = folderOf(path);
@@ -318,7 +334,7 @@ FileResult appendLines(const std::string& path, std::span<const std::string> lin
   return result;
 }
 
-FileResult writeFileAtomic(const std::string& path, std::string_view bytes) {
+FileResult writeFileAtomic(const std::string& path, std::string_view bytes, Durability durability) {
   struct stat old {};
   const bool existed = ::stat(path.c_str(), &old) == 0;
   if (existed && !S_ISREG(old.st_mode))
@@ -326,7 +342,8 @@ FileResult writeFileAtomic(const std::string& path, std::string_view bytes) {
   return replaceWithTemporary(path, bytes, existed ? std::optional<mode_t>(old.st_mode) : std::nullopt,
                               [&](const std::string& temp) {
                                 return temp.empty() ? "cannot replace " + path : "cannot write " + temp;
-                              });
+                              },
+                              durability);
 }
 
 int removeStaleTemporaries(const std::string& path, std::chrono::seconds minAge) {

@@ -47,12 +47,17 @@ ReadResult readWholeFile(const std::string& path, std::optional<std::size_t> max
 // other than a regular file. Does not create missing folders; no lines at all change nothing.
 FileResult appendLines(const std::string& path, std::span<const std::string> lines);
 
+// Synced: on disk before the call returns. Cached: in the system's cache, written out later; a power cut may
+// leave the old content (or an empty file) in its place, a killed process never does.
+enum class Durability { Synced, Cached };
+
 // Replaces path with bytes so that a reader sees either the old content or the new, never a mix: writes a
-// uniquely named temporary beside it (path + ".tmp-" + 6 characters), syncs it, renames it over path and syncs
-// the folder. The temporary is locked while it exists, so removeStaleTemporaries never takes a live one.
+// uniquely named temporary beside it (path + ".tmp-" + 6 characters), syncs it (Synced), renames it over path
+// and syncs the folder (Synced). The temporary is locked while it exists, so removeStaleTemporaries never takes a live one.
 // An existing file keeps its permission bits; a new one gets 0666 less the umask. Refuses a path that holds
 // something other than a regular file. Does not create missing folders.
-FileResult writeFileAtomic(const std::string& path, std::string_view bytes);
+FileResult writeFileAtomic(const std::string& path, std::string_view bytes,
+                           Durability durability = Durability::Synced);
 
 // Removes temporaries of writeFileAtomic for path (and the ".tmp." names older builds left) that are older
 // than minAge and not locked by a live writer. Returns how many were removed.
