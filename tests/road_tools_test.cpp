@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "cli_helpers.h"
+#include "rules/files.h"
 #include "rules/road_batch.h"
 #include "rules/road_convert.h"
 #include "rules/road_lines.h"
@@ -160,8 +161,13 @@ TEST(RoadTools, KillsDuringGenerateRawAndConvertNeverLeaveACutLine) {
     fs::remove_all(d.path() + "/data");
     for (int kill = 0; kill < 10; ++kill) {
       killAfter(args, std::chrono::microseconds(when(pick)));
+      // What the next append to each file finds once it has undone an append the kill cut short.
+      for (const auto& entry : fs::directory_iterator(d.path() + "/data")) {
+        if (entry.path().extension() == ".appending") continue;
+        ASSERT_TRUE(undoUnfinishedAppend(entry.path().string())) << entry.path();
+      }
       for (const auto& [name, text] : filesIn(d.path() + "/data")) {
-        if (name.find(".tmp-") != std::string::npos) continue;  // a killed append's temporary, not an output
+        ASSERT_FALSE(name.ends_with(".appending")) << "after kill " << kill + 1;
         ASSERT_EQ(cutFileProblem(name, text), "") << "after kill " << kill + 1;
       }
     }

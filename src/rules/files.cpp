@@ -4,9 +4,12 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cctype>
 #include <cstdint>
 #include <cerrno>
@@ -23,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kSuffixLength = 6;
+constexpr const char* kAppendJournalSuffix = ".appending";
 
 std::string errnoText(int code = errno) { return std::strerror(code); }
 
@@ -243,7 +247,7 @@ std::string appendTarget(const std::string& path) {
   return ec ? path : target.string();
 }
 
-// The file at path opened for reading and locked against other appenders: the same file that path names
+// The file at path opened for reading and writing and locked against other appenders: the same file that path names
 // once the lock is held (another appender may have renamed a new one over it while this one waited), created
 // empty when missing. fd is -1 with `error` set when that cannot be done.
 struct LockedFile {
@@ -262,9 +266,9 @@ LockedFile lockForAppend(const std::string& path) {
       f.error = failure(FileProblem::NotRegular, cannotText("append to", path, st.st_mode));
       return f;
     }
-    f.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    f.fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (f.fd < 0 && errno == ENOENT) {
-      f.fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+      f.fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
       f.created = f.fd >= 0;
       if (f.fd < 0 && errno == EEXIST) continue;
     }
@@ -294,44 +298,135 @@ LockedFile lockForAppend(const std::string& path) {
   return f;
 }
 
-// The whole content of an open regular file, read from its start.
-std::optional<std::string> readFrom(int fd) {
-  std::string text;
-  char buffer[65536];
-  for (off_t at = 0;;) {
-    ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) return text;
-    text.append(buffer, static_cast<std::size_t>(n));
-    at += n;
+// The journal of an append under way: "device inode size" of the file before it, so that an append a killed
+// process left unfinished is taken back off by the next one.
+std::string journalOf(const std::string& target) { return target + kAppendJournalSuffix; }
+
+// Under the file's lock: cuts the file back to the size its journal gives when it is still the file the
+// journal names and has grown, then removes the journal. False when the cut failed.
+bool undoUnfinishedAppend(int fd, const std::string& target, struct stat& st) {
+  const std::string journal = journalOf(target);
+  const ReadResult r = readWholeFile(journal, 128);
+  if (r.problem == FileProblem::NotFound) return true;
+  unsigned long long dev = 0, ino = 0;
+  long long size = -1;
+  const bool parsed = r.text && std::sscanf(r.text->c_str(), "%llu %llu %lld", &dev, &ino, &size) == 3;
+  if (parsed && dev == st.st_dev && ino == st.st_ino && size >= 0 && size < st.st_size) {
+    if (::ftruncate(fd, size) != 0) return false;
+    ::fstat(fd, &st);
   }
+  ::unlink(journal.c_str());
+  return true;
+}
+
+// Writes the pieces one after another from `at`, as few calls as the system allows.
+bool writeAllAt(int fd, std::vector<std::string_view> pieces, off_t at) {
+  std::size_t first = 0;
+  while (first < pieces.size()) {
+    std::vector<iovec> chunk;
+    for (std::size_t i = first; i < pieces.size() && chunk.size() < IOV_MAX; ++i)
+      chunk.push_back({const_cast<char*>(pieces[i].data()), pieces[i].size()});
+    ssize_t n = ::pwritev(fd, chunk.data(), static_cast<int>(chunk.size()), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    at += n;
+    // Drops what was written: whole pieces, then the written front of a piece cut short.
+    for (auto left = static_cast<std::size_t>(n); left > 0;) {
+      std::string_view& piece = pieces[first];
+      const std::size_t used = std::min(left, piece.size());
+      piece.remove_prefix(used);
+      left -= used;
+      if (piece.empty()) ++first;
+    }
+    while (first < pieces.size() && pieces[first].empty()) ++first;
+  }
+  return true;
+}
+
+// True when the open file's last byte is not a line break.
+bool endsInCutLine(int fd, const struct stat& st) {
+  if (st.st_size == 0) return false;
+  char last = '\n';
+  return ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n';
+}
+
+}  // namespace
+
+bool undoUnfinishedAppend(const std::string& path) {
+  const std::string target = appendTarget(path);
+  if (struct stat st {}; ::stat(journalOf(target).c_str(), &st) != 0) return true;
+  int fd = ::open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno != ENOENT) return false;
+    ::unlink(journalOf(target).c_str());
+    return true;
+  }
+  struct stat st {};
+  bool ok = ::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+            undoUnfinishedAppend(fd, target, st);
+  ::close(fd);
+  return ok;
+}
+
+namespace {
+
+// Appends the pieces (whole lines once joined) to path as appendLines describes.
+FileResult appendPieces(const std::string& path, std::vector<std::string_view> pieces) {
+  const std::string target = appendTarget(path);
+  LockedFile file = lockForAppend(target);
+  if (file.fd < 0) return file.error;
+
+  // The new lines go in place after what the file holds, so an append costs what it adds. Its journal, written
+  // first, gives the size to cut back to: a failure cuts back at once, a killed append at the next one.
+  FileResult result;
+  const std::string journal = journalOf(target);
+  auto failed = [&](const std::string& what) { result = failure(FileProblem::Io, what + ": " + errnoText()); };
+  if (!undoUnfinishedAppend(file.fd, target, file.st)) {
+    failed("cannot take an unfinished append off " + path);
+  } else {
+    if (endsInCutLine(file.fd, file.st)) pieces.insert(pieces.begin(), "\n");
+    const off_t before = file.st.st_size;
+    const std::string entry = std::to_string(file.st.st_dev) + " " + std::to_string(file.st.st_ino) + " " +
+                              std::to_string(before) + "\n";
+    int j = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    const bool journalled = j >= 0 && writeAll(j, entry);
+    if (j >= 0) ::close(j);
+    if (!journalled) {
+      failed("cannot append to " + path);
+    } else if (!writeAllAt(file.fd, std::move(pieces), before) || ::fsync(file.fd) != 0) {
+      failed("cannot append to " + path);
+      // With the old size back the journal has nothing left to undo; without it the next append undoes this one.
+      if (::ftruncate(file.fd, before) != 0) return ::close(file.fd), result;
+    }
+    if (j >= 0) ::unlink(journal.c_str());
+  }
+  // A file this append created and could not fill is taken away again, so a failure leaves no trace.
+  if (!result && file.created) ::unlink(target.c_str());
+  ::close(file.fd);
+  return result;
 }
 
 }  // namespace
 
 FileResult appendLines(const std::string& path, std::span<const std::string> lines) {
   if (lines.empty()) return {};
-  const std::string target = appendTarget(path);
-  LockedFile file = lockForAppend(target);
-  if (file.fd < 0) return file.error;
-  // Temporaries of appenders that were killed; a live one is locked and stays.
-  removeStaleTemporaries(target, std::chrono::seconds(2));
-
-  FileResult result;
-  std::optional<std::string> bytes = readFrom(file.fd);
-  if (!bytes) {
-    result = failure(FileProblem::Io, "cannot read " + path + " to append to it: " + errnoText());
-  } else {
-    if (!bytes->empty() && bytes->back() != '\n') bytes->push_back('\n');
-    for (const std::string& line : lines) bytes->append(line).push_back('\n');
-    result = replaceWithTemporary(target, *bytes, file.st.st_mode,
-                                  [&](const std::string&) { return "cannot append to " + path; });
+  std::vector<std::string_view> pieces;
+  pieces.reserve(2 * lines.size());
+  for (const std::string& line : lines) {
+    pieces.emplace_back(line);
+    pieces.emplace_back("\n");
   }
-  // A file this append created and could not fill is taken away again, so a failure leaves no trace.
-  if (!result && file.created) ::unlink(target.c_str());
-  ::close(file.fd);
-  return result;
+  return appendPieces(path, std::move(pieces));
+}
+
+FileResult appendText(const std::string& path, std::string_view text) {
+  if (text.empty()) return {};
+  std::vector<std::string_view> pieces{text};
+  if (text.back() != '\n') pieces.emplace_back("\n");
+  return appendPieces(path, std::move(pieces));
 }
 
 FileResult writeFileAtomic(const std::string& path, std::string_view bytes, Durability durability) {

@@ -24,10 +24,7 @@ void Stepper::fail(const std::string& line) {
 
 bool Stepper::append(const std::string& name, std::string_view text, int records) {
   if (text.empty()) return true;
-  // The text is whole lines; handed over without its last line break, which the append adds.
-  if (text.back() == '\n') text.remove_suffix(1);
-  const std::string lines[1] = {std::string(text)};
-  const FileResult result = appendLines(sinks_.dataDir + "/" + name, lines);
+  const FileResult result = appendText(sinks_.dataDir + "/" + name, text);
   if (!result) {
     fail(result.error + appendedNote(report_.files));
     return false;
