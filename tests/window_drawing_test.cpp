@@ -19,6 +19,8 @@
 #include "harness.h"
 #include "platform/frame_runner.h"
 #include "platform/sdl/draw.h"
+#include "rules/board.h"
+#include "rules/grid.h"
 #include "ui/backdrop.h"
 
 namespace tw {
@@ -307,6 +309,58 @@ TEST_F(DrawerFixture, ALineIsLaidOverTheSceneFromALayerTheSizeOfItsBoxAndTheLaye
   e.destroy(o.handle());
   for (int i = 0; i < 130; ++i) drawer_->drawIfChanged(e);
   EXPECT_EQ(drawer_->layerPixels(), 0u) << "no line for a while: the layer is let go";
+}
+
+// A window on SDL's software renderer keeps its pixels between frames, so a frame that changed in a small part
+// is drawn only there: the tutorial hand moving, then a path dragged over the board (its line in a layer). Each
+// such frame must look exactly as the same frame drawn whole.
+TEST_F(DrawerFixture, AFrameDrawnOnlyWhereItChangedLooksAsTheWholeFrameDrawnAnew) {
+  test::EngineHarness h(1080, 1080);
+  h.open("Game3D");
+  h.frames(3);
+  Engine& e = *h.engine;
+  ASSERT_NE(e.find("TutorialHand"), nullptr) << "level 1 shows the tutorial hand";
+  drawer_->setPartialRedraw(true);
+  drawer_->draw(e);
+  const std::size_t bytes = static_cast<std::size_t>(surface_->pitch) * surface_->h;
+  auto* pixels = static_cast<Uint8*>(surface_->pixels);
+  int compared = 0;
+  auto sameAsWhole = [&](const std::string& when) {
+    const std::vector<Uint8> partly(pixels, pixels + bytes);
+    drawer_->draw(e);  // the same frame, drawn whole over it
+    int differing = 0;
+    for (std::size_t at = 0; at < bytes; at += 4) differing += std::memcmp(pixels + at, partly.data() + at, 4) != 0;
+    ++compared;
+    EXPECT_EQ(differing, 0) << "pixels differing " << when;
+  };
+  for (int f = 0; f < 40; ++f) {
+    h.frames(1);
+    drawer_->drawIfChanged(e);
+    if (f % 8 == 7) sameAsWhole("with the hand at frame " + std::to_string(f));
+  }
+  auto* gc = GameControl::control.get();
+  ASSERT_NE(gc, nullptr);
+  const std::vector<int> cells = solutionCells(gc->CurrentLevelData);
+  const Grid grid = Grid::square(gc->Dimension);
+  // A picture drawn scaled (a PNG at four times a cell) under the hand, which moves over a part of it.
+  GameObject& spark = e.createObject("ScaledUnderTheHand");
+  spark.position = grid.cellCenter(cells[0]);
+  auto& sprite = spark.addComponent<SpriteRenderer>();
+  sprite.sprite = "Spark";
+  sprite.size = {4, 4};
+  sprite.sortingOrder = -1;
+  for (int f = 0; f < 24; ++f) {
+    h.frames(1);
+    drawer_->drawIfChanged(e);
+    if (f % 8 == 7) sameAsWhole("with the hand over a scaled picture at frame " + std::to_string(f));
+  }
+  e.destroy(spark.handle());
+  for (std::size_t k = 0; k < cells.size() && k < 4; ++k) {
+    h.touchWorld(k == 0 ? TouchPhase::Began : TouchPhase::Moved, grid.cellCenter(cells[k]));
+    drawer_->drawIfChanged(e);
+    sameAsWhole("with the path through " + std::to_string(k + 1) + " cells");
+  }
+  EXPECT_EQ(compared, 12);
 }
 
 // Drawn in bands on several threads, a large picture comes out at the size and with the pixels of one drawn

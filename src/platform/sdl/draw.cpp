@@ -805,19 +805,136 @@ bool SceneDrawer::covers(const Command& c) const {
   return c.op == Command::Op::Copy && c.opaque && c.dst.x <= 0 && c.dst.y <= 0 && c.dst.x + c.dst.w >= recorded_.width && c.dst.y + c.dst.h >= recorded_.height;
 }
 
-void SceneDrawer::play() {
+SDL_Rect SceneDrawer::reach(const Frame& f, const Command& c) const {
+  using Op = Command::Op;
+  float x0 = 0, y0 = 0, x1 = static_cast<float>(f.width), y1 = static_cast<float>(f.height);
+  switch (c.op) {
+    case Op::Clear: break;
+    case Op::BeginLayer: return {0, 0, 0, 0};  // its commands show where EndLayer puts the layer
+    case Op::Geometry: {
+      x0 = y0 = 1e9f;
+      x1 = y1 = -1e9f;
+      for (int k = 0; k < c.vertices; ++k) {
+        const SDL_FPoint p = f.vertices[static_cast<std::size_t>(c.firstVertex + k)].position;
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+      }
+      break;
+    }
+    default: {
+      x0 = std::min(c.dst.x, c.dst.x + c.dst.w), x1 = std::max(c.dst.x, c.dst.x + c.dst.w);
+      y0 = std::min(c.dst.y, c.dst.y + c.dst.h), y1 = std::max(c.dst.y, c.dst.y + c.dst.h);
+      if (c.op == Op::CopyEx) {  // turned: its bounding circle
+        float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, r = std::hypot(x1 - x0, y1 - y0) / 2;
+        x0 = cx - r, x1 = cx + r, y0 = cy - r, y1 = cy + r;
+      }
+    }
+  }
+  if (x1 < x0 || y1 < y0) return {0, 0, 0, 0};
+  const int left = static_cast<int>(std::floor(x0)) - 2, top = static_cast<int>(std::floor(y0)) - 2;
+  return {left, top, static_cast<int>(std::ceil(x1)) + 2 - left, static_cast<int>(std::ceil(y1)) + 2 - top};
+}
+
+bool SceneDrawer::texelForPixel(const Command& c) const {
+  int w = c.src.w, h = c.src.h;
+  if (w <= 0 && SDL_QueryTexture(c.tex, nullptr, nullptr, &w, &h) != 0) return false;
+  return c.dst.w == static_cast<float>(w) && c.dst.h == static_cast<float>(h);
+}
+
+std::optional<SDL_Rect> SceneDrawer::changedArea() const {
+  using Op = Command::Op;
+  const Frame &now = recorded_, &was = shown_;
+  if (was.commands.empty() || now.width != was.width || now.height != was.height ||
+      now.commands.size() != was.commands.size())
+    return std::nullopt;
+  SDL_Rect box{0, 0, 0, 0};
+  auto add = [&](const SDL_Rect& r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    if (box.w <= 0) box = r;
+    else SDL_UnionRect(&box, &r, &box);
+  };
+  auto sameShape = [&](const Command& a, const Command& b) {
+    if (!(a == b)) return false;
+    if (a.op != Op::Geometry) return true;
+    return std::memcmp(now.vertices.data() + a.firstVertex, was.vertices.data() + b.firstVertex,
+                       static_cast<std::size_t>(a.vertices) * sizeof(SDL_Vertex)) == 0 &&
+           std::equal(now.indices.begin() + a.firstIndex, now.indices.begin() + a.firstIndex + a.indices,
+                      was.indices.begin() + b.firstIndex);
+  };
+  bool inLayer = false, layerChanged = false;
+  for (std::size_t i = 0; i < now.commands.size(); ++i) {
+    const Command &a = now.commands[i], &b = was.commands[i];
+    const bool same = sameShape(a, b);
+    if (a.op != b.op || (a.op == Op::Clear && !same)) return std::nullopt;
+    if (a.op == Op::BeginLayer) {
+      inLayer = true;
+      layerChanged = !same;
+    } else if (a.op == Op::EndLayer) {
+      if (!same || layerChanged) add(reach(now, a)), add(reach(was, b));
+      inLayer = false;
+    } else if (inLayer) {
+      layerChanged = layerChanged || !same;
+    } else if (!same) {
+      add(reach(now, a));
+      add(reach(was, b));
+    }
+  }
+  // A scaled or turned picture comes out a little differently when a clip cuts it (its texels are picked anew
+  // from the clip's edge): one the box reaches into is drawn whole, which may take in more such pictures.
+  for (bool grew = box.w > 0; grew;) {
+    grew = false;
+    for (const Command& c : now.commands) {
+      if (c.op != Op::CopyEx && !(c.op == Op::Copy && !texelForPixel(c))) continue;
+      const SDL_Rect r = reach(now, c);
+      SDL_Rect both{};
+      if (!SDL_IntersectRect(&r, &box, &both) || (both.w == r.w && both.h == r.h)) continue;
+      SDL_UnionRect(&box, &r, &box);
+      grew = true;
+    }
+  }
+  const SDL_Rect screen{0, 0, now.width, now.height};
+  SDL_Rect clipped{0, 0, 0, 0};
+  if (box.w > 0 && !SDL_IntersectRect(&box, &screen, &clipped)) clipped = {0, 0, 0, 0};
+  // Past half the screen a whole frame costs about as much, with no clipping to work out.
+  if (static_cast<long>(clipped.w) * clipped.h * 2 > static_cast<long>(now.width) * now.height) return std::nullopt;
+  return clipped;
+}
+
+void SceneDrawer::play(const SDL_Rect* clip) {
   using Op = Command::Op;
   SDL_Texture* previous = nullptr;
-  bool layered = false;
+  bool layered = false, insideLayer = false;  // layered: drawing into the layer texture
   const auto& list = recorded_.commands;
+  if (clip) SDL_RenderSetClipRect(renderer_, clip);
+  // With a clip, what lies wholly outside it is not drawn at all (a layer as a whole, by where it goes).
+  auto outside = [&](const Command& c) {
+    if (!clip) return false;
+    const SDL_Rect r = reach(recorded_, c);
+    return !SDL_HasIntersection(&r, clip);
+  };
   for (std::size_t i = 0; i < list.size(); ++i) {
     const Command& c = list[i];
+    if (c.op == Op::BeginLayer && clip) {
+      std::size_t end = i;
+      while (end < list.size() && list[end].op != Op::EndLayer) ++end;
+      if (end < list.size() && outside(list[end])) {
+        i = end;
+        continue;
+      }
+    } else if (c.op != Op::Clear && c.op != Op::EndLayer && !insideLayer && outside(c)) {
+      continue;
+    }
+    if (c.op == Op::BeginLayer || c.op == Op::EndLayer) insideLayer = c.op == Op::BeginLayer;
     switch (c.op) {
       case Op::Clear:
         // An opaque picture over the whole screen next hides the clear colour anyway.
         if (i + 1 < list.size() && covers(list[i + 1])) break;
         SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
-        SDL_RenderClear(renderer_);
+        if (clip) {  // a clear ignores the clip
+          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+          SDL_RenderFillRect(renderer_, clip);
+        } else {
+          SDL_RenderClear(renderer_);
+        }
         break;
       case Op::Copy:
       case Op::CopyEx:
@@ -869,6 +986,7 @@ void SceneDrawer::play() {
         break;
     }
   }
+  if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SceneDrawer::draw(const Engine& engine) { drawIfChanged(engine, true); }
@@ -877,9 +995,11 @@ bool SceneDrawer::drawIfChanged(const Engine& engine, bool force) {
   record(engine);
   // Nothing is on screen yet while shown_ is empty: a recorded frame always starts with its clear.
   if (!force && recorded_ == shown_) return false;
-  play();
+  std::optional<SDL_Rect> changed = !force && partialRedraw_ ? changedArea() : std::nullopt;
+  const bool seen = !changed || changed->w > 0;
+  if (seen) play(changed ? &*changed : nullptr);
   std::swap(shown_, recorded_);
-  return true;
+  return seen;
 }
 
 void SceneDrawer::drawWorld(const Engine& engine) {

@@ -93,6 +93,9 @@ class SceneDrawer {
   // half a million pixels and more: backgrounds, the title logo), which the next frame adds, from the kept
   // pictures when they are there.
   void setQuickFirstFrame(bool quick) { quickFirstFrame_ = quick; }
+  // The renderer keeps what it drew from one frame to the next (SDL's software renderer in a window): a frame
+  // that differs from the last in a small part is then drawn only there.
+  void setPartialRedraw(bool partial) { partialRedraw_ = partial; }
 
  private:
   // One step of a frame. Textures are compared by their creation number, never by address.
@@ -143,7 +146,15 @@ class SceneDrawer {
   };
 
   void record(const Engine& engine);
-  void play();
+  // Plays the recorded frame; with `clip`, only what falls in it, over what the last frame left there.
+  void play(const SDL_Rect* clip = nullptr);
+  // Where the recorded frame differs from the one on screen, in whole pixels; nothing when the whole screen
+  // is to be drawn again. An empty rectangle: nothing visible changed.
+  std::optional<SDL_Rect> changedArea() const;
+  // The pixels a command touches on the screen (a layer's commands: the layer's box), a pixel to spare.
+  SDL_Rect reach(const Frame& f, const Command& c) const;
+  // A plain copy drawn at the texture's own size (or its clipped part's), texel for pixel.
+  bool texelForPixel(const Command& c) const;
   bool covers(const Command& c) const;  // an opaque, unturned picture over the whole screen
   void evictUnused();
   Raster rasterise(const std::string& path, int w, int h);
@@ -171,6 +182,7 @@ class SceneDrawer {
   std::string pictureFolder_;
   SvgRasteriser svgRasteriser_;
   bool quickFirstFrame_ = false;
+  bool partialRedraw_ = false;
   long frame_ = 0;  // frames recorded, for dropping what has not been drawn for a while
   std::uint64_t nextId_ = 1;
   std::map<std::string, std::optional<std::pair<float, float>>> svgSizes_;

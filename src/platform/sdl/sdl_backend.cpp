@@ -106,6 +106,8 @@ class SdlBackend : public Backend {
 #endif
     SDL_RendererInfo info{};
     vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    // SDL's software renderer draws straight into the window's pixels, which stay from one frame to the next.
+    drawer_->setPartialRedraw((info.flags & SDL_RENDERER_SOFTWARE) != 0);
     SDL_DisplayMode mode{};
     int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
     pacer_ = FramePacer(hz > 0 ? hz : 60);
