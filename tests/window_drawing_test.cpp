@@ -402,6 +402,55 @@ TEST(PictureBands, ALargePictureDrawnInBandsLooksAsItDoesDrawnWhole) {
   }
 }
 
+// The large pictures are drawn by librsvg where it is installed: at the size SDL_image gives, looking alike (as
+// sharp: edges land within a shade or two of the same pixels), and with straight, not premultiplied, alpha.
+TEST(PictureBands, LibrsvgDrawsALargePictureAtTheSameSizeAndLookingAlike) {
+  const char* see = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50" viewBox="0 0 100 50">)"
+                    R"(<rect width="100" height="50" fill="#ff0000" fill-opacity="0.5"/></svg>)";
+  SDL_Surface* half = rasteriseSvgFast(see, 200, 100);
+  if (!half) GTEST_SKIP() << "librsvg is not installed";
+  ASSERT_EQ(half->w, 200);
+  ASSERT_EQ(half->h, 100);
+  Uint8 r, g, b, a;
+  SDL_GetRGBA(static_cast<const Uint32*>(half->pixels)[50 * (half->pitch / 4) + 100], half->format, &r, &g, &b, &a);
+  EXPECT_EQ(r, 255) << "straight alpha: the colour is not darkened by its alpha";
+  EXPECT_EQ(g, 0);
+  EXPECT_NEAR(a, 128, 1);
+  SDL_FreeSurface(half);
+
+  struct Case {
+    const char* file;
+    int w, h;
+  };
+  const Case cases[] = {{"ui/MenuBackgroundWide.svg", 2247, 1124}, {"ui/MenuBackground.svg", 562, 1124},
+                        {"ui/TitleLogo.svg", 900, 900}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
+    const std::string svg = test::readText(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/art/" + c.file);
+    SDL_Surface* before = rasteriseSvg(svg, c.w, c.h);
+    SDL_Surface* now = rasteriseSvgFast(svg, c.w, c.h);
+    ASSERT_TRUE(before && now);
+    ASSERT_EQ(now->w, before->w);
+    ASSERT_EQ(now->h, before->h);
+    long apart = 0, total = 0;
+    for (int y = 0; y < now->h; ++y)
+      for (int x = 0; x < now->w; ++x) {
+        Uint8 c1[4], c2[4];
+        SDL_GetRGBA(static_cast<const Uint32*>(before->pixels)[y * (before->pitch / 4) + x], before->format, &c1[0],
+                    &c1[1], &c1[2], &c1[3]);
+        SDL_GetRGBA(static_cast<const Uint32*>(now->pixels)[y * (now->pitch / 4) + x], now->format, &c2[0], &c2[1],
+                    &c2[2], &c2[3]);
+        int most = 0;
+        for (int k = 0; k < 4; ++k) most = std::max(most, std::abs(c1[k] - c2[k]));
+        apart += most > 48;
+        ++total;
+      }
+    EXPECT_LT(apart, total / 100) << apart << " of " << total << " pixels look different";
+    SDL_FreeSurface(before);
+    SDL_FreeSurface(now);
+  }
+}
+
 // A line that turns a right angle has a round join and round ends: the round shape covers what a cut-off line
 // leaves bare, and leaves bare the corners that a mitred join or a square end would cover.
 TEST_F(DrawerFixture, ALineHasRoundJoinsAndRoundEnds) {

@@ -2,6 +2,7 @@
 #include "platform/sdl/draw.h"
 
 #include <SDL_image.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -17,6 +18,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <mutex>
+#include <type_traits>
 #include <sstream>
 #include <thread>
 #include <utility>
@@ -402,6 +406,108 @@ SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h) {
   return out ? out : rasteriseWhole(svg, w, h);
 }
 
+namespace {
+
+// librsvg (with cairo under it), opened with dlopen when a large picture is first asked for: several times faster
+// than SDL_image's rasteriser on a screen-filling picture. Without it, SDL_image draws every picture.
+struct Librsvg {
+  struct Rectangle {
+    double x, y, width, height;
+  };
+  void* (*newFromData)(const unsigned char*, unsigned long, void**) = nullptr;
+  int (*renderDocument)(void*, void*, const Rectangle*, void**) = nullptr;
+  void (*unref)(void*) = nullptr;
+  void (*freeError)(void*) = nullptr;
+  void* (*surfaceForData)(unsigned char*, int, int, int, int) = nullptr;
+  void (*surfaceFlush)(void*) = nullptr;
+  void (*surfaceDestroy)(void*) = nullptr;
+  void* (*create)(void*) = nullptr;
+  void (*translate)(void*, double, double) = nullptr;
+  void (*destroy)(void*) = nullptr;
+  bool ok = false;
+};
+
+const Librsvg& librsvg() {
+  static Librsvg lib;
+#ifndef __EMSCRIPTEN__
+  static std::once_flag opened;
+  std::call_once(opened, [] {
+    void* rsvg = ::dlopen("librsvg-2.so.2", RTLD_NOW | RTLD_LOCAL);
+    void* cairo = rsvg ? ::dlopen("libcairo.so.2", RTLD_NOW | RTLD_LOCAL) : nullptr;
+    if (!rsvg || !cairo) return;
+    auto get = [](void* from, auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(from, name));
+      return fn != nullptr;
+    };
+    lib.ok = get(rsvg, lib.newFromData, "rsvg_handle_new_from_data") &&
+             get(rsvg, lib.renderDocument, "rsvg_handle_render_document") && get(rsvg, lib.unref, "g_object_unref") &&
+             get(rsvg, lib.freeError, "g_error_free") &&
+             get(cairo, lib.surfaceForData, "cairo_image_surface_create_for_data") &&
+             get(cairo, lib.surfaceFlush, "cairo_surface_flush") &&
+             get(cairo, lib.surfaceDestroy, "cairo_surface_destroy") && get(cairo, lib.create, "cairo_create") &&
+             get(cairo, lib.translate, "cairo_translate") && get(cairo, lib.destroy, "cairo_destroy");
+  });
+#endif
+  return lib;
+}
+
+// Rows y0 to y0 + rows of the drawing at docW x docH pixels, drawn by librsvg into out's rows, straight alpha.
+bool renderRows(const Librsvg& lib, const std::string& svg, SDL_Surface* out, double docW, double docH, int y0,
+                int rows) {
+  void* error = nullptr;
+  void* handle = lib.newFromData(reinterpret_cast<const unsigned char*>(svg.data()), svg.size(), &error);
+  if (!handle) {
+    if (error) lib.freeError(error);
+    return false;
+  }
+  auto* first = static_cast<unsigned char*>(out->pixels) + static_cast<std::size_t>(y0) * out->pitch;
+  void* surface = lib.surfaceForData(first, 0 /* CAIRO_FORMAT_ARGB32 */, out->w, rows, out->pitch);
+  void* cr = lib.create(surface);
+  lib.translate(cr, 0, -y0);
+  const Librsvg::Rectangle viewport{0, 0, docW, docH};
+  const bool drawn = lib.renderDocument(handle, cr, &viewport, &error) != 0;
+  if (error) lib.freeError(error);
+  lib.destroy(cr);
+  lib.surfaceFlush(surface);
+  lib.surfaceDestroy(surface);
+  lib.unref(handle);
+  // Cairo's pixels carry their colour multiplied by their alpha; SDL's do not.
+  for (int y = 0; y < rows; ++y) {
+    auto* px = reinterpret_cast<Uint32*>(first + static_cast<std::size_t>(y) * out->pitch);
+    for (int x = 0; x < out->w; ++x) {
+      const Uint32 p = px[x], a = p >> 24;
+      if (a == 0 || a == 255) continue;
+      auto un = [&](int shift) { return std::min<Uint32>(255, (((p >> shift) & 0xFF) * 255 + a / 2) / a) << shift; };
+      px[x] = (a << 24) | un(16) | un(8) | un(0);
+    }
+  }
+  return drawn;
+}
+
+}  // namespace
+
+void prepareFastSvgRasteriser() {
+  if (kThreads) std::thread([] { librsvg(); }).detach();
+}
+
+SDL_Surface* rasteriseSvgFast(const std::string& svg, int w, int h) {
+  const Librsvg& lib = librsvg();
+  auto size = svgDeclaredSize(svg);
+  if (!lib.ok || !size) return nullptr;
+  // The size SDL_image gives: the drawing's scale that fits the box, each side rounded up.
+  const double scale = std::min(static_cast<double>(w) / size->first, static_cast<double>(h) / size->second);
+  const int fullW = static_cast<int>(std::ceil(size->first * scale - 1e-6));
+  const int fullH = static_cast<int>(std::ceil(size->second * scale - 1e-6));
+  if (fullW < 1 || fullH < 1 || fullW > kMaxRasterSide || fullH > kMaxRasterSide) return nullptr;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, fullW, fullH, 32, SDL_PIXELFORMAT_ARGB8888);
+  // One thread: librsvg draws bands on several threads no faster than the whole on one.
+  if (out && !renderRows(lib, svg, out, size->first * scale, size->second * scale, 0, fullH)) {
+    SDL_FreeSurface(out);
+    out = nullptr;
+  }
+  return out;
+}
+
 Raster& Raster::operator=(Raster&& o) noexcept {
   if (this != &o) {
     release();
@@ -481,6 +587,7 @@ void SceneDrawer::Frame::clear() {
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer) : renderer_(renderer) { initSdlMedia(); }
 
 SceneDrawer::~SceneDrawer() {
+  started_.clear();  // waits for pictures still being made
   waitForKeptPictures();
   for (auto& [k, list] : pictures_)
     for (auto& p : list)
@@ -562,7 +669,10 @@ const SceneDrawer::Picture* SceneDrawer::picture(const Engine& engine, const std
   if (svg) raster = rasterise(path, tw, th);
   else raster.surface = IMG_Load(path.c_str());
   // Left for the next frame: nothing is remembered, so the next frame makes it.
-  if (raster.later) return nullptr;
+  if (raster.later) {
+    leftOut_ = true;
+    return nullptr;
+  }
   Picture p;
   p.reqW = tw;
   p.reqH = th;
@@ -583,11 +693,24 @@ const SceneDrawer::Picture* SceneDrawer::picture(const Engine& engine, const std
 }
 
 Raster SceneDrawer::rasterise(const std::string& path, int w, int h) {
+  const std::string ask = path + "|" + std::to_string(w) + "x" + std::to_string(h);
+  if (auto started = started_.find(ask); started != started_.end()) {
+    Raster r = started->second.get();
+    started_.erase(started);
+    return r;
+  }
   if (quickFirstFrame_ && frame_ == 1 && static_cast<long>(w) * h >= kSlowRasterPixels) {
+    // Made on a thread of its own while the quick frame is drawn and shown; the next frame takes it.
+    if (kThreads && !svgRasteriser_)
+      started_.emplace(ask, std::async(std::launch::async, [this, path, w, h] { return makeRaster(path, w, h); }));
     Raster later;
     later.later = true;
     return later;
   }
+  return makeRaster(path, w, h);
+}
+
+Raster SceneDrawer::makeRaster(const std::string& path, int w, int h) const {
   std::string key, file;
   if (!pictureFolder_.empty()) {
     key = keptKey(path, w, h);
@@ -596,8 +719,13 @@ Raster SceneDrawer::rasterise(const std::string& path, int w, int h) {
   }
   Raster r;
   if (svgRasteriser_) r.surface = svgRasteriser_(path, w, h);
-  if (!r.surface)
-    if (auto text = readText(path)) r.surface = rasteriseSvg(*text, w, h);
+  if (!r.surface) {
+    if (auto text = readText(path)) {
+      // The large pictures go to librsvg where it is installed; the others stay with SDL_image as before.
+      if (static_cast<long>(w) * h >= kSlowRasterPixels) r.surface = rasteriseSvgFast(*text, w, h);
+      if (!r.surface) r.surface = rasteriseSvg(*text, w, h);
+    }
+  }
   if (!r.surface) return r;
   r.opaque = opaqueSurface(r.surface);
   // Only large pictures are worth a file: the small ones rasterise faster than they read.
@@ -785,6 +913,7 @@ void SceneDrawer::fillRoundRect(const SDL_FRect& r, float radius, const Color& c
 
 void SceneDrawer::record(const Engine& engine) {
   ++frame_;
+  leftOut_ = false;
   evictUnused();
   recorded_.clear();
   recorded_.width = engine.screenWidth;

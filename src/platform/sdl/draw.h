@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
@@ -57,6 +58,12 @@ struct Raster {
 // side rounded up); a large one is drawn in bands on several threads. Null when it cannot be drawn.
 SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h);
 
+// The same size of picture drawn by librsvg (opened on first use), several times faster on a large one; null
+// when librsvg cannot be opened or cannot draw it.
+SDL_Surface* rasteriseSvgFast(const std::string& svg, int w, int h);
+// Opens librsvg on a thread of its own, so that the first large picture need not wait for it.
+void prepareFastSvgRasteriser();
+
 // A picture kept in `file` for `key` (what it was rasterised from), no more than a pixel larger than w x h on each
 // side; an empty Raster when the file does not hold exactly such a picture.
 Raster readKeptPicture(const std::string& file, const std::string& key, int w, int h);
@@ -92,10 +99,15 @@ class SceneDrawer {
   // A window shows its first frame at once: that frame leaves out the pictures that take long to make (SVGs of
   // half a million pixels and more: backgrounds, the title logo), which the next frame adds, from the kept
   // pictures when they are there.
-  void setQuickFirstFrame(bool quick) { quickFirstFrame_ = quick; }
+  void setQuickFirstFrame(bool quick) {
+    quickFirstFrame_ = quick;
+    if (quick) prepareFastSvgRasteriser();
+  }
   // The renderer keeps what it drew from one frame to the next (SDL's software renderer in a window): a frame
   // that differs from the last in a small part is then drawn only there.
   void setPartialRedraw(bool partial) { partialRedraw_ = partial; }
+  // The last frame recorded left a picture out for a later frame (a quick first frame).
+  bool leftPicturesOut() const { return leftOut_; }
 
  private:
   // One step of a frame. Textures are compared by their creation number, never by address.
@@ -158,6 +170,8 @@ class SceneDrawer {
   bool covers(const Command& c) const;  // an opaque, unturned picture over the whole screen
   void evictUnused();
   Raster rasterise(const std::string& path, int w, int h);
+  // The kept picture for path at w x h, else a new rasterisation; safe to run on another thread.
+  Raster makeRaster(const std::string& path, int w, int h) const;
   void keepLater(Raster raster);
   void copy(SDL_Texture* tex, std::uint64_t id, const SDL_FRect& dst, SDL_Color mod, bool ex = false, float angle = 0,
             int flip = 0, bool opaque = false);
@@ -183,6 +197,7 @@ class SceneDrawer {
   SvgRasteriser svgRasteriser_;
   bool quickFirstFrame_ = false;
   bool partialRedraw_ = false;
+  bool leftOut_ = false;
   long frame_ = 0;  // frames recorded, for dropping what has not been drawn for a while
   std::uint64_t nextId_ = 1;
   std::map<std::string, std::optional<std::pair<float, float>>> svgSizes_;
@@ -195,6 +210,7 @@ class SceneDrawer {
   int lineTargetW_ = 0, lineTargetH_ = 0;
   long lineTargetUsed_ = 0;  // the last frame that drew a line
   std::vector<std::thread> writers_;  // kept pictures being written
+  std::map<std::string, std::future<Raster>> started_;  // large pictures a quick first frame set going, by path|WxH
 };
 
 // Opens SDL's image and font support once per process.

@@ -112,7 +112,7 @@ class SdlBackend : public Backend {
     int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
     pacer_ = FramePacer(hz > 0 ? hz : 60);
     paced_ = !(engine.options.count("pacing") && engine.options.at("pacing") == "none");
-    // Sound opens once the first frame is on screen; a sound asked for before that opens it.
+    // Sound opens once the whole screen is on show; a sound asked for before that opens it.
     engine.soundSink = [this, &engine](const std::string& file) {
       openAudio(engine);
       if (audio_) play(file);
@@ -191,7 +191,8 @@ class SdlBackend : public Backend {
   void present(Engine& engine) override {
     syncTextInput(engine);
     if (textInput_) engine.requestFrame();
-    if (firstShown_) openAudio(engine);
+    // Sound opens after the first frame that shows the whole screen, pictures and all, so it never delays it.
+    if (wholeShown_) openAudio(engine);
     bool held = false;
     if (drawer_->drawIfChanged(engine, redraw_)) {
       engine.requestFrame();
@@ -200,7 +201,7 @@ class SdlBackend : public Backend {
       held = vsync_ && seconds() - before > pacer_.period() / 2;
     }
     redraw_ = false;
-    firstShown_ = true;
+    wholeShown_ = wholeShown_ || !drawer_->leftPicturesOut();
     [[maybe_unused]] double wait = paced_ ? pacer_.waitAfterFrame(seconds(), held) : 0.0;
 #ifndef __EMSCRIPTEN__
     // A browser paces frames itself (one per animation frame) and cannot sleep without blocking the page.
@@ -327,7 +328,7 @@ class SdlBackend : public Backend {
   bool audio_ = false, audioTried_ = false;
   bool vsync_ = false;
   bool redraw_ = true;       // the next frame is drawn even when it looks the same as the last
-  bool firstShown_ = false;  // a frame has been presented
+  bool wholeShown_ = false;  // a frame with every picture in it has been presented
   FramePacer pacer_;
   bool paced_ = true;  // false: frames follow each other as fast as they are drawn (a run counting frames)
   bool textInput_ = true;  // SDL starts with text input on; the first frame turns it off
