@@ -17,6 +17,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sdl/kept_pictures.h"  // the drawer's pictures are kept and read through these three
+#include "platform/sdl/raster.h"
+#include "platform/sdl/svg_reading.h"
+
 namespace tw {
 
 class Engine;
@@ -24,53 +28,6 @@ class GameObject;
 class UIText;
 class UITextField;
 struct Color;
-
-// The width and height an SVG declares on its root element (its width and height in pixels, else its
-// viewBox); nothing when it declares neither in a form we read.
-std::optional<std::pair<float, float>> svgDeclaredSize(std::string_view svgText);
-
-// The pixel size to rasterise a picture of natural size natW x natH that is drawn into a wantW x wantH box:
-// the aspect is kept and the box covered, each side rounded up to whole pixels (16 at least, 4096 at most).
-std::pair<int, int> rasterSize(float natW, float natH, float wantW, float wantH);
-
-// Pixels on their way to a texture: a surface, and whether every pixel is known to be opaque. It may lie in a
-// mapped file (a kept picture); both are let go with the Raster.
-struct Raster {
-  SDL_Surface* surface = nullptr;
-  std::optional<bool> opaque;
-  std::string keepKey, keepFile;  // set when the pixels are to be kept in the picture folder
-  bool later = false;             // not made in this frame (a quick first frame), to be asked for again
-  void* mapped = nullptr;
-  std::size_t mappedBytes = 0;
-
-  Raster() = default;
-  Raster(Raster&& o) noexcept { *this = std::move(o); }
-  Raster& operator=(Raster&& o) noexcept;
-  Raster(const Raster&) = delete;
-  Raster& operator=(const Raster&) = delete;
-  ~Raster();
-
- private:
-  void release();
-};
-
-// An SVG's pixels for a w x h request, at the size SDL_image gives (the drawing's scale that fits the box, each
-// side rounded up); a large one is drawn in bands on several threads. Null when it cannot be drawn.
-SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h);
-
-// The same size of picture drawn by librsvg (opened on first use), several times faster on a large one; null
-// when librsvg cannot be opened or cannot draw it.
-SDL_Surface* rasteriseSvgFast(const std::string& svg, int w, int h);
-// Opens librsvg on a thread of its own, so that the first large picture need not wait for it.
-void prepareFastSvgRasteriser();
-
-// A picture kept in `file` for `key` (what it was rasterised from), no more than a pixel larger than w x h on each
-// side; an empty Raster when the file does not hold exactly such a picture.
-Raster readKeptPicture(const std::string& file, const std::string& key, int w, int h);
-// Keeps `s` in `file` of `folder` for `key`, written whole or not at all; surfaces of other than 4 bytes a pixel
-// are not kept.
-void keepPicture(const std::string& folder, const std::string& file, const std::string& key, SDL_Surface* s,
-                 bool opaque);
 
 class SceneDrawer {
  public:
