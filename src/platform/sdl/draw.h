@@ -54,12 +54,9 @@ class SceneDrawer {
   using SvgRasteriser = std::function<SDL_Surface*(const std::string& path, int w, int h)>;
   void setSvgRasteriser(SvgRasteriser rasteriser) { svgRasteriser_ = std::move(rasteriser); }
   // A window shows its first frame at once: that frame leaves out the pictures that take long to make (SVGs of
-  // half a million pixels and more: backgrounds, the title logo), which the next frame adds, from the kept
-  // pictures when they are there.
-  void setQuickFirstFrame(bool quick) {
-    quickFirstFrame_ = quick;
-    if (quick) prepareFastSvgRasteriser();
-  }
+  // half a million pixels and more: backgrounds, the title logo), which are set going on threads of their own
+  // while it is drawn and shown; the next frame adds them, from the kept pictures when they are there.
+  void setQuickFirstFrame(bool quick) { quickFirstFrame_ = quick; }
   // The renderer keeps what it drew from one frame to the next (SDL's software renderer in a window): a frame
   // that differs from the last in a small part is then drawn only there.
   void setPartialRedraw(bool partial) { partialRedraw_ = partial; }

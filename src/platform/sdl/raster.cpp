@@ -159,10 +159,6 @@ bool renderRows(const Librsvg& lib, const std::string& svg, SDL_Surface* out, do
 
 }  // namespace
 
-void prepareFastSvgRasteriser() {
-  if (kDrawingThreads) std::thread([] { librsvg(); }).detach();
-}
-
 SDL_Surface* rasteriseSvgFast(const std::string& svg, int w, int h) {
   const Librsvg& lib = librsvg();
   auto size = svgDeclaredSize(svg);

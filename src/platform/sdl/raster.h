@@ -48,8 +48,6 @@ SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h);
 // The same size of picture drawn by librsvg (opened on first use), several times faster on a large one; null
 // when librsvg cannot be opened or cannot draw it.
 SDL_Surface* rasteriseSvgFast(const std::string& svg, int w, int h);
-// Opens librsvg on a thread of its own, so that the first large picture need not wait for it.
-void prepareFastSvgRasteriser();
 
 // True when every pixel of the surface is fully opaque.
 bool opaqueSurface(SDL_Surface* s);
