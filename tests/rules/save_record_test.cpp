@@ -163,7 +163,7 @@ TEST(SaveRecord, EncodingGivesAGeneralCborEncodersBytes) {
                         std::numeric_limits<int32_t>::min()}) {
     CorvaleData c = randomRecord(rng);
     c.hints = count;
-    c.pickups = -count / 2;
+    c.pickups = count / -2;
     c.LevelDataEasy[5] = count;  // out of range values are written as they are
     c.LevelDataHard.resize(static_cast<std::size_t>(std::abs(count % 400)));
     records.push_back(c);
