@@ -18,6 +18,9 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace tw {
 

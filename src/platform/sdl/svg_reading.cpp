@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <sstream>
+#include <string>
 
 namespace tw {
 
