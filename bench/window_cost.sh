@@ -4,9 +4,10 @@
 # run of this script with its defaults.
 #   bench/window_cost.sh [BUILD_DIR [RUNS [SIZE ...]]]    defaults: build/release 10 540x1080 1920x1080
 # For each size it prints:
-# - launch to the first presented frame (the program run with --frames 1, start to exit), with the pictures kept
-#   from an earlier start and with empty data and cache folders, against the bare window presenting once: the medians of
-#   RUNS runs of each, taken in turn, and the median of the pairs' ratios;
+# - launch to the first presented frame, the quick one that leaves out the large pictures (the program run with
+#   --frames 1, start to exit), and to the complete frame that adds them (--frames 2), with the pictures kept from
+#   an earlier start and with empty data and cache folders, against the bare window presenting once: the medians
+#   of RUNS runs of each, taken in turn, and the median of the pairs' ratios;
 # - for each screen, once settled (8 s after launch: the start screen's firework lasts about 7 s), the resident
 #   memory and the CPU time of the next 10 s, against the bare window waiting for events (idle) and the bare
 #   window presenting 60 times a second: the memory above the idle one, the CPU time above the idle one and the
@@ -63,10 +64,10 @@ launch() {
   echo "scale=4; ($t1 - $t0) / 1000000000" | bc
 }
 
-# RUNS launches of the game (with fresh data and cache folders each time when $1 is "empty") and of the bare
-# window, in turn; prints the game's median, the bare window's and the median of the pairs' ratios.
+# RUNS launches of the game to its frame $3 (with fresh data and cache folders each time when $1 is "empty") and
+# of the bare window, in turn; prints the game's median, the bare window's and the median of the pairs' ratios.
 launches() {
-  local mode=$1 size=$2 g m
+  local mode=$1 size=$2 frames=$3 g m
   : >"$work/lg" && : >"$work/lm" && : >"$work/lr"
   for _ in $(seq "$runs"); do
     local data=$work/kept cache=$work/cache
@@ -74,7 +75,7 @@ launches() {
       rm -rf "$work/empty"
       data=$work/empty/data cache=$work/empty/cache
     fi
-    g=$(XDG_CACHE_HOME=$cache launch "$game" --size "$size" --data-dir "$data" --ads off --frames 1)
+    g=$(XDG_CACHE_HOME=$cache launch "$game" --size "$size" --data-dir "$data" --ads off --frames "$frames")
     m=$(launch "${minimal[@]}" "$size" 1)
     echo "$g" >>"$work/lg"
     echo "$m" >>"$work/lm"
@@ -117,8 +118,10 @@ for size in "${sizes[@]}"; do
   minimal=("${same_renderer[@]}" "$work/minimal_window")
   "${minimal[@]}" "$size" 1 >/dev/null 2>&1 || true
 
-  read -r kg km kr < <(launches kept "$size")
-  read -r eg em er < <(launches empty "$size")
+  read -r kg km kr < <(launches kept "$size" 1)
+  read -r eg em er < <(launches empty "$size" 1)
+  read -r kcg kcm kcr < <(launches kept "$size" 2)
+  read -r ecg ecm ecr < <(launches empty "$size" 2)
   read -r im ic < <(settle_and_measure "${minimal[@]}" "$size" 0 idle)
   read -r pm pc < <(settle_and_measure "${minimal[@]}" "$size" 0 60)
   minimal_renderer=$(cat "$work/renderer")
@@ -128,9 +131,12 @@ for size in "${sizes[@]}"; do
   fi
 
   echo "window $size under Xvfb; launches: medians of $runs runs of each, taken in turn"
-  printf '%-40s %9s %9s %8s\n' "launch to the first presented frame" game bare ratio
+  printf '%-40s %9s %9s %8s\n' "launch to the quick first frame" game bare ratio
   printf '%-40s %8.3fs %8.3fs %7.2fx\n' "  pictures kept" "$kg" "$km" "$kr"
   printf '%-40s %8.3fs %8.3fs %7.2fx\n' "  empty data and cache folders" "$eg" "$em" "$er"
+  printf '%-40s %9s %9s %8s\n' "launch to the complete frame (pictures)" game bare ratio
+  printf '%-40s %8.3fs %8.3fs %7.2fx\n' "  pictures kept" "$kcg" "$kcm" "$kcr"
+  printf '%-40s %8.3fs %8.3fs %7.2fx\n' "  empty data and cache folders" "$ecg" "$ecm" "$ecr"
   printf '%-40s %9s %9s %11s %9s\n' "screen, settled 8 s, then 10 s" resident CPU "CPU - idle" "/ 60 Hz"
   printf '%-40s %7.1fMB %8.2fs\n' "  bare window, idle" "$im" "$ic"
   printf '%-40s %7.1fMB %8.2fs\n' "  bare window, presenting at 60 Hz" "$pm" "$pc"

@@ -4,7 +4,7 @@
 # without it, also every test, packaging and sanitizer tool the tests use.
 set -euo pipefail
 player=(g++ make cmake pkg-config
-        libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+        libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev librsvg2-2
         nlohmann-json3-dev libcli11-dev)
 developer=(build-essential
            libgtest-dev libgmock-dev googletest libbenchmark-dev

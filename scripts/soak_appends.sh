@@ -2,8 +2,8 @@
 # Kills generate-raw and convert-6x6 with SIGKILL at random moments, N times each (default 200), every run
 # appending to the same data folder. After each kill every output file must be whole lines of whole records: a
 # raw path file 37 bytes a line, a converter file six-line records that each start with "Level " and end with an
-# empty line. Reports the kills and the cut files (a killed append's temporaries are counted apart: they are no
-# output, and the next append to that file removes them).
+# empty line, once an append the kill cut short is undone as the next append to that file undoes it (its journal,
+# FILE.appending, gives the size to cut back to). Reports the kills, the appends cut short and the cut files.
 # Usage: scripts/soak_appends.sh [N]   (TROTTAWAY=path picks the program; default build/release/trottaway)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -49,7 +49,7 @@ with tempfile.TemporaryDirectory() as tmp:
         subprocess.run(command, check=True, capture_output=True)
         took = time.monotonic() - start
         shutil.rmtree(data)
-        cut_files, temporaries = 0, set()
+        cut_files, undone = 0, 0
         for k in range(kills):
             # Runs append to what the killed runs left; a folder grown past 200 MB starts afresh.
             if os.path.isdir(data) and sum(e.stat().st_size for e in os.scandir(data)) > 200 << 20:
@@ -59,16 +59,27 @@ with tempfile.TemporaryDirectory() as tmp:
             run.send_signal(signal.SIGKILL)
             run.wait()
             for name in sorted(os.listdir(data)) if os.path.isdir(data) else []:
-                if ".tmp-" in name:
-                    temporaries.add(name)
+                if name.endswith(".appending"):
                     continue
-                with open(os.path.join(data, name), "rb") as f:
-                    why = cut(name, f.read())
+                path = os.path.join(data, name)
+                with open(path, "rb") as f:
+                    content = f.read()
+                # What the next append keeps: the size before the append the kill cut short (a journal killed
+                # before it was written names nothing: no byte of that append was written yet).
+                if os.path.exists(path + ".appending"):
+                    with open(path + ".appending") as f:
+                        entry = f.read().split()
+                    dev, ino, size = (int(v) for v in entry) if len(entry) == 3 else (-1, -1, -1)
+                    st = os.stat(path)
+                    if (st.st_dev, st.st_ino) == (dev, ino) and size < len(content):
+                        content = content[:size]
+                        undone += 1
+                why = cut(name, content)
                 if why:
                     cut_files += 1
                     print("%s, kill %d: %s: %s" % (label, k + 1, name, why))
-        print("%s: %d kills (each within %.2f s of the start), %d cut files, %d temporaries seen"
-              % (label, kills, took, cut_files, len(temporaries)))
+        print("%s: %d kills (each within %.2f s of the start), %d appends cut short and undone, %d cut files"
+              % (label, kills, took, undone, cut_files))
         failures += cut_files
 sys.exit(1 if failures else 0)
 PY

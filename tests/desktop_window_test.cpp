@@ -1,6 +1,8 @@
 // The game as a desktop program: the back key on every screen, and in a real window on a virtual display.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -62,18 +64,23 @@ TEST(BackKey, OnTheStartScreenItStepsBackOnePanelAtATime) {
   EXPECT_TRUE(shown(*h.engine, "StartButton"));
 }
 
-// The real key through SDL: Escape typed on the play screen's window opens the level grid.
+// The real key through SDL: Escape typed on the play screen's window opens the level grid. The game waits at
+// its second frame on a dump into a named pipe until the key has been typed, then steps its frames as fast as it
+// draws them and dumps the scene at exit.
 TEST(DesktopWindow, EscapeOnThePlayScreenOpensTheLevelGrid) {
   if (std::system("command -v xvfb-run xdotool xprop >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "needs xvfb-run, xdotool and xprop";
   test::TempDir d;
-  const std::string dump = d.path() + "/scene.json";
-  const std::string game = test::quoteArg(TROTTAWAY_BINARY) + " --size 540x1080 --ads off --scene Game3D --frames 420" +
-                           " --data-dir " + test::quoteArg(d.path()) + " --dump " + test::quoteArg(dump);
-  // The key goes in once the window is up and focused; the game then runs out its frames and dumps the scene.
+  const std::string dump = d.path() + "/scene.json", gate = d.path() + "/gate.fifo";
+  ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+  std::ofstream(d.path() + "/gate.txt") << "at 1 dump " << gate << "\n";
+  const std::string game = test::quoteArg(TROTTAWAY_BINARY) + " --size 540x1080 --ads off --scene Game3D --frames 200" +
+                           " --data-dir " + test::quoteArg(d.path()) + " --input " +
+                           test::quoteArg(d.path() + "/gate.txt") + " --dump " + test::quoteArg(dump);
   const std::string keys = "wid=$(xdotool search --sync --name Trottaway | head -n 1); xprop -id $wid WM_CLASS > " +
                            test::quoteArg(d.path() + "/class.txt") +
-                           "; xdotool windowfocus --sync $wid; sleep 1; xdotool key Escape";
+                           "; xdotool windowfocus --sync $wid; xdotool key Escape; cat " + test::quoteArg(gate) +
+                           " >/dev/null";
   const std::string inner = game + " & " + keys + "; wait $!";
   const std::string cmd = "xvfb-run -a -n " + std::to_string(200 + ::getpid() % 20000 * 3) +
                           " -s '-screen 0 600x1200x24' sh -c " + test::quoteArg(inner) + " >/dev/null 2>&1";

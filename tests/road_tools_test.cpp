@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <thread>
 
 #include "cli_helpers.h"
+#include "rules/files.h"
 #include "rules/road_batch.h"
 #include "rules/road_convert.h"
 #include "rules/road_lines.h"
@@ -126,12 +128,17 @@ void killAfter(const std::vector<std::string>& args, std::chrono::microseconds d
 }
 
 // Why a raw path or converter file is not whole lines of whole records, or "" when it is.
+// A raw path file needs only its size and last byte: raw paths are 36 characters and a line break each.
+std::string rawFileProblem(const std::string& name, std::uintmax_t size, char last) {
+  if (size == 0) return "";
+  if (last != '\n') return name + ": the last line has no line break";
+  return size % 37 ? name + ": " + std::to_string(size) + " bytes, not whole lines" : "";
+}
+
 std::string cutFileProblem(const std::string& name, const std::string& text) {
+  if (name.starts_with("RawLevels_")) return rawFileProblem(name, text.size(), text.empty() ? '\n' : text.back());
   if (text.empty()) return "";
   if (text.back() != '\n') return name + ": the last line has no line break";
-  // Raw paths are 36 characters and a line break each.
-  if (name.starts_with("RawLevels_"))
-    return text.size() % 37 ? name + ": " + std::to_string(text.size()) + " bytes, not whole lines" : "";
   const std::vector<std::string> lines = linesOf(text);
   if (lines.size() % 6) return name + ": " + std::to_string(lines.size()) + " lines, not whole records";
   for (std::size_t at = 0; at < lines.size(); at += 6) {
@@ -160,9 +167,23 @@ TEST(RoadTools, KillsDuringGenerateRawAndConvertNeverLeaveACutLine) {
     fs::remove_all(d.path() + "/data");
     for (int kill = 0; kill < 10; ++kill) {
       killAfter(args, std::chrono::microseconds(when(pick)));
-      for (const auto& [name, text] : filesIn(d.path() + "/data")) {
-        if (name.find(".tmp-") != std::string::npos) continue;  // a killed append's temporary, not an output
-        ASSERT_EQ(cutFileProblem(name, text), "") << "after kill " << kill + 1;
+      // What the next append to each file finds once it has undone an append the kill cut short.
+      for (const auto& entry : fs::directory_iterator(d.path() + "/data")) {
+        if (entry.path().extension() == ".appending") continue;
+        ASSERT_TRUE(undoUnfinishedAppend(entry.path().string())) << entry.path();
+      }
+      for (const auto& entry : fs::directory_iterator(d.path() + "/data")) {
+        const std::string name = entry.path().filename().string();
+        ASSERT_FALSE(name.ends_with(".appending")) << "after kill " << kill + 1;
+        // Raw path files grow by megabytes a run: read for their last byte only.
+        if (name.starts_with("RawLevels_")) {
+          std::ifstream in(entry.path(), std::ios::binary);
+          in.seekg(-1, std::ios::end);
+          const char last = entry.file_size() > 0 ? static_cast<char>(in.get()) : '\n';
+          ASSERT_EQ(rawFileProblem(name, entry.file_size(), last), "") << "after kill " << kill + 1;
+        } else {
+          ASSERT_EQ(cutFileProblem(name, readText(entry.path())), "") << "after kill " << kill + 1;
+        }
       }
     }
   }

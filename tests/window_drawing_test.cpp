@@ -19,6 +19,8 @@
 #include "harness.h"
 #include "platform/frame_runner.h"
 #include "platform/sdl/draw.h"
+#include "rules/board.h"
+#include "rules/grid.h"
 #include "ui/backdrop.h"
 
 namespace tw {
@@ -309,6 +311,58 @@ TEST_F(DrawerFixture, ALineIsLaidOverTheSceneFromALayerTheSizeOfItsBoxAndTheLaye
   EXPECT_EQ(drawer_->layerPixels(), 0u) << "no line for a while: the layer is let go";
 }
 
+// A window on SDL's software renderer keeps its pixels between frames, so a frame that changed in a small part
+// is drawn only there: the tutorial hand moving, then a path dragged over the board (its line in a layer). Each
+// such frame must look exactly as the same frame drawn whole.
+TEST_F(DrawerFixture, AFrameDrawnOnlyWhereItChangedLooksAsTheWholeFrameDrawnAnew) {
+  test::EngineHarness h(1080, 1080);
+  h.open("Game3D");
+  h.frames(3);
+  Engine& e = *h.engine;
+  ASSERT_NE(e.find("TutorialHand"), nullptr) << "level 1 shows the tutorial hand";
+  drawer_->setPartialRedraw(true);
+  drawer_->draw(e);
+  const std::size_t bytes = static_cast<std::size_t>(surface_->pitch) * surface_->h;
+  auto* pixels = static_cast<Uint8*>(surface_->pixels);
+  int compared = 0;
+  auto sameAsWhole = [&](const std::string& when) {
+    const std::vector<Uint8> partly(pixels, pixels + bytes);
+    drawer_->draw(e);  // the same frame, drawn whole over it
+    int differing = 0;
+    for (std::size_t at = 0; at < bytes; at += 4) differing += std::memcmp(pixels + at, partly.data() + at, 4) != 0;
+    ++compared;
+    EXPECT_EQ(differing, 0) << "pixels differing " << when;
+  };
+  for (int f = 0; f < 40; ++f) {
+    h.frames(1);
+    drawer_->drawIfChanged(e);
+    if (f % 8 == 7) sameAsWhole("with the hand at frame " + std::to_string(f));
+  }
+  auto* gc = GameControl::control.get();
+  ASSERT_NE(gc, nullptr);
+  const std::vector<int> cells = solutionCells(gc->CurrentLevelData);
+  const Grid grid = Grid::square(gc->Dimension);
+  // A picture drawn scaled (a PNG at four times a cell) under the hand, which moves over a part of it.
+  GameObject& spark = e.createObject("ScaledUnderTheHand");
+  spark.position = grid.cellCenter(cells[0]);
+  auto& sprite = spark.addComponent<SpriteRenderer>();
+  sprite.sprite = "Spark";
+  sprite.size = {4, 4};
+  sprite.sortingOrder = -1;
+  for (int f = 0; f < 24; ++f) {
+    h.frames(1);
+    drawer_->drawIfChanged(e);
+    if (f % 8 == 7) sameAsWhole("with the hand over a scaled picture at frame " + std::to_string(f));
+  }
+  e.destroy(spark.handle());
+  for (std::size_t k = 0; k < cells.size() && k < 4; ++k) {
+    h.touchWorld(k == 0 ? TouchPhase::Began : TouchPhase::Moved, grid.cellCenter(cells[k]));
+    drawer_->drawIfChanged(e);
+    sameAsWhole("with the path through " + std::to_string(k + 1) + " cells");
+  }
+  EXPECT_EQ(compared, 12);
+}
+
 // Drawn in bands on several threads, a large picture comes out at the size and with the pixels of one drawn
 // whole, but for a rare pixel a shade apart where an edge crosses the top of a band.
 TEST(PictureBands, ALargePictureDrawnInBandsLooksAsItDoesDrawnWhole) {
@@ -345,6 +399,55 @@ TEST(PictureBands, ALargePictureDrawnInBandsLooksAsItDoesDrawnWhole) {
     EXPECT_LT(apart, static_cast<long>(whole->w) * whole->h * 4 / 1000) << apart << " values apart";
     SDL_FreeSurface(whole);
     SDL_FreeSurface(banded);
+  }
+}
+
+// The large pictures are drawn by librsvg where it is installed: at the size SDL_image gives, looking alike (as
+// sharp: edges land within a shade or two of the same pixels), and with straight, not premultiplied, alpha.
+TEST(PictureBands, LibrsvgDrawsALargePictureAtTheSameSizeAndLookingAlike) {
+  const char* see = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50" viewBox="0 0 100 50">)"
+                    R"(<rect width="100" height="50" fill="#ff0000" fill-opacity="0.5"/></svg>)";
+  SDL_Surface* half = rasteriseSvgFast(see, 200, 100);
+  if (!half) GTEST_SKIP() << "librsvg is not installed";
+  ASSERT_EQ(half->w, 200);
+  ASSERT_EQ(half->h, 100);
+  Uint8 r, g, b, a;
+  SDL_GetRGBA(static_cast<const Uint32*>(half->pixels)[50 * (half->pitch / 4) + 100], half->format, &r, &g, &b, &a);
+  EXPECT_EQ(r, 255) << "straight alpha: the colour is not darkened by its alpha";
+  EXPECT_EQ(g, 0);
+  EXPECT_NEAR(a, 128, 1);
+  SDL_FreeSurface(half);
+
+  struct Case {
+    const char* file;
+    int w, h;
+  };
+  const Case cases[] = {{"ui/MenuBackgroundWide.svg", 2247, 1124}, {"ui/MenuBackground.svg", 562, 1124},
+                        {"ui/TitleLogo.svg", 900, 900}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
+    const std::string svg = test::readText(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/art/" + c.file);
+    SDL_Surface* before = rasteriseSvg(svg, c.w, c.h);
+    SDL_Surface* now = rasteriseSvgFast(svg, c.w, c.h);
+    ASSERT_TRUE(before && now);
+    ASSERT_EQ(now->w, before->w);
+    ASSERT_EQ(now->h, before->h);
+    long apart = 0, total = 0;
+    for (int y = 0; y < now->h; ++y)
+      for (int x = 0; x < now->w; ++x) {
+        Uint8 c1[4], c2[4];
+        SDL_GetRGBA(static_cast<const Uint32*>(before->pixels)[y * (before->pitch / 4) + x], before->format, &c1[0],
+                    &c1[1], &c1[2], &c1[3]);
+        SDL_GetRGBA(static_cast<const Uint32*>(now->pixels)[y * (now->pitch / 4) + x], now->format, &c2[0], &c2[1],
+                    &c2[2], &c2[3]);
+        int most = 0;
+        for (int k = 0; k < 4; ++k) most = std::max(most, std::abs(c1[k] - c2[k]));
+        apart += most > 48;
+        ++total;
+      }
+    EXPECT_LT(apart, total / 100) << apart << " of " << total << " pixels look different";
+    SDL_FreeSurface(before);
+    SDL_FreeSurface(now);
   }
 }
 

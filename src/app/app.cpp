@@ -283,6 +283,10 @@ int play(const Options& o, const Display* display, char** argv) {
   }
 
   if (!o.headless && !o.sizeGiven) engine.options["window"] = "fit";
+  // A window that counts its frames steps them as fast as it can draw them, each a fixed 1/60 s of game time:
+  // its run ends at its count, never waits, and takes no longer than the drawing does.
+  const bool countedWindow = !o.headless && o.frames.has_value();
+  if (countedWindow) engine.options["pacing"] = "none";
   std::unique_ptr<Backend> backend;
   try {
     if (o.headless) backend = makeHeadlessBackend(display ? display->screenshots : ScreenshotWriter{});
@@ -301,7 +305,7 @@ int play(const Options& o, const Display* display, char** argv) {
 
   FrameLoop loop;
   loop.backend = backend.get();
-  loop.fixedStep = o.headless;
+  loop.fixedStep = o.headless || countedWindow;
   loop.maxFrames = o.frames.value_or(-1);
   if (o.headless && loop.maxFrames < 0) loop.maxFrames = runner ? runner->lastFrame() + 1 : 1;
   // A window waits while nothing moves, except in a run that counts frames (--frames, an input script): that

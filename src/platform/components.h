@@ -57,6 +57,7 @@ struct Particle {
 class ParticleRenderer : public Component {
  public:
   ParticleMaterial material;
+  std::string sprite;  // the picture each particle is drawn with, tinted; empty: a round dot
   std::vector<Particle> particles;
   int sortingOrder = 20;
   void dump(nlohmann::json& j) const override;

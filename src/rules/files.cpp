@@ -4,16 +4,23 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cctype>
+#include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
-#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace tw {
 
@@ -22,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kSuffixLength = 6;
+constexpr const char* kAppendJournalSuffix = ".appending";
 
 std::string errnoText(int code = errno) { return std::strerror(code); }
 
@@ -66,15 +74,27 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// Creates path + ".tmp-" + a random suffix with O_EXCL, so two writers never share a temporary.
+// A fresh 64-bit value on each call: the process id, the clock and a counter mixed (splitmix64), so a forked
+// child never repeats its parent's names and no random device is opened for a name.
+uint64_t nameSeed() {
+  static std::atomic<uint64_t> calls{0};
+  struct timespec now {};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  uint64_t z = (static_cast<uint64_t>(::getpid()) << 40) ^ static_cast<uint64_t>(now.tv_nsec) ^
+               (static_cast<uint64_t>(now.tv_sec) << 30) ^ (calls.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+// Creates path + ".tmp-" + a six-character suffix with O_EXCL, so two writers never share a temporary.
 int createTemporary(const std::string& path, std::string& temp) {
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device seed;  // fresh per call: a forked child must not repeat its parent's names
-  std::mt19937 rng(seed());
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
+  constexpr uint64_t kLetters = sizeof kAlphabet - 1;
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = path + ".tmp-";
-    for (std::size_t i = 0; i < kSuffixLength; ++i) temp += kAlphabet[pick(rng)];
+    uint64_t bits = nameSeed();
+    for (std::size_t i = 0; i < kSuffixLength; ++i, bits /= kLetters) temp += kAlphabet[bits % kLetters];
     int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -186,7 +206,9 @@ namespace {
 // Writes bytes to a new locked temporary beside path with the permission bits `mode`, syncs it and renames it
 // over path. `failed` names what could not be done in an error; the temporary never outlives a failure.
 FileResult replaceWithTemporary(const std::string& path, std::string_view bytes, std::optional<mode_t> mode,
-                                const std::function<std::string(const std::string& temp)>& failed) {
+                                const std::function<std::string(const std::string& temp)>& failed,
+                                Durability durability = Durability::Synced) {
+  const bool synced = durability == Durability::Synced;
   std::string temp;
   int fd = createTemporary(path, temp);
   if (fd < 0) {
@@ -203,9 +225,10 @@ FileResult replaceWithTemporary(const std::string& path, std::string_view bytes,
     ::close(fd);
     return r;
   };
-  if (!writeAll(fd, bytes) || ::fsync(fd) != 0) return abandon(failed(temp));
+  if (!writeAll(fd, bytes) || (synced && ::fsync(fd) != 0)) return abandon(failed(temp));
   if (std::rename(temp.c_str(), path.c_str()) != 0) return abandon(failed(""));
   if (::close(fd) != 0) return failure(FileProblem::Io, "replaced " + path + ", but closing failed: " + errnoText());
+  if (!synced) return {};
 
   // The rename is durable only once the folder entry is on disk.
   const fs::path dir = folderOf(path);
@@ -227,7 +250,7 @@ std::string appendTarget(const std::string& path) {
   return ec ? path : target.string();
 }
 
-// The file at path opened for reading and locked against other appenders: the same file that path names
+// The file at path opened for reading and writing and locked against other appenders: the same file that path names
 // once the lock is held (another appender may have renamed a new one over it while this one waited), created
 // empty when missing. fd is -1 with `error` set when that cannot be done.
 struct LockedFile {
@@ -246,9 +269,9 @@ LockedFile lockForAppend(const std::string& path) {
       f.error = failure(FileProblem::NotRegular, cannotText("append to", path, st.st_mode));
       return f;
     }
-    f.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    f.fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (f.fd < 0 && errno == ENOENT) {
-      f.fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+      f.fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
       f.created = f.fd >= 0;
       if (f.fd < 0 && errno == EEXIST) continue;
     }
@@ -278,39 +301,110 @@ LockedFile lockForAppend(const std::string& path) {
   return f;
 }
 
-// The whole content of an open regular file, read from its start.
-std::optional<std::string> readFrom(int fd) {
-  std::string text;
-  char buffer[65536];
-  for (off_t at = 0;;) {
-    ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) return text;
-    text.append(buffer, static_cast<std::size_t>(n));
-    at += n;
+// The journal of an append under way: "device inode size" of the file before it, so that an append a killed
+// process left unfinished is taken back off by the next one.
+std::string journalOf(const std::string& target) { return target + kAppendJournalSuffix; }
+
+// Under the file's lock: cuts the file back to the size its journal gives when it is still the file the
+// journal names and has grown, then removes the journal. False when the cut failed.
+bool undoUnfinishedAppend(int fd, const std::string& target, struct stat& st) {
+  const std::string journal = journalOf(target);
+  const ReadResult r = readWholeFile(journal, 128);
+  if (r.problem == FileProblem::NotFound) return true;
+  unsigned long long dev = 0, ino = 0;
+  long long size = -1;
+  const bool parsed = r.text && std::sscanf(r.text->c_str(), "%llu %llu %lld", &dev, &ino, &size) == 3;
+  if (parsed && dev == st.st_dev && ino == st.st_ino && size >= 0 && size < st.st_size) {
+    if (::ftruncate(fd, size) != 0) return false;
+    ::fstat(fd, &st);
   }
+  ::unlink(journal.c_str());
+  return true;
+}
+
+// Writes the pieces one after another from `at`, as few calls as the system allows.
+bool writeAllAt(int fd, std::vector<std::string_view> pieces, off_t at) {
+  std::size_t first = 0;
+  while (first < pieces.size()) {
+    std::vector<iovec> chunk;
+    for (std::size_t i = first; i < pieces.size() && chunk.size() < IOV_MAX; ++i)
+      chunk.push_back({const_cast<char*>(pieces[i].data()), pieces[i].size()});
+    ssize_t n = ::pwritev(fd, chunk.data(), static_cast<int>(chunk.size()), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    at += n;
+    // Drops what was written: whole pieces, then the written front of a piece cut short.
+    for (auto left = static_cast<std::size_t>(n); left > 0;) {
+      std::string_view& piece = pieces[first];
+      const std::size_t used = std::min(left, piece.size());
+      piece.remove_prefix(used);
+      left -= used;
+      if (piece.empty()) ++first;
+    }
+    while (first < pieces.size() && pieces[first].empty()) ++first;
+  }
+  return true;
+}
+
+// True when the open file's last byte is not a line break.
+bool endsInCutLine(int fd, const struct stat& st) {
+  if (st.st_size == 0) return false;
+  char last = '\n';
+  return ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n';
 }
 
 }  // namespace
 
-FileResult appendLines(const std::string& path, std::span<const std::string> lines) {
-  if (lines.empty()) return {};
+bool undoUnfinishedAppend(const std::string& path) {
+  const std::string target = appendTarget(path);
+  if (struct stat st {}; ::stat(journalOf(target).c_str(), &st) != 0) return true;
+  int fd = ::open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno != ENOENT) return false;
+    ::unlink(journalOf(target).c_str());
+    return true;
+  }
+  struct stat st {};
+  bool ok = ::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+            undoUnfinishedAppend(fd, target, st);
+  ::close(fd);
+  return ok;
+}
+
+namespace {
+
+// Appends the pieces (whole lines once joined) to path as appendLines describes.
+FileResult appendPieces(const std::string& path, std::vector<std::string_view> pieces) {
   const std::string target = appendTarget(path);
   LockedFile file = lockForAppend(target);
   if (file.fd < 0) return file.error;
-  // Temporaries of appenders that were killed; a live one is locked and stays.
-  removeStaleTemporaries(target, std::chrono::seconds(2));
 
+  // The new lines go in place after what the file holds, so an append costs what it adds. Its journal, written
+  // first, gives the size to cut back to: a failure cuts back at once, a killed append at the next one.
   FileResult result;
-  std::optional<std::string> bytes = readFrom(file.fd);
-  if (!bytes) {
-    result = failure(FileProblem::Io, "cannot read " + path + " to append to it: " + errnoText());
+  const std::string journal = journalOf(target);
+  auto failed = [&](const std::string& what) { result = failure(FileProblem::Io, what + ": " + errnoText()); };
+  if (!undoUnfinishedAppend(file.fd, target, file.st)) {
+    failed("cannot take an unfinished append off " + path);
   } else {
-    if (!bytes->empty() && bytes->back() != '\n') bytes->push_back('\n');
-    for (const std::string& line : lines) bytes->append(line).push_back('\n');
-    result = replaceWithTemporary(target, *bytes, file.st.st_mode,
-                                  [&](const std::string&) { return "cannot append to " + path; });
+    if (endsInCutLine(file.fd, file.st)) pieces.insert(pieces.begin(), "\n");
+    const off_t before = file.st.st_size;
+    const std::string entry = std::to_string(file.st.st_dev) + " " + std::to_string(file.st.st_ino) + " " +
+                              std::to_string(before) + "\n";
+    int j = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+    const bool journalled = j >= 0 && writeAll(j, entry);
+    if (j >= 0) ::close(j);
+    if (!journalled) {
+      failed("cannot append to " + path);
+    } else if (!writeAllAt(file.fd, std::move(pieces), before) || ::fsync(file.fd) != 0) {
+      failed("cannot append to " + path);
+      // With the old size back the journal has nothing left to undo; without it the next append undoes this one.
+      if (::ftruncate(file.fd, before) != 0) return ::close(file.fd), result;
+    }
+    if (j >= 0) ::unlink(journal.c_str());
   }
   // A file this append created and could not fill is taken away again, so a failure leaves no trace.
   if (!result && file.created) ::unlink(target.c_str());
@@ -318,7 +412,27 @@ FileResult appendLines(const std::string& path, std::span<const std::string> lin
   return result;
 }
 
-FileResult writeFileAtomic(const std::string& path, std::string_view bytes) {
+}  // namespace
+
+FileResult appendLines(const std::string& path, std::span<const std::string> lines) {
+  if (lines.empty()) return {};
+  std::vector<std::string_view> pieces;
+  pieces.reserve(2 * lines.size());
+  for (const std::string& line : lines) {
+    pieces.emplace_back(line);
+    pieces.emplace_back("\n");
+  }
+  return appendPieces(path, std::move(pieces));
+}
+
+FileResult appendText(const std::string& path, std::string_view text) {
+  if (text.empty()) return {};
+  std::vector<std::string_view> pieces{text};
+  if (text.back() != '\n') pieces.emplace_back("\n");
+  return appendPieces(path, std::move(pieces));
+}
+
+FileResult writeFileAtomic(const std::string& path, std::string_view bytes, Durability durability) {
   struct stat old {};
   const bool existed = ::stat(path.c_str(), &old) == 0;
   if (existed && !S_ISREG(old.st_mode))
@@ -326,7 +440,8 @@ FileResult writeFileAtomic(const std::string& path, std::string_view bytes) {
   return replaceWithTemporary(path, bytes, existed ? std::optional<mode_t>(old.st_mode) : std::nullopt,
                               [&](const std::string& temp) {
                                 return temp.empty() ? "cannot replace " + path : "cannot write " + temp;
-                              });
+                              },
+                              durability);
 }
 
 int removeStaleTemporaries(const std::string& path, std::chrono::seconds minAge) {

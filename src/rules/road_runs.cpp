@@ -35,8 +35,9 @@ bool RawPathsRun::advance() {
   fileLines_ = 0;
   log(startPointLogLine(n_, j));
   const std::string text = rawPathsFrom(n_, j, maxRoads_);
-  if (!append(rawPathFileName(n_, j), text, lineCount(text))) return true;
-  fileLines_ = lineCount(text);
+  const int roads = static_cast<int>(text.size() / static_cast<std::size_t>(n_ * n_ + 1));  // a line a road
+  if (!append(rawPathFileName(n_, j), text, roads)) return true;
+  fileLines_ = roads;
   ++done_;
   return false;
 }

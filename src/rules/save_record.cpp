@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "rules/files.h"
 #include "rules/wording.h"
@@ -174,14 +175,121 @@ const std::vector<int32_t>* progressOf(const CorvaleData& data, int pack) {
   return progressOf(const_cast<CorvaleData&>(data), pack);
 }
 
+namespace {
+
+// One CBOR head (major type and value) in its shortest form, as every CBOR encoder writes it; returns its length.
+std::size_t cborHead(uint8_t major, uint64_t value, uint8_t (&out)[9]) {
+  const uint8_t type = static_cast<uint8_t>(major << 5);
+  if (value < 24) {
+    out[0] = static_cast<uint8_t>(type | value);
+    return 1;
+  }
+  const int bytes = value <= 0xFF ? 1 : value <= 0xFFFF ? 2 : value <= 0xFFFFFFFFu ? 4 : 8;
+  out[0] = static_cast<uint8_t>(type | (bytes == 1 ? 24 : bytes == 2 ? 25 : bytes == 4 ? 26 : 27));
+  for (int i = 0; i < bytes; ++i) out[1 + i] = static_cast<uint8_t>(value >> (8 * (bytes - 1 - i)));
+  return 1 + static_cast<std::size_t>(bytes);
+}
+
+// CBOR written straight into the buffer.
+void putHead(std::vector<uint8_t>& out, uint8_t major, uint64_t value) {
+  uint8_t head[9];
+  out.insert(out.end(), head, head + cborHead(major, value, head));
+}
+
+void putInt(std::vector<uint8_t>& out, int32_t value) {
+  if (value >= 0) putHead(out, 0, static_cast<uint64_t>(value));
+  else putHead(out, 1, static_cast<uint64_t>(-1 - static_cast<int64_t>(value)));
+}
+
+void putText(std::vector<uint8_t>& out, std::string_view text) {
+  putHead(out, 3, text.size());
+  out.insert(out.end(), text.begin(), text.end());
+}
+
+// Reads what encodeSave writes for a record whose values need no repair, and nothing else: any other form
+// (longer heads, other members or order, values out of range, bytes after the record) is left to the full
+// reader, which gives the same record for this form.
+class PlainRecordReader {
+ public:
+  explicit PlainRecordReader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+
+  std::optional<CorvaleData> read() {
+    CorvaleData data;
+    if (!head(5, 1) || !text(kClassName) || !head(5, 2 + kPackCount)) return std::nullopt;
+    for (const auto& m : kProgressMembers) {
+      std::vector<int32_t>& out = data.*m.field;
+      if (!text(m.name) || !head(4, kLevelsPerPack)) return std::nullopt;
+      out.resize(kLevelsPerPack);
+      for (int32_t& v : out) {
+        if (at_ >= bytes_.size()) return std::nullopt;
+        const uint8_t b = bytes_[at_++];
+        if (b == 0x00 || b == 0x01) v = b;
+        else if (b == 0x20) v = -1;
+        else return std::nullopt;
+      }
+    }
+    if (!text(kHints) || !count(data.hints) || !text(kPickups) || !count(data.pickups)) return std::nullopt;
+    if (at_ != bytes_.size()) return std::nullopt;
+    return data;
+  }
+
+ private:
+  // A head of `major` with exactly `value`, in its shortest form.
+  bool head(uint8_t major, uint64_t value) {
+    uint8_t want[9];
+    const std::size_t n = cborHead(major, value, want);
+    if (bytes_.size() - at_ < n || !std::equal(want, want + n, bytes_.begin() + static_cast<std::ptrdiff_t>(at_)))
+      return false;
+    at_ += n;
+    return true;
+  }
+  bool text(std::string_view name) {
+    if (!head(3, name.size()) || bytes_.size() - at_ < name.size()) return false;
+    if (!std::equal(name.begin(), name.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at_))) return false;
+    at_ += name.size();
+    return true;
+  }
+  // A count from 0 to INT32_MAX in its shortest form.
+  bool count(int32_t& out) {
+    if (at_ >= bytes_.size() || bytes_[at_] >> 5 != 0) return false;
+    const uint8_t info = bytes_[at_] & 0x1F;
+    const std::size_t length = info < 24 ? 0 : info == 24 ? 1 : info == 25 ? 2 : info == 26 ? 4 : 9;
+    if (length > 4 || bytes_.size() - at_ - 1 < length) return false;
+    uint64_t value = info < 24 ? info : 0;
+    for (std::size_t i = 0; i < length; ++i) value = value << 8 | bytes_[at_ + 1 + i];
+    if (value > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()) || !head(0, value)) return false;
+    out = static_cast<int32_t>(value);
+    return true;
+  }
+
+  const std::vector<uint8_t>& bytes_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
 std::vector<uint8_t> encodeSave(const CorvaleData& data) {
-  ordered_json record = ordered_json::object();
-  record[kClassName] = membersToJson(data);
-  return ordered_json::to_cbor(record);
+  std::vector<uint8_t> out;
+  out.reserve(64 + kPackCount * (24 + kLevelsPerPack));
+  putHead(out, 5, 1);
+  putText(out, kClassName);
+  putHead(out, 5, 2 + kPackCount);
+  for (const auto& m : kProgressMembers) {
+    const std::vector<int32_t>& values = data.*m.field;
+    putText(out, m.name);
+    putHead(out, 4, values.size());
+    for (int32_t v : values) putInt(out, v);
+  }
+  putText(out, kHints);
+  putInt(out, data.hints);
+  putText(out, kPickups);
+  putInt(out, data.pickups);
+  return out;
 }
 
 SaveDecodeResult decodeSave(const std::vector<uint8_t>& bytes) {
   if (bytes.empty()) return decodeFailure("file is empty");
+  if (std::optional<CorvaleData> plain = PlainRecordReader(bytes).read()) return {std::move(*plain), "", {}};
   std::vector<std::string> notes;
   DepthGuard guard;
   if (!ordered_json::sax_parse(bytes, &guard, nlohmann::json::input_format_t::cbor, true)) {
@@ -262,9 +370,10 @@ SaveWriteResult writeSaveFile(const std::string& linkOrPath, const CorvaleData& 
 
 namespace {
 
-// Reads the record at path: NoFile (defaults) when there is none, Loaded, or Bad with the reason.
-SaveLoadResult readRecordAt(const std::string& path) {
-  tw::removeStaleTemporaries(path);
+// Reads the record at path: NoFile (defaults) when there is none, Loaded, or Bad with the reason. A start also
+// sweeps away the temporaries of writes interrupted long ago; a save's own look at the file does not.
+SaveLoadResult readRecordAt(const std::string& path, bool sweep = true) {
+  if (sweep) tw::removeStaleTemporaries(path);
   SaveLoadResult result;
   result.record = defaultSaveData();
   struct stat st {};
@@ -303,14 +412,17 @@ SaveWriteResult refreshBackup(const std::string& path, const std::string& backup
   SaveDecodeResult decoded = decodeSave(*bytes);
   if (!decoded.record || *decoded.record != data || !decoded.notes.empty())
     return {false, path + " does not read back as the record just saved"};
+  // The backup is only read when the save itself is lost: it is replaced atomically but not synced, so a save
+  // costs the two syncs of the save file alone. After a power cut it may hold an older save, or none.
   tw::FileResult r = tw::writeFileAtomic(writeTarget(backup),
-                                         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+                                         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                                         tw::Durability::Cached);
   return {r.ok, r.error};
 }
 
 SaveLoadResult readBackup(const std::string& backup) { return readRecordAt(backup); }
 
-SaveLoadResult peekSaveFile(const std::string& path) { return readRecordAt(path); }
+SaveLoadResult peekSaveFile(const std::string& path) { return readRecordAt(path, false); }
 
 std::string moveSaveAside(const std::string& path, std::string& error) { return moveAside(path, error); }
 

@@ -81,11 +81,12 @@ struct SaveLoadResult {
 SaveLoadResult loadSaveFile(const std::string& path);
 
 // After a save: reads `path` back and, when it holds exactly `data`, replaces `backup` with the same bytes
-// atomically. Not ok (and the backup untouched) when the read-back differs or a write fails.
+// atomically, without syncing them to disk. Not ok (and the backup untouched) when the read-back differs or a
+// write fails.
 SaveWriteResult refreshBackup(const std::string& path, const std::string& backup, const CorvaleData& data);
 
 // Reads a save or backup file without moving or changing anything: Loaded with its record, NoFile, or Bad with
-// the reason.
+// the reason. readBackup also removes temporaries of writes interrupted long ago; peekSaveFile does not.
 SaveLoadResult readBackup(const std::string& backup);
 SaveLoadResult peekSaveFile(const std::string& path);
 

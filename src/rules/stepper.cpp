@@ -37,8 +37,7 @@ bool Stepper::append(const std::string& name, std::string_view text, int records
     report_.written += records;
     return true;
   }
-  const std::string lines[1] = {std::string(text)};
-  const FileResult result = appendLines(sinks_.dataDir + "/" + name, lines);
+  const FileResult result = appendText(sinks_.dataDir + "/" + name, text);
   if (!result) {
     fail(result.error + appendedNote(report_.files));
     return false;

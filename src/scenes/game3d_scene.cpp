@@ -81,7 +81,7 @@ GameObject& tutorialHandObject(Engine& e) {
 
 GameObject& fireworkObject(Engine& e) {
   GameObject& o = e.createObject("Firework");
-  o.addComponent<ParticleRenderer>();
+  o.addComponent<ParticleRenderer>().sprite = "Spark";
   o.addComponent<FireworkEffect>();
   return o;
 }

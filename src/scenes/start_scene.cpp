@@ -59,7 +59,9 @@ void buildBackdrop(Engine& e) {
 
   GameObject& fw = e.createObject("Firework");
   fw.position = {0, cam.orthographicSize + 0.5f, 0};
-  fw.addComponent<ParticleRenderer>().sortingOrder = 20;
+  auto& sparks = fw.addComponent<ParticleRenderer>();
+  sparks.sortingOrder = 20;
+  sparks.sprite = "Spark";
   fw.addComponent<FireworkEffect>().duration = 4;
 }
 

@@ -1,5 +1,6 @@
 // Tests of whole-file reads, line appends, atomic rewrites and the removal of stale temporaries.
 #include <sched.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
@@ -17,6 +18,8 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <random>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +125,69 @@ TEST_F(FilesFolder, AppendGivesACutLastLineItsLineBreakFirst) {
   test::writeText(p, "");
   ASSERT_TRUE(appendLines(p, lines));
   EXPECT_EQ(test::readText(p), "Level 2\nDEF\n") << "an empty file gets no blank line first";
+}
+
+// Appends killed at random moments: the next append first takes a cut one back off, so the file holds the old
+// bytes and then either the whole killed append or none of it. Every append writes in place (same file).
+TEST_F(FilesFolder, AKilledAppendIsWholeOrAbsentOnceTheNextAppendHasRun) {
+  const std::string p = at("big.data");
+  const std::string block(64 * 1024 - 1, 'R');
+  const std::vector<std::string> payload(128, block);  // 8 MiB of lines
+  std::mt19937 pick(3);
+  int whole = 0, absent = 0, cut = 0;
+  for (int trial = 0; trial < 12; ++trial) {
+    test::writeText(p, "old\n");
+    struct stat before {};
+    ::stat(p.c_str(), &before);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(appendLines(p, payload).ok ? 0 : 1);
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 12000)(pick)));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    cut += fs::exists(p + ".appending");
+    const std::vector<std::string> next = {"next"};
+    ASSERT_TRUE(appendLines(p, next)) << "trial " << trial;
+    const std::string text = test::readText(p);
+    struct stat after {};
+    ::stat(p.c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the append wrote a new file instead of growing this one";
+    if (text == "old\nnext\n") {
+      ++absent;
+    } else {
+      ASSERT_EQ(text.size(), 4 + payload.size() * (block.size() + 1) + 5) << "trial " << trial;
+      EXPECT_TRUE(text.starts_with("old\n" + block + "\n") && text.ends_with(block + "\nnext\n")) << "trial " << trial;
+      ++whole;
+    }
+    EXPECT_EQ(entries(), std::vector<std::string>{"big.data"}) << "trial " << trial;
+  }
+  std::printf("killed appends: %d whole, %d absent (%d of them cut short and undone)\n", whole, absent, cut);
+}
+
+// A journal left beside a file is only followed for the file it names: one naming a file since replaced (another
+// inode) cuts nothing, and either way it is gone after the next append or undoUnfinishedAppend.
+TEST_F(FilesFolder, AStaleAppendJournalCutsNothing) {
+  const std::string p = at("levels.txt");
+  for (bool viaAppend : {true, false}) {
+    test::writeText(p, "Level 1\nABC\n");
+    test::writeText(p + ".appending", "1 1 3\n");
+    if (viaAppend) {
+      const std::vector<std::string> lines = {"Level 2"};
+      ASSERT_TRUE(appendLines(p, lines));
+      EXPECT_EQ(test::readText(p), "Level 1\nABC\nLevel 2\n");
+    } else {
+      ASSERT_TRUE(undoUnfinishedAppend(p));
+      EXPECT_EQ(test::readText(p), "Level 1\nABC\n");
+    }
+    EXPECT_EQ(entries(), std::vector<std::string>{"levels.txt"}) << viaAppend;
+  }
+  // A journal of this very file cuts it back to the size it names.
+  struct stat st {};
+  ::stat(p.c_str(), &st);
+  test::writeText(p + ".appending", std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " 8\n");
+  ASSERT_TRUE(undoUnfinishedAppend(p));
+  EXPECT_EQ(test::readText(p), "Level 1\n");
+  EXPECT_EQ(entries(), std::vector<std::string>{"levels.txt"});
 }
 
 TEST_F(FilesFolder, AppendThroughALinkGrowsItsTargetAndKeepsTheFilesMode) {

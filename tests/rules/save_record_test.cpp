@@ -154,6 +154,69 @@ TEST(SaveRecord, EncodeDecodeRoundTripsRandomAndExtremeRecords) {
   }
 }
 
+// The bytes written straight into the buffer are the ones a general CBOR encoder gives for the same members,
+// at every head length: so files written before and after stay byte for byte alike.
+TEST(SaveRecord, EncodingGivesAGeneralCborEncodersBytes) {
+  std::mt19937 rng(7);
+  std::vector<CorvaleData> records = {defaultSaveData(), numbered(0), numbered(std::numeric_limits<int32_t>::max())};
+  for (int32_t count : {23, 24, 255, 256, 65535, 65536, -1, -24, -25, -256, -257, -65537,
+                        std::numeric_limits<int32_t>::min()}) {
+    CorvaleData c = randomRecord(rng);
+    c.hints = count;
+    c.pickups = count / -2;
+    c.LevelDataEasy[5] = count;  // out of range values are written as they are
+    c.LevelDataHard.resize(static_cast<std::size_t>(std::abs(count % 400)));
+    records.push_back(c);
+  }
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const CorvaleData& d = records[i];
+    ordered_json members = ordered_json::object();
+    for (int pack = 1; pack <= kPackCount; ++pack) members[kMemberNames[pack - 1]] = *progressOf(d, pack);
+    members["hints"] = d.hints;
+    members["pickups"] = d.pickups;
+    EXPECT_EQ(encodeSave(d), cborOf(members)) << "record " << i << " (hints " << d.hints << ")";
+  }
+}
+
+// Records in forms the game never writes (heads longer than needed, members in another order, a map of
+// unknown length) read back as the same record.
+TEST(SaveRecord, OtherFormsOfTheSameRecordReadAlike) {
+  const CorvaleData want = numbered(300);
+  const std::vector<uint8_t> plain = encodeSave(want);
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> cases;
+  {
+    std::vector<uint8_t> b = plain;  // hints 300 as an eight-byte head instead of two
+    const std::vector<uint8_t> two = {0x19, 0x01, 0x2C}, eight = {0x1B, 0, 0, 0, 0, 0, 0, 0x01, 0x2C};
+    auto at = std::search(b.begin(), b.end(), two.begin(), two.end());
+    ASSERT_NE(at, b.end());
+    at = b.erase(at, at + 3);
+    b.insert(at, eight.begin(), eight.end());
+    cases.emplace_back("long head", b);
+  }
+  {
+    ordered_json members = ordered_json::from_cbor(plain)["CorvaleData"];
+    ordered_json reordered = ordered_json::object();
+    reordered["pickups"] = members["pickups"];
+    for (const auto& item : members.items())
+      if (item.key() != "pickups") reordered[item.key()] = item.value();
+    cases.emplace_back("pickups first", cborOf(reordered));
+  }
+  {
+    std::vector<uint8_t> b = plain;  // the inner map of unknown length, closed by a break
+    ASSERT_EQ(b[13], 0xA8);
+    b[13] = 0xBF;
+    b.push_back(0xFF);
+    cases.emplace_back("indefinite map", b);
+  }
+  for (const auto& [name, bytes] : cases) {
+    ASSERT_NE(bytes, plain) << name;
+    SaveDecodeResult decoded = decodeSave(bytes);
+    ASSERT_TRUE(decoded.record) << name << ": " << decoded.error;
+    EXPECT_EQ(*decoded.record, want) << name;
+    EXPECT_TRUE(decoded.notes.empty()) << name;
+  }
+}
+
 TEST(SaveRecord, JsonViewListsTheEightMembersInOrderWithTheirValues) {
   CorvaleData data = numbered(4);
   std::string text = saveRecordToJson(data);

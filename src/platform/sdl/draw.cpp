@@ -1,23 +1,13 @@
-// Scene drawing with SDL: world sprites, lines and particles through the main camera, then the UI canvas.
+// Painting a scene with SDL: world sprites, lines and particles through the main camera, then the UI canvas,
+// recorded as a list of commands and played into the renderer, where it changed.
 #include "platform/sdl/draw.h"
 
 #include <SDL_image.h>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cctype>
-#include <cerrno>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <future>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -36,18 +26,7 @@ SDL_Color sdlColor(const Color& c) { return {byte(c.r), byte(c.g), byte(c.b), by
 
 constexpr long kKeepUnusedFrames = 120;  // a picture or text not drawn for this many frames is dropped
 constexpr std::size_t kMaxTexts = 600;
-constexpr int kMinRasterSide = 16;
-constexpr std::uintmax_t kPictureFolderBytes = std::uintmax_t{96} << 20;  // older kept pictures go beyond this
-constexpr char kKeptMagic[8] = {'T', 'W', 'P', 'X', '2', 0, 0, 0};
-constexpr std::size_t kKeptAlign = 64;  // the rows start at a multiple of this, so they can be used where they lie
-constexpr int kMaxRasterSide = 4096;
 constexpr long kSlowRasterPixels = 500'000;  // a quick first frame leaves out SVG pictures this large
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kThreads = false;  // a browser page without shared memory has no threads
-#else
-constexpr bool kThreads = true;
-#endif
-constexpr int kBandLead = 64, kBandTail = 2;  // rows drawn above and below each band, then dropped
 // A cached rasterisation is reused for a box up to this much smaller, so a picture that grows and shrinks
 // in an animation is not rasterised anew at every size.
 constexpr float kReuseSlack = 1.25f;
@@ -56,374 +35,11 @@ bool endsWith(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-std::size_t skipBlanks(std::string_view s, std::size_t at) {
-  while (at < s.size() && isBlank(s[at])) ++at;
-  return at;
-}
-
-// The value of attribute `name` of a tag whose attributes start at `attrs` (just after the element name).
-// Attributes are read in order, each a name, "=" and a quoted value (which may hold any character but its
-// quote), apart by blanks; the first of that name counts, and reading stops where the tag ends or is no
-// longer well formed.
-std::optional<std::string_view> attribute(std::string_view attrs, std::string_view name) {
-  std::size_t i = 0;
-  while (true) {
-    const std::size_t start = i;
-    i = skipBlanks(attrs, i);
-    if (i == start || i >= attrs.size() || attrs[i] == '>' || attrs[i] == '/') return std::nullopt;
-    const std::size_t nameStart = i;
-    while (i < attrs.size() && !isBlank(attrs[i]) && attrs[i] != '=' && attrs[i] != '>' && attrs[i] != '/') ++i;
-    const std::string_view key = attrs.substr(nameStart, i - nameStart);
-    i = skipBlanks(attrs, i);
-    if (key.empty() || i >= attrs.size() || attrs[i] != '=') return std::nullopt;
-    i = skipBlanks(attrs, i + 1);
-    if (i >= attrs.size() || (attrs[i] != '"' && attrs[i] != '\'')) return std::nullopt;
-    const std::size_t close = attrs.find(attrs[i], i + 1);
-    if (close == std::string_view::npos) return std::nullopt;
-    if (key == name) return attrs.substr(i + 1, close - i - 1);
-    i = close + 1;
-  }
-}
-
-// A number as SVG writes one (a sign, digits with an optional fraction, an optional exponent) at the start of
-// `s`, which then holds the rest; nothing when there is none or it does not fit a float.
-std::optional<float> takeNumber(std::string_view& s) {
-  std::size_t i = s.size() > 0 && (s[0] == '+' || s[0] == '-') ? 1 : 0, digits = 0;
-  auto digitsFrom = [&](std::size_t at) {
-    while (at < s.size() && s[at] >= '0' && s[at] <= '9') ++at;
-    return at;
-  };
-  std::size_t end = digitsFrom(i);
-  digits += end - i;
-  if (end < s.size() && s[end] == '.') {
-    std::size_t fraction = digitsFrom(end + 1);
-    digits += fraction - end - 1;
-    end = fraction;
-  }
-  if (digits == 0) return std::nullopt;
-  if (end < s.size() && (s[end] == 'e' || s[end] == 'E')) {
-    std::size_t e = end + 1 < s.size() && (s[end + 1] == '+' || s[end + 1] == '-') ? end + 2 : end + 1;
-    if (std::size_t exponent = digitsFrom(e); exponent > e) end = exponent;
-  }
-  // The text is a plain decimal number by now, so strtof reads it whole (the browser's library has no
-  // floating-point from_chars); a value beyond a float is refused.
-  const std::string text(s.substr(0, end));
-  char* stop = nullptr;
-  errno = 0;
-  const float f = std::strtof(text.c_str(), &stop);
-  if (stop != text.c_str() + text.size() || errno == ERANGE) return std::nullopt;
-  s.remove_prefix(end);
-  return f;
-}
-
-// A side of a picture: positive, at most a million.
-std::optional<float> side(std::optional<float> f) { return f && *f > 0 && *f <= 1e6f ? f : std::nullopt; }
-
-// A length in pixels: a number, optionally followed by "px", blanks around it allowed.
-std::optional<float> pixels(std::string_view v) {
-  v.remove_prefix(skipBlanks(v, 0));
-  std::optional<float> f = takeNumber(v);
-  if (v.starts_with("px")) v.remove_prefix(2);
-  return skipBlanks(v, 0) == v.size() ? side(f) : std::nullopt;
-}
-
-// The width and height of a viewBox: four numbers apart by blanks or by a comma with blanks around it.
-std::optional<std::pair<float, float>> viewBoxSize(std::string_view v) {
-  float numbers[4] = {};
-  v.remove_prefix(skipBlanks(v, 0));
-  for (float& n : numbers) {
-    if (&n != numbers) {
-      const std::size_t blanks = skipBlanks(v, 0);
-      std::size_t at = blanks;
-      if (at < v.size() && v[at] == ',') at = skipBlanks(v, at + 1);
-      else if (blanks == 0) return std::nullopt;
-      v.remove_prefix(at);
-    }
-    std::optional<float> f = takeNumber(v);
-    if (!f) return std::nullopt;
-    n = *f;
-  }
-  auto w = side(numbers[2]), h = side(numbers[3]);
-  if (skipBlanks(v, 0) != v.size() || !w || !h) return std::nullopt;
-  return std::make_pair(*w, *h);
-}
-
-// True when every pixel of the surface is fully opaque.
-bool opaqueSurface(SDL_Surface* s) {
-  if (!s->format->Amask) return true;
-  if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
-  const Uint32 mask = s->format->Amask;
-  for (int y = 0; y < s->h; ++y) {
-    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x)
-      if ((row[x] & mask) != mask) return false;
-  }
-  return true;
-}
-
 // A picture's or font's bytes in one read (a stream copy goes byte by byte, which in a browser costs
 // milliseconds for a font).
 std::optional<std::string> readText(const std::string& path) { return readWholeFile(path).text; }
 
-namespace fs = std::filesystem;
-
-// What a kept picture was made from: the file, its size and time, and the raster size.
-std::string keptKey(const std::string& path, int w, int h) {
-  std::error_code ec;
-  auto size = fs::file_size(path, ec);
-  // A long long everywhere: the count is __int128 in some standard libraries, which to_string does not take.
-  auto time = static_cast<long long>(fs::last_write_time(path, ec).time_since_epoch().count());
-  return path + "|" + std::to_string(size) + "|" + std::to_string(time) + "|" + std::to_string(w) + "x" +
-         std::to_string(h);
-}
-
-std::string keptFile(const std::string& folder, const std::string& key) {
-  char name[32];
-  std::snprintf(name, sizeof name, "%016zx.px", std::hash<std::string>{}(key));
-  return folder + "/" + name;
-}
-
-// A kept picture: the magic, the key, the pixel format, width, height and whether every pixel is opaque, then
-// zeros up to a multiple of kKeptAlign, then the rows. Anything that does not match in full is ignored. The
-// rasteriser may round a side up by a pixel (a 507-pixel request can come back 508 wide), so a picture up to a
-// pixel larger than asked is what it made for the request.
-struct KeptHeader {
-  std::uint32_t format = 0, w = 0, h = 0, opaque = 0;
-};
-
-std::string keptHeader(const std::string& key, const KeptHeader& k) {
-  std::string out(kKeptMagic, 8);
-  auto put = [&out](std::uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
-  put(static_cast<std::uint32_t>(key.size()));
-  out += key;
-  for (std::uint32_t v : {k.format, k.w, k.h, k.opaque}) put(v);
-  out.resize((out.size() + kKeptAlign - 1) / kKeptAlign * kKeptAlign, '\0');
-  return out;
-}
-
-// The file's pixels, mapped where they lie in the page cache and wrapped in a surface: nothing is copied until
-// the texture is made.
-Raster readKept(const std::string& file, const std::string& key, int w, int h) {
-  Raster r;
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return r;
-  struct stat st {};
-  const bool sized = ::fstat(fd, &st) == 0 && st.st_size > 0;
-  void* map = sized ? ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0)
-                    : MAP_FAILED;
-  ::close(fd);
-  if (map == MAP_FAILED) return r;
-  r.mapped = map;
-  r.mappedBytes = static_cast<std::size_t>(st.st_size);
-  const char* bytes = static_cast<const char*>(map);
-  const std::size_t size = r.mappedBytes;
-  auto get = [&](std::size_t at) {
-    std::uint32_t v = 0;
-    std::memcpy(&v, bytes + at, 4);
-    return v;
-  };
-  const std::size_t fixed = 8 + 4 + key.size() + 16;
-  if (size < fixed || std::memcmp(bytes, kKeptMagic, 8) != 0 || get(8) != key.size() ||
-      std::memcmp(bytes + 12, key.data(), key.size()) != 0)
-    return Raster{};
-  KeptHeader k{get(12 + key.size()), get(16 + key.size()), get(20 + key.size()), get(24 + key.size())};
-  const std::size_t rows = (fixed + kKeptAlign - 1) / kKeptAlign * kKeptAlign;
-  if (k.w == 0 || k.h == 0 || k.w > static_cast<std::uint32_t>(w) + 1 || k.h > static_cast<std::uint32_t>(h) + 1 ||
-      SDL_BYTESPERPIXEL(k.format) != 4 || k.opaque > 1 || size != rows + std::size_t{k.w} * k.h * 4)
-    return Raster{};
-  r.surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<char*>(bytes + rows), static_cast<int>(k.w),
-                                                 static_cast<int>(k.h), 32, static_cast<int>(k.w * 4), k.format);
-  if (!r.surface) return Raster{};
-  r.opaque = k.opaque == 1;
-  return r;
-}
-
-// Writes through a temporary file of this process's own, so a reader never sees half a picture even when
-// several programs share the cache; then drops the oldest kept pictures beyond the folder's budget.
-void writeKept(const std::string& folder, const std::string& file, const std::string& key, SDL_Surface* s,
-               bool opaque) {
-  if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return;
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  std::string tmp = file + "." + std::to_string(::getpid()) + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return;
-    KeptHeader k{s->format->format, static_cast<std::uint32_t>(s->w), static_cast<std::uint32_t>(s->h), opaque ? 1u : 0u};
-    out << keptHeader(key, k);
-    if (s->pitch == s->w * 4) {
-      out.write(static_cast<const char*>(s->pixels), std::streamsize{s->pitch} * s->h);
-    } else {
-      for (int y = 0; y < s->h; ++y)
-        out.write(static_cast<const char*>(s->pixels) + y * s->pitch, std::streamsize{s->w} * 4);
-    }
-    if (!out.flush()) {
-      out.close();
-      fs::remove(tmp, ec);
-      return;
-    }
-  }
-  fs::rename(tmp, file, ec);
-  if (ec) fs::remove(tmp, ec);
-  std::vector<std::tuple<fs::file_time_type, fs::path, std::uintmax_t>> kept;
-  std::uintmax_t total = 0;
-  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    if (it->path().extension() != ".px") continue;
-    std::error_code e2;
-    auto size = it->file_size(e2);
-    if (e2) continue;
-    total += size;
-    kept.emplace_back(it->last_write_time(e2), it->path(), size);
-  }
-  std::sort(kept.begin(), kept.end());
-  for (auto& [time, path, size] : kept) {
-    if (total <= kPictureFolderBytes) break;
-    std::error_code e2;
-    if (path == fs::path(file) || !fs::remove(path, e2)) continue;
-    total -= size;
-  }
-}
-
-// The root element's tag of an SVG: where it starts and how long it is; nothing when there is none.
-std::optional<std::pair<std::size_t, std::size_t>> rootTag(std::string_view svg) {
-  std::size_t open = svg.find("<svg");
-  while (open != std::string_view::npos && open + 4 < svg.size() &&
-         !std::isspace(static_cast<unsigned char>(svg[open + 4])) && svg[open + 4] != '>')
-    open = svg.find("<svg", open + 4);
-  if (open == std::string_view::npos) return std::nullopt;
-  std::size_t close = svg.find('>', open);
-  if (close == std::string_view::npos) return std::nullopt;
-  return std::make_pair(open, close - open);
-}
-
-SDL_Surface* rasteriseWhole(std::string_view svg, int w, int h) {
-  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  if (!rw) return nullptr;
-  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);  // leaves the stream open
-  SDL_RWclose(rw);
-  return s;
-}
-
-// The same drawing with its root's width, height and viewBox replaced: the rows from y0 to y0 + height of the
-// declared size, as its own picture. Empty when the root does not give all three.
-std::string bandOf(std::string_view svg, float y0, float height) {
-  auto root = rootTag(svg);
-  if (!root) return {};
-  std::string_view tag = svg.substr(root->first, root->second);
-  auto w = attribute(tag, "width"), h = attribute(tag, "height"), box = attribute(tag, "viewBox");
-  auto pw = w ? pixels(*w) : std::nullopt, ph = h ? pixels(*h) : std::nullopt;
-  if (!pw || !ph || !box) return {};
-  std::string b(*box);
-  std::replace(b.begin(), b.end(), ',', ' ');
-  std::istringstream in(b);
-  float vx = 0, vy = 0, vw = 0, vh = 0;
-  if (!(in >> vx >> vy >> vw >> vh) || !(vw > 0) || !(vh > 0)) return {};
-  const float perUnit = vh / *ph;  // viewBox units per declared unit, down the picture
-  // Each value is replaced where it stands, so the rest of the tag (namespaces, other attributes) stays.
-  struct Edit {
-    std::string_view at;
-    std::string value;
-  };
-  auto text = [](float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", v);
-    return std::string(buf);
-  };
-  Edit edits[] = {{*h, text(height)},
-                  {*box, text(vx) + " " + text(vy + y0 * perUnit) + " " + text(vw) + " " + text(height * perUnit)}};
-  std::sort(std::begin(edits), std::end(edits), [](const Edit& a, const Edit& c) { return a.at.data() < c.at.data(); });
-  std::string out;
-  std::size_t from = 0;
-  for (const Edit& e : edits) {
-    std::size_t at = static_cast<std::size_t>(e.at.data() - svg.data());
-    out.append(svg.substr(from, at - from));
-    out += e.value;
-    from = at + e.at.size();
-  }
-  out.append(svg.substr(from));
-  return out;
-}
-
 }  // namespace
-
-Raster readKeptPicture(const std::string& file, const std::string& key, int w, int h) {
-  return readKept(file, key, w, h);
-}
-
-void keepPicture(const std::string& folder, const std::string& file, const std::string& key, SDL_Surface* s,
-                 bool opaque) {
-  writeKept(folder, file, key, s, opaque);
-}
-
-// A large picture is drawn in horizontal bands on several threads: the rasteriser fills one row after another,
-// so each band is the same drawing seen through a viewBox on its rows. An edge is followed from where it enters
-// the picture, so one that enters above a band would land a fraction of a pixel off, and a band's last row lacks
-// what reaches into it from below; each band is drawn from kBandLead rows higher up, where such an edge starts
-// as it does in the whole, to kBandTail rows further down, and those rows are dropped.
-SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h) {
-  auto size = svgDeclaredSize(svg);
-  const unsigned cores = kThreads ? std::max(1u, std::thread::hardware_concurrency()) : 1u;
-  if (!size || static_cast<long>(w) * h < 256 * 256 || cores < 2) return rasteriseWhole(svg, w, h);
-  const float scale = std::min(static_cast<float>(w) / size->first, static_cast<float>(h) / size->second);
-  const int fullW = static_cast<int>(std::ceil(size->first * scale)), fullH = static_cast<int>(std::ceil(size->second * scale));
-  // One band a thread, taken in turn.
-  const int workers = static_cast<int>(std::min(cores, 8u));
-  const int bands = std::min(workers, fullH / kBandLead);
-  if (bands < 2) return rasteriseWhole(svg, w, h);
-  std::vector<SDL_Surface*> parts(static_cast<std::size_t>(bands), nullptr);
-  auto rowOf = [&](int k) { return fullH * k / bands; };
-  std::atomic<int> next{0};
-  auto work = [&] {
-    for (int k = next++; k < bands; k = next++) {
-      const int y0 = std::max(0, rowOf(k) - kBandLead), rows = std::min(fullH, rowOf(k + 1) + kBandTail) - y0;
-      std::string band = bandOf(svg, static_cast<float>(y0) / scale, static_cast<float>(rows) / scale);
-      if (!band.empty()) parts[static_cast<std::size_t>(k)] = rasteriseWhole(band, w, rows);
-    }
-  };
-  std::vector<std::thread> threads;
-  for (int t = 1; t < std::min(workers, bands); ++t) threads.emplace_back(work);
-  work();
-  for (auto& t : threads) t.join();
-  bool ok = std::all_of(parts.begin(), parts.end(), [](SDL_Surface* p) { return p && p->format->BytesPerPixel == 4; });
-  SDL_Surface* out = ok ? SDL_CreateRGBSurfaceWithFormat(0, fullW, fullH, 32, parts[0]->format->format) : nullptr;
-  for (int k = 0; out && k < bands; ++k) {
-    SDL_Surface* part = parts[static_cast<std::size_t>(k)];
-    const int y0 = rowOf(k), lead = y0 - std::max(0, y0 - kBandLead);
-    const int rows = std::min(rowOf(k + 1) - y0, std::max(0, part->h - lead));
-    const std::size_t bytes = static_cast<std::size_t>(std::min(fullW, part->w)) * 4;
-    for (int y = 0; y < rows; ++y)
-      std::memcpy(static_cast<Uint8*>(out->pixels) + static_cast<std::size_t>(y0 + y) * out->pitch,
-                  static_cast<const Uint8*>(part->pixels) + static_cast<std::size_t>(lead + y) * part->pitch, bytes);
-  }
-  for (SDL_Surface* part : parts)
-    if (part) SDL_FreeSurface(part);
-  return out ? out : rasteriseWhole(svg, w, h);
-}
-
-Raster& Raster::operator=(Raster&& o) noexcept {
-  if (this != &o) {
-    release();
-    surface = std::exchange(o.surface, nullptr);
-    opaque = o.opaque;
-    keepKey = std::move(o.keepKey);
-    keepFile = std::move(o.keepFile);
-    later = o.later;
-    mapped = std::exchange(o.mapped, nullptr);
-    mappedBytes = std::exchange(o.mappedBytes, 0);
-  }
-  return *this;
-}
-
-Raster::~Raster() { release(); }
-
-void Raster::release() {
-  if (surface) SDL_FreeSurface(surface);
-  if (mapped) ::munmap(mapped, mappedBytes);
-  surface = nullptr;
-  mapped = nullptr;
-}
 
 void initSdlMedia() {
   static bool done = false;
@@ -431,30 +47,6 @@ void initSdlMedia() {
   done = true;
   IMG_Init(IMG_INIT_PNG);
   TTF_Init();
-}
-
-std::optional<std::pair<float, float>> svgDeclaredSize(std::string_view svg) {
-  std::size_t open = svg.find("<svg");
-  while (open != std::string_view::npos && open + 4 < svg.size() && !isBlank(svg[open + 4]) && svg[open + 4] != '>')
-    open = svg.find("<svg", open + 4);
-  if (open == std::string_view::npos) return std::nullopt;
-  const std::string_view attrs = svg.substr(open + 4);
-  auto w = attribute(attrs, "width"), h = attribute(attrs, "height");
-  std::optional<float> pw = w ? pixels(*w) : std::nullopt, ph = h ? pixels(*h) : std::nullopt;
-  if (pw && ph) return std::make_pair(*pw, *ph);
-  if (auto box = attribute(attrs, "viewBox")) return viewBoxSize(*box);
-  return std::nullopt;
-}
-
-std::pair<int, int> rasterSize(float natW, float natH, float wantW, float wantH) {
-  if (!(natW > 0) || !(natH > 0)) return {kMinRasterSide, kMinRasterSide};
-  float scale = std::max(std::max(wantW, 1.0f) / natW, std::max(wantH, 1.0f) / natH);
-  bool wide = natW >= natH;
-  float longSide = (wide ? natW : natH) * scale;
-  int side = std::clamp(static_cast<int>(std::ceil(longSide - 1e-3f)), kMinRasterSide, kMaxRasterSide);
-  float k = side / (wide ? natW : natH);
-  int other = std::clamp(static_cast<int>(std::ceil((wide ? natH : natW) * k - 1e-3f)), 1, kMaxRasterSide);
-  return wide ? std::make_pair(side, other) : std::make_pair(other, side);
 }
 
 bool SceneDrawer::Command::operator==(const Command& o) const {
@@ -481,6 +73,7 @@ void SceneDrawer::Frame::clear() {
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer) : renderer_(renderer) { initSdlMedia(); }
 
 SceneDrawer::~SceneDrawer() {
+  started_.clear();  // waits for pictures still being made
   waitForKeptPictures();
   for (auto& [k, list] : pictures_)
     for (auto& p : list)
@@ -562,7 +155,10 @@ const SceneDrawer::Picture* SceneDrawer::picture(const Engine& engine, const std
   if (svg) raster = rasterise(path, tw, th);
   else raster.surface = IMG_Load(path.c_str());
   // Left for the next frame: nothing is remembered, so the next frame makes it.
-  if (raster.later) return nullptr;
+  if (raster.later) {
+    leftOut_ = true;
+    return nullptr;
+  }
   Picture p;
   p.reqW = tw;
   p.reqH = th;
@@ -583,21 +179,39 @@ const SceneDrawer::Picture* SceneDrawer::picture(const Engine& engine, const std
 }
 
 Raster SceneDrawer::rasterise(const std::string& path, int w, int h) {
+  const std::string ask = path + "|" + std::to_string(w) + "x" + std::to_string(h);
+  if (auto started = started_.find(ask); started != started_.end()) {
+    Raster r = started->second.get();
+    started_.erase(started);
+    return r;
+  }
   if (quickFirstFrame_ && frame_ == 1 && static_cast<long>(w) * h >= kSlowRasterPixels) {
+    // Made on a thread of its own while the quick frame is drawn and shown; the next frame takes it.
+    if (kDrawingThreads && !svgRasteriser_)
+      started_.emplace(ask, std::async(std::launch::async, [this, path, w, h] { return makeRaster(path, w, h); }));
     Raster later;
     later.later = true;
     return later;
   }
+  return makeRaster(path, w, h);
+}
+
+Raster SceneDrawer::makeRaster(const std::string& path, int w, int h) const {
   std::string key, file;
   if (!pictureFolder_.empty()) {
-    key = keptKey(path, w, h);
-    file = keptFile(pictureFolder_, key);
-    if (Raster kept = readKept(file, key, w, h); kept.surface) return kept;
+    key = keptPictureKey(path, w, h);
+    file = keptPictureFile(pictureFolder_, key);
+    if (Raster kept = readKeptPicture(file, key, w, h); kept.surface) return kept;
   }
   Raster r;
   if (svgRasteriser_) r.surface = svgRasteriser_(path, w, h);
-  if (!r.surface)
-    if (auto text = readText(path)) r.surface = rasteriseSvg(*text, w, h);
+  if (!r.surface) {
+    if (auto text = readText(path)) {
+      // The large pictures go to librsvg where it is installed; the others stay with SDL_image as before.
+      if (static_cast<long>(w) * h >= kSlowRasterPixels) r.surface = rasteriseSvgFast(*text, w, h);
+      if (!r.surface) r.surface = rasteriseSvg(*text, w, h);
+    }
+  }
   if (!r.surface) return r;
   r.opaque = opaqueSurface(r.surface);
   // Only large pictures are worth a file: the small ones rasterise faster than they read.
@@ -609,12 +223,12 @@ Raster SceneDrawer::rasterise(const std::string& path, int w, int h) {
 }
 
 void SceneDrawer::keepLater(Raster raster) {
-  if (!kThreads) {
-    writeKept(pictureFolder_, raster.keepFile, raster.keepKey, raster.surface, raster.opaque.value_or(false));
+  if (!kDrawingThreads) {
+    keepPicture(pictureFolder_, raster.keepFile, raster.keepKey, raster.surface, raster.opaque.value_or(false));
     return;
   }
   writers_.emplace_back([folder = pictureFolder_, r = std::move(raster)] {
-    writeKept(folder, r.keepFile, r.keepKey, r.surface, r.opaque.value_or(false));
+    keepPicture(folder, r.keepFile, r.keepKey, r.surface, r.opaque.value_or(false));
   });
 }
 
@@ -785,6 +399,7 @@ void SceneDrawer::fillRoundRect(const SDL_FRect& r, float radius, const Color& c
 
 void SceneDrawer::record(const Engine& engine) {
   ++frame_;
+  leftOut_ = false;
   evictUnused();
   recorded_.clear();
   recorded_.width = engine.screenWidth;
@@ -805,19 +420,136 @@ bool SceneDrawer::covers(const Command& c) const {
   return c.op == Command::Op::Copy && c.opaque && c.dst.x <= 0 && c.dst.y <= 0 && c.dst.x + c.dst.w >= recorded_.width && c.dst.y + c.dst.h >= recorded_.height;
 }
 
-void SceneDrawer::play() {
+SDL_Rect SceneDrawer::reach(const Frame& f, const Command& c) const {
+  using Op = Command::Op;
+  float x0 = 0, y0 = 0, x1 = static_cast<float>(f.width), y1 = static_cast<float>(f.height);
+  switch (c.op) {
+    case Op::Clear: break;
+    case Op::BeginLayer: return {0, 0, 0, 0};  // its commands show where EndLayer puts the layer
+    case Op::Geometry: {
+      x0 = y0 = 1e9f;
+      x1 = y1 = -1e9f;
+      for (int k = 0; k < c.vertices; ++k) {
+        const SDL_FPoint p = f.vertices[static_cast<std::size_t>(c.firstVertex + k)].position;
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+      }
+      break;
+    }
+    default: {
+      x0 = std::min(c.dst.x, c.dst.x + c.dst.w), x1 = std::max(c.dst.x, c.dst.x + c.dst.w);
+      y0 = std::min(c.dst.y, c.dst.y + c.dst.h), y1 = std::max(c.dst.y, c.dst.y + c.dst.h);
+      if (c.op == Op::CopyEx) {  // turned: its bounding circle
+        float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, r = std::hypot(x1 - x0, y1 - y0) / 2;
+        x0 = cx - r, x1 = cx + r, y0 = cy - r, y1 = cy + r;
+      }
+    }
+  }
+  if (x1 < x0 || y1 < y0) return {0, 0, 0, 0};
+  const int left = static_cast<int>(std::floor(x0)) - 2, top = static_cast<int>(std::floor(y0)) - 2;
+  return {left, top, static_cast<int>(std::ceil(x1)) + 2 - left, static_cast<int>(std::ceil(y1)) + 2 - top};
+}
+
+bool SceneDrawer::texelForPixel(const Command& c) const {
+  int w = c.src.w, h = c.src.h;
+  if (w <= 0 && SDL_QueryTexture(c.tex, nullptr, nullptr, &w, &h) != 0) return false;
+  return c.dst.w == static_cast<float>(w) && c.dst.h == static_cast<float>(h);
+}
+
+std::optional<SDL_Rect> SceneDrawer::changedArea() const {
+  using Op = Command::Op;
+  const Frame &now = recorded_, &was = shown_;
+  if (was.commands.empty() || now.width != was.width || now.height != was.height ||
+      now.commands.size() != was.commands.size())
+    return std::nullopt;
+  SDL_Rect box{0, 0, 0, 0};
+  auto add = [&](const SDL_Rect& r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    if (box.w <= 0) box = r;
+    else SDL_UnionRect(&box, &r, &box);
+  };
+  auto sameShape = [&](const Command& a, const Command& b) {
+    if (!(a == b)) return false;
+    if (a.op != Op::Geometry) return true;
+    return std::memcmp(now.vertices.data() + a.firstVertex, was.vertices.data() + b.firstVertex,
+                       static_cast<std::size_t>(a.vertices) * sizeof(SDL_Vertex)) == 0 &&
+           std::equal(now.indices.begin() + a.firstIndex, now.indices.begin() + a.firstIndex + a.indices,
+                      was.indices.begin() + b.firstIndex);
+  };
+  bool inLayer = false, layerChanged = false;
+  for (std::size_t i = 0; i < now.commands.size(); ++i) {
+    const Command &a = now.commands[i], &b = was.commands[i];
+    const bool same = sameShape(a, b);
+    if (a.op != b.op || (a.op == Op::Clear && !same)) return std::nullopt;
+    if (a.op == Op::BeginLayer) {
+      inLayer = true;
+      layerChanged = !same;
+    } else if (a.op == Op::EndLayer) {
+      if (!same || layerChanged) add(reach(now, a)), add(reach(was, b));
+      inLayer = false;
+    } else if (inLayer) {
+      layerChanged = layerChanged || !same;
+    } else if (!same) {
+      add(reach(now, a));
+      add(reach(was, b));
+    }
+  }
+  // A scaled or turned picture comes out a little differently when a clip cuts it (its texels are picked anew
+  // from the clip's edge): one the box reaches into is drawn whole, which may take in more such pictures.
+  for (bool grew = box.w > 0; grew;) {
+    grew = false;
+    for (const Command& c : now.commands) {
+      if (c.op != Op::CopyEx && !(c.op == Op::Copy && !texelForPixel(c))) continue;
+      const SDL_Rect r = reach(now, c);
+      SDL_Rect both{};
+      if (!SDL_IntersectRect(&r, &box, &both) || (both.w == r.w && both.h == r.h)) continue;
+      SDL_UnionRect(&box, &r, &box);
+      grew = true;
+    }
+  }
+  const SDL_Rect screen{0, 0, now.width, now.height};
+  SDL_Rect clipped{0, 0, 0, 0};
+  if (box.w > 0 && !SDL_IntersectRect(&box, &screen, &clipped)) clipped = {0, 0, 0, 0};
+  // Past half the screen a whole frame costs about as much, with no clipping to work out.
+  if (static_cast<long>(clipped.w) * clipped.h * 2 > static_cast<long>(now.width) * now.height) return std::nullopt;
+  return clipped;
+}
+
+void SceneDrawer::play(const SDL_Rect* clip) {
   using Op = Command::Op;
   SDL_Texture* previous = nullptr;
-  bool layered = false;
+  bool layered = false, insideLayer = false;  // layered: drawing into the layer texture
   const auto& list = recorded_.commands;
+  if (clip) SDL_RenderSetClipRect(renderer_, clip);
+  // With a clip, what lies wholly outside it is not drawn at all (a layer as a whole, by where it goes).
+  auto outside = [&](const Command& c) {
+    if (!clip) return false;
+    const SDL_Rect r = reach(recorded_, c);
+    return !SDL_HasIntersection(&r, clip);
+  };
   for (std::size_t i = 0; i < list.size(); ++i) {
     const Command& c = list[i];
+    if (c.op == Op::BeginLayer && clip) {
+      std::size_t end = i;
+      while (end < list.size() && list[end].op != Op::EndLayer) ++end;
+      if (end < list.size() && outside(list[end])) {
+        i = end;
+        continue;
+      }
+    } else if (c.op != Op::Clear && c.op != Op::EndLayer && !insideLayer && outside(c)) {
+      continue;
+    }
+    if (c.op == Op::BeginLayer || c.op == Op::EndLayer) insideLayer = c.op == Op::BeginLayer;
     switch (c.op) {
       case Op::Clear:
         // An opaque picture over the whole screen next hides the clear colour anyway.
         if (i + 1 < list.size() && covers(list[i + 1])) break;
         SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
-        SDL_RenderClear(renderer_);
+        if (clip) {  // a clear ignores the clip
+          SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+          SDL_RenderFillRect(renderer_, clip);
+        } else {
+          SDL_RenderClear(renderer_);
+        }
         break;
       case Op::Copy:
       case Op::CopyEx:
@@ -869,6 +601,7 @@ void SceneDrawer::play() {
         break;
     }
   }
+  if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SceneDrawer::draw(const Engine& engine) { drawIfChanged(engine, true); }
@@ -877,9 +610,11 @@ bool SceneDrawer::drawIfChanged(const Engine& engine, bool force) {
   record(engine);
   // Nothing is on screen yet while shown_ is empty: a recorded frame always starts with its clear.
   if (!force && recorded_ == shown_) return false;
-  play();
+  std::optional<SDL_Rect> changed = !force && partialRedraw_ ? changedArea() : std::nullopt;
+  const bool seen = !changed || changed->w > 0;
+  if (seen) play(changed ? &*changed : nullptr);
   std::swap(shown_, recorded_);
-  return true;
+  return seen;
 }
 
 void SceneDrawer::drawWorld(const Engine& engine) {
@@ -976,7 +711,8 @@ void SceneDrawer::drawLine(const Engine& engine, const GameObject& o) {
 
 void SceneDrawer::drawParticles(const Engine& engine, const GameObject& o) {
   auto* pr = o.getComponent<ParticleRenderer>();
-  const Picture* spark = picture(engine, "Spark", 64, 64);
+  if (!pr) return;
+  const Picture* spark = pr->sprite.empty() ? nullptr : picture(engine, pr->sprite, 64, 64);
   for (const Particle& p : pr->particles) {
     auto s = engine.worldToScreen(p.position);
     float ppu = engine.pixelsPerUnitAt(p.position);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,6 +17,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sdl/kept_pictures.h"  // the drawer's pictures are kept and read through these three
+#include "platform/sdl/raster.h"
+#include "platform/sdl/svg_reading.h"
+
 namespace tw {
 
 class Engine;
@@ -23,47 +28,6 @@ class GameObject;
 class UIText;
 class UITextField;
 struct Color;
-
-// The width and height an SVG declares on its root element (its width and height in pixels, else its
-// viewBox); nothing when it declares neither in a form we read.
-std::optional<std::pair<float, float>> svgDeclaredSize(std::string_view svgText);
-
-// The pixel size to rasterise a picture of natural size natW x natH that is drawn into a wantW x wantH box:
-// the aspect is kept and the box covered, each side rounded up to whole pixels (16 at least, 4096 at most).
-std::pair<int, int> rasterSize(float natW, float natH, float wantW, float wantH);
-
-// Pixels on their way to a texture: a surface, and whether every pixel is known to be opaque. It may lie in a
-// mapped file (a kept picture); both are let go with the Raster.
-struct Raster {
-  SDL_Surface* surface = nullptr;
-  std::optional<bool> opaque;
-  std::string keepKey, keepFile;  // set when the pixels are to be kept in the picture folder
-  bool later = false;             // not made in this frame (a quick first frame), to be asked for again
-  void* mapped = nullptr;
-  std::size_t mappedBytes = 0;
-
-  Raster() = default;
-  Raster(Raster&& o) noexcept { *this = std::move(o); }
-  Raster& operator=(Raster&& o) noexcept;
-  Raster(const Raster&) = delete;
-  Raster& operator=(const Raster&) = delete;
-  ~Raster();
-
- private:
-  void release();
-};
-
-// An SVG's pixels for a w x h request, at the size SDL_image gives (the drawing's scale that fits the box, each
-// side rounded up); a large one is drawn in bands on several threads. Null when it cannot be drawn.
-SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h);
-
-// A picture kept in `file` for `key` (what it was rasterised from), no more than a pixel larger than w x h on each
-// side; an empty Raster when the file does not hold exactly such a picture.
-Raster readKeptPicture(const std::string& file, const std::string& key, int w, int h);
-// Keeps `s` in `file` of `folder` for `key`, written whole or not at all; surfaces of other than 4 bytes a pixel
-// are not kept.
-void keepPicture(const std::string& folder, const std::string& file, const std::string& key, SDL_Surface* s,
-                 bool opaque);
 
 class SceneDrawer {
  public:
@@ -90,9 +54,14 @@ class SceneDrawer {
   using SvgRasteriser = std::function<SDL_Surface*(const std::string& path, int w, int h)>;
   void setSvgRasteriser(SvgRasteriser rasteriser) { svgRasteriser_ = std::move(rasteriser); }
   // A window shows its first frame at once: that frame leaves out the pictures that take long to make (SVGs of
-  // half a million pixels and more: backgrounds, the title logo), which the next frame adds, from the kept
-  // pictures when they are there.
+  // half a million pixels and more: backgrounds, the title logo), which are set going on threads of their own
+  // while it is drawn and shown; the next frame adds them, from the kept pictures when they are there.
   void setQuickFirstFrame(bool quick) { quickFirstFrame_ = quick; }
+  // The renderer keeps what it drew from one frame to the next (SDL's software renderer in a window): a frame
+  // that differs from the last in a small part is then drawn only there.
+  void setPartialRedraw(bool partial) { partialRedraw_ = partial; }
+  // The last frame recorded left a picture out for a later frame (a quick first frame).
+  bool leftPicturesOut() const { return leftOut_; }
 
  private:
   // One step of a frame. Textures are compared by their creation number, never by address.
@@ -143,10 +112,20 @@ class SceneDrawer {
   };
 
   void record(const Engine& engine);
-  void play();
+  // Plays the recorded frame; with `clip`, only what falls in it, over what the last frame left there.
+  void play(const SDL_Rect* clip = nullptr);
+  // Where the recorded frame differs from the one on screen, in whole pixels; nothing when the whole screen
+  // is to be drawn again. An empty rectangle: nothing visible changed.
+  std::optional<SDL_Rect> changedArea() const;
+  // The pixels a command touches on the screen (a layer's commands: the layer's box), a pixel to spare.
+  SDL_Rect reach(const Frame& f, const Command& c) const;
+  // A plain copy drawn at the texture's own size (or its clipped part's), texel for pixel.
+  bool texelForPixel(const Command& c) const;
   bool covers(const Command& c) const;  // an opaque, unturned picture over the whole screen
   void evictUnused();
   Raster rasterise(const std::string& path, int w, int h);
+  // The kept picture for path at w x h, else a new rasterisation; safe to run on another thread.
+  Raster makeRaster(const std::string& path, int w, int h) const;
   void keepLater(Raster raster);
   void copy(SDL_Texture* tex, std::uint64_t id, const SDL_FRect& dst, SDL_Color mod, bool ex = false, float angle = 0,
             int flip = 0, bool opaque = false);
@@ -171,6 +150,8 @@ class SceneDrawer {
   std::string pictureFolder_;
   SvgRasteriser svgRasteriser_;
   bool quickFirstFrame_ = false;
+  bool partialRedraw_ = false;
+  bool leftOut_ = false;
   long frame_ = 0;  // frames recorded, for dropping what has not been drawn for a while
   std::uint64_t nextId_ = 1;
   std::map<std::string, std::optional<std::pair<float, float>>> svgSizes_;
@@ -183,6 +164,7 @@ class SceneDrawer {
   int lineTargetW_ = 0, lineTargetH_ = 0;
   long lineTargetUsed_ = 0;  // the last frame that drew a line
   std::vector<std::thread> writers_;  // kept pictures being written
+  std::map<std::string, std::future<Raster>> started_;  // large pictures a quick first frame set going, by path|WxH
 };
 
 // Opens SDL's image and font support once per process.

@@ -141,10 +141,13 @@ class SdlBackend : public Backend {
 #endif
     SDL_RendererInfo info{};
     vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    // SDL's software renderer draws straight into the window's pixels, which stay from one frame to the next.
+    drawer_->setPartialRedraw((info.flags & SDL_RENDERER_SOFTWARE) != 0);
     SDL_DisplayMode mode{};
     int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
     pacer_ = FramePacer(hz > 0 ? hz : 60);
-    // Sound opens once the first frame is on screen; a sound asked for before that opens it.
+    paced_ = !(engine.options.count("pacing") && engine.options.at("pacing") == "none");
+    // Sound opens once the whole screen is on show; a sound asked for before that opens it.
     engine.soundSink = [this, &engine](const std::string& file) {
       openAudio(engine);
       if (audio_) play(file);
@@ -226,7 +229,8 @@ class SdlBackend : public Backend {
     if (std::find(keys.begin(), keys.end(), Key::F11) != keys.end()) toggleFullscreen();
     syncTextInput(engine);
     if (textInput_) engine.requestFrame();
-    if (firstShown_) openAudio(engine);
+    // Sound opens after the first frame that shows the whole screen, pictures and all, so it never delays it.
+    if (wholeShown_) openAudio(engine);
     bool held = false;
     if (drawer_->drawIfChanged(engine, redraw_)) {
       engine.requestFrame();
@@ -235,8 +239,8 @@ class SdlBackend : public Backend {
       held = vsync_ && seconds() - before > pacer_.period() / 2;
     }
     redraw_ = false;
-    firstShown_ = true;
-    [[maybe_unused]] double wait = pacer_.waitAfterFrame(seconds(), held);
+    wholeShown_ = wholeShown_ || !drawer_->leftPicturesOut();
+    [[maybe_unused]] double wait = paced_ ? pacer_.waitAfterFrame(seconds(), held) : 0.0;
 #ifndef __EMSCRIPTEN__
     // A browser paces frames itself (one per animation frame) and cannot sleep without blocking the page.
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
@@ -362,8 +366,9 @@ class SdlBackend : public Backend {
   bool audio_ = false, audioTried_ = false;
   bool vsync_ = false;
   bool redraw_ = true;       // the next frame is drawn even when it looks the same as the last
-  bool firstShown_ = false;  // a frame has been presented
+  bool wholeShown_ = false;  // a frame with every picture in it has been presented
   FramePacer pacer_;
+  bool paced_ = true;  // false: frames follow each other as fast as they are drawn (a run counting frames)
   bool textInput_ = true;  // SDL starts with text input on; the first frame turns it off
   Uint64 last_ = 0;
   double waited_ = 0;  // seconds waited for events since the last frameTime()
