@@ -206,9 +206,9 @@ void putText(std::vector<uint8_t>& out, std::string_view text) {
   out.insert(out.end(), text.begin(), text.end());
 }
 
-// Reads what encodeSave writes for a record whose values need no repair, and nothing else: any other form
-// (longer heads, other members or order, values out of range, bytes after the record) is left to the full
-// reader, which gives the same record for this form.
+// Reads what encodeSave writes for a record with no chosen language whose values need no repair, and nothing
+// else: any other form (a Language member, longer heads, other members or order, values out of range, bytes after
+// the record) is left to the full reader, which gives the same record for this form.
 class PlainRecordReader {
  public:
   explicit PlainRecordReader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
@@ -273,7 +273,7 @@ std::vector<uint8_t> encodeSave(const CorvaleData& data) {
   out.reserve(64 + kPackCount * (24 + kLevelsPerPack));
   putHead(out, 5, 1);
   putText(out, kClassName);
-  putHead(out, 5, 2 + kPackCount);
+  putHead(out, 5, 2 + kPackCount + (data.Language ? 1 : 0));
   for (const auto& m : kProgressMembers) {
     const std::vector<int32_t>& values = data.*m.field;
     putText(out, m.name);
@@ -284,6 +284,10 @@ std::vector<uint8_t> encodeSave(const CorvaleData& data) {
   putInt(out, data.hints);
   putText(out, kPickups);
   putInt(out, data.pickups);
+  if (data.Language) {
+    putText(out, kLanguage);
+    putText(out, *data.Language);
+  }
   return out;
 }
 

@@ -26,13 +26,11 @@ void Stepper::fail(const std::string& line) {
 
 bool Stepper::append(const std::string& name, std::string_view text, int records) {
   if (text.empty()) return true;
-  // The text is whole lines; handed over without its last line break, which the append adds.
-  if (text.back() == '\n') text.remove_suffix(1);
   if (sinks_.dryRun) {
     auto known = std::find_if(report_.wouldAppend.begin(), report_.wouldAppend.end(),
                               [&name](const auto& file) { return file.first == name; });
     if (known == report_.wouldAppend.end()) known = report_.wouldAppend.insert(known, {name, 0});
-    known->second += text.size() + 1;
+    known->second += text.size() + (text.back() == '\n' ? 0 : 1);  // the line feed the append would add
     report_.files.push_back(name);
     report_.written += records;
     return true;

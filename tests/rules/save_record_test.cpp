@@ -168,12 +168,18 @@ TEST(SaveRecord, EncodingGivesAGeneralCborEncodersBytes) {
     c.LevelDataHard.resize(static_cast<std::size_t>(std::abs(count % 400)));
     records.push_back(c);
   }
+  for (const char* language : {"fr", "zh_TW"}) {
+    CorvaleData chosen = randomRecord(rng);
+    chosen.Language = language;
+    records.push_back(chosen);
+  }
   for (std::size_t i = 0; i < records.size(); ++i) {
     const CorvaleData& d = records[i];
     ordered_json members = ordered_json::object();
     for (int pack = 1; pack <= kPackCount; ++pack) members[kMemberNames[pack - 1]] = *progressOf(d, pack);
     members["hints"] = d.hints;
     members["pickups"] = d.pickups;
+    if (d.Language) members["Language"] = *d.Language;
     EXPECT_EQ(encodeSave(d), cborOf(members)) << "record " << i << " (hints " << d.hints << ")";
   }
 }
