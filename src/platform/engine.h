@@ -111,6 +111,9 @@ class Engine {
   void setBackButtons(std::vector<std::string> names) { backButtons_ = std::move(names); }
   // Clicks the first shown back button; false when none is.
   bool pressBack();
+  // After each back key: whether something took it (a back button or a text field); false leaves it to the
+  // host, as a browser's Back on the start screen leaves the page.
+  std::function<void(bool taken)> backKeyDone;
 
   // One frame: UI pointer events, start and update of components, timed sequences,
   // background loads, then the queued destroys and scene change.

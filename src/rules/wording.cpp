@@ -64,6 +64,19 @@ constexpr std::array<std::string_view, kLanguageCount> kAllPacks{
      "全6パックの最後までたどり着きました！", "6개 팩을 모두 끝까지 마쳤어요!", "Você chegou ao fim dos seis pacotes!",
      "Вы дошли до конца всех шести наборов!", "¡Has llegado al final de los seis paquetes!"}};
 
+// Our own notice, on the browser's start screen, that the browser keeps no progress (storage refused or full).
+// The page draws it with the browser's fonts, so it is not among the texts the game's font must hold.
+constexpr std::array<std::string_view, kLanguageCount> kProgressNotKept{
+    {"This browser is not keeping your progress: it will be lost when the page closes.",
+     "此浏览器没有保存你的进度：关闭页面后进度会丢失。", "此瀏覽器沒有保存你的進度：關閉頁面後進度會遺失。",
+     "Ce navigateur ne garde pas votre progression : elle sera perdue à la fermeture de la page.",
+     "Dieser Browser speichert deinen Fortschritt nicht: Er geht verloren, wenn die Seite geschlossen wird.",
+     "このブラウザーは進行状況を保存していません。ページを閉じると失われます。",
+     "이 브라우저는 진행 상황을 저장하지 않습니다. 페이지를 닫으면 사라집니다.",
+     "Este navegador não está guardando o seu progresso: ele será perdido quando a página fechar.",
+     "Этот браузер не сохраняет ваш прогресс: он пропадёт, когда страница закроется.",
+     "Este navegador no está guardando tu progreso: se perderá al cerrar la página."}};
+
 // Our own texts beside the table, each in every version.
 constexpr std::array<const std::array<std::string_view, kLanguageCount>*, 3> kOwnTexts{&kLevelMissing, &kNoVideo,
                                                                                        &kAllPacks};
@@ -165,6 +178,7 @@ std::string ownText(const std::array<std::string_view, kLanguageCount>& texts, L
 std::string levelMissingWording(Language language) { return ownText(kLevelMissing, language); }
 std::string noVideoWording(Language language) { return ownText(kNoVideo, language); }
 std::string allPacksWording(Language language) { return ownText(kAllPacks, language); }
+std::string progressNotKeptWording(Language language) { return ownText(kProgressNotKept, language); }
 
 namespace {
 

@@ -37,6 +37,9 @@ std::string levelMissingWording(Language language);
 std::string noVideoWording(Language language);
 // The ending after the last level of the last pack, in that version (our own row).
 std::string allPacksWording(Language language);
+// The browser's notice that it keeps no progress, in that version (our own row, drawn by the page, so not in
+// the characters below).
+std::string progressNotKeptWording(Language language);
 
 // Every distinct character of the whole table once, in code point order, as UTF-8 (for font subsetting).
 std::string wordingAllCharacters();

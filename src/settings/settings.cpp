@@ -110,6 +110,11 @@ void Settings::Save() {
   if (engine().dataSaved) engine().dataSaved();
 }
 
+void Settings::mergeSaved(const CorvaleData& saved, const CorvaleData& base) {
+  apply(mergeSaves(saved, base, record()));
+  Save();
+}
+
 namespace {
 
 int32_t saturatingAdd(int32_t value, int n) {

@@ -26,6 +26,9 @@ class Settings : public Component {
   void awake() override;
   void Load();
   void Save();
+  // Takes in progress saved elsewhere: `saved` was written over `base` (what this instance last knew of that
+  // save), merged as Save merges another instance's file, then saved.
+  void mergeSaved(const CorvaleData& saved, const CorvaleData& base);
   // Row `index` of the wording table in the system language; empty outside 0 to 29.
   std::string getWording(int index) const;
   // Progress array of pack 1 to 6; nullptr for any other number.

@@ -204,6 +204,20 @@ export async function dragPath(page, scene, path) {
   await nextFrames(page);
 }
 
+// Level 1 from the start screen by taps, solved by a drag: the game saves the completed level.
+export async function completeLevel1(page) {
+  const isOpen = (scene, name) => findObject(scene, name) !== undefined;
+  for (const [button, next] of [['StartButton', 'PackButton1'], ['PackButton1', 'Level (1)']]) {
+    await waitForScene(page, (s) => isOpen(s, button), button);
+    await tap(page, button);
+    await waitForScene(page, (s) => isOpen(s, next), next);
+  }
+  await tap(page, 'Level (1)');
+  const board = await waitForScene(page, (s) => s.objects.some((o) => o.tag === 'start'), 'the board');
+  await dragPath(page, board, boardPath(board).path);
+  return waitForScene(page, (s) => isOpen(s, 'Msg_LevelCompleted'), 'the celebration');
+}
+
 // A picture of the page for the README, at most `maxWidth` pixels wide, into $TW_DOCS when it is set.
 export async function screenshot(page, name, maxWidth = 540) {
   if (!process.env.TW_DOCS) return;
