@@ -86,7 +86,7 @@ add_custom_target(web_site ALL
 # Browser tests: Debian's chromium driven by puppeteer-core (web/node_modules, from scripts/setup-web.sh).
 if(BUILD_TESTING)
   find_program(TW_NODE node NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-  foreach(suite phone desktop offline storage language size)
+  foreach(suite phone progress desktop offline storage language size)
     add_test(NAME browser_${suite} COMMAND "${TW_NODE}" "${CMAKE_SOURCE_DIR}/web/tests/${suite}.test.mjs" "${TW_SITE}")
     set_tests_properties(browser_${suite} PROPERTIES TIMEOUT 180)
   endforeach()

@@ -17,10 +17,10 @@ if (!site) {
   process.exit(2);
 }
 
-// A browser on a profile of its own, removed at close. The sandbox needs an unprivileged user, so it is off
-// only when the tests run as root.
-export async function openBrowser() {
-  const profile = mkdtempSync(join(tmpdir(), 'trottaway-chromium-'));
+// A browser on a profile of its own, removed at close (or on `profile`, a folder the caller keeps). The sandbox
+// needs an unprivileged user, so it is off only when the tests run as root.
+export async function openBrowser(kept) {
+  const profile = kept ?? mkdtempSync(join(tmpdir(), 'trottaway-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
@@ -31,7 +31,7 @@ export async function openBrowser() {
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
-    rmSync(profile, { recursive: true, force: true });
+    if (!kept) rmSync(profile, { recursive: true, force: true });
   };
   return browser;
 }
@@ -183,8 +183,8 @@ export function boardPath(scene) {
 }
 
 // One finger down on the first cell, through every cell of the path (a point halfway between each two, so no
-// frame jumps a cell), and up.
-export async function dragPath(page, scene, path) {
+// frame jumps a cell), and up; then two frames unless `settle` is false.
+export async function dragPath(page, scene, path, settle = true) {
   const points = [];
   for (let i = 0; i < path.length; ++i) {
     const p = await worldToCss(page, scene, path[i].position);
@@ -201,7 +201,7 @@ export async function dragPath(page, scene, path) {
     await nextFrames(page);
   }
   await page.touchscreen.touchEnd();
-  await nextFrames(page);
+  if (settle) await nextFrames(page);
 }
 
 // Level 1 from the start screen by taps, solved by a drag: the game saves the completed level.
