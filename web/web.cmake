@@ -83,12 +83,18 @@ add_custom_target(web_site ALL
   DEPENDS trottaway_web
   COMMENT "Staging the web site in ${TW_SITE}")
 
-# Browser tests: Debian's chromium driven by puppeteer-core (web/node_modules, from scripts/setup-web.sh).
+# Browser tests: Debian's chromium driven by puppeteer-core (web/node_modules, from scripts/setup-web.sh); the
+# phone's flow also in firefox-esr (puppeteer-core) and WebKitGTK's MiniBrowser (WebKitWebDriver), under Xvfb.
 if(BUILD_TESTING)
   find_program(TW_NODE node NO_CMAKE_FIND_ROOT_PATH REQUIRED)
   foreach(suite phone progress desktop offline storage language size)
     add_test(NAME browser_${suite} COMMAND "${TW_NODE}" "${CMAKE_SOURCE_DIR}/web/tests/${suite}.test.mjs" "${TW_SITE}")
     set_tests_properties(browser_${suite} PROPERTIES TIMEOUT 180)
+  endforeach()
+  foreach(engine firefox webkit)
+    add_test(NAME browser_phone_${engine}
+             COMMAND "${TW_NODE}" "${CMAKE_SOURCE_DIR}/web/tests/phone.test.mjs" "${TW_SITE}" ${engine})
+    set_tests_properties(browser_phone_${engine} PROPERTIES TIMEOUT 180)
   endforeach()
 endif()
 

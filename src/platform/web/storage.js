@@ -4,8 +4,9 @@
 //
 // Tabs of one profile share the stored folder. A write-back re-reads the stored save and, when another tab has
 // changed it since this page last read or wrote it, has the program merge it in (as two desktop instances
-// merge) before writing: the read, the merge and the writes are one IndexedDB transaction, taken under a Web
-// Lock where the browser offers one, so two write-backs never interleave.
+// merge) and writes the merge: the read, the merge and the writes are one readwrite IndexedDB transaction,
+// and the browser runs such transactions on one store one at a time across all tabs, so two write-backs never
+// interleave (a Web Lock around it would add a round trip through the browser for nothing).
 var twFolder = '/data';
 var twSaveFile = twFolder + '/TrottawayData.data';
 var twStoreReady = false;
@@ -64,8 +65,10 @@ function twSameBytes(a, b) {
   return true;
 }
 
-// One pass: the stored save re-read, merged when another tab changed it, and every file changed in memory
-// since the last pass written, as IndexedDB entries of the shape IDBFS reads back at the next start.
+// One pass, one readwrite transaction: the stored save re-read, the files changed in memory since the last pass
+// written, and, when another tab had changed the stored save since this page last read or wrote it, the merge
+// written over them. The writes are queued with the read rather than after it, so the pass commits one round
+// trip sooner; the transaction commits all of it or none. Entries have the shape IDBFS reads back at a start.
 function twWriteBack(done) {
   IDBFS.getDB(twFolder, function (error, db) {
     if (error) return done(error);
@@ -86,31 +89,45 @@ function twWriteBack(done) {
     tx.onerror = function (event) { event.preventDefault(); };
     tx.onabort = function () { finish(tx.error || new Error('write-back aborted')); };
     var store = tx.objectStore(IDBFS.DB_STORE_NAME);
-    var read = store.get(twSaveFile);
-    read.onsuccess = function () {
+    var known = twKnownSave;
+    var writeChanged = function () {
+      twLocalFiles().forEach(function (f) {
+        var bytes = FS.readFile(f.path);
+        if (twSameBytes(bytes, written[f.path] || twWritten[f.path])) return;
+        store.put({ timestamp: f.stat.mtime, mode: f.stat.mode, contents: bytes }, f.path);
+        written[f.path] = bytes;
+      });
+    };
+    var guarded = function (step) {
       try {
-        var stored = read.result && read.result.contents;
-        if (stored && !twSameBytes(stored, twKnownSave)) {
-          stored = new Uint8Array(stored);
-          var base = twKnownSave || new Uint8Array(0);
-          Module.ccall('tw_web_merge_stored', null, ['array', 'number', 'array', 'number'],
-            [stored, stored.length, base, base.length]);
-        }
-        twLocalFiles().forEach(function (f) {
-          var bytes = FS.readFile(f.path);
-          if (twSameBytes(bytes, twWritten[f.path])) return;
-          store.put({ timestamp: f.stat.mtime, mode: f.stat.mode, contents: bytes }, f.path);
-          written[f.path] = bytes;
-        });
+        step();
       } catch (e) {
         finish(e);
         try { tx.abort(); } catch (ignored) { /* already over */ }
       }
     };
+    var read;
+    guarded(function () {
+      read = store.get(twSaveFile);
+      writeChanged();
+    });
+    if (finished) return;
+    read.onsuccess = function () {
+      guarded(function () {
+        var stored = read.result && read.result.contents;
+        if (!stored || twSameBytes(stored, known)) return;
+        stored = new Uint8Array(stored);
+        var base = known || new Uint8Array(0);
+        Module.ccall('tw_web_merge_stored', null, ['array', 'number', 'array', 'number'],
+          [stored, stored.length, base, base.length]);
+        writeChanged();
+      });
+    };
   });
 }
 
-// One write-back at a time: a save during a write-back is written by one more pass once it ends.
+// One write-back at a time: a save during a write-back is written by one more pass once it ends. Started at
+// once: a phone may kill a page moments after the last move.
 var twPersisting = false;
 var twPersistAgain = false;
 Module.twPersist = function () {
@@ -120,23 +137,14 @@ Module.twPersist = function () {
     return;
   }
   twPersisting = true;
-  var pass = function (release) {
-    twWriteBack(function (error) {
-      twPersisting = false;
-      if (release) release();
-      if (error) Module.ccall('tw_web_save_not_kept', null, ['string'], [twDescribe(error)]);
-      if (twPersistAgain) {
-        twPersistAgain = false;
-        Module.twPersist();
-      }
-    });
-  };
-  if (typeof navigator !== 'undefined' && navigator.locks && navigator.locks.request) {
-    navigator.locks.request('trottaway-save', function () { return new Promise(pass); })
-      .catch(function () { /* the pass reports its own errors */ });
-  } else {
-    pass(null);
-  }
+  twWriteBack(function (error) {
+    twPersisting = false;
+    if (error) Module.ccall('tw_web_save_not_kept', null, ['string'], [twDescribe(error)]);
+    if (twPersistAgain) {
+      twPersistAgain = false;
+      Module.twPersist();
+    }
+  });
 };
 
 // True when every save so far has been written back (or has failed); the browser tests wait for it.
