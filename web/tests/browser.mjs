@@ -16,9 +16,10 @@ export const DESKTOP = { width: 1280, height: 800, deviceScaleFactor: 1, isMobil
 const PHONE_AGENT = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36';
 
 export const site = process.argv[2];
-// chromium (the default), firefox or webkit.
-export const engine = process.argv[3] || 'chromium';
-if (!site || !['chromium', 'firefox', 'webkit'].includes(engine)) {
+// chromium (the default), firefox or webkit, given after the site (the benches pass other things there).
+const ENGINES = ['chromium', 'firefox', 'webkit'];
+export const engine = ENGINES.includes(process.argv[3]) ? process.argv[3] : 'chromium';
+if (!site) {
   console.error('usage: node TEST.mjs SITE_FOLDER [chromium|firefox|webkit]');
   process.exit(2);
 }

@@ -2,17 +2,37 @@
 // nothing moves, and the browser's Back as the game's back key.
 
 // The loop asleep: any input, a resize, the page coming back or the timer the program asked for wakes it.
+// Asleep for longer than the longest sound lasts, the sound output is suspended too: SDL's audio callback would
+// otherwise mix silence on the main thread many times a second.
 var twAsleep = false;
 var twSleepTimer = null;
+var twSoundTimer = null;
+var twSoundSuspended = false;
 Module.twSleep = function (seconds) {
   twAsleep = true;
   if (isFinite(seconds)) twSleepTimer = setTimeout(Module.twWake, Math.max(0, seconds * 1000));
+  twSoundTimer = setTimeout(function () {
+    var context = Module.SDL2 && Module.SDL2.audioContext;
+    if (!context || context.state !== 'running') return;
+    twSoundSuspended = true;
+    context.suspend();
+  }, 2000);
+};
+// True while the loop sleeps (the benches and tests wait for a still screen with it).
+Module.twIsAsleep = function () {
+  return twAsleep;
 };
 Module.twWake = function () {
   if (!twAsleep) return;
   twAsleep = false;
   clearTimeout(twSleepTimer);
-  twSleepTimer = null;
+  clearTimeout(twSoundTimer);
+  twSleepTimer = twSoundTimer = null;
+  if (twSoundSuspended) {
+    twSoundSuspended = false;
+    var context = Module.SDL2 && Module.SDL2.audioContext;
+    if (context && context.state === 'suspended') context.resume();
+  }
   Module._tw_web_wake();
 };
 ['pointerdown', 'pointermove', 'pointerup', 'pointercancel', 'touchstart', 'touchmove', 'touchend', 'touchcancel',
