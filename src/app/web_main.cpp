@@ -56,6 +56,17 @@ void mergeOtherTab(tw::Engine& engine, const std::vector<std::uint8_t>& stored, 
   engine.log.write("Save merged with progress saved in another tab");
 }
 
+// True once the player has completed any level: progress then worth asking the browser to keep.
+bool completedAny() {
+  tw::Settings* settings = tw::Settings::control.get();
+  if (!settings) return false;
+  for (int pack = 1; pack <= tw::kPackCount; ++pack)
+    if (const auto* progress = settings->progressOf(pack))
+      for (int32_t level : *progress)
+        if (level == 1) return true;
+  return false;
+}
+
 }  // namespace
 
 int main() {
@@ -67,9 +78,9 @@ int main() {
   engine->options["ads"] = "sim";
   engine->resources.addFolder(tw::shippedResourceFolder());
   tw::registerGameScenes(*engine);
-  tw::useBrowserStorage(*engine, [e = engine.get()](const auto& stored, const auto& base) {
-    mergeOtherTab(*e, stored, base);
-  });
+  tw::useBrowserStorage(
+      *engine, [e = engine.get()](const auto& stored, const auto& base) { mergeOtherTab(*e, stored, base); },
+      completedAny);
   tw::fetchResourceFolder(*engine, "titles/", "/titles", titlePictures(languageFromLocale(engine->systemLanguage)));
 
   // The backgrounds, title logo and panel, which the page has loaded: the browser draws them far faster than

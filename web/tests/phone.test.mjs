@@ -78,6 +78,8 @@ test('a touch drag through every cell solves level 1 and the celebration shows',
   const scene = await web.waitForScene(page, (s) => isOpen(s, 'Msg_LevelCompleted'), 'the celebration');
   // The title picture of the player's language was fetched beside the package.
   assert.equal(web.findObject(scene, 'LevelCompleteTitle').image, 'LevelComplete');
+  // With a level completed, a browser that can keep the site's storage from eviction is asked to.
+  assert.equal(await web.quietly(page, () => !navigator.storage?.persist || window.Module.twAskedToKeep === true), true);
   await web.screenshot(page, 'web-celebration.png');
 });
 

@@ -30,7 +30,7 @@ std::string storageProblem() {
 
 }  // namespace
 
-void useBrowserStorage(Engine& engine, MergeStored merge) {
+void useBrowserStorage(Engine& engine, MergeStored merge, std::function<bool()> worthKeeping) {
   logTo = &engine;
   mergeStored = std::move(merge);
   const std::string problem = storageProblem();
@@ -38,12 +38,16 @@ void useBrowserStorage(Engine& engine, MergeStored merge) {
     engine.log.write("Browser storage unavailable (" + problem + "): progress lasts only while the page is open");
     EM_ASM({ if (Module.twProgressNotKept) Module.twProgressNotKept(); });
   }
-  engine.dataSaved = [&engine, problem] {
+  engine.dataSaved = [&engine, problem, worthKeeping = std::move(worthKeeping), asked = false]() mutable {
     if (!problem.empty()) {
       engine.log.write("Save not kept: browser storage unavailable (" + problem + ")");
       return;
     }
     if (!merging) EM_ASM({ Module.twPersist(); });
+    if (!asked && worthKeeping && worthKeeping()) {
+      asked = true;
+      EM_ASM({ Module.twAskToKeep(); });
+    }
   };
 }
 

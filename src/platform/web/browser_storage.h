@@ -21,6 +21,8 @@ using MergeStored = std::function<void(const std::vector<std::uint8_t>& stored, 
 // data folder to a write-back that first merges in, through `merge`, a save another tab stored meanwhile. A
 // write-back that fails, or a save made while storage is unavailable, is logged and told to the page (which
 // tells the player once): a save is never taken as kept when it lasts only as long as the page.
-void useBrowserStorage(Engine& engine, MergeStored merge);
+// Once `worthKeeping` holds after a save (the player has completed a level), the browser is asked to keep the
+// site's storage persistent, so that it is not evicted under storage pressure.
+void useBrowserStorage(Engine& engine, MergeStored merge, std::function<bool()> worthKeeping);
 
 }  // namespace tw

@@ -147,6 +147,16 @@ Module.twPersist = function () {
   });
 };
 
+// Asked once the player has completed a level: storage the browser keeps persistent is not evicted when space
+// runs short. Browsers decide on their own (some ask the player, some grant it to installed or bookmarked sites).
+Module.twAskToKeep = function () {
+  if (typeof navigator === 'undefined' || !navigator.storage || !navigator.storage.persist) return;
+  Module.twAskedToKeep = true;
+  navigator.storage.persisted()
+    .then(function (kept) { return kept || navigator.storage.persist(); })
+    .then(function (kept) { Module.twStorageKept = kept; }, function () { Module.twStorageKept = false; });
+};
+
 // True when every save so far has been written back (or has failed); the browser tests wait for it.
 Module.twPersistIdle = function () {
   return !twPersisting && !twPersistAgain;
