@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: first the release build, then the browser build (preset web) in
-# headless chromium, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer (preset asan),
+# chromium, firefox-esr and WebKit, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer (preset asan),
 # then every fuzz target for a few seconds (preset fuzz).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +14,7 @@ cmake --preset release -DTW_WERROR=ON >/dev/null
 cmake --build --preset release -j "$(nproc)"
 ctest --preset release
 wait "$web_setup" || { cat build/setup-web.log >&2; exit 1; }
-# The game in the browser: the web preset and its browser tests in headless chromium.
+# The game in the browser: the web preset and its browser tests (the phone flow in all three engines).
 cmake --preset web >/dev/null
 cmake --build --preset web
 ctest --preset web
