@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: first the release build, then the browser build (preset web) in
-# chromium, firefox-esr and WebKit, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer (preset asan),
-# then every fuzz target for a few seconds (preset fuzz).
+# chromium, firefox-esr and WebKit, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
+# (preset asan), then every fuzz target for a few seconds (preset fuzz).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
