@@ -18,14 +18,16 @@ await web.waitForScene(page, (s) => isOpen(s, 'StartButton'), 'the Start button'
 const cdp = await page.createCDPSession();
 await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
 
-// The longest task from a tap on `button` until `shown` holds and the screen has settled.
+// The longest task in the 3 s after a tap on `button`, then checked that `shown` holds. The scene is not asked
+// for meanwhile: at 4x a dump of it is a long task of its own.
 async function longestTask(what, button, shown) {
   await web.nextFrames(page, 10);
+  const { x, y } = await web.widgetCentre(page, button);
   await web.quietly(page, () => { window.twLongTasks.length = 0; });
-  await web.tap(page, button);
-  await web.waitForScene(page, shown, what, 60000);
-  await web.nextFrames(page, 30);
+  await page.touchscreen.tap(x, y);
+  await new Promise((r) => setTimeout(r, 3000));
   const tasks = await web.quietly(page, () => window.twLongTasks);
+  await web.waitForScene(page, shown, what, 60000);
   return { what, longest: tasks.length ? Math.max(...tasks) : 0, count: tasks.length };
 }
 
