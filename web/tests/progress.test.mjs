@@ -68,11 +68,12 @@ async function completeFirstLevelOf(page, pack) {
 test('two tabs open at once both keep what they completed', async () => {
   const a = await web.openPage(shared.browser, web.PHONE);
   const b = await web.openPage(shared.browser, web.PHONE);
+  const d = await web.openPage(shared.browser, web.PHONE);
   // A tab in the background gets no animation frames: each is brought to the front before it loads or plays.
-  await a.bringToFront();
-  await web.loadGame(a, shared.served.url);
-  await b.bringToFront();
-  await web.loadGame(b, shared.served.url);
+  for (const page of [a, b, d]) {
+    await page.bringToFront();
+    await web.loadGame(page, shared.served.url);
+  }
   await a.bringToFront();
   await completeFirstLevelOf(a, 1);
   await b.bringToFront();
@@ -84,7 +85,14 @@ test('two tabs open at once both keep what they completed', async () => {
   assert.equal(save.LevelDataPractice[0], 1, 'tab A\'s completion was lost');
   assert.equal(save.LevelDataPractice[1], 0, 'Practice level 2 is open');
   assert.equal(save.LevelDataEntrance[0], 1, 'tab B\'s completion was lost');
-  for (const page of [a, b, c]) {
+  // A tab that stayed on the start screen meanwhile, brought back, takes in what both stored: its pack list
+  // counts both levels.
+  await d.bringToFront();
+  await web.tap(d, 'StartButton');
+  const packs = await web.waitForScene(d, (s) => isOpen(s, 'PackButton2'), 'the pack list of the waiting tab');
+  const count = (pack) => packs.objects.find((o) => o.parent === `PackButton${pack}` && /\/300$/.test(o.text ?? ''))?.text;
+  assert.deepEqual([count(1), count(2)], ['1/300', '1/300']);
+  for (const page of [a, b, c, d]) {
     assert.deepEqual(page.errors, []);
     await page.close();
   }
