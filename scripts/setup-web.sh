@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up the browser build: Debian's emscripten and chromium, then SDL2, SDL2_image, SDL2_ttf, freetype and
+# Sets up the browser build: Debian's emscripten, the three browser engines the tests drive (chromium,
+# firefox-esr, and WebKitGTK's MiniBrowser through webkit2gtk-driver, the last two under Xvfb), then SDL2, SDL2_image, SDL2_ttf, freetype and
 # SDL2_mixer from Debian's source packages, built once as static wasm libraries into build/web-deps/prefix,
 # and puppeteer-core for the browser tests from web/package-lock.json. A rerun with nothing changed only checks.
 set -euo pipefail
@@ -8,7 +9,7 @@ deps="${TW_WEB_DEPS_DIR:-$root/build/web-deps}"
 prefix="$deps/prefix"
 jobs="${TW_WEB_JOBS:-6}"
 
-"$root/scripts/install-packages.sh" emscripten chromium dpkg-dev nodejs
+"$root/scripts/install-packages.sh" emscripten chromium firefox-esr webkit2gtk-driver xvfb xauth dpkg-dev nodejs
 command -v npm >/dev/null || "$root/scripts/install-packages.sh" npm
 
 sudo_cmd=""
@@ -71,8 +72,9 @@ export BINARYEN_CORES="${BINARYEN_CORES:-4}"
 # emscripten's own tools need acorn from Debian's node modules when node itself is not Debian's.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
-# Optimised for speed: SDL_image's SVG rasteriser draws every picture of the first screen.
-common=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix"
+# Optimised for speed: SDL_image's SVG rasteriser draws every picture of the first screen. The source folder's
+# path is mapped away, so the site names no folder of the machine that built it.
+common=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS=-ffile-prefix-map=$deps/src/=" "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=$deps/src/=" -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix"
         -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2")
 
 # Waits for every build started in the background; fails when any of them failed.

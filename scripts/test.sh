@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: first the release build, then the browser build (preset web) in
-# headless chromium, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer (preset asan),
-# then every fuzz target for a few seconds (preset fuzz).
+# chromium, firefox-esr and WebKit, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
+# (preset asan), then every fuzz target for a few seconds (preset fuzz).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -16,7 +16,7 @@ ctest --preset release
 # The Debian packages as a packager builds them, from the release tarball (dh builds no tests: they just ran).
 scripts/debian-build.sh
 wait "$web_setup" || { cat build/setup-web.log >&2; exit 1; }
-# The game in the browser: the web preset and its browser tests in headless chromium.
+# The game in the browser: the web preset and its browser tests (the phone flow in all three engines).
 cmake --preset web >/dev/null
 cmake --build --preset web
 ctest --preset web

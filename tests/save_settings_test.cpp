@@ -112,3 +112,34 @@ TEST(SettingsFields, OutOfRangeSetOnTheCommandLineIsRefusedWithStatus2) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+// A save stored elsewhere over a known base (another browser tab's): both instances' completions kept, the
+// counts moved by what each spent or earned since the base, and the merge written to the save file.
+TEST(SettingsMerge, ASaveStoredElsewhereOverABaseIsMergedAndSaved) {
+  test::EngineHarness h;
+  h.open("Start");
+  Settings& mine = h.settings();
+  const CorvaleData base = defaultSaveData();
+  (*mine.progressOf(1))[0] = 1;  // this instance completed Practice 1 and spent a hint
+  mine.addHints(-1);
+  CorvaleData theirs = base;  // the other completed Entrance 1 and picked up 5
+  (*progressOf(theirs, 2))[0] = 1;
+  theirs.pickups += 5;
+  mine.mergeSaved(theirs, base);
+  EXPECT_EQ((*mine.progressOf(1))[0], 1);
+  EXPECT_EQ((*mine.progressOf(2))[0], 1);
+  EXPECT_EQ(mine.hints, base.hints - 1);
+  EXPECT_EQ(mine.pickups, base.pickups + 5);
+  SaveLoadResult onDisk = peekSaveFile(savePath(h.data.path()));
+  ASSERT_EQ(onDisk.status, SaveLoadStatus::Loaded);
+  EXPECT_EQ((*progressOf(onDisk.record, 1))[0], 1);
+  EXPECT_EQ((*progressOf(onDisk.record, 2))[0], 1);
+  EXPECT_EQ(onDisk.record.hints, base.hints - 1);
+  EXPECT_EQ(onDisk.record.pickups, base.pickups + 5);
+}
+
+}  // namespace
+}  // namespace tw

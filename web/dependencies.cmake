@@ -20,5 +20,8 @@ target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${CMAK
 
 add_library(Threads::Threads INTERFACE IMPORTED)
 
+# The site names no folder of the machine that built it.
+add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=")
+
 # emscripten 3.1.6's libc++ has only <experimental/coroutine>; this folder supplies <coroutine> from it.
 add_compile_options("SHELL:-isystem ${CMAKE_SOURCE_DIR}/src/platform/web/compat")

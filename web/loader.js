@@ -12,16 +12,57 @@
   const loading = document.getElementById('loading');
   const canvas = document.getElementById('canvas');
 
+  // The page's own words, before the program (and its wording table) runs, in the game's ten versions.
+  const words = {
+    en: ['Loading', 'The game could not be loaded. Check the connection and try again.', 'Try again',
+      'This browser cannot run the game: it needs WebAssembly.'],
+    'zh-Hans': ['正在加载', '游戏无法加载。请检查网络连接后重试。', '重试', '此浏览器无法运行游戏：需要 WebAssembly。'],
+    'zh-Hant': ['載入中', '遊戲無法載入。請檢查網路連線後重試。', '重試', '此瀏覽器無法執行遊戲：需要 WebAssembly。'],
+    fr: ['Chargement', "Le jeu n'a pas pu être chargé. Vérifiez la connexion et réessayez.", 'Réessayer',
+      'Ce navigateur ne peut pas lancer le jeu : il lui faut WebAssembly.'],
+    de: ['Wird geladen', 'Das Spiel konnte nicht geladen werden. Prüfe die Verbindung und versuche es erneut.',
+      'Erneut versuchen', 'Dieser Browser kann das Spiel nicht ausführen: Es braucht WebAssembly.'],
+    ja: ['読み込み中', 'ゲームを読み込めませんでした。接続を確認して、もう一度お試しください。', 'もう一度',
+      'このブラウザーではゲームを実行できません。WebAssembly が必要です。'],
+    ko: ['불러오는 중', '게임을 불러오지 못했습니다. 연결을 확인하고 다시 시도하세요.', '다시 시도',
+      '이 브라우저에서는 게임을 실행할 수 없습니다. WebAssembly가 필요합니다.'],
+    pt: ['Carregando', 'Não foi possível carregar o jogo. Verifique a conexão e tente de novo.', 'Tentar de novo',
+      'Este navegador não consegue rodar o jogo: ele precisa de WebAssembly.'],
+    ru: ['Загрузка', 'Не удалось загрузить игру. Проверьте подключение и попробуйте ещё раз.', 'Повторить',
+      'Этот браузер не может запустить игру: нужна поддержка WebAssembly.'],
+    es: ['Cargando', 'No se pudo cargar el juego. Comprueba la conexión e inténtalo de nuevo.', 'Reintentar',
+      'Este navegador no puede ejecutar el juego: necesita WebAssembly.'],
+  };
+  // The first of the browser's languages the game has a version of, as the program picks its own.
+  function versionOf(tag) {
+    const t = tag.toLowerCase();
+    if (/^zh-(hant|tw|hk|mo)/.test(t)) return 'zh-Hant';
+    if (t.startsWith('zh')) return 'zh-Hans';
+    const base = t.split('-')[0];
+    return words[base] ? base : null;
+  }
+  const version = (navigator.languages || [navigator.language || 'en']).map(versionOf).find(Boolean) || 'en';
+  const [loadingWord, failedWord, retryWord, noWasmWord] = words[version];
+  document.documentElement.lang = version;
+  status.textContent = loadingWord;
+  const retry = document.getElementById('retry');
+  retry.textContent = retryWord;
+  retry.addEventListener('click', () => location.reload());
+
   function showProgress(fraction) {
     const percent = Math.round(Math.min(1, Math.max(0, fraction)) * 100);
     fill.style.width = percent + '%';
     loading.setAttribute('aria-valuenow', String(percent));
   }
 
-  function showFailure(message) {
+  // A failure shows the player one short sentence and a way to try again; what went wrong goes to the console
+  // for whoever hosts the game.
+  function showFailure(detail, message = failedWord, canRetry = true) {
+    console.info('Trottaway did not start: ' + detail);
     loading.classList.add('failed');
     loading.style.display = '';
     status.textContent = message;
+    if (!canRetry) retry.remove();
   }
 
   // Every byte received counts towards the bar; a server that sends no length leaves the expected size.
@@ -60,15 +101,34 @@
     try {
       // A page the worker already serves took its files from the worker's cache; an old build's page must not
       // bring back the cache a new worker has just dropped.
-      if (window.caches && !navigator.serviceWorker.controller) {
-        const cache = await caches.open('trottaway-@TW_BUILD_ID@');
+      const uncontrolled = window.caches && !navigator.serviceWorker.controller;
+      if (uncontrolled) {
+        const cache = await caches.open(cacheName);
         await Promise.all(fetched.map(({ file, bytes }) => cache.match(file.url).then((hit) => hit ||
           cache.put(file.url, new Response(bytes, { headers: { 'Content-Type': file.type } })))));
       }
       await navigator.serviceWorker.register('sw.js');
+      // What the program fetched before the worker took over (the title pictures of the player's language)
+      // joins the offline copy too; what it fetches later goes through the worker, which keeps it.
+      if (uncontrolled) {
+        const cache = await caches.open(cacheName);
+        keepFetched = (url, bytes, type) => cache.put(url, new Response(bytes, { headers: { 'Content-Type': type } }));
+        await Promise.all(fetchedEarly.splice(0).map((f) => keepFetched(...f)));
+      }
     } catch (e) {
-      console.warn('No offline copy: ' + e.message);
+      console.info('No offline copy: ' + e.message);
     }
+  }
+  // Each copy of the site keeps its own caches, named by the worker's scope (the site's folder): caches belong
+  // to the origin, which two copies in two folders share. sw.js names them the same way.
+  const cacheName = 'trottaway ' + new URL('./', location.href).href + ' @TW_BUILD_ID@';
+  const fetchedEarly = [];
+  let keepFetched = null;
+  // Called by the program for each file it fetched beside the package (relative url, bytes, type).
+  function programFetched(url, bytes, type) {
+    const absolute = new URL(url, location.href).href;
+    if (keepFetched) keepFetched(absolute, bytes, type).catch(() => {});
+    else fetchedEarly.push([absolute, bytes, type]);
   }
 
   // The large pictures (resources/ paths) load and decode now, while the main thread has nothing else to do;
@@ -87,6 +147,11 @@
     image.src = 'pictures/' + path;
   }
 
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    showFailure('no WebAssembly', noWasmWord, false);
+    return;
+  }
+
   const total = files.reduce((sum, f) => sum + f.bytes, 0);
   let received = 0;
   const count = (n) => showProgress((received += n) / total);
@@ -100,26 +165,28 @@
         canvas,
         instantiateWasm: (imports, done) => {
           WebAssembly.instantiate(wasmModule, imports).then((instance) => done(instance, wasmModule))
-            .catch((e) => showFailure('Cannot start the game (' + e.message + ')'));
+            .catch((e) => showFailure('cannot start the program (' + e.message + ')'));
           return {};
         },
         getPreloadedPackage: () => data,
         twPictures: pictures,
         twPicturesDecoded: () => picturesPending === 0,
+        // The game's log is information, not trouble: a normal session leaves the console clean.
         print: (text) => console.log(text),
-        printErr: (text) => console.warn(text),
+        printErr: (text) => console.log(text),
+        twFetched: programFetched,
         // Called by the program once its first frame is on the canvas.
         onFirstFrame: () => {
           window.twFirstFrame = performance.now();
           loading.style.display = 'none';
           window.twOffline = keepOffline([{ file: files[0], bytes: wasm }, { file: files[1], bytes: data }]);
         },
-        onAbort: (what) => showFailure('Trottaway stopped: ' + what),
+        onAbort: (what) => showFailure('the program stopped: ' + what),
       };
       const script = document.createElement('script');
       script.src = '@TW_JS@';
-      script.onerror = () => showFailure('Cannot load ' + script.src);
+      script.onerror = () => showFailure('cannot load ' + script.src);
       document.body.appendChild(script);
     })
-    .catch((e) => showFailure('Cannot load the game (' + e.message + ')'));
+    .catch((e) => showFailure('cannot load the game (' + e.message + ')'));
 })();

@@ -1,5 +1,6 @@
 # Stages the site beside the linked program (cmake -DSOURCE=... -DSITE=... -DPICTURES=FILE -P stage_site.cmake,
-# FILE listing the large pictures): the page, manifest, icons, title and large pictures copied; the loader given
+# FILE listing the large pictures): the page, manifest, icons, title and large pictures copied; the program's
+# package named by its content; the loader given
 # the program's file names and sizes and the large pictures, and the service worker the list of files to keep
 # offline and an id that changes with any of them.
 set(APP_ID org.trottaway.Trottaway)
@@ -13,6 +14,12 @@ foreach(size ${sizes})
 endforeach()
 file(COPY_FILE "${SOURCE}/packaging/icons/scalable/${APP_ID}.svg" "${SITE}/icons/scalable.svg" ONLY_IF_DIFFERENT)
 list(APPEND icons icons/scalable.svg)
+# The site's own: 192 px, maskable and apple-touch-icon (web/make_icons.sh).
+file(GLOB web_icons RELATIVE "${SOURCE}/web/icons" "${SOURCE}/web/icons/*.png")
+foreach(icon ${web_icons})
+  file(COPY_FILE "${SOURCE}/web/icons/${icon}" "${SITE}/icons/${icon}" ONLY_IF_DIFFERENT)
+  list(APPEND icons "icons/${icon}")
+endforeach()
 file(GLOB titles "${SOURCE}/resources/titles/*.png")
 file(COPY ${titles} DESTINATION "${SITE}/titles")
 
@@ -33,6 +40,15 @@ list(JOIN large_pictures ", " TW_PICTURES)
 set(TW_JS trottaway.js)
 set(TW_WASM trottaway.wasm)
 set(TW_DATA trottaway.data)
+# The packager names its package by a random id, which would change the program (and the build id) at every
+# link: the package's own hash takes its place, so an unchanged rebuild gives the same files.
+file(SHA256 "${SITE}/${TW_DATA}" data_hash)
+string(SUBSTRING "${data_hash}" 0 32 data_hash)
+file(READ "${SITE}/${TW_JS}" js)
+string(REGEX REPLACE "\"package_uuid\":\"[^\"]*\"" "\"package_uuid\":\"${data_hash}\"" fixed_js "${js}")
+if(NOT fixed_js STREQUAL js)
+  file(WRITE "${SITE}/${TW_JS}" "${fixed_js}")
+endif()
 file(SIZE "${SITE}/${TW_WASM}" TW_WASM_BYTES)
 file(SIZE "${SITE}/${TW_DATA}" TW_DATA_BYTES)
 

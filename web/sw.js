@@ -1,11 +1,15 @@
 // The offline copy: every file of this build is cached when the worker installs, and served from the cache
 // from then on. A new build has a new id, so the browser installs the new worker, which caches the new files
 // and drops the old cache. Files fetched later (the player's title pictures) are cached as they arrive.
+// Caches belong to the origin, not the folder: the names carry the worker's scope, so a copy of the site in
+// another folder of the same origin keeps its own and neither drops the other's.
 'use strict';
 
 const BUILD = '@TW_BUILD_ID@';
-const PREFIX = 'trottaway-';
+const PREFIX = 'trottaway ' + self.registration.scope + ' ';
 const CACHE = PREFIX + BUILD;
+// Earlier builds named their caches by the id alone; those are dropped too.
+const LEGACY = /^trottaway-[0-9a-f]{16}$/;
 const FILES = [@TW_FILES@];
 
 // Files the page already stored under this build's cache (the loader keeps the wasm and data it fetched) are
@@ -22,7 +26,8 @@ self.addEventListener('install', (event) => {
 
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys()
-    .then((keys) => Promise.all(keys.filter((k) => k.startsWith(PREFIX) && k !== CACHE).map((k) => caches.delete(k))))
+    .then((keys) => Promise.all(keys.filter((k) => (k.startsWith(PREFIX) && k !== CACHE) || LEGACY.test(k))
+      .map((k) => caches.delete(k))))
     .then(() => self.clients.claim()));
 });
 

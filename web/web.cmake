@@ -1,12 +1,8 @@
 # The browser build (preset web): the game as trottaway.js, .wasm and .data in build/web/site beside the page,
 # loader, manifest, service worker, icons and the title pictures; the browser tests run through CTest.
+# Its own targets over the shared libraries: the game's scenes alone (no tools) and the browser platform.
 set_target_properties(tw_platform_headless tw_tools_road tw_tools_link PROPERTIES EXCLUDE_FROM_ALL ON)
-# The road converter's threaded batch is tool code, and the browser build is single-threaded.
-get_target_property(rules_sources tw_rules SOURCES)
-list(REMOVE_ITEM rules_sources src/rules/road_batch.cpp)
-set_target_properties(tw_rules PROPERTIES SOURCES "${rules_sources}")
-
-tw_library(tw_scenes LINKS tw_game tw_menus SOURCES ${TW_GAME_SCENES})
+tw_library(tw_web_scenes LINKS tw_game tw_menus SOURCES ${TW_GAME_SCENES})
 tw_library(tw_platform_web LINKS tw_platform_sdl SOURCES
   src/platform/web/browser_fetch.cpp
   src/platform/web/browser_loop.cpp
@@ -47,7 +43,7 @@ list(JOIN TW_LARGE_PICTURES "\n" TW_PICTURE_LINES)
 file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/pictures.txt" CONTENT "${TW_PICTURE_LINES}\n" @ONLY)
 
 add_executable(trottaway_web src/app/web_main.cpp)
-target_link_libraries(trottaway_web PRIVATE tw_scenes tw_platform_web tw_warnings)
+target_link_libraries(trottaway_web PRIVATE tw_web_scenes tw_platform_web tw_warnings)
 set_target_properties(trottaway_web PROPERTIES OUTPUT_NAME trottaway SUFFIX .js RUNTIME_OUTPUT_DIRECTORY "${TW_SITE}")
 set(TW_PACKED_FILES "")
 foreach(dir ${TW_PACKED})
@@ -61,17 +57,19 @@ target_link_options(trottaway_web PRIVATE
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/storage.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/sound.js"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/pictures.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/platform/web/page_events.js"
   -lidbfs.js
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tw_web_dump,_tw_web_save_not_kept
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tw_web_dump,_tw_web_save_not_kept,_tw_web_merge_stored,_tw_web_wake,_tw_web_back,_tw_web_progress_not_kept
   -sEXPORTED_RUNTIME_METHODS=ccall
   # SDL's audio resumes the page's audio context on the first touch, click or key through these.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json")
 set_property(TARGET trottaway_web APPEND PROPERTY LINK_DEPENDS
   ${TW_PACKED_FILES} "${CMAKE_BINARY_DIR}/titles.txt" "${CMAKE_SOURCE_DIR}/src/platform/web/storage.js"
-  "${CMAKE_SOURCE_DIR}/src/platform/web/sound.js" "${CMAKE_SOURCE_DIR}/src/platform/web/pictures.js")
+  "${CMAKE_SOURCE_DIR}/src/platform/web/sound.js" "${CMAKE_SOURCE_DIR}/src/platform/web/pictures.js"
+  "${CMAKE_SOURCE_DIR}/src/platform/web/page_events.js")
 # emcc's JavaScript passes need acorn from Debian's node modules when node itself is not Debian's; wasm-opt
 # takes every core unless told otherwise.
 set_property(TARGET trottaway_web PROPERTY CXX_LINKER_LAUNCHER
@@ -85,12 +83,18 @@ add_custom_target(web_site ALL
   DEPENDS trottaway_web
   COMMENT "Staging the web site in ${TW_SITE}")
 
-# Browser tests: Debian's chromium driven by puppeteer-core (web/node_modules, from scripts/setup-web.sh).
+# Browser tests: Debian's chromium driven by puppeteer-core (web/node_modules, from scripts/setup-web.sh); the
+# phone's flow also in firefox-esr (puppeteer-core) and WebKitGTK's MiniBrowser (WebKitWebDriver), under Xvfb.
 if(BUILD_TESTING)
   find_program(TW_NODE node NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-  foreach(suite phone desktop offline storage language size)
+  foreach(suite phone progress page desktop offline storage language size)
     add_test(NAME browser_${suite} COMMAND "${TW_NODE}" "${CMAKE_SOURCE_DIR}/web/tests/${suite}.test.mjs" "${TW_SITE}")
     set_tests_properties(browser_${suite} PROPERTIES TIMEOUT 180)
+  endforeach()
+  foreach(engine firefox webkit)
+    add_test(NAME browser_phone_${engine}
+             COMMAND "${TW_NODE}" "${CMAKE_SOURCE_DIR}/web/tests/phone.test.mjs" "${TW_SITE}" ${engine})
+    set_tests_properties(browser_phone_${engine} PROPERTIES TIMEOUT 180)
   endforeach()
 endif()
 

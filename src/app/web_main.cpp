@@ -1,6 +1,7 @@
 // Entry point of the browser build: the game on the page's canvas, from scene "Start", its data folder in the
 // browser's storage, the title pictures of the player's language fetched beside it.
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -15,8 +16,10 @@
 #include "platform/web/browser_pictures.h"
 #include "platform/web/browser_storage.h"
 #include "rules/files.h"
+#include "rules/save_record.h"
 #include "rules/wording.h"
 #include "scenes/scenes.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -39,6 +42,31 @@ std::vector<std::string> titlePictures(Language language) {
   return wanted;
 }
 
+// Another tab's save, stored over `base`, merged into this page's progress as two desktop instances merge.
+void mergeOtherTab(tw::Engine& engine, const std::vector<std::uint8_t>& stored, const std::vector<std::uint8_t>& base) {
+  tw::Settings* settings = tw::Settings::control.get();
+  if (!settings) return;
+  SaveDecodeResult theirs = decodeSave(stored);
+  if (!theirs.record) {
+    engine.log.write("Stored save unreadable (" + theirs.error + "); this page's progress replaces it");
+    return;
+  }
+  SaveDecodeResult known = decodeSave(base);
+  settings->mergeSaved(*theirs.record, known.record ? *known.record : defaultSaveData());
+  engine.log.write("Save merged with progress saved in another tab");
+}
+
+// True once the player has completed any level: progress then worth asking the browser to keep.
+bool completedAny() {
+  tw::Settings* settings = tw::Settings::control.get();
+  if (!settings) return false;
+  for (int pack = 1; pack <= tw::kPackCount; ++pack)
+    if (const auto* progress = settings->progressOf(pack))
+      for (int32_t level : *progress)
+        if (level == 1) return true;
+  return false;
+}
+
 }  // namespace
 
 int main() {
@@ -50,7 +78,9 @@ int main() {
   engine->options["ads"] = "sim";
   engine->resources.addFolder(tw::shippedResourceFolder());
   tw::registerGameScenes(*engine);
-  tw::useBrowserStorage(*engine);
+  tw::useBrowserStorage(
+      *engine, [e = engine.get()](const auto& stored, const auto& base) { mergeOtherTab(*e, stored, base); },
+      completedAny);
   tw::fetchResourceFolder(*engine, "titles/", "/titles", titlePictures(languageFromLocale(engine->systemLanguage)));
 
   // The backgrounds, title logo and panel, which the page has loaded: the browser draws them far faster than

@@ -612,7 +612,8 @@ bool Engine::pressBack() {
 // Escape goes back unless a text field has the focus, where it only leaves the field.
 void Engine::processBackKey() {
   if (std::find(input.keysPressed.begin(), input.keysPressed.end(), Key::Escape) == input.keysPressed.end()) return;
-  if (!focusedTextField()) pressBack();
+  const bool taken = focusedTextField() || pressBack();
+  if (backKeyDone) backKeyDone(taken);
 }
 
 void Engine::processTextInput() {

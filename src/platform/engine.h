@@ -109,6 +109,9 @@ class Engine {
   // The buttons that the back key (Escape, a phone's back button) presses, in order: the first one shown and
   // interactable is clicked, as a tap on it would be. Each scene sets its own; a scene change clears them.
   void setBackButtons(std::vector<std::string> names) { backButtons_ = std::move(names); }
+  // After each back key: whether something took it (a back button or a text field); false leaves it to the
+  // host, as a browser's Back on the start screen leaves the page.
+  std::function<void(bool taken)> backKeyDone;
 
   // One frame: UI pointer events, start and update of components, timed sequences,
   // background loads, then the queued destroys and scene change.

@@ -78,6 +78,19 @@ constexpr std::array<std::string_view, kLanguageCount> kSaveFailed{
      "진행 상황을 저장할 수 없습니다", "Não foi possível salvar o progresso", "Не удалось сохранить прогресс",
      "No se pudo guardar el progreso"}};
 
+// Our own notice, on the browser's start screen, that the browser keeps no progress (storage refused or full).
+// The page draws it with the browser's fonts, so it is not among the texts the game's font must hold.
+constexpr std::array<std::string_view, kLanguageCount> kProgressNotKept{
+    {"This browser is not keeping your progress: it will be lost when the page closes.",
+     "此浏览器没有保存你的进度：关闭页面后进度会丢失。", "此瀏覽器沒有保存你的進度：關閉頁面後進度會遺失。",
+     "Ce navigateur ne garde pas votre progression : elle sera perdue à la fermeture de la page.",
+     "Dieser Browser speichert deinen Fortschritt nicht: Er geht verloren, wenn die Seite geschlossen wird.",
+     "このブラウザーは進行状況を保存していません。ページを閉じると失われます。",
+     "이 브라우저는 진행 상황을 저장하지 않습니다. 페이지를 닫으면 사라집니다.",
+     "Este navegador não está guardando o seu progresso: ele será perdido quando a página fechar.",
+     "Этот браузер не сохраняет ваш прогресс: он пропадёт, когда страница закроется.",
+     "Este navegador no está guardando tu progreso: se perderá al cerrar la página."}};
+
 // Our own texts beside the table, each in every version.
 constexpr std::array<const std::array<std::string_view, kLanguageCount>*, 5> kOwnTexts{
     &kLevelMissing, &kNoVideo, &kAllPacks, &kLastLevel, &kSaveFailed};
@@ -193,6 +206,7 @@ std::string lastLevelWording(Language language) { return ownText(kLastLevel, lan
 std::string saveFailedWording(Language language) { return ownText(kSaveFailed, language); }
 std::string languageName(Language language) { return ownText(kLanguageNames, language); }
 std::string languageCode(Language language) { return ownText(kLanguageCodes, language); }
+std::string progressNotKeptWording(Language language) { return ownText(kProgressNotKept, language); }
 
 namespace {
 

@@ -38,6 +38,9 @@ std::string levelMissingWording(Language language);
 std::string noVideoWording(Language language);
 // The ending after the last level of the last pack, in that version (our own row).
 std::string allPacksWording(Language language);
+// The browser's notice that it keeps no progress, in that version (our own row, drawn by the page, so not in
+// the characters below).
+std::string progressNotKeptWording(Language language);
 
 // The ending after the last level of the last pack while some levels are not completed (our own row).
 std::string lastLevelWording(Language language);

@@ -131,6 +131,11 @@ bool Settings::Save() {
   return true;
 }
 
+void Settings::mergeSaved(const CorvaleData& saved, const CorvaleData& base) {
+  apply(mergeSaves(saved, base, record()));
+  Save();
+}
+
 namespace {
 
 int32_t saturatingAdd(int32_t value, int n) {

@@ -42,6 +42,9 @@ class Settings : public Component {
   // Makes `locale` the player's language, saved, from now on (unless --lang was given); the screens show it once
   // they are built again. Empty goes back to the system's language.
   bool chooseLanguage(const std::string& locale);
+  // Takes in progress saved elsewhere: `saved` was written over `base` (what this instance last knew of that
+  // save), merged as Save merges another instance's file, then saved.
+  void mergeSaved(const CorvaleData& saved, const CorvaleData& base);
   // Row `index` of the wording table in the system language; empty outside 0 to 29.
   std::string getWording(int index) const;
   // Progress array of pack 1 to 6; nullptr for any other number.

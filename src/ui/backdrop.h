@@ -15,6 +15,9 @@ class Backdrop : public Component {
   std::string wideSprite;  // the landscape picture, `wideAspect` wide per unit of height; empty for none
   float tallAspect = 0.5f, wideAspect = 2.0f;
   float bleed = 0.02f;  // extra fraction on each side, so no edge of the picture shows
+  // Fitted from the start: the scene's first frame is drawn before any start(), and the picture would first be
+  // rasterised at the size the scene gave it.
+  void awake() override { fit(); }
   void start() override { fit(); }
   void update() override { fit(); }
   void fit();

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <iterator>
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -249,14 +251,19 @@ TEST(Wording, TextsAreExactInEachVersion) {
     EXPECT_EQ(wording(c.language, c.row), c.text) << "version " << static_cast<int>(c.language) << " row " << c.row;
 }
 
-// Our own rows beside the table: the missing level, the no-video message, the two endings and the failed save.
+// Our own rows beside the table: the missing level, the no-video message, the two endings and the failed save,
+// drawn by the game;
+// the browser's notice that progress is not kept, drawn by the page.
 using OwnText = std::string (*)(Language);
 constexpr OwnText kOwnTexts[] = {levelMissingWording, noVideoWording, allPacksWording, lastLevelWording,
                                  saveFailedWording};
+constexpr OwnText kPageTexts[] = {progressNotKeptWording};
 
 TEST(Wording, OurOwnMessagesHaveTheirOwnTextInEveryVersion) {
   std::set<std::string> seen;
-  for (OwnText own : kOwnTexts)
+  std::vector<OwnText> all(std::begin(kOwnTexts), std::end(kOwnTexts));
+  all.insert(all.end(), std::begin(kPageTexts), std::end(kPageTexts));
+  for (OwnText own : all)
     for (Language language : kAllLanguages) {
       std::string text = own(language);
       EXPECT_FALSE(text.empty());

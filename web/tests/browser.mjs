@@ -1,37 +1,76 @@
-// What the browser tests share: Debian's chromium through puppeteer-core on a fresh profile, the built site
-// served on 127.0.0.1, and the game's own scene dump to find widgets and board cells on the canvas.
-import { mkdtempSync, rmSync } from 'node:fs';
+// What the browser tests share: a browser engine on a fresh profile (Debian's chromium through puppeteer-core,
+// headless; firefox-esr through puppeteer-core's Firefox support; WebKitGTK's MiniBrowser through
+// WebKitWebDriver; the last two on an Xvfb display of their own), the built site served on 127.0.0.1, and the
+// game's own scene dump to find widgets and board cells on the canvas.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 import { addressOf, startServer } from '../serve.mjs';
+import { launchWebKit } from './webdriver.mjs';
 
 export const PHONE = { width: 360, height: 720, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 export const DESKTOP = { width: 1280, height: 800, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
 const PHONE_AGENT = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36';
 
 export const site = process.argv[2];
+// chromium (the default), firefox or webkit, given after the site (the benches pass other things there).
+const ENGINES = ['chromium', 'firefox', 'webkit'];
+export const engine = ENGINES.includes(process.argv[3]) ? process.argv[3] : 'chromium';
 if (!site) {
-  console.error('usage: node TEST.mjs SITE_FOLDER');
+  console.error('usage: node TEST.mjs SITE_FOLDER [chromium|firefox|webkit]');
   process.exit(2);
 }
 
-// A browser on a profile of its own, removed at close. The sandbox needs an unprivileged user, so it is off
-// only when the tests run as root.
-export async function openBrowser() {
-  const profile = mkdtempSync(join(tmpdir(), 'trottaway-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  // Exactly these flags: puppeteer's own defaults would add more (and mute the sound the tests check).
-  const browser = await puppeteer.launch({
-    executablePath: process.env.TW_CHROMIUM || '/usr/bin/chromium', args, ignoreDefaultArgs: true, pipe: true,
+// An X display for the engines that run headful: headless Gecko draws WebGL at scale 1 into a quarter of a
+// HiDPI canvas, and MiniBrowser has no headless mode. Started once, stopped when the tests end.
+let display = null;
+function xDisplay() {
+  display ??= new Promise((ok, fail) => {
+    const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'],
+      { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+    xvfb.once('error', fail);
+    xvfb.stdio[3].once('data', (d) => ok({ name: `:${String(d).trim()}`, stop: () => xvfb.kill() }));
   });
+  return display;
+}
+after(async () => { if (display) (await display).stop(); });
+
+// A browser of the engine on a profile of its own, removed at close (or on `kept`, a folder the caller keeps).
+export async function openBrowser(kept) {
+  const profile = kept ?? mkdtempSync(join(tmpdir(), `trottaway-${engine}-`));
+  let browser;
+  if (engine === 'chromium') {
+    // The sandbox needs an unprivileged user, so it is off only when the tests run as root.
+    const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    // Exactly these flags: puppeteer's own defaults would add more (and mute the sound the tests check).
+    browser = await puppeteer.launch({
+      executablePath: process.env.TW_CHROMIUM || '/usr/bin/chromium', args, ignoreDefaultArgs: true, pipe: true,
+    });
+  } else {
+    const { name } = await xDisplay();
+    // A null sound device: on a machine with no sound card WebKit's web process can crash when sound starts.
+    if (engine === 'webkit') writeFileSync(join(profile, '.asoundrc'), 'pcm.!default { type null }\nctl.!default { type null }\n');
+    const env = { ...process.env, DISPLAY: name, HOME: profile, GDK_SCALE: '2', NO_AT_BRIDGE: '1' };
+    if (engine === 'firefox') {
+      browser = await puppeteer.launch({
+        browser: 'firefox', executablePath: process.env.TW_FIREFOX || '/usr/bin/firefox-esr', headless: false,
+        userDataDir: join(profile, 'firefox'), env,
+        // No sound card on a test machine: a stand-in output lets the page's sound run as on a phone.
+        extraPrefsFirefox: { 'layout.css.devPixelsPerPx': '2', 'media.cubeb.force_mock_context': true },
+      });
+    } else {
+      browser = await launchWebKit(env);
+    }
+  }
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
-    rmSync(profile, { recursive: true, force: true });
+    if (!kept) rmSync(profile, { recursive: true, force: true });
   };
   return browser;
 }
@@ -57,20 +96,38 @@ export function sharedBrowser(setUp) {
   return shared;
 }
 
-// A page on `device`, collecting console errors and uncaught exceptions into `errors`.
+// A page on `device`, collecting console errors and uncaught exceptions into `errors`. Only chromium emulates a
+// device whole (its pixel ratio, touch and agent); the headful engines draw at scale 2 and take touches as they
+// are, at the device's size in CSS pixels.
 export async function openPage(browser, device) {
   const page = await browser.newPage();
-  if (device.isMobile) await page.setUserAgent(PHONE_AGENT);
-  await page.setViewport(device);
+  page.touch = device.hasTouch;
+  if (engine === 'webkit') {
+    await page.setViewport(device);
+    return page;
+  }
+  if (engine === 'chromium') {
+    if (device.isMobile) await page.setUserAgent(PHONE_AGENT);
+    await page.setViewport(device);
+  } else {
+    await page.setViewport({ width: device.width, height: device.height });
+  }
   page.errors = [];
   page.on('console', (m) => { if (m.type() === 'error') page.errors.push(m.text()); });
   page.on('pageerror', (e) => page.errors.push(e.message));
   return page;
 }
 
+// Console errors and uncaught exceptions the page has seen so far.
+export async function errorsOf(page) {
+  return page.collectErrors ? page.collectErrors() : page.errors;
+}
+
 // `fn(...args)` run in the page without counting as a user gesture (puppeteer's evaluate counts as one, and a
 // page that has seen a gesture may start sound at once): only the test's own taps and drags are gestures.
 export async function quietly(page, fn, ...args) {
+  // The other engines' drivers have no such session: there a script is what it is.
+  if (engine !== 'chromium') return page.evaluate(fn, ...args);
   page.quietSession ??= await page.createCDPSession();
   const r = await page.quietSession.send('Runtime.evaluate', {
     expression: `(${fn})(...${JSON.stringify(args)})`, awaitPromise: true, returnByValue: true, userGesture: false,
@@ -140,7 +197,13 @@ export async function waitForScene(page, test, what, timeoutMs = 20000) {
 // A tap on a touch screen, a click elsewhere.
 export async function tap(page, name) {
   const p = await widgetCentre(page, name);
-  if (page.viewport().hasTouch) await page.touchscreen.tap(p.x, p.y);
+  // A finger rests a few frames, as a person's does: a touch that begins and ends within one frame of a page
+  // that sleeps while still would be gone before the game's next frame.
+  if (page.touch) {
+    await page.touchscreen.touchStart(p.x, p.y);
+    await nextFrames(page, 2);
+    await page.touchscreen.touchEnd();
+  }
   else await page.mouse.click(p.x, p.y);
   await nextFrames(page, 3);
 }
@@ -183,8 +246,8 @@ export function boardPath(scene) {
 }
 
 // One finger down on the first cell, through every cell of the path (a point halfway between each two, so no
-// frame jumps a cell), and up.
-export async function dragPath(page, scene, path) {
+// frame jumps a cell), and up; then two frames unless `settle` is false.
+export async function dragPath(page, scene, path, settle = true) {
   const points = [];
   for (let i = 0; i < path.length; ++i) {
     const p = await worldToCss(page, scene, path[i].position);
@@ -201,12 +264,30 @@ export async function dragPath(page, scene, path) {
     await nextFrames(page);
   }
   await page.touchscreen.touchEnd();
-  await nextFrames(page);
+  if (settle) await nextFrames(page);
+}
+
+// Level 1 from the start screen by taps, solved by a drag: the game saves the completed level.
+export async function completeLevel1(page) {
+  const isOpen = (scene, name) => findObject(scene, name) !== undefined;
+  for (const [button, next] of [['StartButton', 'PackButton1'], ['PackButton1', 'Level (1)']]) {
+    await waitForScene(page, (s) => isOpen(s, button), button);
+    await tap(page, button);
+    await waitForScene(page, (s) => isOpen(s, next), next);
+  }
+  await tap(page, 'Level (1)');
+  const board = await waitForScene(page, (s) => s.objects.some((o) => o.tag === 'start'), 'the board');
+  await dragPath(page, board, boardPath(board).path);
+  return waitForScene(page, (s) => isOpen(s, 'Msg_LevelCompleted'), 'the celebration');
 }
 
 // A picture of the page for the README, at most `maxWidth` pixels wide, into $TW_DOCS when it is set.
 export async function screenshot(page, name, maxWidth = 540) {
   if (!process.env.TW_DOCS) return;
+  if (engine !== 'chromium') {
+    await page.screenshot({ path: join(process.env.TW_DOCS, `${engine}-${name}`) });
+    return;
+  }
   const { width, height, deviceScaleFactor = 1 } = page.viewport();
   const scale = Math.min(1, maxWidth / (width * deviceScaleFactor));
   await page.screenshot({ path: join(process.env.TW_DOCS, name), clip: { x: 0, y: 0, width, height, scale } });

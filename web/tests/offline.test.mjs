@@ -1,6 +1,7 @@
-// The offline copy: after one visit the service worker serves a reload with the server gone, and a new build
-// on the server replaces the cached one at the next visit. Runs on a copy of the site, so the test can put a
-// "new build" in place.
+// The offline copy: after one visit the service worker serves a reload with the server gone (the player's title
+// pictures included), a new build on the server replaces the cached one at the next visit, and two copies of
+// the site in two folders of one origin each keep their own. Runs on copies of the site in a folder of its own,
+// so the test can put a "new build" in place.
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -9,21 +10,26 @@ import { after, before, test } from 'node:test';
 import { addressOf, startServer } from '../serve.mjs';
 import * as web from './browser.mjs';
 
-const copy = mkdtempSync(join(tmpdir(), 'trottaway-site-'));
-let browser, page, server, url;
+const root = mkdtempSync(join(tmpdir(), 'trottaway-sites-'));
+const folders = ['game', 'game-beta'];
+let browser, page, server, base, url;
 
 before(async () => {
-  cpSync(web.site, copy, { recursive: true });
-  server = await startServer(copy);
-  url = addressOf(server);
+  for (const f of folders) cpSync(web.site, join(root, f), { recursive: true });
+  server = await startServer(root);
+  base = addressOf(server);
+  url = base + 'game/';
   browser = await web.openBrowser();
   page = await web.openPage(browser, web.PHONE);
+  page.failed = [];
+  page.on('requestfailed', (r) => page.failed.push(r.url()));
+  page.on('response', (r) => { if (r.status() >= 400) page.failed.push(`${r.url()} ${r.status()}`); });
 });
 
 after(async () => {
   await browser?.close();
   if (server?.listening) await new Promise((ok) => server.close(ok));
-  rmSync(copy, { recursive: true, force: true });
+  rmSync(root, { recursive: true, force: true });
 });
 
 // Waits until the page's files are stored and a worker controls the page.
@@ -34,8 +40,9 @@ async function offlineReady() {
 }
 
 const cacheNames = () => page.evaluate(() => caches.keys());
+const cacheOf = (address, id) => `trottaway ${address} ${id}`;
 
-// The build id the copy's worker carries, and a new one written in its place, with a page that says so (the
+// The build id a copy's worker carries, and a new one written in its place, with a page that says so (the
 // game itself sets the page's title).
 function buildIdOf(folder) {
   return /const BUILD = '([0-9a-f]+)'/.exec(readFileSync(join(folder, 'sw.js'), 'utf8'))[1];
@@ -47,38 +54,59 @@ function putNewBuild(folder, id) {
   writeFileSync(index, readFileSync(index, 'utf8').replace('<title>', `<meta name="build" content="${id}"><title>`));
 }
 
-test('after the first visit the whole build is cached under its id', async () => {
+const keptFiles = (name) => page.evaluate(async (n) => (await (await caches.open(n)).keys())
+  .map((r) => new URL(r.url).pathname), name);
+
+test('after the first visit the whole build and the title pictures are cached under the folder and id', async () => {
   await web.loadGame(page, url);
   await offlineReady();
-  assert.deepEqual(await cacheNames(), [`trottaway-${buildIdOf(copy)}`]);
-  const kept = await page.evaluate(async () => (await (await caches.open((await caches.keys())[0])).keys())
-    .map((r) => new URL(r.url).pathname.slice(1)));
+  const name = cacheOf(url, buildIdOf(join(root, 'game')));
+  assert.deepEqual(await cacheNames(), [name]);
+  // The title pictures arrive after the first frame; the page adds them as they come.
+  await page.waitForFunction(async (n) => (await (await caches.open(n)).keys())
+    .some((r) => r.url.endsWith('/titles/LevelComplete.png')), { timeout: 10000, polling: 100 }, name);
+  const kept = await keptFiles(name);
   for (const file of ['', 'index.html', 'loader.js', 'trottaway.js', 'trottaway.wasm', 'trottaway.data',
-    'manifest.webmanifest', 'icons/256x256.png'])
-    assert.ok(kept.includes(file), `${file || './'} is not kept offline (kept: ${kept.join(', ')})`);
+    'manifest.webmanifest', 'icons/256x256.png', 'icons/maskable-512x512.png', 'titles/LevelComplete.png'])
+    assert.ok(kept.includes(`/game/${file}`), `${file || './'} is not kept offline (kept: ${kept.join(', ')})`);
+  assert.ok(!kept.some((f) => f.includes('_German')), 'another language\'s titles were kept');
 });
 
 test('a new build on the server replaces the cached one at the next visit', async () => {
-  const oldId = buildIdOf(copy);
-  putNewBuild(copy, 'feedc0de00000001');
+  const folder = join(root, 'game');
+  const oldId = buildIdOf(folder);
+  putNewBuild(folder, 'feedc0de00000001');
   await web.loadGame(page, url);
-  await page.waitForFunction(async (id) => (await caches.keys()).join() === `trottaway-${id}`,
-    { timeout: 20000, polling: 200 }, 'feedc0de00000001');
-  assert.ok(!(await cacheNames()).includes(`trottaway-${oldId}`));
+  await page.waitForFunction(async (n) => (await caches.keys()).join() === n,
+    { timeout: 20000, polling: 200 }, cacheOf(url, 'feedc0de00000001'));
+  assert.ok(!(await cacheNames()).includes(cacheOf(url, oldId)));
   await web.loadGame(page, url);
   assert.equal(await page.evaluate(() => document.querySelector('meta[name=build]')?.content), 'feedc0de00000001');
   await page.evaluate(() => window.twOffline);
-  assert.deepEqual(await cacheNames(), ['trottaway-feedc0de00000001']);
+  assert.deepEqual(await cacheNames(), [cacheOf(url, 'feedc0de00000001')]);
 });
 
-test('with the server gone a reload still plays', async () => {
+test('a second copy in another folder keeps its own cache beside the first', async () => {
+  const beta = base + 'game-beta/';
+  await web.loadGame(page, beta);
+  await offlineReady();
+  await page.waitForFunction(async (n) => (await caches.keys()).includes(n), { timeout: 20000, polling: 200 },
+    cacheOf(beta, buildIdOf(join(root, 'game-beta'))));
+  assert.deepEqual((await cacheNames()).sort(),
+    [cacheOf(url, 'feedc0de00000001'), cacheOf(beta, buildIdOf(join(root, 'game-beta')))].sort());
+});
+
+test('with the server gone both copies play, and a completed level fetches nothing that fails', async () => {
   await new Promise((ok) => server.close(ok));
   server.closeAllConnections?.();
+  page.failed.length = 0;
+  const beta = base + 'game-beta/';
+  await web.loadGame(page, beta);
+  await web.waitForScene(page, (s) => web.findObject(s, 'StartButton') !== undefined, 'the Start button');
   await web.loadGame(page, url);
-  const scene = await web.waitForScene(page, (s) => web.findObject(s, 'StartButton') !== undefined, 'the Start button');
-  assert.equal(scene.scene, 'Start');
-  await web.tap(page, 'StartButton');
-  await web.waitForScene(page, (s) => web.findObject(s, 'PackButton1') !== undefined, 'the pack list');
+  const scene = await web.completeLevel1(page);
+  assert.equal(web.findObject(scene, 'LevelCompleteTitle').image, 'LevelComplete');
+  assert.deepEqual(page.failed, []);
 });
 
 test('no console error on the way', () => {

@@ -1,5 +1,6 @@
-// The game on a phone (360x720 CSS pixels at device scale 3, touch): the start screen, the way to level 1 by
-// taps, level 1 solved by a drag through its cells, the celebration, level 2, and the progress after a reload.
+// The game on a phone (360x720 CSS pixels, touch; device scale 3 in chromium, 2 in the headful engines): the
+// start screen, the way to level 1 by taps, level 1 solved by a drag through its cells, the celebration, level 2,
+// and the progress after a reload. In the engine given after the site (chromium, firefox or webkit).
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import * as web from './browser.mjs';
@@ -15,7 +16,15 @@ const isOpen = (scene, name) => web.findObject(scene, name) !== undefined;
 test('the start screen draws at the device pixel ratio, filling the viewport', async () => {
   const scene = await web.waitForScene(page, (s) => isOpen(s, 'StartButton'), 'the Start button');
   assert.equal(scene.scene, 'Start');
-  assert.deepEqual(scene.screen, [1080, 2160]);
+  const [view, box, ratio] = await web.quietly(page, () => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return [[innerWidth, innerHeight], [r.width, r.height], devicePixelRatio];
+  });
+  if (web.engine === 'chromium') assert.deepEqual([...view, ratio], [360, 720, 3]);
+  assert.deepEqual(box.map(Math.round), view, 'the canvas fills the window');
+  assert.ok(ratio >= 2, `drawn at scale ${ratio}`);
+  // SDL sizes the canvas from whole CSS pixels: a window of fractional width (WebKitGTK's) loses under one.
+  scene.screen.forEach((n, i) => assert.ok(Math.abs(n - box[i] * ratio) < 2 * ratio, `${scene.screen} for ${box}`));
   assert.equal(await web.quietly(page, () => document.getElementById('loading').style.display), 'none');
   assert.equal(await web.quietly(page, () => document.title), 'Trottaway');
   await web.screenshot(page, 'web-start.png');
@@ -24,9 +33,10 @@ test('the start screen draws at the device pixel ratio, filling the viewport', a
 test('the page never scrolls, zooms or opens a menu under a finger', async () => {
   const style = await web.quietly(page, () => {
     const c = getComputedStyle(document.getElementById('canvas'));
-    return { touch: c.touchAction, callout: c.webkitTouchCallout, select: c.userSelect };
+    return { touch: c.touchAction, callout: c.webkitTouchCallout, select: c.userSelect || c.webkitUserSelect };
   });
-  assert.equal(style.touch, 'none');
+  // WebKitGTK has no touch-action (iOS's WebKit has); there the page's own touchmove handler keeps the page still.
+  if (style.touch !== undefined && style.touch !== null) assert.equal(style.touch, 'none');
   assert.equal(style.select, 'none');
   const menuKept = await web.quietly(page, () => {
     const e = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
@@ -35,15 +45,17 @@ test('the page never scrolls, zooms or opens a menu under a finger', async () =>
   assert.equal(menuKept, false, 'a long press must not open the context menu');
   const scroll = await web.quietly(page, () => [window.scrollX, window.scrollY, document.documentElement.scrollHeight]);
   assert.deepEqual(scroll.slice(0, 2), [0, 0]);
-  assert.ok(scroll[2] <= 720, `the page is ${scroll[2]} px tall`);
+  const height = await web.quietly(page, () => innerHeight);
+  assert.ok(scroll[2] <= height, `the page is ${scroll[2]} px tall in a ${height} px window`);
 });
 
 const audioState = () => web.quietly(page, () => window.Module?.SDL2?.audioContext?.state ?? 'none');
 
 test('Start, Practice and level 1 open by taps, and the first touch starts the sound', async () => {
-  // A phone's browser holds the sound back until a touch; headless chromium lets it start, so it is held here.
+  // A phone's browser holds the sound back until a touch, as firefox and WebKit do here; headless chromium lets
+  // it start, so there it is held by the test.
   await web.waitQuietly(page, 'sound opened', 5000, () => window.Module?.SDL2?.audioContext !== undefined);
-  await web.quietly(page, () => Module.SDL2.audioContext.suspend());
+  await web.quietly(page, () => Module.SDL2.audioContext.state === 'running' && Module.SDL2.audioContext.suspend());
   assert.equal(await audioState(), 'suspended');
   await web.tap(page, 'StartButton');
   await web.waitQuietly(page, 'sound', 5000, () => window.Module?.SDL2?.audioContext?.state === 'running');
@@ -66,6 +78,8 @@ test('a touch drag through every cell solves level 1 and the celebration shows',
   const scene = await web.waitForScene(page, (s) => isOpen(s, 'Msg_LevelCompleted'), 'the celebration');
   // The title picture of the player's language was fetched beside the package.
   assert.equal(web.findObject(scene, 'LevelCompleteTitle').image, 'LevelComplete');
+  // With a level completed, a browser that can keep the site's storage from eviction is asked to.
+  assert.equal(await web.quietly(page, () => !navigator.storage?.persist || window.Module.twAskedToKeep === true), true);
   await web.screenshot(page, 'web-celebration.png');
 });
 
@@ -91,6 +105,6 @@ test('after a reload the level grid shows level 1 completed and level 2 open', a
   await web.screenshot(page, 'web-grid.png');
 });
 
-test('no console error on the way', () => {
-  assert.deepEqual(page.errors, []);
+test('no console error on the way', async () => {
+  assert.deepEqual(await web.errorsOf(page), []);
 });

@@ -20,6 +20,7 @@ struct FolderFetch {
 struct FileFetch {
   FolderFetch* whole;
   std::string name;
+  std::string url, to;
 };
 
 void finishOne(FileFetch* file) {
@@ -28,9 +29,20 @@ void finishOne(FileFetch* file) {
   if (--whole->waiting > 0) return;
   whole->engine->resources.addFolder(whole->folder);
   delete whole;
+  EM_ASM({ Module.twWake(); });
 }
 
-void arrived(unsigned, void* arg, const char*) { finishOne(static_cast<FileFetch*>(arg)); }
+// The page keeps what arrived in its offline copy (Module.twFetched, from the loader).
+void arrived(unsigned, void* arg, const char*) {
+  auto* file = static_cast<FileFetch*>(arg);
+  EM_ASM({
+    if (Module.twFetched) {
+      var name = UTF8ToString($0);
+      Module.twFetched(name, FS.readFile(UTF8ToString($1)), name.endsWith(".png") ? "image/png" : "application/octet-stream");
+    }
+  }, file->url.c_str(), file->to.c_str());
+  finishOne(file);
+}
 
 void failed(unsigned, void* arg, int status) {
   auto* file = static_cast<FileFetch*>(arg);
@@ -48,7 +60,8 @@ void fetchResourceFolder(Engine& engine, const std::string& url, const std::stri
   auto* whole = new FolderFetch{&engine, folder, static_cast<int>(files.size())};
   for (const std::string& name : files) {
     const std::string from = url + name, to = folder + "/" + name;
-    emscripten_async_wget2(from.c_str(), to.c_str(), "GET", "", new FileFetch{whole, name}, arrived, failed, nullptr);
+    emscripten_async_wget2(from.c_str(), to.c_str(), "GET", "", new FileFetch{whole, name, from, to}, arrived, failed,
+                           nullptr);
   }
 }
 
