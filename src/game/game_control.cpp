@@ -335,8 +335,10 @@ Task GameControl::BusPickUpAnim() {
       if (dot && dot->tag != "start") {
         engine().destroy(dot);
         settings().addPickups(1);
-        // Saved as counted: leaving or closing the window during the run keeps what the counter showed.
-        settings().Save();
+        // Saved as counted: leaving, closing the window or a killed process keeps what the counter showed. Only
+        // the run's last save waits for the disk.
+        const bool last = i + 1 >= pointsList.size();
+        settings().Save(last ? tw::Durability::Synced : tw::Durability::Cached);
         setText(Pickups, std::to_string(settings().pickups));
       }
       ++i;

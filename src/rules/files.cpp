@@ -209,6 +209,9 @@ FileResult replaceWithTemporary(const std::string& path, std::string_view bytes,
                                 const std::function<std::string(const std::string& temp)>& failed,
                                 Durability durability = Durability::Synced) {
   const bool synced = durability == Durability::Synced;
+  // Renaming over an existing file is one journalled step: after a power cut the folder holds the old file or
+  // the new one, so only a new file's folder entry needs its own sync.
+  const bool newEntry = !mode;
   std::string temp;
   int fd = createTemporary(path, temp);
   if (fd < 0) {
@@ -228,9 +231,9 @@ FileResult replaceWithTemporary(const std::string& path, std::string_view bytes,
   if (!writeAll(fd, bytes) || (synced && ::fsync(fd) != 0)) return abandon(failed(temp));
   if (std::rename(temp.c_str(), path.c_str()) != 0) return abandon(failed(""));
   if (::close(fd) != 0) return failure(FileProblem::Io, "replaced " + path + ", but closing failed: " + errnoText());
-  if (!synced) return {};
+  if (!synced || !newEntry) return {};
 
-  // The rename is durable only once the folder entry is on disk.
+  // A new file is durable only once its folder entry is on disk.
   const fs::path dir = folderOf(path);
   int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0) return failure(FileProblem::Io, "replaced " + path + ", but cannot open its folder: " + errnoText());

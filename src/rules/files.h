@@ -62,7 +62,8 @@ enum class Durability { Synced, Cached };
 
 // Replaces path with bytes so that a reader sees either the old content or the new, never a mix: writes a
 // uniquely named temporary beside it (path + ".tmp-" + 6 characters), syncs it (Synced), renames it over path
-// and syncs the folder (Synced). The temporary is locked while it exists, so removeStaleTemporaries never takes a live one.
+// and, for a new file, syncs the folder (Synced): a rename over an existing file leaves the old file or the new
+// one after a power cut, never neither. The temporary is locked while it exists, so removeStaleTemporaries never takes a live one.
 // An existing file keeps its permission bits; a new one gets 0666 less the umask. Refuses a path that holds
 // something other than a regular file. Does not create missing folders.
 FileResult writeFileAtomic(const std::string& path, std::string_view bytes,

@@ -361,14 +361,14 @@ std::string writeTarget(const std::string& path) {
 
 }  // namespace
 
-SaveWriteResult writeSaveFile(const std::string& linkOrPath, const CorvaleData& data) {
+SaveWriteResult writeSaveFile(const std::string& linkOrPath, const CorvaleData& data, tw::Durability durability) {
   const std::string path = writeTarget(linkOrPath);
   const std::vector<uint8_t> bytes = encodeSave(data);
   std::filesystem::path dir = std::filesystem::path(path).parent_path();
   std::error_code ec;
   if (!dir.empty()) std::filesystem::create_directories(dir, ec);  // a failure shows up in the write below
   tw::FileResult r =
-      tw::writeFileAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+      tw::writeFileAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), durability);
   return {r.ok, r.error};
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rules/basics.h"
+#include "rules/files.h"
 
 // Progress arrays hold one value per level: -1 locked, 0 open, 1 completed.
 using tw::kLevelsPerPack;
@@ -65,7 +66,8 @@ struct SaveWriteResult {
 // Writes a temporary file beside path, syncs it, renames it over path and syncs the folder, so the
 // previous save survives a crash or a full disk, and two instances saving at once each leave a whole record.
 // Creates the folder when it is missing.
-SaveWriteResult writeSaveFile(const std::string& path, const CorvaleData& data);
+SaveWriteResult writeSaveFile(const std::string& path, const CorvaleData& data,
+                              tw::Durability durability = tw::Durability::Synced);
 
 enum class SaveLoadStatus { NoFile, Loaded, Bad };
 struct SaveLoadResult {

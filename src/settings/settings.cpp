@@ -107,7 +107,7 @@ CorvaleData Settings::record() const {
   return data;
 }
 
-bool Settings::Save() {
+bool Settings::Save(tw::Durability durability) {
   const std::string path = savePath(engine().dataPath);
   // Another instance on the same data folder may have saved since this one last read or wrote the file: its
   // progress is merged in, under a lock, so neither erases the other's.
@@ -118,7 +118,7 @@ bool Settings::Save() {
     if (data != record()) engine().log.write("Save merged with progress saved by another instance");
     apply(data);
   }
-  SaveWriteResult r = writeSaveFile(path, data);
+  SaveWriteResult r = writeSaveFile(path, data, durability);
   if (!r.ok) {
     engine().log.write("Cannot write save file: " + r.error);
     if (!std::exchange(failureTold_, true)) failureToTell_ = true;

@@ -36,7 +36,7 @@ class Settings : public Component {
   void Load();
   // Writes the save file; false when it could not be written (logged, and told once a session: see
   // takeSaveFailureNotice). A later save tries again.
-  bool Save();
+  bool Save(tw::Durability durability = tw::Durability::Synced);
   // True once, after the first save of the session that failed: the screen that asks shows the message.
   bool takeSaveFailureNotice() { return std::exchange(failureToTell_, false); }
   // Makes `locale` the player's language, saved, from now on (unless --lang was given); the screens show it once
