@@ -116,9 +116,15 @@ test('Back goes back one screen at a time, and leaves the page from the start sc
     ['the pack list', (s) => isOpen(s, 'PackButton1') && !isOpen(s, 'Level (1)')],
     ['the start screen', (s) => isOpen(s, 'StartButton') && !isOpen(s, 'PackButton1')],
   ];
+  const advert = (s) => isOpen(s, 'AdInterstitialView');
   for (const [what, shown] of steps) {
     await page.goBack();
-    await web.waitForScene(page, shown, what, 5000);
+    const scene = await web.waitForScene(page, (s) => shown(s) || advert(s), what, 5000);
+    if (advert(scene)) {
+      // An advert in front (leaving a level asks for one) takes Back first, as Escape on the desktop: it closes.
+      await page.goBack();
+      await web.waitForScene(page, (s) => shown(s) && !advert(s), `${what} with the advert closed`, 5000);
+    }
     assert.equal(new URL(page.url()).origin, new URL(shared.served.url).origin, `Back from ${what} left the game`);
   }
   await page.goBack();
