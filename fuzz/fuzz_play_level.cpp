@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.hints = 0;  // the hint line is shown all the same, and no hint spent means no save written
   *settings.progressOf(1) = game.freshProgress;
   game.engine.random.setSeed(size);
-  game.engine.log = tw::Log{};  // each input's lines only, so the copy kept in memory does not grow without end
+  game.engine.log.clearLines();  // each input's lines only, so the copy kept in memory does not grow without end
   game.engine.log.setEcho(false);
   tw::GameControl& gc = game.openLevel();
 

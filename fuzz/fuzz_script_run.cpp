@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.SelectedPack = settings.SelectedLevel = 1;
   settings.PipeLevel = 0;
   engine.random.setSeed(size);
-  engine.log = tw::Log{};  // each input's lines only, so the copy kept in memory does not grow without end
+  engine.log.clearLines();  // each input's lines only, so the copy kept in memory does not grow without end
   engine.log.setEcho(false);
   engine.openScene(scene);
 

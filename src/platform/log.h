@@ -23,6 +23,8 @@ class Log {
   bool fileConfirmed() const { return fd_ >= 0 && fileLines_ > 0; }
   void setEcho(bool on) { echo_ = on; }
   const std::vector<std::string>& lines() const { return lines_; }
+  // Drops the in-memory copy (a long-lived engine that runs many inputs keeps only the current one's lines).
+  void clearLines() { lines_.clear(); }
   bool contains(const std::string& line) const;
 
  private:
