@@ -238,23 +238,16 @@ TEST_F(EngineTest, PerspectiveCameraShrinksFartherThings) {
   EXPECT_NEAR(w.y, -2, 1e-4);
 }
 
-TEST_F(EngineTest, PointQueryAndCastsHitBoxes) {
+TEST_F(EngineTest, LineCastsHitBoxes) {
   GameObject& box = e.createObject("box");
   box.position = {2, 1, 0};
-  box.addComponent<BoxCollider2D>().size = {1, 1};
   box.addComponent<BoxCollider>().size = {1, 1, 1};
-  EXPECT_EQ(e.overlapPoint2D({2.4f, 1.4f}), &box);
-  EXPECT_EQ(e.overlapPoint2D({2.6f, 1}), nullptr);
-  auto ray = e.raycast2D({0, 1}, {1, 0}, 10);
-  ASSERT_TRUE(ray);
-  EXPECT_NEAR(ray->distance, 1.5f, 1e-5);
-  EXPECT_FALSE(e.raycast2D({0, 1}, {-1, 0}, 10));
   auto line = e.linecast3D({2, 1, -5}, {2, 1, 5});
   ASSERT_TRUE(line);
   EXPECT_NEAR(line->point.z, -0.5f, 1e-5);
   EXPECT_FALSE(e.linecast3D({0, 0, -5}, {0, 0, 5}));
   box.setActive(false);
-  EXPECT_EQ(e.overlapPoint2D({2, 1}), nullptr);
+  EXPECT_FALSE(e.linecast3D({2, 1, -5}, {2, 1, 5}));
 }
 
 TEST_F(EngineTest, ClickReachesTheTopmostWidgetAndBlockersSwallowIt) {

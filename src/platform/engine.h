@@ -131,12 +131,7 @@ class Engine {
   Vec3 screenToWorld(Vec2 pixel) const;  // onto the plane z = 0
   std::optional<Vec2> worldToScreen(Vec3 p) const;
   float pixelsPerUnitAt(Vec3 p) const;
-  // 2D queries: a ray cast returns the collider nearest along the ray, ties broken by the topmost z
-  // (nearest the camera, so the lowest), then the newest; a point query the topmost, then the newest.
-  // A non-empty tag limits either to objects with that tag.
-  GameObject* overlapPoint2D(Vec2 worldPoint, std::string_view tag = {}) const;
-  std::optional<RayHit> raycast2D(Vec2 origin, Vec2 direction, float maxDistance = 1e9f,
-                                  std::string_view tag = {}) const;
+  // The box collider (3D) nearest `from` that the segment from `from` to `to` meets.
   std::optional<RayHit> linecast3D(Vec3 from, Vec3 to) const;
 
   // UI canvas: a reference of 1080 x 1920 units, scaled to fit the screen's shorter fit.
