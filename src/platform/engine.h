@@ -145,9 +145,6 @@ class Engine {
   GameObject* uiTargetAt(Vec2 pixel) const;
   // Clicks whatever widget is topmost at the pixel; true if a button or toggle took it.
   bool uiClickAt(Vec2 pixel);
-  // Roots on this UI layer or above are overlays (advert views): a gesture that begins on one is theirs alone,
-  // and the scene's components see no pointer until it ends.
-  static constexpr int kOverlayLayer = 100;
   // A scene switch is queued or a background load is running.
   bool sceneChangePending() const { return pendingScene_.has_value() || (async_ && !async_->isDone); }
   // The text field that takes typing, if any; the window backend turns text input on while there is one.
@@ -168,6 +165,9 @@ class Engine {
  private:
   friend class GameObject;  // marks awake() due when a component is added, and asks for a frame when shown or hidden
 
+  // Roots on this UI layer or above are overlays (advert views): a gesture that begins on one is theirs alone,
+  // and the scene's components see no pointer until it ends.
+  static constexpr int kOverlayLayer = 100;
   // A press and its release are a click only when the pointer moved at most this far between them (canvas units).
   static constexpr float kClickSlop = 30;
 
