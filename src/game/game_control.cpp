@@ -63,11 +63,7 @@ void dimButton(GameObject* o) {
 
 void GameControl::awake() {
   pointsList.clear();
-  if (!control) {
-    control.set(*this);
-  } else if (control.get() != this) {
-    engine().destroy(&gameObject());
-  }
+  control.claim(*this);
 }
 
 void GameControl::start() {
