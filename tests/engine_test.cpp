@@ -231,7 +231,7 @@ TEST_F(EngineTest, PerspectiveCameraShrinksFartherThings) {
   auto& c = cam.addComponent<Camera>();
   c.orthographic = false;
   c.fieldOfView = 60;
-  EXPECT_GT(e.pixelsPerUnitAt({0, 0, -5}), e.pixelsPerUnitAt({0, 0, 0}));
+  EXPECT_GT(BackendAccess::pixelsPerUnitAt(e, {0, 0, -5}), BackendAccess::pixelsPerUnitAt(e, {0, 0, 0}));
   EXPECT_FALSE(e.worldToScreen({0, 0, -11}).has_value());  // behind the camera
   Vec3 w = e.screenToWorld(*e.worldToScreen({1.5f, -2, 0}));
   EXPECT_NEAR(w.x, 1.5f, 1e-4);

@@ -19,7 +19,7 @@ TEST(UILayout, EachWidgetGetsTheRectangleItsOwnLookupGivesInDrawingOrder) {
       harness.open(scene);
       harness.frames(40);  // the ad views are built and shown
       Engine& e = *harness.engine;
-      auto layout = e.uiLayout();
+      auto layout = BackendAccess::uiLayout(e);
       std::set<GameObject*> seen;
       for (const Engine::UIPlacement& p : layout) {
         ScreenRect own = e.screenRectOf(*p.object);

@@ -576,7 +576,7 @@ void Engine::playSound(const std::string& name) {
   if (name.empty()) return;
   playedSounds.push_back(name);
   std::string path = resources.soundPath(name);
-  if (soundSink && !path.empty()) soundSink(path);
+  if (soundSink_ && !path.empty()) soundSink_(path);
 }
 
 nlohmann::json Engine::dumpScene() const {

@@ -67,8 +67,7 @@ class Engine {
   std::string dataPath;        // the app's private data folder
   std::string cachePath;       // the program's cache folder (kept pictures); empty: nothing is cached
   std::string systemLanguage;  // locale name, e.g. "en_US" or "zh_TW"
-  std::function<void(const std::string& soundFile)> soundSink;  // the backend's player
-  std::vector<std::string> playedSounds;                        // names of sounds played, in order
+  std::vector<std::string> playedSounds;  // names of sounds played, in order
   std::function<void()> dataSaved;  // after the data folder's files are rewritten; the browser persists them here
   bool quitRequested = false;
   std::map<std::string, std::string> options;  // run options the app passes on, e.g. "ads" -> "sim"
@@ -130,7 +129,6 @@ class Engine {
   Camera* mainCamera() const;
   Vec3 screenToWorld(Vec2 pixel) const;  // onto the plane z = 0
   std::optional<Vec2> worldToScreen(Vec3 p) const;
-  float pixelsPerUnitAt(Vec3 p) const;
   // The box collider (3D) nearest `from` that the segment from `from` to `to` meets.
   std::optional<RayHit> linecast3D(Vec3 from, Vec3 to) const;
 
@@ -147,15 +145,11 @@ class Engine {
   bool uiClickAt(Vec2 pixel);
   // A scene switch is queued or a background load is running.
   bool sceneChangePending() const { return pendingScene_.has_value() || (async_ && !async_->isDone); }
-  // The text field that takes typing, if any; the window backend turns text input on while there is one.
-  UITextField* focusedTextField() const;
-  // UI objects in drawing order (parents before children, earlier roots first), each with its rectangle on
-  // the screen, laid out in the same walk: a parent's rectangle is worked out once for all its children.
+  // A UI object and its rectangle on the screen, as BackendAccess::uiLayout lists them.
   struct UIPlacement {
     GameObject* object;
     ScreenRect rect;  // pixels, origin top left
   };
-  std::vector<UIPlacement> uiLayout() const;
 
   void playSound(const std::string& name);
 
@@ -164,6 +158,16 @@ class Engine {
 
  private:
   friend class GameObject;  // marks awake() due when a component is added, and asks for a frame when shown or hidden
+  friend struct BackendAccess;
+
+  // Pixels per world unit at a point's depth (the camera's scale; a perspective camera's shrinks with depth).
+  float pixelsPerUnitAt(Vec3 p) const;
+  // The text field that takes typing, if any.
+  UITextField* focusedTextField() const;
+  // UI objects in drawing order (parents before children, earlier roots first), each with its rectangle on
+  // the screen, laid out in the same walk: a parent's rectangle is worked out once for all its children.
+  std::vector<UIPlacement> uiLayout() const;
+  std::function<void(const std::string& soundFile)> soundSink_;  // the backend's player
 
   // Roots on this UI layer or above are overlays (advert views): a gesture that begins on one is theirs alone,
   // and the scene's components see no pointer until it ends.
@@ -212,6 +216,18 @@ class Engine {
   static constexpr int kMousePointer = -1'000'000;
   std::map<int, PointerPress> presses_;
   bool overlayGesture() const;  // some press under way began on an overlay
+};
+
+// What a window backend uses of an engine beyond the screens' surface: the UI laid out for drawing, the
+// world's scale for painting, the text field that takes typing, and the player that sounds go to.
+struct BackendAccess {
+  static std::vector<Engine::UIPlacement> uiLayout(const Engine& e) { return e.uiLayout(); }
+  static float pixelsPerUnitAt(const Engine& e, Vec3 p) { return e.pixelsPerUnitAt(p); }
+  // The window turns text input on while a text field has the focus.
+  static UITextField* focusedTextField(const Engine& e) { return e.focusedTextField(); }
+  static void setSoundSink(Engine& e, std::function<void(const std::string& soundFile)> sink) {
+    e.soundSink_ = std::move(sink);
+  }
 };
 
 // A reference a component keeps across frames: the object's handle, asked of the engine on each use,

@@ -145,10 +145,10 @@ class SdlBackend : public Backend {
     int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
     pacer_ = FramePacer(hz > 0 ? hz : 60);
     // Sound opens once the first frame is on screen; a sound asked for before that opens it.
-    engine.soundSink = [this, &engine](const std::string& file) {
+    BackendAccess::setSoundSink(engine, [this, &engine](const std::string& file) {
       openAudio(engine);
       if (audio_) play(file);
-    };
+    });
     last_ = SDL_GetPerformanceCounter();
   }
 
@@ -211,7 +211,7 @@ class SdlBackend : public Backend {
 
   // Text input (and the on-screen keyboard on phones) is on while a text field has the focus.
   void syncTextInput(const Engine& engine) {
-    bool want = engine.focusedTextField() != nullptr;
+    bool want = BackendAccess::focusedTextField(engine) != nullptr;
     if (want == textInput_) return;
     textInput_ = want;
     if (want) SDL_StartTextInput();
