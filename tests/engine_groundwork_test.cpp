@@ -101,11 +101,11 @@ TEST_F(Groundwork, AButtonRunsItsOperationLikeACall) {
   UIButton& b = o.addComponent<UIButton>();
   b.operation = "GoToSelectLevel";
   b.operationArg = "3";
-  ASSERT_TRUE(e.uiClickAt(e.screenRectOf(o).center()));
+  ASSERT_TRUE(BackendAccess::uiClickAt(e, e.screenRectOf(o).center()));
   e.callOperation("GoToSelectLevel", "3");
   EXPECT_EQ(ran, (std::vector<std::string>{"go 3", "go 3"}));
   b.operation = "Missing";
-  e.uiClickAt(e.screenRectOf(o).center());
+  BackendAccess::uiClickAt(e, e.screenRectOf(o).center());
   EXPECT_TRUE(e.log.contains("Button PackButton3: no operation Missing"));
 }
 

@@ -260,7 +260,7 @@ TEST_F(EngineTest, ClickReachesTheTopmostWidgetAndBlockersSwallowIt) {
   b.addComponent<UIButton>().onClick.push_back([&] { ++under; });
   Vec2 center = e.screenRectOf(b).center();
   EXPECT_FLOAT_EQ(center.x, 270);
-  EXPECT_TRUE(e.uiClickAt(center));
+  EXPECT_TRUE(BackendAccess::uiClickAt(e, center));
   EXPECT_EQ(under, 1);
 
   GameObject& top = e.createObject("Popup");
@@ -268,15 +268,15 @@ TEST_F(EngineTest, ClickReachesTheTopmostWidgetAndBlockersSwallowIt) {
   tr.stretch = true;
   tr.layer = 1;
   top.addComponent<UIImage>().raycastTarget = true;
-  EXPECT_FALSE(e.uiClickAt(center));
+  EXPECT_FALSE(BackendAccess::uiClickAt(e, center));
   EXPECT_EQ(under, 1);
   GameObject& ok = e.createObject("Ok", &top);
   ok.addComponent<UIRect>().size = {100, 100};
   ok.addComponent<UIButton>().onClick.push_back([&] { ++over; });
-  EXPECT_TRUE(e.uiClickAt(center));
+  EXPECT_TRUE(BackendAccess::uiClickAt(e, center));
   EXPECT_EQ(over, 1);
   top.setActive(false);
-  EXPECT_TRUE(e.uiClickAt(center));
+  EXPECT_TRUE(BackendAccess::uiClickAt(e, center));
   EXPECT_EQ(under, 2);
 }
 
@@ -311,7 +311,7 @@ TEST_F(EngineTest, TogglesFlipAndTellListeners) {
   tg.offSprite = "off";
   std::vector<bool> seen;
   tg.onValueChanged.push_back([&](bool v) { seen.push_back(v); });
-  e.uiClickAt(e.screenRectOf(t).center());
+  BackendAccess::uiClickAt(e, e.screenRectOf(t).center());
   EXPECT_FALSE(tg.isOn);
   EXPECT_EQ(t.component<UIImage>().sprite, "off");
   tg.setIsOnWithoutNotify(true);
@@ -327,7 +327,7 @@ TEST_F(EngineTest, DumpListsLiveObjectsWithWhatTheyShow) {
   lr.points = {{1, 2, 0}};
   lr.startColor = {0, 0.478f, 1, 0.6f};
   e.destroy(&e.createObject("Gone"));
-  auto j = e.dumpScene();
+  auto j = BackendAccess::dumpScene(e);
   ASSERT_EQ(j["objects"].size(), 2u);
   EXPECT_EQ(j["objects"][0]["text"], "L7");
   EXPECT_EQ(j["objects"][1]["line"]["points"][0][1], 2.0);

@@ -382,7 +382,7 @@ TEST_F(RoadScene, EveryOperationHasALabelledButtonAndTheTextsAreShown) {
   }
   // A click on a button runs its operation.
   open("TransferRawToLevel");
-  ASSERT_TRUE(e().uiClickAt(e().screenRectOf(*e().find("RandomMoveButton")).center()));
+  ASSERT_TRUE(BackendAccess::uiClickAt(e(), e().screenRectOf(*e().find("RandomMoveButton")).center()));
   h->frames(1);
   EXPECT_EQ(text("textMoveCount"), "Move: 1");
 }

@@ -34,7 +34,7 @@ TEST(UILayout, EachWidgetGetsTheRectangleItsOwnLookupGivesInDrawingOrder) {
       }
       // Every shown widget is placed: those whose own flags and every parent's are on.
       for (GameObject* o : e.liveObjects()) {
-        if (o->activeInHierarchy() && e.isUI(*o)) {
+        if (o->activeInHierarchy() && BackendAccess::isUI(e, *o)) {
           EXPECT_TRUE(seen.count(o)) << o->name << " is missing";
         }
       }

@@ -130,7 +130,7 @@ TEST_F(DrawerFixture, AFrameThatLooksTheSameIsNotDrawnAgain) {
 
   GameObject* sprite = nullptr;
   for (GameObject* o : e.liveObjects())
-    if (!e.isUI(*o) && o->activeInHierarchy() && o->getComponent<SpriteRenderer>()) sprite = o;
+    if (!BackendAccess::isUI(e, *o) && o->activeInHierarchy() && o->getComponent<SpriteRenderer>()) sprite = o;
   ASSERT_NE(sprite, nullptr);
   sprite->position.x += 0.5f;
   EXPECT_TRUE(drawer_->drawIfChanged(e)) << "a moved picture";

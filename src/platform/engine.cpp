@@ -579,6 +579,8 @@ void Engine::playSound(const std::string& name) {
   if (soundSink_ && !path.empty()) soundSink_(path);
 }
 
+nlohmann::json BackendAccess::dumpScene(const Engine& e) { return e.dumpScene(); }
+
 nlohmann::json Engine::dumpScene() const {
   auto objs = nlohmann::json::array();
   for (auto& op : objects_) {

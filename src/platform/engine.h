@@ -118,10 +118,6 @@ class Engine {
   // next. Headless runs and tests step every frame whatever is asked.
   void requestFrame() { frameWantedIn_ = 0; }
   void requestFrameIn(double seconds);
-  // Seconds of engine time until a frame is wanted: 0 for at once, infinity when only input can ask. Besides
-  // the asks, a sequence asks by its wait, and so do a scene change or load under way, components waiting
-  // for awake(), an object shown or hidden, held touches or buttons, and the first frame.
-  double secondsUntilFrameWanted() const;
   void awakePending();
   void startCoroutine(Component& owner, Task task);
 
@@ -135,14 +131,9 @@ class Engine {
   // UI canvas: a reference of 1080 x 1920 units, scaled to fit the screen's shorter fit.
   float canvasScale() const;
   Vec2 canvasSize() const;
-  bool isUI(const GameObject& o) const { return o.getComponent<UIRect>() != nullptr; }
   ScreenRect screenRectOf(const GameObject& o) const;
-  // Screen centre of a UI widget or of a world object.
-  std::optional<Vec2> screenCenterOf(const GameObject& o) const;
   // Topmost active widget at a pixel that takes touches (button, toggle or blocking image).
   GameObject* uiTargetAt(Vec2 pixel) const;
-  // Clicks whatever widget is topmost at the pixel; true if a button or toggle took it.
-  bool uiClickAt(Vec2 pixel);
   // A scene switch is queued or a background load is running.
   bool sceneChangePending() const { return pendingScene_.has_value() || (async_ && !async_->isDone); }
   // A UI object and its rectangle on the screen, as BackendAccess::uiLayout lists them.
@@ -152,9 +143,6 @@ class Engine {
   };
 
   void playSound(const std::string& name);
-
-  // The live scene as JSON: objects with name, tag, active flags, position and what they show.
-  nlohmann::json dumpScene() const;
 
  private:
   friend class GameObject;  // marks awake() due when a component is added, and asks for a frame when shown or hidden
@@ -168,6 +156,17 @@ class Engine {
   // the screen, laid out in the same walk: a parent's rectangle is worked out once for all its children.
   std::vector<UIPlacement> uiLayout() const;
   std::function<void(const std::string& soundFile)> soundSink_;  // the backend's player
+  // Seconds of engine time until a frame is wanted: 0 for at once, infinity when only input can ask. Besides
+  // the asks, a sequence asks by its wait, and so do a scene change or load under way, components waiting
+  // for awake(), an object shown or hidden, held touches or buttons, and the first frame.
+  double secondsUntilFrameWanted() const;
+  bool isUI(const GameObject& o) const { return o.getComponent<UIRect>() != nullptr; }
+  // Screen centre of a UI widget or of a world object.
+  std::optional<Vec2> screenCenterOf(const GameObject& o) const;
+  // Clicks whatever widget is topmost at the pixel; true if a button or toggle took it.
+  bool uiClickAt(Vec2 pixel);
+  // The live scene as JSON: objects with name, tag, active flags, position and what they show.
+  nlohmann::json dumpScene() const;
 
   // Roots on this UI layer or above are overlays (advert views): a gesture that begins on one is theirs alone,
   // and the scene's components see no pointer until it ends.
@@ -218,9 +217,15 @@ class Engine {
   bool overlayGesture() const;  // some press under way began on an overlay
 };
 
-// What a window backend uses of an engine beyond the screens' surface: the UI laid out for drawing, the
-// world's scale for painting, the text field that takes typing, and the player that sounds go to.
+// What the backends and the frame loop use of an engine beyond the screens' surface: the UI laid out for
+// drawing, the world's scale for painting, the text field that takes typing, the player that sounds go to,
+// when the next frame is wanted, clicks at a widget (input scripts) and the scene dump.
 struct BackendAccess {
+  static double secondsUntilFrameWanted(const Engine& e) { return e.secondsUntilFrameWanted(); }
+  static bool isUI(const Engine& e, const GameObject& o) { return e.isUI(o); }
+  static std::optional<Vec2> screenCenterOf(const Engine& e, const GameObject& o) { return e.screenCenterOf(o); }
+  static bool uiClickAt(Engine& e, Vec2 pixel) { return e.uiClickAt(pixel); }
+  static nlohmann::json dumpScene(const Engine& e);
   static std::vector<Engine::UIPlacement> uiLayout(const Engine& e) { return e.uiLayout(); }
   static float pixelsPerUnitAt(const Engine& e, Vec3 p) { return e.pixelsPerUnitAt(p); }
   // The window turns text input on while a text field has the focus.

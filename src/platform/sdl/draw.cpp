@@ -891,7 +891,7 @@ void SceneDrawer::drawWorld(const Engine& engine) {
   };
   std::vector<Item> items;
   for (GameObject* o : engine.liveObjects()) {
-    if (engine.isUI(*o) || !o->activeInHierarchy()) continue;
+    if (BackendAccess::isUI(engine, *o) || !o->activeInHierarchy()) continue;
     if (auto* s = o->getComponent<SpriteRenderer>()) items.push_back({s->sortingOrder, kSprite, o});
     if (auto* l = o->getComponent<LineRenderer>()) items.push_back({l->sortingOrder, kLine, o});
     if (auto* p = o->getComponent<ParticleRenderer>()) items.push_back({p->sortingOrder, kParticles, o});
