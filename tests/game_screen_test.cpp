@@ -99,7 +99,8 @@ TEST_F(ScreenFixture, ShowHintCheckOffersAHintOnlyWhenThereIsOne) {
 TEST_F(ScreenFixture, UsingAHintFromThePopupDrawsTheHintAndUnblocks) {
   open(1, 1, 3);
   call("ShowHintCheck");
-  ASSERT_TRUE(BackendAccess::uiClickAt(*h->engine, *BackendAccess::screenCenterOf(*h->engine, *h->engine->find("UseHintButton"))));
+  ASSERT_TRUE(BackendAccess::uiClickAt(*h->engine,
+                                       *BackendAccess::screenCenterOf(*h->engine, *h->engine->find("UseHintButton"))));
   EXPECT_NE(h->engine->find("ObjectHintLine"), nullptr);
   EXPECT_EQ(s().hints, 2);
   EXPECT_FALSE(gc->isStop);

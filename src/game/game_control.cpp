@@ -176,12 +176,12 @@ void GameControl::showTutorialHand() {
   Settings& s = settings();
   if (!TutorialHand || s.SelectedPack != 1 || s.SelectedLevel != 1 || engine().findAny("TutorialHand")) return;
   if (completedInAllPacks() > 0) return;  // a player who has completed any level knows how to play
-  GameObject& hand = engine().instantiate(TutorialHand, Grid::square(Dimension).cellCenter(solutionCells(CurrentLevelData)[0]),
+  const Grid grid = Grid::square(Dimension);
+  GameObject& hand = engine().instantiate(TutorialHand, grid.cellCenter(solutionCells(CurrentLevelData)[0]),
                                           gameObject().rotation);
   hand.name = "TutorialHand";
   if (auto* motion = hand.getComponent<tw::TutorialHand>()) {
     motion->route.clear();
-    const Grid grid = Grid::square(Dimension);
     for (int cell : tutorialCells(solutionCells(CurrentLevelData))) motion->route.push_back(grid.cellCenter(cell));
   }
 }
