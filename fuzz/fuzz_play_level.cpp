@@ -82,8 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tw::GameControl& gc = game.openLevel();
 
   // The line as the screen reads it (a byte-order mark before the text skipped, a carriage return kept).
-  std::vector<std::string> lines = tw::splitLines(tw::withoutByteOrderMark(in));
-  const std::string line = level <= static_cast<int>(lines.size()) ? lines[level - 1] : "";
+  const std::vector<std::string_view> lines = tw::textLines(tw::withoutByteOrderMark(in),
+                                                            {.keepCarriageReturns = true, .keepEmptyLast = true});
+  const std::string line(level <= static_cast<int>(lines.size()) ? lines[level - 1] : "");
   const tw::content::ParsedLevel parsed = tw::content::parseLevel(tw::withoutLineEnd(line));
   // The board the screen lays out of it (a byte-order mark before the line skipped), or why there is none.
   const tw::play::PlayableLine playable = tw::play::playableLevelLine(line);

@@ -126,8 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       case Kind::Click: {
         tw::GameObject* o = engine.find(c->name);
-        fuzz::require(!o || !engine.screenCenterOf(*o), "only a missing object or one off the screen stops a click",
-                      c->name);
+        fuzz::require(!o || !tw::BackendAccess::screenCenterOf(engine, *o),
+                      "only a missing object or one off the screen stops a click", c->name);
         break;
       }
       case Kind::Type: {

@@ -53,7 +53,7 @@ class AdsClient_ : public ::testing::Test {
   bool shown(const char* name) const { return e.find(name) != nullptr; }
   bool click(const char* name) {
     GameObject* o = e.find(name);
-    return o && e.uiClickAt(e.screenRectOf(*o).center());
+    return o && BackendAccess::uiClickAt(e, e.screenRectOf(*o).center());
   }
   std::shared_ptr<BannerView> banner(const std::string& unit = "b") {
     auto b = client->CreateBanner(unit, AdSize::SmartBanner, AdPosition::Bottom);
@@ -305,10 +305,10 @@ TEST_F(AdsClientInterstitial, TheCardIsAboveTheSceneAndTakesItsTouches) {
   e.loadScene("Busy");
   pump(1);
   a->Show();
-  e.uiClickAt({270, 540});
+  BackendAccess::uiClickAt(e, {270, 540});
   EXPECT_EQ(sceneClicks, 0);
   ASSERT_TRUE(click(vantor::kInterstitialClose));
-  e.uiClickAt({270, 540});
+  BackendAccess::uiClickAt(e, {270, 540});
   EXPECT_EQ(sceneClicks, 1);
 }
 

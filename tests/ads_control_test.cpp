@@ -52,7 +52,7 @@ class AdsRun {
   bool shown(const std::string& name) { return e().find(name) != nullptr; }
   bool click(const std::string& name) {
     GameObject* o = e().find(name);
-    return o && e().uiClickAt(e().screenRectOf(*o).center());
+    return o && BackendAccess::uiClickAt(e(), e().screenRectOf(*o).center());
   }
   int savedHints() { return loadSaveFile(savePath(h.data.path())).record.hints; }
   // Steps until `line` is logged; false if it is not within `limit` seconds.

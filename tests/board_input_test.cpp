@@ -1,5 +1,5 @@
 // The board screens' one pointer reading: which frames of a gesture a board sees, from touches and from the
-// mouse, and the cell under the object a screen hits.
+// mouse.
 #include "ui/board_input.h"
 
 #include <gtest/gtest.h>
@@ -82,22 +82,6 @@ TEST_F(BoardInputTest, ABoardSeesOnlyTheGesturesThatBeganOnIt) {
       {"a click within one frame", {mouse(false, true, true), mouse(false, false, false)}, "du -"},
   };
   for (const Case& c : cases) EXPECT_EQ(play(c.frames), c.seen) << c.what;
-}
-
-TEST_F(BoardInputTest, TheCellIsTheGridCellUnderTheHitObject) {
-  Engine& e = *h.engine;
-  const Grid grid = Grid::square(3);
-  for (int k = 0; k < 9; ++k) {
-    GameObject* dot = e.find("Dot" + std::to_string(k));
-    if (!dot) continue;  // a hole
-    const auto pixel = e.worldToScreen(grid.cellCenter(k) + Vec3{0.3f, -0.3f, 0});
-    ASSERT_TRUE(pixel);
-    EXPECT_EQ(boardCellAt(e, grid, *pixel, BoardHit::Point), k);
-  }
-  EXPECT_EQ(boardCellOf(grid, nullptr), std::nullopt);
-  GameObject& off = e.createObject("Off");
-  off.position = {5, 0, 0};
-  EXPECT_EQ(boardCellOf(grid, &off), std::nullopt) << "an object off the grid is on no cell";
 }
 
 }  // namespace

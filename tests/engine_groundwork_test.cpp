@@ -17,13 +17,6 @@ struct Groundwork : ::testing::Test {
     loop.beforeStep = std::move(input);
     runFrames(e, loop);
   }
-  GameObject& box(const std::string& name, Vec3 at, const std::string& tag = "") {
-    GameObject& o = e.createObject(name);
-    o.position = at;
-    o.tag = tag;
-    o.addComponent<BoxCollider2D>().size = {1, 1};
-    return o;
-  }
 };
 
 TEST_F(Groundwork, AHandleReadsAsNullOnceItsObjectIsQueuedOrGone) {
@@ -51,22 +44,6 @@ TEST_F(Groundwork, ARefToAComponentFollowsItsObject) {
   EXPECT_EQ(t.text, "set through the ref");
   e.destroy(&o);
   EXPECT_EQ(ref.get(), nullptr);
-}
-
-// A tile drawn above the square it sits on: both queries give the tile; a tag filter gives the square.
-TEST_F(Groundwork, PointQueriesAndRayCastsOrderByDistanceThenZThenAge) {
-  GameObject& tile = box("tile", {0, 0, -1}, "middle");
-  GameObject& square = box("square", {0, 0, 0}, "square");  // newer, but further from the camera
-  EXPECT_EQ(e.overlapPoint2D({0, 0}), &tile);
-  auto ray = e.raycast2D({0, 0}, {0, -1}, 0.01f);
-  ASSERT_TRUE(ray);
-  EXPECT_EQ(ray->object, &tile);
-  EXPECT_EQ(e.overlapPoint2D({0, 0}, "square"), &square);
-  EXPECT_EQ(e.raycast2D({0, 0}, {1, 0}, 5, "square")->object, &square);
-  GameObject& same = box("same-z", {0, 0, -1});
-  EXPECT_EQ(e.overlapPoint2D({0, 0}), &same) << "equal z: the newest";
-  GameObject& near = box("nearer", {-3, 0, 5});
-  EXPECT_EQ(e.raycast2D({-5, 0}, {1, 0}, 10)->object, &near) << "nearest along the ray wins over z";
 }
 
 TEST_F(Groundwork, ATextFieldTakesAClickTypingBackspaceAndLeavesOnAPressElsewhere) {
@@ -124,11 +101,11 @@ TEST_F(Groundwork, AButtonRunsItsOperationLikeACall) {
   UIButton& b = o.addComponent<UIButton>();
   b.operation = "GoToSelectLevel";
   b.operationArg = "3";
-  ASSERT_TRUE(e.uiClickAt(e.screenRectOf(o).center()));
+  ASSERT_TRUE(BackendAccess::uiClickAt(e, e.screenRectOf(o).center()));
   e.callOperation("GoToSelectLevel", "3");
   EXPECT_EQ(ran, (std::vector<std::string>{"go 3", "go 3"}));
   b.operation = "Missing";
-  e.uiClickAt(e.screenRectOf(o).center());
+  BackendAccess::uiClickAt(e, e.screenRectOf(o).center());
   EXPECT_TRUE(e.log.contains("Button PackButton3: no operation Missing"));
 }
 

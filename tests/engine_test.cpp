@@ -231,30 +231,23 @@ TEST_F(EngineTest, PerspectiveCameraShrinksFartherThings) {
   auto& c = cam.addComponent<Camera>();
   c.orthographic = false;
   c.fieldOfView = 60;
-  EXPECT_GT(e.pixelsPerUnitAt({0, 0, -5}), e.pixelsPerUnitAt({0, 0, 0}));
+  EXPECT_GT(BackendAccess::pixelsPerUnitAt(e, {0, 0, -5}), BackendAccess::pixelsPerUnitAt(e, {0, 0, 0}));
   EXPECT_FALSE(e.worldToScreen({0, 0, -11}).has_value());  // behind the camera
   Vec3 w = e.screenToWorld(*e.worldToScreen({1.5f, -2, 0}));
   EXPECT_NEAR(w.x, 1.5f, 1e-4);
   EXPECT_NEAR(w.y, -2, 1e-4);
 }
 
-TEST_F(EngineTest, PointQueryAndCastsHitBoxes) {
+TEST_F(EngineTest, LineCastsHitBoxes) {
   GameObject& box = e.createObject("box");
   box.position = {2, 1, 0};
-  box.addComponent<BoxCollider2D>().size = {1, 1};
   box.addComponent<BoxCollider>().size = {1, 1, 1};
-  EXPECT_EQ(e.overlapPoint2D({2.4f, 1.4f}), &box);
-  EXPECT_EQ(e.overlapPoint2D({2.6f, 1}), nullptr);
-  auto ray = e.raycast2D({0, 1}, {1, 0}, 10);
-  ASSERT_TRUE(ray);
-  EXPECT_NEAR(ray->distance, 1.5f, 1e-5);
-  EXPECT_FALSE(e.raycast2D({0, 1}, {-1, 0}, 10));
   auto line = e.linecast3D({2, 1, -5}, {2, 1, 5});
   ASSERT_TRUE(line);
   EXPECT_NEAR(line->point.z, -0.5f, 1e-5);
   EXPECT_FALSE(e.linecast3D({0, 0, -5}, {0, 0, 5}));
   box.setActive(false);
-  EXPECT_EQ(e.overlapPoint2D({2, 1}), nullptr);
+  EXPECT_FALSE(e.linecast3D({2, 1, -5}, {2, 1, 5}));
 }
 
 TEST_F(EngineTest, ClickReachesTheTopmostWidgetAndBlockersSwallowIt) {
@@ -267,7 +260,7 @@ TEST_F(EngineTest, ClickReachesTheTopmostWidgetAndBlockersSwallowIt) {
   b.addComponent<UIButton>().onClick.push_back([&] { ++under; });
   Vec2 center = e.screenRectOf(b).center();
   EXPECT_FLOAT_EQ(center.x, 270);
-  EXPECT_TRUE(e.uiClickAt(center));
+  EXPECT_TRUE(BackendAccess::uiClickAt(e, center));
   EXPECT_EQ(under, 1);
 
   GameObject& top = e.createObject("Popup");
@@ -275,15 +268,15 @@ TEST_F(EngineTest, ClickReachesTheTopmostWidgetAndBlockersSwallowIt) {
   tr.stretch = true;
   tr.layer = 1;
   top.addComponent<UIImage>().raycastTarget = true;
-  EXPECT_FALSE(e.uiClickAt(center));
+  EXPECT_FALSE(BackendAccess::uiClickAt(e, center));
   EXPECT_EQ(under, 1);
   GameObject& ok = e.createObject("Ok", &top);
   ok.addComponent<UIRect>().size = {100, 100};
   ok.addComponent<UIButton>().onClick.push_back([&] { ++over; });
-  EXPECT_TRUE(e.uiClickAt(center));
+  EXPECT_TRUE(BackendAccess::uiClickAt(e, center));
   EXPECT_EQ(over, 1);
   top.setActive(false);
-  EXPECT_TRUE(e.uiClickAt(center));
+  EXPECT_TRUE(BackendAccess::uiClickAt(e, center));
   EXPECT_EQ(under, 2);
 }
 
@@ -318,7 +311,7 @@ TEST_F(EngineTest, TogglesFlipAndTellListeners) {
   tg.offSprite = "off";
   std::vector<bool> seen;
   tg.onValueChanged.push_back([&](bool v) { seen.push_back(v); });
-  e.uiClickAt(e.screenRectOf(t).center());
+  BackendAccess::uiClickAt(e, e.screenRectOf(t).center());
   EXPECT_FALSE(tg.isOn);
   EXPECT_EQ(t.component<UIImage>().sprite, "off");
   tg.setIsOnWithoutNotify(true);
@@ -334,7 +327,7 @@ TEST_F(EngineTest, DumpListsLiveObjectsWithWhatTheyShow) {
   lr.points = {{1, 2, 0}};
   lr.startColor = {0, 0.478f, 1, 0.6f};
   e.destroy(&e.createObject("Gone"));
-  auto j = e.dumpScene();
+  auto j = BackendAccess::dumpScene(e);
   ASSERT_EQ(j["objects"].size(), 2u);
   EXPECT_EQ(j["objects"][0]["text"], "L7");
   EXPECT_EQ(j["objects"][1]["line"]["points"][0][1], 2.0);

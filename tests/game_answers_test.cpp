@@ -38,7 +38,7 @@ struct Answers : ::testing::Test {
   void tap(const std::string& name) {
     GameObject* o = e().find(name);
     ASSERT_NE(o, nullptr) << name;
-    e().uiClickAt(e().screenRectOf(*o).center());
+    BackendAccess::uiClickAt(e(), e().screenRectOf(*o).center());
     h->frames(1);
   }
 };

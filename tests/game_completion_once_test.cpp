@@ -53,7 +53,7 @@ TEST(CompletionOnce, StartingALevelFromTheGridAndGoingBackKeepsTheLoadAlive) {
   for (const char* name : {"StartButton", "PackButton1", "Level (1)"}) {
     GameObject* o = h.engine->find(name);
     ASSERT_NE(o, nullptr) << name;
-    Vec2 c = *h.engine->screenCenterOf(*o);
+    Vec2 c = *BackendAccess::screenCenterOf(*h.engine, *o);
     h.touchPixel(TouchPhase::Began, c);
     h.touchPixel(TouchPhase::Ended, c);
   }
@@ -61,7 +61,7 @@ TEST(CompletionOnce, StartingALevelFromTheGridAndGoingBackKeepsTheLoadAlive) {
   ASSERT_EQ(h.engine->sceneName(), "Game3D");
   GameObject* back = h.engine->find("BackButton");
   ASSERT_NE(back, nullptr);
-  Vec2 c = *h.engine->screenCenterOf(*back);
+  Vec2 c = *BackendAccess::screenCenterOf(*h.engine, *back);
   h.touchPixel(TouchPhase::Began, c);
   h.touchPixel(TouchPhase::Ended, c);
   h.frames(60);

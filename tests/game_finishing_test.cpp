@@ -62,7 +62,7 @@ struct Finishing : ::testing::Test {
   // popup's button (or a script's `call`) would run it.
   void tap(const std::string& name) {
     if (GameObject* o = e().find(name)) {
-      e().uiClickAt(e().screenRectOf(*o).center());
+      BackendAccess::uiClickAt(e(), e().screenRectOf(*o).center());
     } else {
       e().callOperation(name);
     }
@@ -286,7 +286,7 @@ TEST(NoBoard, TheHintAndSolveButtonsDoNothingWhereTheLevelIsMissing) {
   Engine& e = *h.engine;
   ASSERT_NE(e.find("LevelMissingText"), nullptr);
   for (const char* name : {"HintButton", "AutoSolvingButton"}) {
-    e.uiClickAt(e.screenRectOf(*e.find(name)).center());
+    BackendAccess::uiClickAt(e, e.screenRectOf(*e.find(name)).center());
     EXPECT_FALSE(e.findAny(name)->component<UIButton>().interactable) << name;
   }
   for (const char* op : {"ShowHintCheck", "UseLineHint", "AutoSolvingCheck", "AutoSolving"})
@@ -298,7 +298,7 @@ TEST(NoBoard, TheHintAndSolveButtonsDoNothingWhereTheLevelIsMissing) {
   EXPECT_EQ(h.settings().hints, 3);
   EXPECT_FALSE(GameControl::control->isStop);
   // The bottom bar still takes the player elsewhere.
-  e.uiClickAt(e.screenRectOf(*e.find("NextButton")).center());
+  BackendAccess::uiClickAt(e, e.screenRectOf(*e.find("NextButton")).center());
   h.frames(2);
   EXPECT_EQ(h.settings().SelectedLevel, 2);
 }

@@ -99,7 +99,8 @@ TEST_F(ScreenFixture, ShowHintCheckOffersAHintOnlyWhenThereIsOne) {
 TEST_F(ScreenFixture, UsingAHintFromThePopupDrawsTheHintAndUnblocks) {
   open(1, 1, 3);
   call("ShowHintCheck");
-  ASSERT_TRUE(h->engine->uiClickAt(*h->engine->screenCenterOf(*h->engine->find("UseHintButton"))));
+  ASSERT_TRUE(BackendAccess::uiClickAt(*h->engine,
+                                       *BackendAccess::screenCenterOf(*h->engine, *h->engine->find("UseHintButton"))));
   EXPECT_NE(h->engine->find("ObjectHintLine"), nullptr);
   EXPECT_EQ(s().hints, 2);
   EXPECT_FALSE(gc->isStop);
@@ -139,7 +140,7 @@ TEST_F(ScreenFixture, SoundsPlayOnlyWhileSoundIsOn) {
   EXPECT_TRUE(h->engine->playedSounds.empty());
   auto* toggle = h->engine->findAny("SoundSetting");
   EXPECT_FALSE(toggle->component<UIToggle>().isOn);
-  h->engine->uiClickAt(*h->engine->screenCenterOf(*toggle));
+  BackendAccess::uiClickAt(*h->engine, *BackendAccess::screenCenterOf(*h->engine, *toggle));
   EXPECT_TRUE(s().IsSoundEnable);
   call("PlayClickSound");
   EXPECT_EQ(h->engine->playedSounds.back(), "Click");

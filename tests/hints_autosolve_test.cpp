@@ -36,7 +36,7 @@ struct Paid : ::testing::Test {
     e().callOperation("ShowHintCheck");
     h.frames(1);
     if (GameObject* yes = e().find("UseHintButton")) {
-      e().uiClickAt(e().screenRectOf(*yes).center());
+      BackendAccess::uiClickAt(e(), e().screenRectOf(*yes).center());
       h.frames(1);
     }
   }
@@ -78,7 +78,7 @@ TEST_F(Paid, AutoSolvingAOneStrokeLevelCompletesItLikeTheDrawnPath) {
   h.frames(1);
   GameObject* yes = e().find("AutoSolvingButtonYes");
   ASSERT_NE(yes, nullptr);
-  e().uiClickAt(e().screenRectOf(*yes).center());
+  BackendAccess::uiClickAt(e(), e().screenRectOf(*yes).center());
   h.frames(1);
   EXPECT_EQ(s().hints, 3);  // charged only once the replay has completed the level
   h.frames(600);

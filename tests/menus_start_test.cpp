@@ -63,7 +63,7 @@ class StartScreen : public ::testing::Test {
   void tap(const std::string& name) {
     GameObject* o = e().find(name);
     ASSERT_NE(o, nullptr) << name;
-    Vec2 c = *e().screenCenterOf(*o);
+    Vec2 c = *BackendAccess::screenCenterOf(e(), *o);
     h->touchPixel(TouchPhase::Began, c);
     h->touchPixel(TouchPhase::Ended, c);
   }

@@ -84,11 +84,11 @@ struct StillEngine : ::testing::Test {
 
 TEST_F(StillEngine, ASceneThatMovesNothingAsksForNothingAfterItsFirstFrames) {
   e.createObject("plain").addComponent<UIText>().text = "still";
-  EXPECT_EQ(e.secondsUntilFrameWanted(), 0) << "the first frame is always wanted";
+  EXPECT_EQ(BackendAccess::secondsUntilFrameWanted(e), 0) << "the first frame is always wanted";
   frames(1);
-  EXPECT_EQ(e.secondsUntilFrameWanted(), kNever);
+  EXPECT_EQ(BackendAccess::secondsUntilFrameWanted(e), kNever);
   frames(3);
-  EXPECT_EQ(e.secondsUntilFrameWanted(), kNever);
+  EXPECT_EQ(BackendAccess::secondsUntilFrameWanted(e), kNever);
 }
 
 // Each case sets something up, runs one frame, and reads what the engine then wants.
@@ -128,7 +128,7 @@ TEST_F(StillEngine, EachKindOfAskWantsTheFrameItNeeds) {
     frames(2);
     c.setUp(*this);
     e.step();  // stepped directly: the loop would reset the held input
-    double wanted = e.secondsUntilFrameWanted();
+    double wanted = BackendAccess::secondsUntilFrameWanted(e);
     if (std::isinf(c.wanted)) EXPECT_EQ(wanted, kNever);
     else EXPECT_NEAR(wanted, c.wanted, 1e-3);
   }
@@ -137,22 +137,22 @@ TEST_F(StillEngine, EachKindOfAskWantsTheFrameItNeeds) {
 TEST_F(StillEngine, ASequenceTimerCountsDownWithTheFramesAndEndsTheAsk) {
   running([] { return waitFor(0.5); });
   frames(1);
-  EXPECT_NEAR(e.secondsUntilFrameWanted(), 0.5, 1e-3);
+  EXPECT_NEAR(BackendAccess::secondsUntilFrameWanted(e), 0.5, 1e-3);
   frames(12);  // 0.2 s
-  EXPECT_NEAR(e.secondsUntilFrameWanted(), 0.3, 1e-3);
+  EXPECT_NEAR(BackendAccess::secondsUntilFrameWanted(e), 0.3, 1e-3);
   frames(18);
-  EXPECT_EQ(e.secondsUntilFrameWanted(), kNever) << "the sequence is over";
+  EXPECT_EQ(BackendAccess::secondsUntilFrameWanted(e), kNever) << "the sequence is over";
 }
 
 TEST_F(StillEngine, AnAskLastsForTheNextFrameOnly) {
   auto& a = e.createObject("a").addComponent<Asker>();
   a.frames = 2;
   frames(1);
-  EXPECT_EQ(e.secondsUntilFrameWanted(), 0);
+  EXPECT_EQ(BackendAccess::secondsUntilFrameWanted(e), 0);
   frames(1);
-  EXPECT_EQ(e.secondsUntilFrameWanted(), 0);
+  EXPECT_EQ(BackendAccess::secondsUntilFrameWanted(e), 0);
   frames(1);
-  EXPECT_EQ(e.secondsUntilFrameWanted(), kNever);
+  EXPECT_EQ(BackendAccess::secondsUntilFrameWanted(e), kNever);
 }
 
 // A backend that counts frames and records each wait it is asked for.
@@ -218,7 +218,7 @@ TEST_F(StillEngine, TheOneFrameStepStopsWhereTheLoopWouldAndWaitsOnlyWhenStill) 
 struct Screens : ::testing::Test {
   std::unique_ptr<test::EngineHarness> h = std::make_unique<test::EngineHarness>(540, 1080, "sim");
   Engine& e() { return *h->engine; }
-  double wanted() { return e().secondsUntilFrameWanted(); }
+  double wanted() { return BackendAccess::secondsUntilFrameWanted(e()); }
   // Frames for `seconds`; true when every one of them asked for the next.
   bool askedThroughout(double seconds) {
     bool all = true;

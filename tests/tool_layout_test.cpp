@@ -138,7 +138,7 @@ TEST_P(LinkScreenWithBanner, EveryBottomRowCellTakesTapsAtItsCentreAndLowerEdge)
         SCOPED_TRACE("cell " + std::to_string(k) + " at " + std::to_string(p.x) + "," + std::to_string(p.y));
         EXPECT_EQ(e.uiTargetAt(p), nullptr);
         if (c.n == 0) {
-          EXPECT_EQ(boardCellAt(e, grid, p, BoardHit::RayDown), k);
+          EXPECT_EQ(grid.cellBelow(e.screenToWorld(p)), k);
           continue;
         }
         // A setup tap puts the selection on the cell; the next tap there takes it away again.

@@ -19,7 +19,7 @@ TEST(UILayout, EachWidgetGetsTheRectangleItsOwnLookupGivesInDrawingOrder) {
       harness.open(scene);
       harness.frames(40);  // the ad views are built and shown
       Engine& e = *harness.engine;
-      auto layout = e.uiLayout();
+      auto layout = BackendAccess::uiLayout(e);
       std::set<GameObject*> seen;
       for (const Engine::UIPlacement& p : layout) {
         ScreenRect own = e.screenRectOf(*p.object);
@@ -34,7 +34,7 @@ TEST(UILayout, EachWidgetGetsTheRectangleItsOwnLookupGivesInDrawingOrder) {
       }
       // Every shown widget is placed: those whose own flags and every parent's are on.
       for (GameObject* o : e.liveObjects()) {
-        if (o->activeInHierarchy() && e.isUI(*o)) {
+        if (o->activeInHierarchy() && BackendAccess::isUI(e, *o)) {
           EXPECT_TRUE(seen.count(o)) << o->name << " is missing";
         }
       }

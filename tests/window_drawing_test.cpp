@@ -132,7 +132,7 @@ TEST_F(DrawerFixture, AFrameThatLooksTheSameIsNotDrawnAgain) {
 
   GameObject* sprite = nullptr;
   for (GameObject* o : e.liveObjects())
-    if (!e.isUI(*o) && o->activeInHierarchy() && o->getComponent<SpriteRenderer>()) sprite = o;
+    if (!BackendAccess::isUI(e, *o) && o->activeInHierarchy() && o->getComponent<SpriteRenderer>()) sprite = o;
   ASSERT_NE(sprite, nullptr);
   sprite->position.x += 0.5f;
   EXPECT_TRUE(drawer_->drawIfChanged(e)) << "a moved picture";
@@ -250,7 +250,7 @@ TEST_F(DrawerFixture, APictureReachingPastTheScreenIsDrawnUpToEveryEdgeAndInItsP
   for (int y = 0; y < 1080; y += 7)
     for (int x = 100; x < 1080; x += 7) still.push_back(pixelAt(surface_, x, y));
   const float x0 = backdrop->position.x;
-  backdrop->position.x = x0 - 100 / e.pixelsPerUnitAt(backdrop->position);
+  backdrop->position.x = x0 - 100 / BackendAccess::pixelsPerUnitAt(e, backdrop->position);
   drawer_->draw(e);
   int same = 0, n = 0;
   for (int y = 0; y < 1080; y += 7)
@@ -297,7 +297,7 @@ TEST_F(DrawerFixture, ALineIsLaidOverTheSceneFromALayerTheSizeOfItsBoxAndTheLaye
   auto a = e.worldToScreen(from);
   ASSERT_TRUE(a.has_value());
   int y = static_cast<int>(a->y);
-  float halfWidth = line.width * e.pixelsPerUnitAt(from) / 2;
+  float halfWidth = line.width * BackendAccess::pixelsPerUnitAt(e, from) / 2;
   Uint32 onLine = pixelAt(surface_, 1070, y);
   EXPECT_GT(onLine & 0xFF, onLine >> 16) << "blue laid over the scene, up to the screen's edge";
   EXPECT_NE(onLine & 0xFF, 0xFFu) << "at half strength";
@@ -469,7 +469,7 @@ TEST_F(DrawerFixture, ALineHasRoundJoinsAndRoundEnds) {
   line.width = 1;
   line.startColor = line.endColor = {1, 1, 1, 1};
   drawer_->draw(e);
-  const float r = line.width * e.pixelsPerUnitAt(corner) / 2;
+  const float r = line.width * BackendAccess::pixelsPerUnitAt(e, corner) / 2;
   ASSERT_GT(r, 20);
   auto lit = [&](Vec3 at, float dx, float dy) {
     Vec2 p = *e.worldToScreen(at);

@@ -56,11 +56,7 @@ AdUnitIds adUnitIdsFromEnvironment() {
 }
 
 void AdControl::awake() {
-  if (control) {
-    engine().destroy(&gameObject());
-    return;
-  }
-  control.set(*this);
+  if (!control.claim(*this)) return;
   engine().dontDestroyOnLoad(gameObject());
   unitIds = adUnitIdsFromEnvironment();
   auto mode = networkMode(engine());

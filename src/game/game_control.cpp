@@ -8,6 +8,7 @@
 #include "rules/board.h"
 #include "rules/level.h"
 #include "rules/road_shuffle.h"
+#include "rules/text_lines.h"
 #include "game/camera_fit.h"
 #include "game/tutorial_hand.h"
 #include "ui/loading_bar.h"
@@ -62,11 +63,7 @@ void dimButton(GameObject* o) {
 
 void GameControl::awake() {
   pointsList.clear();
-  if (!control) {
-    control.set(*this);
-  } else if (control.get() != this) {
-    engine().destroy(&gameObject());
-  }
+  control.claim(*this);
 }
 
 void GameControl::start() {
@@ -99,7 +96,11 @@ void GameControl::CreateLineLevel() {
   Settings& s = settings();
   std::string resource = packResourceName(s.SelectedPack);
   auto text = engine().resources.text(resource);
-  leveldatabyline = text ? splitLines(*text) : std::vector<std::string>{};
+  leveldatabyline.clear();
+  // Each line as the pack holds it, its carriage return kept, and the empty piece after a final line feed.
+  if (text)
+    for (std::string_view line : textLines(*text, {.keepCarriageReturns = true, .keepEmptyLast = true}))
+      leveldatabyline.emplace_back(line);
   if (resource.empty()) {
     showLevelMissing("Pack " + std::to_string(s.SelectedPack) + " does not exist");
     return;
@@ -175,12 +176,13 @@ void GameControl::showTutorialHand() {
   Settings& s = settings();
   if (!TutorialHand || s.SelectedPack != 1 || s.SelectedLevel != 1 || engine().findAny("TutorialHand")) return;
   if (completedInAllPacks() > 0) return;  // a player who has completed any level knows how to play
-  GameObject& hand = engine().instantiate(TutorialHand, cellCenter(solutionCells(CurrentLevelData)[0], Dimension),
+  const Grid grid = Grid::square(Dimension);
+  GameObject& hand = engine().instantiate(TutorialHand, grid.cellCenter(solutionCells(CurrentLevelData)[0]),
                                           gameObject().rotation);
   hand.name = "TutorialHand";
   if (auto* motion = hand.getComponent<tw::TutorialHand>()) {
     motion->route.clear();
-    for (int cell : tutorialCells(solutionCells(CurrentLevelData))) motion->route.push_back(cellCenter(cell, Dimension));
+    for (int cell : tutorialCells(solutionCells(CurrentLevelData))) motion->route.push_back(grid.cellCenter(cell));
   }
 }
 
@@ -223,8 +225,9 @@ std::pair<float, float> GameControl::freeBand() const {
 Task GameControl::createAnim() {
   co_await waitSeconds(0.2);
   Vec3 rot = gameObject().rotation;
-  for (int i = 0; i < Dimension * Dimension; ++i)
-    if (CurrentLevelData[i] != '#') engine().instantiate(Anim[randomColor - 1], cellCenter(i, Dimension), rot);
+  const Grid grid = Grid::square(Dimension);
+  for (int i = 0; i < grid.cells; ++i)
+    if (CurrentLevelData[i] != '#') engine().instantiate(Anim[randomColor - 1], grid.cellCenter(i), rot);
   co_await waitSeconds(0.5);
 }
 
@@ -283,12 +286,12 @@ void GameControl::update() {
     return;
   }
   if (!pointer) return;
-  using Phase = play::StrokePointer::Phase;
-  const Phase phase = pointer->down ? Phase::Down : pointer->up || pointer->canceled ? Phase::Up : Phase::Move;
+  using Phase = PointerPhase;
+  const Phase phase = pointer->down ? Phase::Down : pointer->up || pointer->canceled ? Phase::Up : Phase::Moved;
   // A pointer at rest changes nothing: only a press, a move or a release is an event for the board.
-  if (phase == Phase::Move && !pointer->moving) return;
+  if (phase == Phase::Moved && !pointer->moving) return;
   const Vec3 at = engine().screenToWorld(pointer->pixel);
-  const play::StrokeStep step = play::interpret(board_, drag_, {phase, {at.x, at.y}, !pointer->mouse});
+  const play::StrokeStep step = play::interpret(board_, drag_, {{at.x, at.y, 0}, phase, !pointer->mouse});
   drag_ = step.ui;
   bool changed = false;
   for (const play::StrokeMove& move : step.moves) {
@@ -409,7 +412,8 @@ void GameControl::UseLineHint() {
   o.name = "ObjectHintLine";
   auto& lr = o.component<LineRenderer>();
   lr.points.clear();
-  for (int cell : solutionCells(CurrentLevelData)) lr.points.push_back(cellCenter(cell, Dimension));
+  const Grid grid = Grid::square(Dimension);
+  for (int cell : solutionCells(CurrentLevelData)) lr.points.push_back(grid.cellCenter(cell));
   lr.startColor = lr.endColor = Color{0.5f, 0.5f, 0.5f, 0.3f};
   lr.sortingOrder = 4;
   if (hintBoughtHere()) return;

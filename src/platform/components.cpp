@@ -57,18 +57,6 @@ void LineRenderer::dump(nlohmann::json& j) const {
 
 void ParticleRenderer::dump(nlohmann::json& j) const { j["material"] = material.name; }
 
-std::pair<Vec2, Vec2> BoxCollider2D::bounds() const {
-  const auto& o = gameObject();
-  float cx = o.position.x + offset.x, cy = o.position.y + offset.y;
-  float hw = size.x * o.scale.x / 2, hh = size.y * o.scale.y / 2;
-  return {{cx - hw, cy - hh}, {cx + hw, cy + hh}};
-}
-
-bool BoxCollider2D::contains(Vec2 p) const {
-  auto [lo, hi] = bounds();
-  return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
-}
-
 void AudioSource::play() { engine().playSound(clip); }
 
 void UIRect::dump(nlohmann::json& j) const { j["rect"] = {{"width", size.x}, {"height", size.y}}; }

@@ -67,9 +67,6 @@ class BoxCollider2D : public Component {
  public:
   Vec2 size{1, 1};
   Vec2 offset;
-  // World-space corners of the box (lower left, upper right), with the object's position and scale.
-  std::pair<Vec2, Vec2> bounds() const;
-  bool contains(Vec2 worldPoint) const;
 };
 
 class BoxCollider : public Component {

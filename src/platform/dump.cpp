@@ -10,7 +10,7 @@ namespace tw {
 
 bool writeSceneDump(Engine& engine, const std::string& path) {
   std::ofstream out(path, std::ios::trunc);
-  if (out) out << engine.dumpScene().dump(2) << '\n' << std::flush;
+  if (out) out << BackendAccess::dumpScene(engine).dump(2) << '\n' << std::flush;
   if (!out) {
     engine.log.write("Cannot write dump " + path);
     return false;

@@ -356,28 +356,6 @@ std::optional<Vec2> Engine::worldToScreen(Vec3 p) const {
 }
 
 namespace {
-// The order of every 2D query: nearer the camera (lower z) first, then the newer object.
-bool drawnAbove(const GameObject& a, const GameObject& b) {
-  if (a.position.z != b.position.z) return a.position.z < b.position.z;
-  return a.id() > b.id();
-}
-
-bool queryable(const GameObject& o, std::string_view tag) {
-  return !o.destroyed && o.activeInHierarchy() && (tag.empty() || o.tag == tag) && o.getComponent<BoxCollider2D>();
-}
-}  // namespace
-
-GameObject* Engine::overlapPoint2D(Vec2 p, std::string_view tag) const {
-  GameObject* best = nullptr;
-  for (auto& op : objects_) {
-    GameObject& o = *op;
-    if (!queryable(o, tag) || !o.getComponent<BoxCollider2D>()->contains(p)) continue;
-    if (!best || drawnAbove(o, *best)) best = &o;
-  }
-  return best;
-}
-
-namespace {
 // Slab test of a segment against an axis-aligned box; returns the entry fraction in [0, 1].
 std::optional<float> segmentBox(const float* a, const float* d, const float* lo, const float* hi, int dims) {
   float t0 = 0, t1 = 1;
@@ -395,32 +373,6 @@ std::optional<float> segmentBox(const float* a, const float* d, const float* lo,
   return t0;
 }
 }  // namespace
-
-std::optional<RayHit> Engine::raycast2D(Vec2 origin, Vec2 direction, float maxDistance, std::string_view tag) const {
-  float len = std::sqrt(direction.x * direction.x + direction.y * direction.y);
-  if (len < 1e-9f) {
-    GameObject* o = overlapPoint2D(origin, tag);
-    if (!o) return std::nullopt;
-    return RayHit{o, {origin.x, origin.y, 0}, 0};
-  }
-  float a[2] = {origin.x, origin.y};
-  float d[2] = {direction.x / len * maxDistance, direction.y / len * maxDistance};
-  constexpr float kTie = 1e-5f;  // hits this close along the ray count as one distance
-  std::optional<RayHit> best;
-  for (auto& op : objects_) {
-    GameObject& o = *op;
-    if (!queryable(o, tag)) continue;
-    auto [blo, bhi] = o.getComponent<BoxCollider2D>()->bounds();
-    float lo[2] = {blo.x, blo.y}, hi[2] = {bhi.x, bhi.y};
-    auto t = segmentBox(a, d, lo, hi, 2);
-    if (!t) continue;
-    float dist = *t * maxDistance;
-    bool nearer = !best || dist < best->distance - kTie;
-    bool tie = best && std::fabs(dist - best->distance) <= kTie && drawnAbove(o, *best->object);
-    if (nearer || tie) best = RayHit{&o, {a[0] + d[0] * *t, a[1] + d[1] * *t, 0}, dist};
-  }
-  return best;
-}
 
 std::optional<RayHit> Engine::linecast3D(Vec3 from, Vec3 to) const {
   float a[3] = {from.x, from.y, from.z};
@@ -625,8 +577,10 @@ void Engine::playSound(const std::string& name) {
   if (name.empty()) return;
   playedSounds.push_back(name);
   std::string path = resources.soundPath(name);
-  if (soundSink && !path.empty()) soundSink(path);
+  if (soundSink_ && !path.empty()) soundSink_(path);
 }
+
+nlohmann::json BackendAccess::dumpScene(const Engine& e) { return e.dumpScene(); }
 
 nlohmann::json Engine::dumpScene() const {
   auto objs = nlohmann::json::array();

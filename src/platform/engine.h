@@ -67,8 +67,7 @@ class Engine {
   std::string dataPath;        // the app's private data folder
   std::string cachePath;       // the program's cache folder (kept pictures); empty: nothing is cached
   std::string systemLanguage;  // locale name, e.g. "en_US" or "zh_TW"
-  std::function<void(const std::string& soundFile)> soundSink;  // the backend's player
-  std::vector<std::string> playedSounds;                        // names of sounds played, in order
+  std::vector<std::string> playedSounds;  // names of sounds played, in order
   std::function<void()> dataSaved;  // after the data folder's files are rewritten; the browser persists them here
   bool quitRequested = false;
   std::map<std::string, std::string> options;  // run options the app passes on, e.g. "ads" -> "sim"
@@ -122,10 +121,6 @@ class Engine {
   // next. Headless runs and tests step every frame whatever is asked.
   void requestFrame() { frameWantedIn_ = 0; }
   void requestFrameIn(double seconds);
-  // Seconds of engine time until a frame is wanted: 0 for at once, infinity when only input can ask. Besides
-  // the asks, a sequence asks by its wait, and so do a scene change or load under way, components waiting
-  // for awake(), an object shown or hidden, held touches or buttons, and the first frame.
-  double secondsUntilFrameWanted() const;
   void awakePending();
   void startCoroutine(Component& owner, Task task);
 
@@ -133,49 +128,52 @@ class Engine {
   Camera* mainCamera() const;
   Vec3 screenToWorld(Vec2 pixel) const;  // onto the plane z = 0
   std::optional<Vec2> worldToScreen(Vec3 p) const;
-  float pixelsPerUnitAt(Vec3 p) const;
-  // 2D queries: a ray cast returns the collider nearest along the ray, ties broken by the topmost z
-  // (nearest the camera, so the lowest), then the newest; a point query the topmost, then the newest.
-  // A non-empty tag limits either to objects with that tag.
-  GameObject* overlapPoint2D(Vec2 worldPoint, std::string_view tag = {}) const;
-  std::optional<RayHit> raycast2D(Vec2 origin, Vec2 direction, float maxDistance = 1e9f,
-                                  std::string_view tag = {}) const;
+  // The box collider (3D) nearest `from` that the segment from `from` to `to` meets.
   std::optional<RayHit> linecast3D(Vec3 from, Vec3 to) const;
 
   // UI canvas: a reference of 1080 x 1920 units, scaled to fit the screen's shorter fit.
   float canvasScale() const;
   Vec2 canvasSize() const;
-  bool isUI(const GameObject& o) const { return o.getComponent<UIRect>() != nullptr; }
   ScreenRect screenRectOf(const GameObject& o) const;
-  // Screen centre of a UI widget or of a world object.
-  std::optional<Vec2> screenCenterOf(const GameObject& o) const;
   // Topmost active widget at a pixel that takes touches (button, toggle or blocking image).
   GameObject* uiTargetAt(Vec2 pixel) const;
-  // Clicks whatever widget is topmost at the pixel; true if a button or toggle took it.
-  bool uiClickAt(Vec2 pixel);
-  // Roots on this UI layer or above are overlays (advert views): a gesture that begins on one is theirs alone,
-  // and the scene's components see no pointer until it ends.
-  static constexpr int kOverlayLayer = 100;
   // A scene switch is queued or a background load is running.
   bool sceneChangePending() const { return pendingScene_.has_value() || (async_ && !async_->isDone); }
-  // The text field that takes typing, if any; the window backend turns text input on while there is one.
-  UITextField* focusedTextField() const;
-  // UI objects in drawing order (parents before children, earlier roots first), each with its rectangle on
-  // the screen, laid out in the same walk: a parent's rectangle is worked out once for all its children.
+  // A UI object and its rectangle on the screen, as BackendAccess::uiLayout lists them.
   struct UIPlacement {
     GameObject* object;
     ScreenRect rect;  // pixels, origin top left
   };
-  std::vector<UIPlacement> uiLayout() const;
 
   void playSound(const std::string& name);
 
+ private:
+  friend class GameObject;  // marks awake() due when a component is added, and asks for a frame when shown or hidden
+  friend struct BackendAccess;
+
+  // Pixels per world unit at a point's depth (the camera's scale; a perspective camera's shrinks with depth).
+  float pixelsPerUnitAt(Vec3 p) const;
+  // The text field that takes typing, if any.
+  UITextField* focusedTextField() const;
+  // UI objects in drawing order (parents before children, earlier roots first), each with its rectangle on
+  // the screen, laid out in the same walk: a parent's rectangle is worked out once for all its children.
+  std::vector<UIPlacement> uiLayout() const;
+  std::function<void(const std::string& soundFile)> soundSink_;  // the backend's player
+  // Seconds of engine time until a frame is wanted: 0 for at once, infinity when only input can ask. Besides
+  // the asks, a sequence asks by its wait, and so do a scene change or load under way, components waiting
+  // for awake(), an object shown or hidden, held touches or buttons, and the first frame.
+  double secondsUntilFrameWanted() const;
+  bool isUI(const GameObject& o) const { return o.getComponent<UIRect>() != nullptr; }
+  // Screen centre of a UI widget or of a world object.
+  std::optional<Vec2> screenCenterOf(const GameObject& o) const;
+  // Clicks whatever widget is topmost at the pixel; true if a button or toggle took it.
+  bool uiClickAt(Vec2 pixel);
   // The live scene as JSON: objects with name, tag, active flags, position and what they show.
   nlohmann::json dumpScene() const;
 
- private:
-  friend class GameObject;  // marks awake() due when a component is added, and asks for a frame when shown or hidden
-
+  // Roots on this UI layer or above are overlays (advert views): a gesture that begins on one is theirs alone,
+  // and the scene's components see no pointer until it ends.
+  static constexpr int kOverlayLayer = 100;
   // A press and its release are a click only when the pointer moved at most this far between them (canvas units).
   static constexpr float kClickSlop = 30;
 
@@ -220,6 +218,24 @@ class Engine {
   static constexpr int kMousePointer = -1'000'000;
   std::map<int, PointerPress> presses_;
   bool overlayGesture() const;  // some press under way began on an overlay
+};
+
+// What the backends and the frame loop use of an engine beyond the screens' surface: the UI laid out for
+// drawing, the world's scale for painting, the text field that takes typing, the player that sounds go to,
+// when the next frame is wanted, clicks at a widget (input scripts) and the scene dump.
+struct BackendAccess {
+  static double secondsUntilFrameWanted(const Engine& e) { return e.secondsUntilFrameWanted(); }
+  static bool isUI(const Engine& e, const GameObject& o) { return e.isUI(o); }
+  static std::optional<Vec2> screenCenterOf(const Engine& e, const GameObject& o) { return e.screenCenterOf(o); }
+  static bool uiClickAt(Engine& e, Vec2 pixel) { return e.uiClickAt(pixel); }
+  static nlohmann::json dumpScene(const Engine& e);
+  static std::vector<Engine::UIPlacement> uiLayout(const Engine& e) { return e.uiLayout(); }
+  static float pixelsPerUnitAt(const Engine& e, Vec3 p) { return e.pixelsPerUnitAt(p); }
+  // The window turns text input on while a text field has the focus.
+  static UITextField* focusedTextField(const Engine& e) { return e.focusedTextField(); }
+  static void setSoundSink(Engine& e, std::function<void(const std::string& soundFile)> sink) {
+    e.soundSink_ = std::move(sink);
+  }
 };
 
 // A reference a component keeps across frames: the object's handle, asked of the engine on each use,

@@ -23,7 +23,7 @@ double FramePacer::waitAfterFrame(double now, bool heldByDisplay) {
 
 double secondsStill(const Engine& engine, const FrameLoop& loop) {
   if (!loop.waitWhenStill || !loop.backend || (loop.busy && loop.busy())) return 0;
-  return engine.secondsUntilFrameWanted();
+  return BackendAccess::secondsUntilFrameWanted(engine);
 }
 
 bool stepFrame(Engine& engine, const FrameLoop& loop) {

@@ -133,6 +133,14 @@ class ControlSlot {
   }
   void set(T& t) { ptr_ = std::static_pointer_cast<T>(t.shared_from_this()); }
   void reset() { ptr_.reset(); }
+  // A controller's awake(): `self` takes the empty slot; when another instance holds it, self's object is
+  // destroyed at the end of the frame and the answer is false.
+  bool claim(T& self) {
+    if (!get()) set(self);
+    if (get() == &self) return true;
+    self.engine().destroy(&self.gameObject());
+    return false;
+  }
   explicit operator bool() const { return get() != nullptr; }
   T* operator->() const {
     T* p = get();

@@ -1,14 +1,7 @@
 // Error wording of characters and cells, and the "Level n" lookup.
 #include "rules/basics.h"
 
-#include "rules/text_lines.h"
-
 namespace tw {
-
-std::vector<std::string> splitLines(std::string_view text) {
-  const std::vector<std::string_view> lines = textLines(text, {.keepCarriageReturns = true, .keepEmptyLast = true});
-  return {lines.begin(), lines.end()};
-}
 
 std::optional<std::size_t> findLevelRecord(const std::vector<std::string>& lines, int n) {
   const std::string want = "Level " + std::to_string(n);

@@ -32,9 +32,6 @@ inline const PackInfo* packInfo(int number) {
   return number >= 1 && number <= kPackCount ? &kPacks[number - 1] : nullptr;
 }
 
-// Kept for the screens: textLines keeping carriage returns and the empty last piece, as strings.
-std::vector<std::string> splitLines(std::string_view text);
-
 // How a character reads in an error line: 'x' when printable, else its code.
 std::string describeChar(char c);
 // "row 2 column 3" for a cell of an n x n board.

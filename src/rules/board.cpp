@@ -12,8 +12,6 @@ std::string packResourceName(int pack) {
 
 int boardDimension(std::string_view level) { return static_cast<int>(std::sqrt(static_cast<double>(level.size()))); }
 
-Vec3 cellCenter(int index, int n) { return Grid::square(n).cellCenter(index); }
-
 int startColorFrom(float v) {
   static const float bounds[] = {0.14f, 0.28f, 0.42f, 0.56f, 0.70f, 0.85f};
   for (int k = 0; k < 6; ++k)

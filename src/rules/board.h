@@ -14,14 +14,8 @@ namespace tw {
 // Text resource of pack 1 to 6; empty for any other number.
 std::string packResourceName(int pack);
 
-
 // N: the integer part of the square root of the line's length.
 int boardDimension(std::string_view level);
-
-// Kept for the screens: Grid::square(dimension).cellCenter(index).
-Vec3 cellCenter(int index, int dimension);
-
-
 
 // Start colour 1 to 7 from a uniform value in [0, 1].
 int startColorFrom(float v);

@@ -102,12 +102,15 @@ struct Grid {
   }
 };
 
-// A pointer on a board, as a board's input step reads it: the point in the board's world units (the grid's,
-// centred on the origin) and what the pointer did there.
+// A pointer on a board, as a board's input step reads it: the point in the board's world units (the grid's:
+// x right, y up, centred on the origin; z ignored), what the pointer did there, and whether it is a finger.
+// A finger may begin a press in a frame in which it slides onto the board; the mouse only in the frame its
+// button goes down.
 enum class PointerPhase { Down, Moved, Up };
 struct PointerEvent {
   Vec3 point;
   PointerPhase phase = PointerPhase::Down;
+  bool touch = false;
 };
 
 // Every cell's neighbours as `around` gives them, worked out once for a grid. A plain value: it owns its

@@ -14,26 +14,6 @@ namespace tw::road {
 
 namespace {
 
-// The neighbour that a port leads to; -1 off the board or for no port.
-int across(const Grid& g, int cell, unsigned port) {
-  switch (port) {
-    case kUp: return g.neighbour(cell, Direction::Up);
-    case kDown: return g.neighbour(cell, Direction::Down);
-    case kLeft: return g.neighbour(cell, Direction::Left);
-    case kRight: return g.neighbour(cell, Direction::Right);
-    default: return -1;
-  }
-}
-
-unsigned opposite(unsigned port) {
-  switch (port) {
-    case kUp: return kDown;
-    case kDown: return kUp;
-    case kLeft: return kRight;
-    default: return kLeft;
-  }
-}
-
 // A layout as the search tells layouts apart: four bits a cell for the codes that move ("#", "B", "HVWXYZ");
 // every other cell never changes within one search and counts as 0. Up to 64 cells.
 struct LayoutKey {
@@ -83,9 +63,9 @@ int roadWalkEnd(std::string_view layout, const Grid& g) {
   int p = start;
   unsigned port = tilePorts(layout[p]);
   for (int walked = 1; walked <= g.cells; ++walked) {
-    const int q = across(g, p, port);
+    const int q = portNeighbour(g, p, port);
     if (q < 0) return p;
-    const unsigned back = opposite(port);
+    const unsigned back = oppositePort(port);
     const unsigned ports = tilePorts(layout[q]);
     if (!(ports & back)) return p;
     const TileKind kind = tileKind(layout[q]);

@@ -35,25 +35,6 @@ int side(std::string_view layout) {
   return n * n == static_cast<int>(layout.size()) && n >= 2 && n <= 8 ? n : 0;
 }
 
-// The cell that `port` of cell p leads to; -1 off the board.
-int across(const Grid& grid, int p, unsigned port) {
-  switch (port) {
-    case kUp: return grid.neighbour(p, Direction::Up);
-    case kDown: return grid.neighbour(p, Direction::Down);
-    case kLeft: return grid.neighbour(p, Direction::Left);
-    default: return grid.neighbour(p, Direction::Right);
-  }
-}
-
-unsigned opposite(unsigned port) {
-  switch (port) {
-    case kUp: return kDown;
-    case kDown: return kUp;
-    case kLeft: return kRight;
-    default: return kLeft;
-  }
-}
-
 // "" when exactly one start and one end tile exist and the road from the start passes every road tile
 // on its way to the end.
 std::string roadProblem(std::string_view layout, int n) {
@@ -68,9 +49,9 @@ std::string roadProblem(std::string_view layout, int n) {
   int p = start, walked = 1;
   unsigned port = tilePorts(layout[p]);
   for (;;) {
-    const int q = across(Grid::square(n), p, port);
+    const int q = portNeighbour(Grid::square(n), p, port);
     if (q < 0) return "the road leaves the board at cell " + std::to_string(p);
-    const unsigned back = opposite(port);
+    const unsigned back = oppositePort(port);
     const unsigned ports = tilePorts(layout[q]);
     if (!(ports & back)) return "the road breaks between cells " + std::to_string(p) + " and " + std::to_string(q);
     ++walked;

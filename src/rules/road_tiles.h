@@ -18,6 +18,27 @@ unsigned tilePorts(char code);
 // Tag of a tile's template: "start", "end", "middle", "fixedmiddle", "blank", "fixedblank"; "" otherwise.
 std::string_view tileTag(char code);
 
+// The cell that one port of `cell` leads to; -1 off the board or for anything but one port bit.
+constexpr int portNeighbour(const Grid& g, int cell, unsigned port) {
+  switch (port) {
+    case kUp: return g.neighbour(cell, Direction::Up);
+    case kDown: return g.neighbour(cell, Direction::Down);
+    case kLeft: return g.neighbour(cell, Direction::Left);
+    case kRight: return g.neighbour(cell, Direction::Right);
+    default: return -1;
+  }
+}
+// The port that faces one port bit from the neighbour's side (up and down, left and right); 0 for anything else.
+constexpr unsigned oppositePort(unsigned port) {
+  switch (port) {
+    case kUp: return kDown;
+    case kDown: return kUp;
+    case kLeft: return kRight;
+    case kRight: return kLeft;
+    default: return 0;
+  }
+}
+
 // The port letter of one port bit: "U", "D", "L" or "R"; '#' for anything else.
 char portLetter(unsigned port);
 // The port bit of a port letter; 0 for anything else.

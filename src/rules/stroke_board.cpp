@@ -148,11 +148,12 @@ bool onPath(const StrokeBoard& board, int cell) {
 
 }  // namespace
 
-StrokeStep interpret(const StrokeBoard& board, const StrokeUi& ui, const StrokePointer& event) {
-  using Phase = StrokePointer::Phase;
+StrokeStep interpret(const StrokeBoard& board, const StrokeUi& ui, PointerEvent event) {
+  using Phase = PointerPhase;
   if (event.phase == Phase::Up) return {{}, {}};
+  const Vec2 point{event.point.x, event.point.y};
   StrokeStep step{{}, ui};
-  step.ui.last = event.point;
+  step.ui.last = point;
   // At a corner the horizontal neighbour comes first, unless only the vertical one can take the path.
   auto preferCorner = [&board](int horizontal, int vertical) {
     const bool h = isOpen(board, horizontal) && !onPath(board, horizontal);
@@ -163,20 +164,20 @@ StrokeStep interpret(const StrokeBoard& board, const StrokeUi& ui, const StrokeP
   // `withFirst`) to where it is, or only where it is when the gesture has just begun.
   auto reached = [&](bool withFirst) {
     std::vector<int> cells;
-    const Vec2 from = ui.last.value_or(event.point);
+    const Vec2 from = ui.last.value_or(point);
     if (const int first = board.grid.cellAt({from.x, from.y, 0}); withFirst && first >= 0) cells.push_back(first);
-    for (int cell : cellsCrossed(board.grid, from, event.point, preferCorner)) cells.push_back(cell);
+    for (int cell : cellsCrossed(board.grid, from, point, preferCorner)) cells.push_back(cell);
     return cells;
   };
-  if (ui.pressed && event.phase == Phase::Move) {
+  if (ui.pressed && event.phase == Phase::Moved) {
     for (int cell : reached(false)) step.moves.push_back({StrokeMove::Kind::Drag, cell});
     return step;
   }
   // A press reaches the board where the pointer goes down, or where a touch sliding onto it first meets a cell.
-  if (event.phase == Phase::Move && !event.touch) return step;
+  if (event.phase == Phase::Moved && !event.touch) return step;
   std::vector<int> cells;
   if (event.phase == Phase::Down) {
-    if (const int here = board.grid.cellAt({event.point.x, event.point.y, 0}); here >= 0) cells.push_back(here);
+    if (const int here = board.grid.cellAt(event.point); here >= 0) cells.push_back(here);
   } else {
     cells = reached(true);
   }

@@ -51,15 +51,6 @@ struct StrokeUi {
   friend bool operator==(const StrokeUi&, const StrokeUi&) = default;
 };
 
-// One pointer event in board units (world units: x right, y up, the board centred on the origin). A touch may
-// begin a press in a frame in which it moves onto the board; the mouse only in the frame its button goes down.
-struct StrokePointer {
-  enum class Phase { Down, Move, Up };
-  Phase phase = Phase::Down;
-  Vec2 point;
-  bool touch = false;
-};
-
 // What an event asks of the board: the moves to apply in order (none: the event changes nothing) and the
 // drag state after it.
 struct StrokeStep {
@@ -68,13 +59,13 @@ struct StrokeStep {
 };
 
 // Turns a pointer event into moves, changing nothing:
-// - a press (Down, or a touch's Move while no press is held) begins on the first open cell the pointer's
+// - a press (Down, or a touch's Moved while no press is held) begins on the first open cell the pointer's
 //   segment since the last event reaches: a Press there and a Drag onto it, then a Drag onto every later cell;
-// - a Move while pressed is a Drag onto each cell the segment from the last point crosses, in order;
+// - a Moved while pressed is a Drag onto each cell the segment from the last point crosses, in order;
 // - Up ends the press.
 // Cells come from the grid; a segment through a cell corner takes the horizontal neighbour first (the vertical
 // one where that is a hole or already on the path), so two cells in a row are always side by side.
-StrokeStep interpret(const StrokeBoard& board, const StrokeUi& ui, const StrokePointer& event);
+StrokeStep interpret(const StrokeBoard& board, const StrokeUi& ui, PointerEvent event);
 
 // The cells of `grid` that the segment from `from` to `to` (board units) enters, in order, without the cell
 // `from` lies in; neighbour by neighbour, a corner crossed through the cell `preferCorner` says (given the two

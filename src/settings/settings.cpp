@@ -15,13 +15,8 @@ namespace tw {
 ControlSlot<Settings> Settings::control;
 
 void Settings::awake() {
-  if (!control) {
-    engine().dontDestroyOnLoad(gameObject());
-    control.set(*this);
-  } else if (control.get() != this) {
-    engine().destroy(&gameObject());
-    return;
-  }
+  if (!control.claim(*this)) return;
+  engine().dontDestroyOnLoad(gameObject());
   SelectedPack = 1;
   SelectedLevel = 1;
   IsSoundEnable = true;

@@ -1,4 +1,4 @@
-// The board screens' pointer reading, gesture ownership and hit cells.
+// The board screens' pointer reading and gesture ownership.
 #include "ui/board_input.h"
 
 #include <algorithm>
@@ -61,20 +61,6 @@ std::optional<BoardPointer> BoardInput::read(const Engine& e) {
   std::optional<BoardPointer> mouse = readMouse(e);
   if (finger_ || !e.input.touches.empty()) return readTouch(e);
   return mouse;
-}
-
-GameObject* boardObjectAt(const Engine& e, Vec2 pixel, BoardHit how, std::string_view tag) {
-  const Vec3 w = e.screenToWorld(pixel);
-  if (how == BoardHit::Point) return e.overlapPoint2D({w.x, w.y}, tag);
-  const auto hit = e.raycast2D({w.x, w.y}, {0, -1}, 1e9f, tag);
-  return hit ? hit->object : nullptr;
-}
-
-std::optional<int> boardCellOf(const Grid& grid, const GameObject* object) {
-  if (!object) return std::nullopt;
-  const int cell = grid.cellAt(object->position);
-  if (cell < 0) return std::nullopt;
-  return cell;
 }
 
 }  // namespace tw

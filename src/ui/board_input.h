@@ -1,11 +1,9 @@
-// One way from the pointer to a board: this frame's pointer read as a touch, the rule for when a gesture
-// belongs to a widget or an advert rather than the board, and the grid cell under the board object hit.
+// One way from the pointer to a board: this frame's pointer read as a touch, and the rule for when a gesture
+// belongs to a widget or an advert rather than the board. The board's grid, not a collider, finds its cell.
 #pragma once
 #include <optional>
-#include <string_view>
 
 #include "platform/engine.h"
-#include "rules/grid.h"
 
 namespace tw {
 
@@ -43,16 +41,5 @@ class BoardInput {
   bool mouseWasHeld_ = false;
   bool mouseWentDown_ = false;
 };
-
-// How a screen finds the board object under a pixel: the topmost collider at the pixel's world point, or
-// the first one met by a ray from it straight down (so a touch above the board finds the column's cell).
-enum class BoardHit { Point, RayDown };
-GameObject* boardObjectAt(const Engine& e, Vec2 pixel, BoardHit how, std::string_view tag = {});
-// The cell of `grid` under a board object's position; nothing off the grid or for no object.
-std::optional<int> boardCellOf(const Grid& grid, const GameObject* object);
-inline std::optional<int> boardCellAt(const Engine& e, const Grid& grid, Vec2 pixel, BoardHit how,
-                                      std::string_view tag = {}) {
-  return boardCellOf(grid, boardObjectAt(e, pixel, how, tag));
-}
 
 }  // namespace tw

@@ -111,8 +111,8 @@ struct Pointer {
   StrokeBoard board;
   StrokeUi ui;
   explicit Pointer(std::string_view level) : board(strokeBoard(level)) {}
-  void event(StrokePointer::Phase phase, Vec2 at, bool touch = true) {
-    const StrokeStep step = interpret(board, ui, {phase, at, touch});
+  void event(PointerPhase phase, Vec2 at, bool touch = true) {
+    const StrokeStep step = interpret(board, ui, {{at.x, at.y, 0}, phase, touch});
     ui = step.ui;
     for (StrokeMove m : step.moves)
       if (auto next = apply(board, m)) board = *next;
@@ -165,20 +165,20 @@ TEST(StrokeInterpret, EveryCellAFlingCrossesIsTakenInOrder) {
   };
   for (const Case& c : cases) {
     Pointer p(c.level);
-    p.event(StrokePointer::Phase::Down, c.points[0]);
-    for (std::size_t i = 1; i < c.points.size(); ++i) p.event(StrokePointer::Phase::Move, c.points[i]);
+    p.event(PointerPhase::Down, c.points[0]);
+    for (std::size_t i = 1; i < c.points.size(); ++i) p.event(PointerPhase::Moved, c.points[i]);
     EXPECT_EQ(p.board.path, c.path) << c.what;
   }
 }
 
 TEST(StrokeInterpret, APressBeginsWhereThePointerFirstMeetsACell) {
-  using Phase = StrokePointer::Phase;
+  using Phase = PointerPhase;
   {
     // A touch that begins beside the board and slides onto the start and on in one frame.
     Pointer p(kOpen5);
     p.event(Phase::Down, at(5, 0, -2, 0));
     EXPECT_FALSE(p.ui.pressed);
-    p.event(Phase::Move, at(5, 2));
+    p.event(Phase::Moved, at(5, 2));
     EXPECT_TRUE(p.ui.pressed);
     EXPECT_EQ(p.board.path, (std::vector<int>{0, 1, 2}));
   }
@@ -186,7 +186,7 @@ TEST(StrokeInterpret, APressBeginsWhereThePointerFirstMeetsACell) {
     // The mouse presses only as its button goes down: moving onto the board with it held presses nothing.
     Pointer p(kOpen5);
     p.event(Phase::Down, at(5, 0, -2, 0), false);
-    p.event(Phase::Move, at(5, 2), false);
+    p.event(Phase::Moved, at(5, 2), false);
     EXPECT_FALSE(p.ui.pressed);
     EXPECT_TRUE(p.board.path.empty());
   }
@@ -194,12 +194,12 @@ TEST(StrokeInterpret, APressBeginsWhereThePointerFirstMeetsACell) {
     // A release ends the drag; the next event of another gesture starts from where it is, not from the old point.
     Pointer p(kOpen5);
     p.event(Phase::Down, at(5, 0));
-    p.event(Phase::Move, at(5, 2));
+    p.event(Phase::Moved, at(5, 2));
     p.event(Phase::Up, at(5, 2));
     EXPECT_EQ(p.ui, StrokeUi{});
-    p.event(Phase::Move, at(5, 12));
+    p.event(Phase::Moved, at(5, 12));
     EXPECT_EQ(p.board.path, (std::vector<int>{0, 1, 2})) << "a touch sliding onto a cell off the path adds nothing";
-    p.event(Phase::Move, at(5, 7));
+    p.event(Phase::Moved, at(5, 7));
     EXPECT_EQ(p.board.path, (std::vector<int>{0, 1, 2, 7}));
   }
 }
@@ -208,7 +208,7 @@ TEST(StrokeInterpret, InterpretChangesNothingItIsGiven) {
   const StrokeBoard board = *apply(*apply(strokeBoard(kOpen5), press(0)), drag(0));
   const StrokeBoard copy = board;
   const StrokeUi ui{true, at(5, 0)};
-  const StrokeStep step = interpret(board, ui, {StrokePointer::Phase::Move, at(5, 2), true});
+  const StrokeStep step = interpret(board, ui, {{at(5, 2).x, at(5, 2).y, 0}, PointerPhase::Moved, true});
   EXPECT_EQ(step.moves, (std::vector<StrokeMove>{drag(1), drag(2)}));
   EXPECT_EQ(board, copy);
   EXPECT_EQ(step.ui.last, std::optional<Vec2>(at(5, 2)));

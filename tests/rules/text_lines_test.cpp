@@ -61,13 +61,5 @@ TEST(TextLines, WithoutLineEndDropsOneCarriageReturn) {
   EXPECT_EQ(withoutLineEnd(""), "");
 }
 
-// splitLines keeps carriage returns and the empty last piece, as strings.
-TEST(TextLines, SplitLinesKeepsBothAsStrings) {
-  for (const Case& c : kCases) {
-    const std::vector<std::string> kept(c.keepBoth.begin(), c.keepBoth.end());
-    EXPECT_EQ(splitLines(c.text), kept) << shown(c.text);
-  }
-}
-
 }  // namespace
 }  // namespace tw

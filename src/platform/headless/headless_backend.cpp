@@ -81,7 +81,7 @@ void ScriptRunner::run(const ScriptCommand& c, Engine& engine, Backend& backend)
       break;
     case K::Click: {
       GameObject* o = engine.find(c.name);
-      auto center = o ? engine.screenCenterOf(*o) : std::nullopt;
+      auto center = o ? BackendAccess::screenCenterOf(engine, *o) : std::nullopt;
       if (!o) {
         fail(c, "scene '" + engine.sceneName() + "' has no live object " + c.name);
         break;
@@ -90,8 +90,8 @@ void ScriptRunner::run(const ScriptCommand& c, Engine& engine, Backend& backend)
         fail(c, "object " + c.name + " is not on the screen");
         break;
       }
-      if (engine.isUI(*o)) {
-        engine.uiClickAt(*center);
+      if (BackendAccess::isUI(engine, *o)) {
+        BackendAccess::uiClickAt(engine, *center);
       } else {
         setTouch(engine, TouchPhase::Began, *center);
         pendingReleases_.push_back({engine.frameCount + 1, *center});

@@ -626,7 +626,7 @@ void SceneDrawer::drawWorld(const Engine& engine) {
   };
   std::vector<Item> items;
   for (GameObject* o : engine.liveObjects()) {
-    if (engine.isUI(*o) || !o->activeInHierarchy()) continue;
+    if (BackendAccess::isUI(engine, *o) || !o->activeInHierarchy()) continue;
     if (auto* s = o->getComponent<SpriteRenderer>()) items.push_back({s->sortingOrder, kSprite, o});
     if (auto* l = o->getComponent<LineRenderer>()) items.push_back({l->sortingOrder, kLine, o});
     if (auto* p = o->getComponent<ParticleRenderer>()) items.push_back({p->sortingOrder, kParticles, o});
@@ -641,7 +641,7 @@ void SceneDrawer::drawWorld(const Engine& engine) {
     } else {
       auto* s = o.getComponent<SpriteRenderer>();
       auto center = engine.worldToScreen(o.position);
-      float ppu = engine.pixelsPerUnitAt(o.position);
+      float ppu = BackendAccess::pixelsPerUnitAt(engine, o.position);
       if (!center || ppu <= 0) continue;
       float w = s->size.x * o.scale.x * ppu, h = s->size.y * o.scale.y * ppu;
       if (const Picture* p = picture(engine, s->sprite, std::abs(w), std::abs(h))) {
@@ -663,7 +663,7 @@ void SceneDrawer::drawLine(const Engine& engine, const GameObject& o) {
     auto s = engine.worldToScreen(p);
     if (!s) return;
     pts.push_back({s->x, s->y});
-    radius = l->width * engine.pixelsPerUnitAt(p) / 2;
+    radius = l->width * BackendAccess::pixelsPerUnitAt(engine, p) / 2;
   }
   // The line is drawn opaque into its own layer, then laid over the scene with its alpha, so the
   // overlapping joints do not show darker. The layer covers only the line's box on the screen.
@@ -715,7 +715,7 @@ void SceneDrawer::drawParticles(const Engine& engine, const GameObject& o) {
   const Picture* spark = pr->sprite.empty() ? nullptr : picture(engine, pr->sprite, 64, 64);
   for (const Particle& p : pr->particles) {
     auto s = engine.worldToScreen(p.position);
-    float ppu = engine.pixelsPerUnitAt(p.position);
+    float ppu = BackendAccess::pixelsPerUnitAt(engine, p.position);
     if (!s || ppu <= 0) continue;
     float fade = std::clamp(1.0f - p.age / p.life, 0.0f, 1.0f);
     float size = p.size * ppu;
@@ -733,7 +733,7 @@ void SceneDrawer::drawParticles(const Engine& engine, const GameObject& o) {
 }
 
 void SceneDrawer::drawUI(const Engine& engine) {
-  for (const Engine::UIPlacement& placed : engine.uiLayout()) {
+  for (const Engine::UIPlacement& placed : BackendAccess::uiLayout(engine)) {
     GameObject* o = placed.object;
     const ScreenRect& r = placed.rect;
     if (r.x > engine.screenWidth || r.y > engine.screenHeight || r.x + r.w < 0 || r.y + r.h < 0) continue;

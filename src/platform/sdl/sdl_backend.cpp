@@ -148,10 +148,10 @@ class SdlBackend : public Backend {
     pacer_ = FramePacer(hz > 0 ? hz : 60);
     paced_ = !(engine.options.count("pacing") && engine.options.at("pacing") == "none");
     // Sound opens once the whole screen is on show; a sound asked for before that opens it.
-    engine.soundSink = [this, &engine](const std::string& file) {
+    BackendAccess::setSoundSink(engine, [this, &engine](const std::string& file) {
       openAudio(engine);
       if (audio_) play(file);
-    };
+    });
     last_ = SDL_GetPerformanceCounter();
   }
 
@@ -214,7 +214,7 @@ class SdlBackend : public Backend {
 
   // Text input (and the on-screen keyboard on phones) is on while a text field has the focus.
   void syncTextInput(const Engine& engine) {
-    bool want = engine.focusedTextField() != nullptr;
+    bool want = BackendAccess::focusedTextField(engine) != nullptr;
     if (want == textInput_) return;
     textInput_ = want;
     if (want) SDL_StartTextInput();

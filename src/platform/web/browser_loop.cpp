@@ -72,7 +72,7 @@ void runInBrowser(std::unique_ptr<Engine> engine, std::unique_ptr<Backend> backe
 // The live scene as JSON, as `trottaway --dump` writes it; the browser tests find widgets and cells with it.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tw_web_dump() {
   if (!tw::theRun) return "{}";
-  tw::theRun->dump = tw::theRun->engine->dumpScene().dump();
+  tw::theRun->dump = tw::BackendAccess::dumpScene(*tw::theRun->engine).dump();
   return tw::theRun->dump.c_str();
 }
 

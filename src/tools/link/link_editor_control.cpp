@@ -9,17 +9,6 @@ namespace tw {
 ControlSlot<Auto> Auto::control;
 ControlSlot<Create> Create::control;
 
-namespace {
-template <class T>
-void registerOnce(ControlSlot<T>& slot, T& self) {
-  if (!slot) {
-    slot.set(self);
-  } else if (slot.get() != &self) {
-    self.engine().destroy(&self.gameObject());
-  }
-}
-}  // namespace
-
 void LinkEditor::start() {
   engine().log.write(engine().dataPath);
 }
@@ -94,9 +83,7 @@ bool LinkEditor::appendRecord(std::string_view name, const std::vector<std::stri
   return link::appendEditorRecord(linkIo(engine()), name, lines).ok;
 }
 
-void Auto::awake() {
-  registerOnce(control, *this);
-}
+void Auto::awake() { control.claim(*this); }
 
 bool Auto::WriteFile() {
   const std::string board = this->board() ? this->board()->state().GameData : "";
@@ -111,9 +98,7 @@ const Prefab* Auto::setupTemplate(char value) const {
   return p ? &p : nullptr;
 }
 
-void Create::awake() {
-  registerOnce(control, *this);
-}
+void Create::awake() { control.claim(*this); }
 
 bool Create::WriteFile() {
   return writeRecord("Level");

@@ -14,13 +14,7 @@ namespace {
 constexpr int kLastLevel = 50;
 }  // namespace
 
-void CreateLevels::awake() {
-  if (!control) {
-    control.set(*this);
-  } else if (control.get() != this) {
-    engine().destroy(&gameObject());
-  }
-}
+void CreateLevels::awake() { control.claim(*this); }
 
 void CreateLevels::start() {
   if (GameObject* popup = LevelCompleted) {

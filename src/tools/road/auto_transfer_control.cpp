@@ -10,6 +10,7 @@
 #include "rules/files.h"
 #include "rules/road_runs.h"
 #include "rules/road_records.h"
+#include "rules/text_lines.h"
 
 namespace tw::road {
 
@@ -18,8 +19,7 @@ namespace {
 // The last six-line record of a batch output file: header, layout, answer, solution, raw path (the empty
 // line dropped).
 std::vector<std::string> lastRecordLines(const std::string& text) {
-  std::vector<std::string> lines = splitLines(text);
-  if (!text.empty() && text.back() == '\n') lines.pop_back();
+  const std::vector<std::string_view> lines = textLines(text, {.keepCarriageReturns = true});
   if (lines.size() < 6) return {};
   return {lines.end() - 6, lines.end() - 1};
 }

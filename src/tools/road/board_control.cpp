@@ -8,6 +8,7 @@
 #include "rules/basics.h"
 #include "rules/files.h"
 #include "rules/road_tiles.h"
+#include "rules/text_lines.h"
 #include "platform/ads_client_sim.h"
 #include "ui/board_fit.h"
 
@@ -430,9 +431,8 @@ ResourceLoader engineResources(Engine& e) {
 }
 
 FileResult appendDataFile(Engine& e, const std::string& name, std::string_view text) {
-  std::vector<std::string> lines = splitLines(text);
-  if (!text.empty() && text.back() == '\n') lines.pop_back();
-  return appendLines(e.dataPath + "/" + name, lines);
+  const std::vector<std::string_view> lines = textLines(text, {.keepCarriageReturns = true});
+  return appendLines(e.dataPath + "/" + name, std::vector<std::string>(lines.begin(), lines.end()));
 }
 
 }  // namespace tw::road
