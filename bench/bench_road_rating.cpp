@@ -1,6 +1,7 @@
 // Road rating reach: rates every record of the batch files given with the fewest-slides search at a bound
 // of layouts, and prints how many it rated exactly (and how many within three slides) and how long it took.
-// "bench_road_rating BOUND FILE..."; the collection maker uses kRatingLayouts.
+// "bench_road_rating BOUND [--known] FILE..."; the collection maker uses kRatingLayouts and, as --known does,
+// the record's own count of slides as a way known to join the road.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +19,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::size_t bound = std::strtoull(argv[1], nullptr, 10);
+  const bool known = std::string(argv[2]) == "--known";
   std::vector<tw::road::LevelRecord> records;
-  for (int i = 2; i < argc; ++i) {
+  for (int i = known ? 3 : 2; i < argc; ++i) {
     std::ifstream in(argv[i], std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -32,7 +34,7 @@ int main(int argc, char** argv) {
   for (const auto& r : records) {
     int n = 0;
     while ((n + 1) * (n + 1) <= static_cast<int>(r.layout.size())) ++n;
-    const tw::road::SlideRating rating = tw::road::rateSlides(r.layout, tw::Grid::square(n), bound);
+    const tw::road::SlideRating rating = tw::road::rateSlides(r.layout, tw::Grid::square(n), bound, known ? r.moves : -1);
     if (rating.fewest >= 0) {
       ++exact;
       slides += rating.fewest;

@@ -255,7 +255,7 @@ struct SlideSearch {
   std::string joinedLayout;
 };
 
-SlideSearch searchSlides(std::string_view layout, const Grid& g, std::size_t maxNodes) {
+SlideSearch searchSlides(std::string_view layout, const Grid& g, std::size_t maxNodes, int knownJoin) {
   SlideSearch search;
   if (g.cells < 1 || g.cells > 64 || static_cast<int>(layout.size()) != g.cells) return search;
   const Board board(layout, g);
@@ -270,6 +270,17 @@ SlideSearch searchSlides(std::string_view layout, const Grid& g, std::size_t max
   };
   const int rootBound = lowerBound(here, board);
   if (rootBound >= kFar) return search;
+  // With a known way of knownJoin slides, only layouts that may join in fewer are worth a look; when none
+  // is left, knownJoin is the fewest.
+  const int worthBelow = knownJoin >= 0 ? knownJoin : kFar;
+  auto settleByTheKnownWay = [&] {
+    search.rating.fewest = knownJoin;
+    search.rating.searched = knownJoin - 1;
+  };
+  if (rootBound >= worthBelow && !roadJoined(here, g)) {
+    settleByTheKnownWay();
+    return search;
+  }
   // Open entries by estimate, deeper first among equals, then by age: the order never depends on hashing.
   struct Open {
     int estimate, slides, node;
@@ -320,23 +331,24 @@ SlideSearch searchSlides(std::string_view layout, const Grid& g, std::size_t max
         const int bound = lowerBound(here, board);
         here[static_cast<std::size_t>(from)] = tile;
         here[static_cast<std::size_t>(empty)] = '#';
-        if (bound >= kFar) continue;
+        if (bound >= kFar || slides + bound >= worthBelow) continue;
         search.nodes.push_back({key, top.node, slides, {from, empty}});
         open.push({slides + bound, slides, static_cast<int>(search.nodes.size()) - 1});
       }
     }
   }
+  if (knownJoin >= 0) settleByTheKnownWay();
   return search;
 }
 
 }  // namespace
 
-SlideRating rateSlides(std::string_view layout, const Grid& g, std::size_t maxLayouts) {
-  return searchSlides(layout, g, maxLayouts).rating;
+SlideRating rateSlides(std::string_view layout, const Grid& g, std::size_t maxLayouts, int knownJoin) {
+  return searchSlides(layout, g, maxLayouts, knownJoin).rating;
 }
 
 std::optional<JoiningSlides> slidesToJoin(std::string_view layout, const Grid& g, std::size_t maxLayouts) {
-  const SlideSearch search = searchSlides(layout, g, maxLayouts);
+  const SlideSearch search = searchSlides(layout, g, maxLayouts, -1);
   if (search.joined < 0) return std::nullopt;
   JoiningSlides out;
   out.joined = search.joinedLayout;

@@ -33,7 +33,10 @@ struct SlideRating {
   // The fewest slides when found, else the bound the search proved: searched + 1.
   int atLeast() const { return fewest >= 0 ? fewest : searched + 1; }
 };
-SlideRating rateSlides(std::string_view layout, const Grid& g, std::size_t maxLayouts = kRatingLayouts);
+// `knownJoin`, when not -1, is a number of slides known to join the road (a record's own solution, undone):
+// the search then only looks for fewer, and when it rules them out the fewest is knownJoin.
+SlideRating rateSlides(std::string_view layout, const Grid& g, std::size_t maxLayouts = kRatingLayouts,
+                       int knownJoin = -1);
 
 // The fewest slides that join the road, oldest first, and the layout they end on; nothing when the same
 // bounded search finds none.
