@@ -141,6 +141,8 @@ struct Board {
   std::vector<int> distance;  // cells x cells, kFar where a tile never gets
   int start = -1;             // the one start cell, -1 when there is not exactly one
   unsigned startPort = 0;
+  std::vector<int> step;      // cell x 4 + port index (up, down, left, right): the neighbour, or -1
+  int firstState = -1;        // the cell after the start tile x 4 + the port the road enters it by
 
   Board(std::string_view layout, const Grid& grid) : g(grid), still(layout.size(), '\0') {
     const int n = g.cells;
@@ -151,6 +153,15 @@ struct Board {
     }
     if (start >= n) start = -1;
     if (start >= 0) startPort = tilePorts(layout[static_cast<std::size_t>(start)]);
+    constexpr unsigned kPorts[4] = {kUp, kDown, kLeft, kRight};
+    step.resize(static_cast<std::size_t>(n) * 4);
+    for (int k = 0; k < n; ++k)
+      for (int p = 0; p < 4; ++p) step[static_cast<std::size_t>(k * 4 + p)] = across(g, k, kPorts[p]);
+    if (start >= 0) {
+      const int first = across(g, start, startPort);
+      const unsigned back = opposite(startPort);
+      if (first >= 0) firstState = first * 4 + (back == kUp ? 0 : back == kDown ? 1 : back == kLeft ? 2 : 3);
+    }
     distance.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), kFar);
     std::vector<int> queue;
     for (int from = 0; from < n; ++from) {
@@ -168,76 +179,95 @@ struct Board {
   }
 };
 
+// For each two-port code (0-5 for "HVWXYZ") and cell, how many slides the nearest movable tile of that code
+// needs at least to get there.
+using NearestRow = std::array<int, 64>;
+using Nearest = std::array<NearestRow, 6>;
+
+void nearestOfCode(std::string_view layout, const Board& b, unsigned code, NearestRow& row) {
+  const int n = b.g.cells;
+  row.fill(kFar);
+  for (int from = 0; from < n; ++from) {
+    if (codeOf(layout[static_cast<std::size_t>(from)]) != code + 2) continue;
+    const int* far = &b.distance[static_cast<std::size_t>(from) * static_cast<std::size_t>(n)];
+    for (int to = 0; to < n; ++to) row[static_cast<std::size_t>(to)] = std::min(row[static_cast<std::size_t>(to)], far[to]);
+  }
+}
+
+Nearest nearestOf(std::string_view layout, const Board& b) {
+  Nearest nearest;
+  for (unsigned code = 0; code < 6; ++code) nearestOfCode(layout, b, code, nearest[code]);
+  return nearest;
+}
+
 // A lower bound on the slides that join the road of `layout`. A joined road runs through middle cells that
 // each hold a tile with the two ports it needs there, every one a different tile, and a slide moves one
 // tile one cell; so the slides are at least the sum, along the road, of how far the nearest tile of the
-// needed code is from each cell, plus one for each blank on it. The cheapest such road is found over walks from the start tile to an end
-// tile (a walk may cross itself, which only lowers the bound). kFar when no road can be made.
-int lowerBound(std::string_view layout, const Board& b) {
+// needed code is from each cell, plus one for each blank on it. The cheapest such road is found over walks
+// from the start tile to an end tile (a walk may cross itself, which only lowers the bound). kFar when no
+// road can be made. `nearest` is nearestOf(layout), except that row `changed` is `changedRow`.
+int lowerBound(std::string_view layout, const Board& b, const Nearest& nearest, int changed = -1,
+               const NearestRow* changedRow = nullptr) {
   if (b.start < 0) return kFar;
-  const int n = b.g.cells;
-  std::array<std::array<int, 64>, 6> nearest;
-  for (auto& row : nearest) row.fill(kFar);
-  for (int from = 0; from < n; ++from) {
-    const unsigned code = codeOf(layout[static_cast<std::size_t>(from)]);
-    if (code < 2) continue;
-    const int* row = &b.distance[static_cast<std::size_t>(from) * static_cast<std::size_t>(n)];
-    auto& best = nearest[code - 2];
-    for (int to = 0; to < n; ++to) best[static_cast<std::size_t>(to)] = std::min(best[static_cast<std::size_t>(to)], row[to]);
-  }
   auto cost = [&](int cell, unsigned ports) {
     const char fixed = b.still[static_cast<std::size_t>(cell)];
     if (fixed) return tileKind(fixed) == TileKind::FixedMiddle && tilePorts(fixed) == ports ? 0 : kFar;
     const int code = twoPortIndex(ports);
     if (code < 0) return kFar;
+    const NearestRow& row = code == changed ? *changedRow : nearest[static_cast<std::size_t>(code)];
     // A blank on the road has to slide away too, and no other cell's share counts its slides.
-    return nearest[static_cast<std::size_t>(code)][static_cast<std::size_t>(cell)] +
-           (layout[static_cast<std::size_t>(cell)] == 'B' ? 1 : 0);
+    return row[static_cast<std::size_t>(cell)] + (layout[static_cast<std::size_t>(cell)] == 'B' ? 1 : 0);
   };
+  // Walk states: a cell times 4 plus the index of the port the road enters it by (up, down, left, right);
+  // the cheapest cost to get there. Costs are small whole numbers: states are taken cheapest first from one
+  // bucket per cost.
   constexpr unsigned kPorts[4] = {kUp, kDown, kLeft, kRight};
-  auto portIndex = [](unsigned port) { return port == kUp ? 0 : port == kDown ? 1 : port == kLeft ? 2 : 3; };
-  // Walk states: a cell and the port the road enters it by; the cheapest cost to get there.
+  constexpr int kOpposite[4] = {1, 0, 3, 2};
   std::array<int, 64 * 4> reached;
   reached.fill(kFar);
-  // Costs are small whole numbers: states are taken cheapest first from one bucket per cost.
   thread_local std::vector<std::vector<int>> buckets;
-  const int first = across(b.g, b.start, b.startPort);
-  if (first < 0) return kFar;
-  const int firstState = first * 4 + portIndex(opposite(b.startPort));
-  reached[static_cast<std::size_t>(firstState)] = 0;
-  for (auto& bucket : buckets) bucket.clear();
+  if (b.firstState < 0) return kFar;
+  reached[static_cast<std::size_t>(b.firstState)] = 0;
   if (buckets.empty()) buckets.resize(1);
-  buckets[0].push_back(firstState);
-  std::size_t waiting = 1;
-  for (std::size_t d = 0; waiting > 0; ++d) {
+  buckets[0].assign(1, b.firstState);
+  std::size_t waiting = 1, used = 1;
+  int found = kFar;
+  for (std::size_t d = 0; waiting > 0 && found == kFar; ++d) {
     for (std::size_t at = 0; at < buckets[d].size(); ++at) {
       const int state = buckets[d][at];
       --waiting;
       if (static_cast<int>(d) > reached[static_cast<std::size_t>(state)]) continue;
       const int cell = state / 4;
-      const unsigned in = kPorts[state % 4];
+      const int in = state % 4;
       const char fixed = b.still[static_cast<std::size_t>(cell)];
-      if (tileKind(fixed) == TileKind::End) {
-        if (tilePorts(fixed) == in) return static_cast<int>(d);
+      if (fixed && tileKind(fixed) == TileKind::End) {
+        if (tilePorts(fixed) == kPorts[in]) {
+          found = static_cast<int>(d);
+          break;
+        }
         continue;
       }
-      for (unsigned out : kPorts) {
-        if (out == in) continue;
-        const int w = cost(cell, in | out);
-        const int next = across(b.g, cell, out);
-        if (w >= kFar || next < 0) continue;
-        const int nextState = next * 4 + portIndex(opposite(out));
+      for (int out = 0; out < 4; ++out) {
+        const int next = b.step[static_cast<std::size_t>(cell * 4 + out)];
+        if (out == in || next < 0) continue;
+        const int w = cost(cell, kPorts[in] | kPorts[out]);
+        if (w >= kFar) continue;
+        const int nextState = next * 4 + kOpposite[out];
         const int to = static_cast<int>(d) + w;
         if (to < reached[static_cast<std::size_t>(nextState)]) {
           reached[static_cast<std::size_t>(nextState)] = to;
           if (buckets.size() <= static_cast<std::size_t>(to)) buckets.resize(static_cast<std::size_t>(to) + 1);
+          if (static_cast<std::size_t>(to) >= used) {
+            for (std::size_t k = used; k <= static_cast<std::size_t>(to); ++k) buckets[k].clear();
+            used = static_cast<std::size_t>(to) + 1;
+          }
           buckets[static_cast<std::size_t>(to)].push_back(nextState);
           ++waiting;
         }
       }
     }
   }
-  return kFar;
+  return found;
 }
 
 // An A* search over slides with lowerBound as its estimate: the first joined layout taken from the open list
@@ -268,7 +298,7 @@ SlideSearch searchSlides(std::string_view layout, const Grid& g, std::size_t max
       here[static_cast<std::size_t>(k)] = fixed ? fixed : kCodeOf[key.at(k)];
     }
   };
-  const int rootBound = lowerBound(here, board);
+  const int rootBound = lowerBound(here, board, nearestOf(here, board));
   if (rootBound >= kFar) return search;
   // With a known way of knownJoin slides, only layouts that may join in fewer are worth a look; when none
   // is left, knownJoin is the fewest.
@@ -312,6 +342,9 @@ SlideSearch searchSlides(std::string_view layout, const Grid& g, std::size_t max
       return search;
     }
     search.rating.searched = std::max(search.rating.searched, top.estimate - 1);
+    // A slide changes where one tile is: only that code's row of the nearest table changes.
+    const Nearest nearest = nearestOf(here, board);
+    NearestRow changedRow;
     for (int empty = 0; empty < g.cells; ++empty) {
       if (here[static_cast<std::size_t>(empty)] != '#' || board.still[static_cast<std::size_t>(empty)]) continue;
       for (int from : g.around(empty)) {
@@ -328,7 +361,13 @@ SlideSearch searchSlides(std::string_view layout, const Grid& g, std::size_t max
         }
         here[static_cast<std::size_t>(empty)] = tile;
         here[static_cast<std::size_t>(from)] = '#';
-        const int bound = lowerBound(here, board);
+        const unsigned code = codeOf(tile);
+        int changed = -1;
+        if (code >= 2) {
+          changed = static_cast<int>(code) - 2;
+          nearestOfCode(here, board, code - 2, changedRow);
+        }
+        const int bound = lowerBound(here, board, nearest, changed, &changedRow);
         here[static_cast<std::size_t>(from)] = tile;
         here[static_cast<std::size_t>(empty)] = '#';
         if (bound >= kFar || slides + bound >= worthBelow) continue;
