@@ -212,6 +212,8 @@ CollectionSet makeCollections(int dimension, std::vector<LevelRecord> records, i
   std::erase_if(records, [&](const LevelRecord& r) { return !layouts.insert(r.layout).second; });
 
   std::vector<Rated> rated = rateRecords(std::move(records), dimension, threads, progress);
+  out.different = static_cast<int>(rated.size());
+  out.ratedExactly = static_cast<int>(std::count_if(rated.begin(), rated.end(), [](const Rated& r) { return r.rating.fewest >= 0; }));
   std::erase_if(rated, [&out](const Rated& r) {
     if (r.rating.fewest == 0) ++out.joinedAtStart;
     else if (!giveAwayProblem(r.rating, r.record.moves).empty()) ++out.giveAways;
