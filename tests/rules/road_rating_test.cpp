@@ -135,6 +135,12 @@ TEST(RoadRating, EqualsAPlainBreadthFirstAnswerOnRandomSmallBoards) {
     } else {
       EXPECT_TRUE(rating.fewest < 0 || rating.fewest > kDepth) << b << " " << rating.fewest;
     }
+    // A way known to join (exactly as long, or longer) changes nothing but how much is searched.
+    if (rating.fewest >= 0) {
+      for (int longer : {0, 2}) {
+        EXPECT_EQ(rateSlides(b, Grid::square(n), 1u << 20, rating.fewest + longer).fewest, rating.fewest) << b;
+      }
+    }
     // A search cut short never claims more than it proved.
     const SlideRating cut = rateSlides(b, Grid::square(n), 50);
     if (cut.fewest >= 0) {
