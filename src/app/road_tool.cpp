@@ -234,7 +234,9 @@ Tool makeCollectionsTool() {
       if (!set.error.empty()) return toolError(name, set.error);
       std::cout << "left out " << set.joinedAtStart << " joined before any slide and " << set.giveAways
                 << " joined within " << kGiveAwaySlides << " slides of a record " << kGiveAwayMargin
-                << " or more longer\n";
+                << " or more longer\n"
+                << "rated " << set.ratedExactly << " of " << counted(set.different, "different record")
+                << " by their fewest slides, the others by their recorded moves\n";
       const std::string folder = options->out.empty() ? context.options.dataDir : options->out;
       const bool dry = context.options.dryRun;
       std::error_code error;

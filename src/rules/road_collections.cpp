@@ -26,6 +26,22 @@ struct Rated {
   int fewest = 0;  // knownFewestSlides
 };
 
+// The record's solution, undone from its last slide to its first, slides only movable tiles into empty
+// neighbouring cells and joins the road: its count of slides, a way known to join it; else -1.
+int knownWay(const LevelRecord& r, const Grid& g) {
+  const auto moves = parseSolution(r.solution);
+  if (!moves || static_cast<int>(r.layout.size()) != g.cells) return -1;
+  std::string board = r.layout;
+  for (auto it = moves->rbegin(); it != moves->rend(); ++it) {
+    const Move back = reversed(*it);
+    if (!g.contains(back.from) || !g.areNeighbours(back.from, back.to) || board[static_cast<std::size_t>(back.to)] != '#' ||
+        !isMovable(board[static_cast<std::size_t>(back.from)]))
+      return -1;
+    std::swap(board[static_cast<std::size_t>(back.from)], board[static_cast<std::size_t>(back.to)]);
+  }
+  return roadJoined(board, g) ? static_cast<int>(moves->size()) : -1;
+}
+
 // Every record with its rating, in the order given.
 std::vector<Rated> rateRecords(std::vector<LevelRecord> records, int dimension, int threads,
                                const std::function<void(int, int)>& progress) {
@@ -37,7 +53,7 @@ std::vector<Rated> rateRecords(std::vector<LevelRecord> records, int dimension, 
     runJobs(static_cast<int>(count), threads, [&](int i) {
       Rated& r = rated[first + static_cast<std::size_t>(i)];
       r.record = std::move(records[first + static_cast<std::size_t>(i)]);
-      r.rating = rateSlides(r.record.layout, grid);
+      r.rating = rateSlides(r.record.layout, grid, kRatingLayouts, knownWay(r.record, grid));
       r.fewest = knownFewestSlides(r.rating, r.record.moves);
     });
     if (progress) progress(static_cast<int>(first + count), total);
@@ -196,6 +212,8 @@ CollectionSet makeCollections(int dimension, std::vector<LevelRecord> records, i
   std::erase_if(records, [&](const LevelRecord& r) { return !layouts.insert(r.layout).second; });
 
   std::vector<Rated> rated = rateRecords(std::move(records), dimension, threads, progress);
+  out.different = static_cast<int>(rated.size());
+  out.ratedExactly = static_cast<int>(std::count_if(rated.begin(), rated.end(), [](const Rated& r) { return r.rating.fewest >= 0; }));
   std::erase_if(rated, [&out](const Rated& r) {
     if (r.rating.fewest == 0) ++out.joinedAtStart;
     else if (!giveAwayProblem(r.rating, r.record.moves).empty()) ++out.giveAways;

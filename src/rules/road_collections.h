@@ -56,6 +56,8 @@ struct CollectionSet {
   std::vector<double> meanFewest;  // knownFewestSlides on average
   int joinedAtStart = 0;           // records left out, already joined
   int giveAways = 0;               // records left out, joined within a few slides of a long record
+  int different = 0;               // different layouts rated
+  int ratedExactly = 0;            // of those, the ones whose fewest slides the search found
 };
 CollectionSet makeCollections(int dimension, std::vector<LevelRecord> records, int perPack, int threads = 1,
                               const std::function<void(int, int)>& progress = {});

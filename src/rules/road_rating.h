@@ -1,5 +1,5 @@
 // How hard a road slide board is: whether its road is already joined, and the fewest slides that join it,
-// found by a breadth-first search over slides that stops after a bounded number of layouts.
+// found by an A* search over slides that stops after a bounded number of layouts.
 #pragma once
 
 #include <cstddef>
@@ -19,21 +19,24 @@ int roadWalkEnd(std::string_view layout, const Grid& g);
 // The road runs unbroken from the start tile into an end tile: the board is solved.
 bool roadJoined(std::string_view layout, const Grid& g);
 
-// Layouts a rating search visits at most before it stops; every layout within kAlwaysSearchedSlides slides is
-// visited whatever the bound.
+// Layouts a rating search keeps at most before it stops (a count, so the answer is the same on every
+// machine); it never stops before it has ruled out every join within kAlwaysSearchedSlides slides.
 inline constexpr std::size_t kRatingLayouts = 5000;
 inline constexpr int kAlwaysSearchedSlides = 3;
 
 // The result of a fewest-slides search. `fewest` is the fewest slides of movable tiles into empty neighbouring
-// cells that join the road, or -1 when the search stopped first; every layout up to `searched` slides away
-// was then visited without a join, so the fewest is more than that.
+// cells that join the road, or -1 when the search stopped first or no slides join it; the fewest is then
+// more than `searched`, a bound the search proved (its lower bound on the slides still needed).
 struct SlideRating {
   int fewest = -1;
   int searched = 0;
   // The fewest slides when found, else the bound the search proved: searched + 1.
   int atLeast() const { return fewest >= 0 ? fewest : searched + 1; }
 };
-SlideRating rateSlides(std::string_view layout, const Grid& g, std::size_t maxLayouts = kRatingLayouts);
+// `knownJoin`, when not -1, is a number of slides known to join the road (a record's own solution, undone):
+// the search then only looks for fewer, and when it rules them out the fewest is knownJoin.
+SlideRating rateSlides(std::string_view layout, const Grid& g, std::size_t maxLayouts = kRatingLayouts,
+                       int knownJoin = -1);
 
 // The fewest slides that join the road, oldest first, and the layout they end on; nothing when the same
 // bounded search finds none.

@@ -2,6 +2,8 @@
 // converted levels; and the collection maker leaving out records a player would call give-aways.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <set>
 
 #include "oracles/road_tile_reader.h"
@@ -80,6 +82,78 @@ TEST(RoadRating, AgreesWithAPlainSearchOnConvertedLevels) {
     }
   }
   EXPECT_GT(found, 20) << "the cases reach the search";
+}
+
+// Random small boards, two kinds: any codes at all (start and end anywhere, fixed tiles, several empty
+// cells, mostly no road to make), and converted 4x4 roads joined and then scrambled by a few random slides.
+std::vector<std::string> randomBoards() {
+  std::mt19937 random(27);
+  auto pick = [&](std::string_view from) { return from[random() % from.size()]; };
+  std::vector<std::string> boards;
+  for (int i = 0; i < 400; ++i) {
+    const int n = 3;
+    std::string b(static_cast<std::size_t>(n * n), 'B');
+    for (char& c : b) c = pick(random() % 6 == 0 ? "hvwxyzb" : random() % 3 == 0 ? "B#" : "HVWXYZ");
+    const std::size_t start = random() % b.size();
+    std::size_t end = random() % b.size();
+    if (end == start) end = (end + 1) % b.size();
+    b[start] = pick("udlr");
+    b[end] = pick("UDLR");
+    b[(start + 1 + random() % (b.size() - 1)) % b.size()] = '#';
+    boards.push_back(b);
+  }
+  for (const LevelRecord& r : convertedLevels(100)) {
+    // The joined board: the answer's road, the tiles that never move and the rest of the layout around it.
+    std::string b = r.layout;
+    for (std::size_t k = 0; k < b.size(); ++k)
+      if (r.answer[k] != '#' && (isMovable(b[k]) || b[k] == '#')) b[k] = r.answer[k];
+    for (std::size_t k = 0; k < b.size(); ++k)  // a hole or two off the road to slide into
+      if (r.answer[k] == '#' && isMovable(b[k]) && random() % 3 == 0) b[k] = '#';
+    const Grid g = Grid::square(4);
+    for (int slides = static_cast<int>(random() % 9); slides > 0; --slides) {
+      const int empty = static_cast<int>(std::find(b.begin(), b.end(), '#') - b.begin());
+      if (empty >= g.cells) break;
+      const auto around = g.around(empty);
+      const int from = around.cells[random() % static_cast<unsigned>(around.count)];
+      if (isMovable(b[static_cast<std::size_t>(from)])) std::swap(b[static_cast<std::size_t>(from)], b[static_cast<std::size_t>(empty)]);
+    }
+    boards.push_back(b);
+  }
+  return boards;
+}
+
+TEST(RoadRating, EqualsAPlainBreadthFirstAnswerOnRandomSmallBoards) {
+  constexpr int kDepth = 7;
+  int joinable = 0;
+  for (const std::string& b : randomBoards()) {
+    const int n = b.size() == 9 ? 3 : 4;
+    const int plain = oracle::slidesToJoinPlain(b, kDepth);
+    const SlideRating rating = rateSlides(b, Grid::square(n), 1u << 20);
+    if (plain >= 0) {
+      ++joinable;
+      EXPECT_EQ(rating.fewest, plain) << b;
+    } else {
+      EXPECT_TRUE(rating.fewest < 0 || rating.fewest > kDepth) << b << " " << rating.fewest;
+    }
+    // A way known to join (exactly as long, or longer) changes nothing but how much is searched.
+    if (rating.fewest >= 0) {
+      for (int longer : {0, 2}) {
+        EXPECT_EQ(rateSlides(b, Grid::square(n), 1u << 20, rating.fewest + longer).fewest, rating.fewest) << b;
+      }
+    }
+    // A search cut short never claims more than it proved.
+    const SlideRating cut = rateSlides(b, Grid::square(n), 50);
+    if (cut.fewest >= 0) {
+      EXPECT_EQ(cut.fewest, rating.fewest) << b;
+    } else if (rating.fewest >= 0) {
+      EXPECT_LE(cut.atLeast(), rating.fewest) << b;
+    }
+    if (const auto join = slidesToJoin(b, Grid::square(n), 1u << 20); join && plain >= 0) {
+      EXPECT_EQ(static_cast<int>(join->slides.size()), plain) << b;
+      EXPECT_TRUE(oracle::roadJoinedPlain(join->joined)) << b;
+    }
+  }
+  EXPECT_GT(joinable, 100) << "the cases reach the search";
 }
 
 TEST(RoadRating, GiveAwaysAreNamed) {
