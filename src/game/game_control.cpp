@@ -8,6 +8,7 @@
 #include "rules/board.h"
 #include "rules/level.h"
 #include "rules/road_shuffle.h"
+#include "game/board_keys.h"
 #include "game/camera_fit.h"
 #include "game/tutorial_hand.h"
 #include "ui/loading_bar.h"
@@ -272,6 +273,7 @@ void GameControl::update() {
   if (boardBuilt_ && (engine().screenWidth != laidOutWidth_ || engine().screenHeight != laidOutHeight_))
     if (Camera* c = cam; !c || c->orthographic) setupCamera();
   const std::optional<BoardPointer> pointer = input_.read(engine());
+  if (!readKeys()) return;
   if (isStop || finishing_ || leaving_) return;
   // A path that covers the board completes the level in the frame after its last move, as the board reads it.
   if (!completed_ && ObjectLine && play::coversBoard(board_)) {
@@ -290,8 +292,13 @@ void GameControl::update() {
   const Vec3 at = engine().screenToWorld(pointer->pixel);
   const play::StrokeStep step = play::interpret(board_, drag_, {phase, {at.x, at.y}, !pointer->mouse});
   drag_ = step.ui;
+  showKeyCursor(false);
+  if (takeMoves(step.moves)) showPath();
+}
+
+bool GameControl::takeMoves(const std::vector<play::StrokeMove>& moves) {
   bool changed = false;
-  for (const play::StrokeMove& move : step.moves) {
+  for (const play::StrokeMove& move : moves) {
     if (!takeMove(move)) continue;
     changed = true;
     // A marker pops up on every cell the path reaches.
@@ -300,7 +307,57 @@ void GameControl::update() {
     // The move that covers the board ends the step: the rest of a fling cannot cut the finished path again.
     if (play::coversBoard(board_)) break;
   }
-  if (changed) showPath();
+  return changed;
+}
+
+bool GameControl::keysTakenElsewhere() const {
+  if (engine().focusedTextField()) return true;
+  for (GameObject* o : engine().liveObjects())
+    if (o->activeInHierarchy() && o->getComponent<BackKeyWindow>()) return true;
+  return false;
+}
+
+bool GameControl::readKeys() {
+  const std::vector<Key>& keys = engine().input.keysPressed;
+  if (keys.empty() || leaving_ || keysTakenElsewhere()) return true;
+  for (Key key : keys) {
+    // The level keys act as the buttons do, whatever the board is doing.
+    if (key == Key::R || key == Key::PageUp || key == Key::PageDown) {
+      if (key == Key::R) Restart();
+      else if (key == Key::PageUp) PreviousLevel();
+      else if (completed_) NextLevelCompleted();  // as Continue: the advert's cadence and the ending hold
+      else NextLevel();
+      return false;
+    }
+    const std::optional<BoardKey> boardKey = boardKeyOf(key);
+    if (!boardKey || isStop || finishing_ || !boardBuilt_ || boardInputBlocked() || drag_.pressed) continue;
+    if (takeMoves(keyMoves(board_, *boardKey))) showPath();
+    showKeyCursor(true);
+    if (play::coversBoard(board_)) break;  // completes in the next frame, as a drag does
+  }
+  return true;
+}
+
+void GameControl::showKeyCursor(bool shown) {
+  if (!shown || !Line || play::coversBoard(board_)) {
+    if (GameObject* cursor = keyCursor_) engine().destroy(cursor);
+    keyCursor_ = nullptr;
+    return;
+  }
+  GameObject* cursor = keyCursor_;
+  if (!cursor) {
+    cursor = &engine().instantiate(Line, gameObject().position, gameObject().rotation);
+    cursor->name = "KeyCursor";
+    keyCursor_ = cursor;
+  }
+  auto& outline = cursor->component<LineRenderer>();
+  const Vec3 c = board_.grid.cellCenter(keyCursorCell(board_));
+  constexpr float h = 0.46f;
+  outline.points = {{c.x - h, c.y - h, c.z}, {c.x + h, c.y - h, c.z}, {c.x + h, c.y + h, c.z},
+                    {c.x - h, c.y + h, c.z}, {c.x - h, c.y - h, c.z}};
+  outline.width = 0.07f;
+  outline.startColor = outline.endColor = Color{0.1f, 0.1f, 0.1f, 0.85f};
+  outline.sortingOrder = 7;
 }
 
 void GameControl::levelCompleted() {
