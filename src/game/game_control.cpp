@@ -10,6 +10,7 @@
 #include "rules/road_shuffle.h"
 #include "game/board_keys.h"
 #include "game/camera_fit.h"
+#include "settings/made_levels.h"
 #include "game/tutorial_hand.h"
 #include "ui/loading_bar.h"
 #include "ui/popups.h"
@@ -74,7 +75,12 @@ void GameControl::start() {
   if (!Settings::control) return;
   Settings& s = settings();
   changeSettingsOptionbyValue();
-  setText(Titletext, "L" + std::to_string(s.SelectedLevel));
+  if (const std::optional<CalendarDate> day = isDailyChoice(choice()) ? dateOfNumber(s.SelectedLevel) : std::nullopt) {
+    setText(Titletext, formatIsoDate(*day));
+    setText(Dimensiontext, s.getWording(kDailyWordingRow));
+  } else {
+    setText(Titletext, "L" + std::to_string(s.SelectedLevel));
+  }
   setText(DiamondCount, std::to_string(s.hints));
   if (s.SelectedPack >= 1 && s.SelectedPack <= kPackCount) setText(Dimensiontext, s.getWording(19 + s.SelectedPack));
   setImage(LevelCompleteTitle, s.getWording(28));
@@ -95,28 +101,51 @@ void GameControl::start() {
   setText(Pickups, std::to_string(s.pickups));
 }
 
-void GameControl::CreateLineLevel() {
-  moveHistory.clear();
+play::LevelChoice GameControl::choice() const { return {settings().SelectedPack, settings().SelectedLevel}; }
+
+// The level of the day and the endless levels are made on the device; the next endless one is made meanwhile.
+std::optional<std::string> GameControl::madeLevelText() {
+  MadeLevels& made = MadeLevels::of(engine());
+  std::optional<std::string> text = made.text(choice());
+  if (!text) {
+    showLevelMissing("No level could be made for level " + std::to_string(choice().level) + " of pack " +
+                     std::to_string(choice().pack));
+    return std::nullopt;
+  }
+  if (isEndlessChoice(choice())) made.prepare({choice().pack, choice().level + 1});
+  return text;
+}
+
+std::optional<std::string> GameControl::packLevelText() {
   Settings& s = settings();
   std::string resource = packResourceName(s.SelectedPack);
   auto text = engine().resources.text(resource);
   leveldatabyline = text ? splitLines(*text) : std::vector<std::string>{};
   if (resource.empty()) {
     showLevelMissing("Pack " + std::to_string(s.SelectedPack) + " does not exist");
-    return;
+    return std::nullopt;
   }
   if (!text) {
     showLevelMissing("Level text " + resource + " is missing");
-    return;
+    return std::nullopt;
   }
   int index = s.SelectedLevel - 1;
   if (index < 0 || index >= static_cast<int>(leveldatabyline.size()) || leveldatabyline[index].empty() ||
       leveldatabyline[index] == "\r") {
     showLevelMissing("Level " + std::to_string(s.SelectedLevel) + " of pack " + std::to_string(s.SelectedPack) +
                      " does not exist");
-    return;
+    return std::nullopt;
   }
-  play::PlayableLine line = play::playableLevelLine(leveldatabyline[index]);
+  return leveldatabyline[index];
+}
+
+void GameControl::CreateLineLevel() {
+  moveHistory.clear();
+  Settings& s = settings();
+  const bool made = isDailyChoice(choice()) || isEndlessChoice(choice());
+  const std::optional<std::string> levelText = made ? madeLevelText() : packLevelText();
+  if (!levelText) return;
+  play::PlayableLine line = play::playableLevelLine(*levelText);
   if (!line.error.empty()) {
     showLevelMissing("Level " + std::to_string(s.SelectedLevel) + " of pack " + std::to_string(s.SelectedPack) +
                      " cannot be played: " + line.error);
@@ -368,7 +397,14 @@ void GameControl::levelCompleted() {
   startCoroutine(BusPickUpAnim());
   Settings& s = settings();
   if (hintBoughtHere()) s.hintBoughtFor = {0, 0};
-  if (std::vector<int32_t>* progress = s.progressOf(s.SelectedPack)) play::completeLevel(*progress, s.SelectedLevel);
+  if (isDailyChoice(choice())) {
+    markDayDone(s.dailyDone, *dateOfNumber(s.SelectedLevel));
+  } else if (isEndlessChoice(choice())) {
+    int32_t& done = s.endlessDone[static_cast<std::size_t>(s.SelectedPack - 1)];
+    done = std::max(done, s.SelectedLevel - content::kFirstEndlessLevel + 1);
+  } else if (std::vector<int32_t>* progress = s.progressOf(s.SelectedPack)) {
+    play::completeLevel(*progress, s.SelectedLevel);
+  }
   s.Save();
 }
 
@@ -532,15 +568,27 @@ void select(Settings& s, play::LevelChoice choice) {
 }
 }  // namespace
 
+bool GameControl::stepMadeLevel(bool next) {
+  Settings& s = settings();
+  if (!isDailyChoice(choice()) && !isEndlessChoice(choice())) return false;
+  const int endless = isEndlessChoice(choice()) ? s.endlessDone[static_cast<std::size_t>(s.SelectedPack - 1)] : 0;
+  // Where the step leads nowhere (after today, before the week, past the first open endless level) it stays.
+  if (const std::optional<play::LevelChoice> to = madeLevelStep(choice(), next, s.today(), endless)) {
+    select(s, *to);
+    Restart();
+  }
+  return true;
+}
+
 void GameControl::NextLevel() {
-  if (leaving_) return;
+  if (leaving_ || stepMadeLevel(true)) return;
   Settings& s = settings();
   select(s, play::nextLevel({s.SelectedPack, s.SelectedLevel}));
   Restart();
 }
 
 void GameControl::PreviousLevel() {
-  if (leaving_) return;
+  if (leaving_ || stepMadeLevel(false)) return;
   Settings& s = settings();
   select(s, play::previousLevel({s.SelectedPack, s.SelectedLevel}));
   Restart();
@@ -549,7 +597,17 @@ void GameControl::PreviousLevel() {
 void GameControl::NextLevelCompleted() {
   if (leaving_) return;
   Settings& s = settings();
+  if (isDailyChoice(choice())) {
+    // The day's level done, the player goes back to the list with the streak on it.
+    const int days = static_cast<int>(s.dailyDone.size());
+    leaveToMenus(days > 0 && days % kDailyAdvertRate == 0);
+    return;
+  }
   if (play::advertAfterLevel(s.SelectedPack, s.SelectedLevel) && AdControl::control) AdControl::control->showVantorAd();
+  if (isEndlessChoice(choice())) {
+    NextLevel();
+    return;
+  }
   if (play::isLastLevel({s.SelectedPack, s.SelectedLevel})) {
     showEnding();
     return;
@@ -581,11 +639,14 @@ void GameControl::resumeAfterPopup() {
 }
 
 void GameControl::Back() {
-  if (leaving_) return;
+  if (!leaving_) leaveToMenus(true);
+}
+
+void GameControl::leaveToMenus(bool advert) {
   // From here until the start screen opens, the screen's buttons and the board do nothing.
   leaving_ = true;
   isStop = true;
-  if (AdControl::control) AdControl::control->showVantorAd();
+  if (advert && AdControl::control) AdControl::control->showVantorAd();
   settings().isFromGame = true;
   if (StatusBar) StatusBar->setActive(true);
   async = engine().loadSceneAsync("Start");

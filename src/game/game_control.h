@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,15 @@ class GameControl : public Component {
 
  private:
   void setupCamera();
+  // The level chosen: a pack's, the level of a day or an endless one.
+  play::LevelChoice choice() const;
+  // The level string to build, or none with the board's place saying why.
+  std::optional<std::string> packLevelText();
+  std::optional<std::string> madeLevelText();
+  // Next or Previous from a made level; false for a pack's level, which goes by the packs' order.
+  bool stepMadeLevel(bool next);
+  // Opens the menus, the back arrow's way, with or without the advert that goes with it.
+  void leaveToMenus(bool advert);
   // The board's rows of free screen between the bars, in pixels.
   std::pair<float, float> freeBand() const;
   bool boardInputBlocked() const;
