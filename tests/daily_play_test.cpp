@@ -103,6 +103,20 @@ TEST(MadeLevels, ALevelMadeAheadIsTheLevelAskedFor) {
   EXPECT_TRUE(check.ok && check.unique) << check.reason;
 }
 
+// The browser tests hold the browser build's levels of the day to a file: the file is what the desktop tool
+// prints and what the game itself plays for those dates.
+TEST(MadeLevels, TheBrowsersFixtureIsTheDesktopsLevelsOfTheDay) {
+  const std::string fixture = test::sourceText("web/tests/daily_levels.txt");
+  const test::RunResult tool = test::runTrottaway({"tool", "daily-level", "--date", "2027-01-04", "--days", "60"});
+  ASSERT_EQ(tool.status, 0) << tool.err;
+  EXPECT_EQ(tool.out, fixture);
+  test::EngineHarness h;
+  std::string played;
+  const std::int64_t first = daysSinceEpoch(date("2027-01-04"));
+  for (int i = 0; i < 60; ++i) played += MadeLevels::of(*h.engine).text(dailyChoice(dateFromDays(first + i))).value_or("?") + "\n";
+  EXPECT_EQ(played, fixture);
+}
+
 // The pixel of each cell of a level on the 540x1080 screen, as the play screen lays out a board of that side.
 std::vector<Vec2> cellPixels(play::LevelChoice choice, const CalendarDate& today) {
   test::EngineHarness h;
