@@ -65,6 +65,9 @@ void StartControl::start() {
   setText(MoreText, s->getWording(kMoreWordingRow));
 }
 
+// Levels asked for ahead (today's, the next endless one) are made between frames where there are no threads.
+void StartControl::update() { MadeLevels::pumpQueued(); }
+
 void StartControl::showDaily() {
   Settings* s = Settings::control.get();
   if (!s) return;

@@ -67,6 +67,7 @@ class StartControl : public Component {
   Ref<UIText> EndlessCountText;
 
   void start() override;
+  void update() override;
 
   void ShowStartUI();
   void ShowSelectPackUI();

@@ -59,6 +59,7 @@ MadeLevels& MadeLevels::of(Engine& engine) {
       texts.push_back(engine.resources.text(packResourceName(pack)).value_or(""));
     return MadeLevels(content::ShippedLevels::fromTexts(std::vector<std::string_view>(texts.begin(), texts.end())));
   }();
+  instance_ = &levels;
   return levels;
 }
 
@@ -103,13 +104,15 @@ void MadeLevels::prepare(play::LevelChoice choice) {
 #endif
 }
 
-void MadeLevels::pump() {
+void MadeLevels::pumpQueued() {
+  MadeLevels* levels = instance_;
+  if (!levels) return;
   std::vector<play::LevelChoice> queued;
   {
-    std::lock_guard lock(mutex_);
-    queued.swap(queued_);
+    std::lock_guard lock(levels->mutex_);
+    queued.swap(levels->queued_);
   }
-  for (play::LevelChoice choice : queued) text(choice);
+  for (play::LevelChoice choice : queued) levels->text(choice);
 }
 
 bool MadeLevels::ready(play::LevelChoice choice) {

@@ -64,8 +64,9 @@ class MadeLevels {
   std::optional<std::string> text(play::LevelChoice choice);
   // Makes the level of `choice` ahead, unless it is made or being made.
   void prepare(play::LevelChoice choice);
-  // Where there are no threads: makes the levels asked for ahead. Called between frames.
-  void pump();
+  // Where there are no threads: makes the levels asked for ahead, between frames (each takes a few
+  // milliseconds); nothing until some screen has asked for made levels.
+  static void pumpQueued();
   // True when the level of `choice` is made (for tests and the bench).
   bool ready(play::LevelChoice choice);
 
@@ -79,6 +80,7 @@ class MadeLevels {
   std::map<std::int64_t, std::optional<std::string>> made_;
   std::map<std::int64_t, std::shared_future<std::optional<std::string>>> making_;  // worker threads' results
   std::vector<play::LevelChoice> queued_;  // no threads: made at the next pump
+  static inline MadeLevels* instance_ = nullptr;
 };
 
 }  // namespace tw
