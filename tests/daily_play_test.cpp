@@ -282,3 +282,30 @@ TEST_F(EndlessPlay, MoreWaitsForThePacksLastLevel) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+// Auto-solve works on the level of the day as on any level: it draws the solution, charges one hint at the end
+// and completes the day.
+TEST(DailyPlay, AutoSolveCompletesTheDayAndChargesOneHint) {
+  test::EngineHarness h;
+  const CalendarDate day = date("2027-01-06");
+  h.open("Game3D", [&](Settings& s) {
+    s.SelectedPack = kDailyPack;
+    s.SelectedLevel = dateNumber(day);
+    s.todayOverride = day;
+  });
+  h.frames(30);
+  ASSERT_TRUE(GameControl::control);
+  EXPECT_EQ(GameControl::control->Dimension, 5) << "Wednesday's board";
+  EXPECT_EQ(GameControl::control->Dimensiontext->text, "Daily");
+  const int hints = h.settings().hints;
+  GameControl::control->AutoSolving();
+  h.frames(240);
+  EXPECT_EQ(h.settings().hints, hints - 1);
+  EXPECT_EQ(h.settings().dailyDone, std::vector<int32_t>{dateNumber(day)});
+}
+
+}  // namespace
+}  // namespace tw
