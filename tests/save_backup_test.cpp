@@ -33,8 +33,11 @@ std::string bytesOf(const CorvaleData& d) {
 
 CorvaleData recordOf(const Settings& s) {
   CorvaleData d{s.LevelDataPractice, s.LevelDataEntrance, s.LevelDataEasy, s.LevelDataMedium, s.LevelDataHard,
-                s.LevelDataExtreme,  s.hints,           s.pickups,       std::nullopt};
+                s.LevelDataExtreme,  s.hints,           s.pickups,       std::nullopt,
+                s.dailyDone,         {}};
   if (!s.chosenLanguage.empty()) d.Language = s.chosenLanguage;
+  if (std::any_of(s.endlessDone.begin(), s.endlessDone.end(), [](int32_t n) { return n > 0; }))
+    d.EndlessDone.assign(s.endlessDone.begin(), s.endlessDone.end());
   return d;
 }
 

@@ -62,7 +62,7 @@ target_link_options(trottaway_web PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tw_web_dump,_tw_web_save_not_kept,_tw_web_merge_stored,_tw_web_wake,_tw_web_back,_tw_web_progress_not_kept
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tw_web_dump,_tw_web_save_not_kept,_tw_web_merge_stored,_tw_web_wake,_tw_web_back,_tw_web_progress_not_kept,_tw_web_daily_levels
   -sEXPORTED_RUNTIME_METHODS=ccall
   # SDL's audio resumes the page's audio context on the first touch, click or key through these.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json")
@@ -87,7 +87,7 @@ add_custom_target(web_site ALL
 # phone's flow also in firefox-esr (puppeteer-core) and WebKitGTK's MiniBrowser (WebKitWebDriver), under Xvfb.
 if(BUILD_TESTING)
   find_program(TW_NODE node NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-  foreach(suite phone progress page desktop offline storage language size)
+  foreach(suite phone progress page desktop offline storage language size daily)
     add_test(NAME browser_${suite} COMMAND "${TW_NODE}" "${CMAKE_SOURCE_DIR}/web/tests/${suite}.test.mjs" "${TW_SITE}")
     set_tests_properties(browser_${suite} PROPERTIES TIMEOUT 180)
   endforeach()

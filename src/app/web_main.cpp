@@ -20,6 +20,7 @@
 #include "rules/wording.h"
 #include "scenes/scenes.h"
 #include "settings/settings.h"
+#include "settings/made_levels.h"
 
 namespace {
 
@@ -67,7 +68,28 @@ bool completedAny() {
   return false;
 }
 
+tw::Engine* theEngine = nullptr;  // the game's engine, which the page's calls below read from
+
 }  // namespace
+
+// The levels of the day of `days` dates from `first` (YYYY-MM-DD), one a line as `tool daily-level --days`
+// prints them, so the browser tests can hold them to the desktop's; an "error: ..." line for a bad date.
+// Exported by name in web.cmake; `used` keeps it through the linker as EMSCRIPTEN_KEEPALIVE would.
+extern "C" __attribute__((used)) const char* tw_web_daily_levels(const char* first, int days) {
+  static std::string text;
+  text.clear();
+  const auto date = tw::parseIsoDate(first ? first : "");
+  if (const auto* problem = std::get_if<std::string>(&date)) return (text = "error: " + *problem).c_str();
+  if (!theEngine) return (text = "error: the game has not started").c_str();
+  const std::int64_t day = tw::daysSinceEpoch(std::get<tw::CalendarDate>(date));
+  for (int i = 0; i < days; ++i) {
+    const std::optional<std::string> level =
+        tw::MadeLevels::of(*theEngine).text(tw::dailyChoice(tw::dateFromDays(day + i)));
+    text += level ? *level : "error: no level";
+    text += "\n";
+  }
+  return text.c_str();
+}
 
 int main() {
   auto engine = std::make_unique<tw::Engine>();
@@ -89,6 +111,7 @@ int main() {
   tw::createPersistentObjects(*engine);
   engine->awakePending();
   engine->openScene("Start");
+  theEngine = engine.get();
   tw::runInBrowser(std::move(engine), std::move(backend), tw::largePicturesDecoded);
   return 0;
 }

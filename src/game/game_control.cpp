@@ -8,8 +8,10 @@
 #include "rules/board.h"
 #include "rules/level.h"
 #include "rules/road_shuffle.h"
+#include "game/board_keys.h"
 #include "rules/text_lines.h"
 #include "game/camera_fit.h"
+#include "settings/made_levels.h"
 #include "game/tutorial_hand.h"
 #include "ui/loading_bar.h"
 #include "ui/popups.h"
@@ -70,7 +72,12 @@ void GameControl::start() {
   if (!Settings::control) return;
   Settings& s = settings();
   changeSettingsOptionbyValue();
-  setText(Titletext, "L" + std::to_string(s.SelectedLevel));
+  if (const std::optional<CalendarDate> day = isDailyChoice(choice()) ? dateOfNumber(s.SelectedLevel) : std::nullopt) {
+    setText(Titletext, formatIsoDate(*day));
+    setText(Dimensiontext, s.getWording(kDailyWordingRow));
+  } else {
+    setText(Titletext, "L" + std::to_string(s.SelectedLevel));
+  }
   setText(DiamondCount, std::to_string(s.hints));
   if (s.SelectedPack >= 1 && s.SelectedPack <= kPackCount) setText(Dimensiontext, s.getWording(19 + s.SelectedPack));
   setImage(LevelCompleteTitle, s.getWording(28));
@@ -91,8 +98,22 @@ void GameControl::start() {
   setText(Pickups, std::to_string(s.pickups));
 }
 
-void GameControl::CreateLineLevel() {
-  moveHistory.clear();
+play::LevelChoice GameControl::choice() const { return {settings().SelectedPack, settings().SelectedLevel}; }
+
+// The level of the day and the endless levels are made on the device; the next endless one is made meanwhile.
+std::optional<std::string> GameControl::madeLevelText() {
+  MadeLevels& made = MadeLevels::of(engine());
+  std::optional<std::string> text = made.text(choice());
+  if (!text) {
+    showLevelMissing("No level could be made for level " + std::to_string(choice().level) + " of pack " +
+                     std::to_string(choice().pack));
+    return std::nullopt;
+  }
+  if (isEndlessChoice(choice())) made.prepare({choice().pack, choice().level + 1});
+  return text;
+}
+
+std::optional<std::string> GameControl::packLevelText() {
   Settings& s = settings();
   std::string resource = packResourceName(s.SelectedPack);
   auto text = engine().resources.text(resource);
@@ -103,20 +124,29 @@ void GameControl::CreateLineLevel() {
       leveldatabyline.emplace_back(line);
   if (resource.empty()) {
     showLevelMissing("Pack " + std::to_string(s.SelectedPack) + " does not exist");
-    return;
+    return std::nullopt;
   }
   if (!text) {
     showLevelMissing("Level text " + resource + " is missing");
-    return;
+    return std::nullopt;
   }
   int index = s.SelectedLevel - 1;
   if (index < 0 || index >= static_cast<int>(leveldatabyline.size()) || leveldatabyline[index].empty() ||
       leveldatabyline[index] == "\r") {
     showLevelMissing("Level " + std::to_string(s.SelectedLevel) + " of pack " + std::to_string(s.SelectedPack) +
                      " does not exist");
-    return;
+    return std::nullopt;
   }
-  play::PlayableLine line = play::playableLevelLine(leveldatabyline[index]);
+  return leveldatabyline[index];
+}
+
+void GameControl::CreateLineLevel() {
+  moveHistory.clear();
+  Settings& s = settings();
+  const bool made = isDailyChoice(choice()) || isEndlessChoice(choice());
+  const std::optional<std::string> levelText = made ? madeLevelText() : packLevelText();
+  if (!levelText) return;
+  play::PlayableLine line = play::playableLevelLine(*levelText);
   if (!line.error.empty()) {
     showLevelMissing("Level " + std::to_string(s.SelectedLevel) + " of pack " + std::to_string(s.SelectedPack) +
                      " cannot be played: " + line.error);
@@ -275,6 +305,10 @@ void GameControl::update() {
   if (boardBuilt_ && (engine().screenWidth != laidOutWidth_ || engine().screenHeight != laidOutHeight_))
     if (Camera* c = cam; !c || c->orthographic) setupCamera();
   const std::optional<BoardPointer> pointer = input_.read(engine());
+  // The next endless level, asked for when this board was built, is made between frames where there are no
+  // threads; a frame while the player looks at the board, not the tap that opens it.
+  if (boardBuilt_) MadeLevels::pumpQueued();
+  if (!readKeys()) return;
   if (isStop || finishing_ || leaving_) return;
   // A path that covers the board completes the level in the frame after its last move, as the board reads it.
   if (!completed_ && ObjectLine && play::coversBoard(board_)) {
@@ -293,8 +327,13 @@ void GameControl::update() {
   const Vec3 at = engine().screenToWorld(pointer->pixel);
   const play::StrokeStep step = play::interpret(board_, drag_, {{at.x, at.y, 0}, phase, !pointer->mouse});
   drag_ = step.ui;
+  showKeyCursor(false);
+  if (takeMoves(step.moves)) showPath();
+}
+
+bool GameControl::takeMoves(const std::vector<play::StrokeMove>& moves) {
   bool changed = false;
-  for (const play::StrokeMove& move : step.moves) {
+  for (const play::StrokeMove& move : moves) {
     if (!takeMove(move)) continue;
     changed = true;
     // A marker pops up on every cell the path reaches.
@@ -303,7 +342,57 @@ void GameControl::update() {
     // The move that covers the board ends the step: the rest of a fling cannot cut the finished path again.
     if (play::coversBoard(board_)) break;
   }
-  if (changed) showPath();
+  return changed;
+}
+
+bool GameControl::keysTakenElsewhere() const {
+  if (engine().focusedTextField()) return true;
+  for (GameObject* o : engine().liveObjects())
+    if (o->activeInHierarchy() && o->getComponent<BackKeyWindow>()) return true;
+  return false;
+}
+
+bool GameControl::readKeys() {
+  const std::vector<Key>& keys = engine().input.keysPressed;
+  if (keys.empty() || leaving_ || keysTakenElsewhere()) return true;
+  for (Key key : keys) {
+    // The level keys act as the buttons do, whatever the board is doing.
+    if (key == Key::R || key == Key::PageUp || key == Key::PageDown) {
+      if (key == Key::R) Restart();
+      else if (key == Key::PageUp) PreviousLevel();
+      else if (completed_) NextLevelCompleted();  // as Continue: the advert's cadence and the ending hold
+      else NextLevel();
+      return false;
+    }
+    const std::optional<BoardKey> boardKey = boardKeyOf(key);
+    if (!boardKey || isStop || finishing_ || !boardBuilt_ || boardInputBlocked() || drag_.pressed) continue;
+    if (takeMoves(keyMoves(board_, *boardKey))) showPath();
+    showKeyCursor(true);
+    if (play::coversBoard(board_)) break;  // completes in the next frame, as a drag does
+  }
+  return true;
+}
+
+void GameControl::showKeyCursor(bool shown) {
+  if (!shown || !Line || play::coversBoard(board_)) {
+    if (GameObject* cursor = keyCursor_) engine().destroy(cursor);
+    keyCursor_ = nullptr;
+    return;
+  }
+  GameObject* cursor = keyCursor_;
+  if (!cursor) {
+    cursor = &engine().instantiate(Line, gameObject().position, gameObject().rotation);
+    cursor->name = "KeyCursor";
+    keyCursor_ = cursor;
+  }
+  auto& outline = cursor->component<LineRenderer>();
+  const Vec3 c = board_.grid.cellCenter(keyCursorCell(board_));
+  constexpr float h = 0.46f;
+  outline.points = {{c.x - h, c.y - h, c.z}, {c.x + h, c.y - h, c.z}, {c.x + h, c.y + h, c.z},
+                    {c.x - h, c.y + h, c.z}, {c.x - h, c.y - h, c.z}};
+  outline.width = 0.07f;
+  outline.startColor = outline.endColor = Color{0.1f, 0.1f, 0.1f, 0.85f};
+  outline.sortingOrder = 7;
 }
 
 void GameControl::levelCompleted() {
@@ -314,7 +403,14 @@ void GameControl::levelCompleted() {
   startCoroutine(BusPickUpAnim());
   Settings& s = settings();
   if (hintBoughtHere()) s.hintBoughtFor = {0, 0};
-  if (std::vector<int32_t>* progress = s.progressOf(s.SelectedPack)) play::completeLevel(*progress, s.SelectedLevel);
+  if (isDailyChoice(choice())) {
+    markDayDone(s.dailyDone, *dateOfNumber(s.SelectedLevel));
+  } else if (isEndlessChoice(choice())) {
+    int32_t& done = s.endlessDone[static_cast<std::size_t>(s.SelectedPack - 1)];
+    done = std::max(done, s.SelectedLevel - content::kFirstEndlessLevel + 1);
+  } else if (std::vector<int32_t>* progress = s.progressOf(s.SelectedPack)) {
+    play::completeLevel(*progress, s.SelectedLevel);
+  }
   s.Save();
 }
 
@@ -481,15 +577,27 @@ void select(Settings& s, play::LevelChoice choice) {
 }
 }  // namespace
 
+bool GameControl::stepMadeLevel(bool next) {
+  Settings& s = settings();
+  if (!isDailyChoice(choice()) && !isEndlessChoice(choice())) return false;
+  const int endless = isEndlessChoice(choice()) ? s.endlessDone[static_cast<std::size_t>(s.SelectedPack - 1)] : 0;
+  // Where the step leads nowhere (after today, before the week, past the first open endless level) it stays.
+  if (const std::optional<play::LevelChoice> to = madeLevelStep(choice(), next, s.today(), endless)) {
+    select(s, *to);
+    Restart();
+  }
+  return true;
+}
+
 void GameControl::NextLevel() {
-  if (leaving_) return;
+  if (leaving_ || stepMadeLevel(true)) return;
   Settings& s = settings();
   select(s, play::nextLevel({s.SelectedPack, s.SelectedLevel}));
   Restart();
 }
 
 void GameControl::PreviousLevel() {
-  if (leaving_) return;
+  if (leaving_ || stepMadeLevel(false)) return;
   Settings& s = settings();
   select(s, play::previousLevel({s.SelectedPack, s.SelectedLevel}));
   Restart();
@@ -498,7 +606,17 @@ void GameControl::PreviousLevel() {
 void GameControl::NextLevelCompleted() {
   if (leaving_) return;
   Settings& s = settings();
+  if (isDailyChoice(choice())) {
+    // The day's level done, the player goes back to the list with the streak on it.
+    const int days = static_cast<int>(s.dailyDone.size());
+    leaveToMenus(days > 0 && days % kDailyAdvertRate == 0);
+    return;
+  }
   if (play::advertAfterLevel(s.SelectedPack, s.SelectedLevel) && AdControl::control) AdControl::control->showVantorAd();
+  if (isEndlessChoice(choice())) {
+    NextLevel();
+    return;
+  }
   if (play::isLastLevel({s.SelectedPack, s.SelectedLevel})) {
     showEnding();
     return;
@@ -530,11 +648,14 @@ void GameControl::resumeAfterPopup() {
 }
 
 void GameControl::Back() {
-  if (leaving_) return;
+  if (!leaving_) leaveToMenus(true);
+}
+
+void GameControl::leaveToMenus(bool advert) {
   // From here until the start screen opens, the screen's buttons and the board do nothing.
   leaving_ = true;
   isStop = true;
-  if (AdControl::control) AdControl::control->showVantorAd();
+  if (advert && AdControl::control) AdControl::control->showVantorAd();
   settings().isFromGame = true;
   if (StatusBar) StatusBar->setActive(true);
   async = engine().loadSceneAsync("Start");

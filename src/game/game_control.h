@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,15 @@ class GameControl : public Component {
 
  private:
   void setupCamera();
+  // The level chosen: a pack's, the level of a day or an endless one.
+  play::LevelChoice choice() const;
+  // The level string to build, or none with the board's place saying why.
+  std::optional<std::string> packLevelText();
+  std::optional<std::string> madeLevelText();
+  // Next or Previous from a made level; false for a pack's level, which goes by the packs' order.
+  bool stepMadeLevel(bool next);
+  // Opens the menus, the back arrow's way, with or without the advert that goes with it.
+  void leaveToMenus(bool advert);
   // The board's rows of free screen between the bars, in pixels.
   std::pair<float, float> freeBand() const;
   bool boardInputBlocked() const;
@@ -145,6 +155,15 @@ class GameControl : public Component {
   Task createAnim();
   // The board takes `move` when it is allowed; the line object is made once the line has begun.
   bool takeMove(play::StrokeMove move);
+  // Applies moves in order as the board takes them, a marker on every cell reached; true when one was taken.
+  bool takeMoves(const std::vector<play::StrokeMove>& moves);
+  // The keys of this frame: R, Page Up and Page Down open a level; arrows and Backspace move on the board.
+  // False when a key opened another level.
+  bool readKeys();
+  // True while an advert or another window in front takes the keys, or a text field has them.
+  bool keysTakenElsewhere() const;
+  // The outline on the cell the keys stand on, shown while keys are in use and gone at the next pointer event.
+  void showKeyCursor(bool shown);
   void showPath();
   void levelCompleted();
   Task BusPickUpAnim();
@@ -177,6 +196,7 @@ class GameControl : public Component {
   play::StrokeBoard board_;
   play::StrokeUi drag_;
   BoardInput input_;
+  Ref<GameObject> keyCursor_;
 };
 
 }  // namespace tw

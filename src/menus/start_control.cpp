@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ads/ad_control.h"
+#include "settings/made_levels.h"
 #include "rules/board.h"
 #include "platform/engine.h"
 #include "rules/play_rules.h"
@@ -44,9 +45,13 @@ void StartControl::start() {
   changeSettingsOptionbyValue();
   if (s->isFromGame) {
     s->isFromGame = false;
-    ShowSelectLevelUI();
-    // Back from a level: the page of the level just played.
-    if (levelPager) levelPager->showPageOf(s->SelectedLevel);
+    if (s->SelectedPack == kDailyPack) {
+      ShowSelectPackUI();  // back from the level of a day: the list with its streak
+    } else {
+      ShowSelectLevelUI();
+      // Back from a level: the page of the level just played.
+      if (levelPager) levelPager->showPageOf(s->SelectedLevel);
+    }
   } else {
     ShowStartUI();
   }
@@ -56,6 +61,61 @@ void StartControl::start() {
   setText(SelectChallengeTitle, s->getWording(5));
   setText(SelectLevelTitle, s->getWording(6));
   for (int k = 0; k < kPackCount; ++k) setText(Pack[k], s->getWording(20 + k));
+  setText(DailyName, s->getWording(kDailyWordingRow));
+  setText(MoreText, s->getWording(kMoreWordingRow));
+}
+
+// Levels asked for ahead (today's, the next endless one) are made between frames where there are no threads.
+void StartControl::update() { MadeLevels::pumpQueued(); }
+
+void StartControl::showDaily() {
+  Settings* s = Settings::control.get();
+  if (!s) return;
+  const CalendarDate today = s->today();
+  const DailyStreaks streaks = dailyStreaks(s->dailyDone, today);
+  setText(DailyStreakText, s->getWording(kStreakWordingRow) + " " + std::to_string(streaks.current) + " · " +
+                               s->getWording(kBestWordingRow) + " " + std::to_string(streaks.best));
+  setText(DailyDayOfMonth, std::to_string(today.day));
+  const std::int64_t first = daysSinceEpoch(today) - (kDailyDaysShown - 1);
+  for (int k = 0; k < kDailyDaysShown; ++k) {
+    const CalendarDate day = dateFromDays(first + k);
+    setText(DayTexts[static_cast<std::size_t>(k)], std::to_string(day.day));
+    const bool done = std::binary_search(s->dailyDone.begin(), s->dailyDone.end(), dateNumber(day));
+    if (UIImage* face = DayFaces[static_cast<std::size_t>(k)]) face->sprite = done ? doneFaceOf(3) : openFaceOf(3);
+  }
+  // Today's level is made while the player looks at the list, so the tap opens it at once.
+  MadeLevels::of(engine()).prepare(dailyChoice(today));
+}
+
+void StartControl::OpenDaily(int daysBack) {
+  Settings* s = Settings::control.get();
+  if (leaving() || !s || daysBack < 0 || daysBack >= kDailyDaysShown) return;
+  s->SelectedPack = kDailyPack;
+  s->SelectedLevel = dateNumber(dateFromDays(daysSinceEpoch(s->today()) - daysBack));
+  engine().loadScene("Game3D");
+}
+
+// Endless levels open once the pack's last shipped level is completed.
+void StartControl::showEndless() {
+  Settings* s = Settings::control.get();
+  const std::vector<int32_t>* progress = s ? s->progressOf(s->SelectedPack) : nullptr;
+  if (!progress) return;
+  const int done = s->endlessDone[static_cast<std::size_t>(s->SelectedPack - 1)];
+  setText(EndlessCountText, s->getWording(kEndlessWordingRow) + " " + std::to_string(done));
+  const bool open = !progress->empty() && progress->back() > 0;
+  if (GameObject* more = MoreButton) {
+    if (auto* b = more->getComponent<UIButton>()) b->interactable = open;
+    if (auto* face = more->getComponent<UIImage>()) face->color.a = open ? 1.0f : 0.45f;
+    if (open) MadeLevels::of(engine()).prepare({s->SelectedPack, content::kFirstEndlessLevel + done});
+  }
+}
+
+void StartControl::OpenEndless() {
+  Settings* s = Settings::control.get();
+  const std::vector<int32_t>* progress = s ? s->progressOf(s->SelectedPack) : nullptr;
+  if (leaving() || !progress || progress->empty() || progress->back() <= 0) return;
+  s->SelectedLevel = content::kFirstEndlessLevel + s->endlessDone[static_cast<std::size_t>(s->SelectedPack - 1)];
+  engine().loadScene("Game3D");
 }
 
 void StartControl::ShowLanguageChoice() {
@@ -129,6 +189,7 @@ void StartControl::ShowSelectPackUI() {
     setText(counterTextOf(pack), play::completedOfPack(count));
     if (UIImage* icon = PackIcon[pack - 1]) icon->sprite = count == kLevelsPerPack ? doneFaceOf(pack) : openFaceOf(pack);
   }
+  showDaily();
 }
 
 void StartControl::GoToSelectLevel(int pack) {
@@ -173,6 +234,7 @@ void StartControl::showLevels() {
     }
   }
   setText(LevelCount, "(" + play::completedOfPack(progress ? play::completedLevels(*progress) : 0) + ")");
+  showEndless();
 }
 
 void StartControl::changeSettingsOptionbyValue() {

@@ -53,8 +53,21 @@ class StartControl : public Component {
   std::string ClickSound;  // sound resource name
   // The level grid's pager; when set, opening the level panel turns to the page worth seeing.
   Ref<LevelPager> levelPager;
+  // The level of the day's entry: its name, the streaks, and the last kDailyDaysShown days, today last, each
+  // with its day of the month and a face that shows it completed.
+  Ref<UIText> DailyName;
+  Ref<UIText> DailyStreakText;
+  Ref<UIText> DailyDayOfMonth;
+  std::array<Ref<UIImage>, 7> DayFaces{};
+  std::array<Ref<UIText>, 7> DayTexts{};
+  // The endless levels of the pack shown: the button that opens the next one (once level 300 is completed) and
+  // the count completed.
+  Ref<GameObject> MoreButton;
+  Ref<UIText> MoreText;
+  Ref<UIText> EndlessCountText;
 
   void start() override;
+  void update() override;
 
   void ShowStartUI();
   void ShowSelectPackUI();
@@ -64,6 +77,12 @@ class StartControl : public Component {
   void CheckSoundSetting();
   void PlayClickSound();
   void showLevels();
+  // Opens the level of the day `daysBack` days before today (0 today, up to 6).
+  void OpenDaily(int daysBack);
+  // Opens the pack's first endless level not yet completed.
+  void OpenEndless();
+  void showDaily();
+  void showEndless();
   void ShowLanguageChoice();
   void CloseLanguageChoice();
   // Makes `locale` the player's language (saved) and builds the screen again in it.

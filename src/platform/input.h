@@ -15,9 +15,9 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-// Keys that edit text or leave a field, the back key (Escape, a phone's back button) and the fullscreen key;
-// typed characters arrive as text.
-enum class Key { Backspace, Return, Escape, Tab, F11 };
+// Keys that edit text or leave a field, the back key (Escape, a phone's back button), the fullscreen key and
+// the board's keys (arrows, R, Page Up and Page Down); typed characters arrive as text.
+enum class Key { Backspace, Return, Escape, Tab, F11, Left, Right, Up, Down, R, PageUp, PageDown };
 
 struct Input {
   std::vector<Touch> touches;

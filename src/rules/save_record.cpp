@@ -11,10 +11,12 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "rules/calendar.h"
 #include "rules/files.h"
 #include "rules/wording.h"
 
@@ -27,6 +29,13 @@ constexpr const char* kClassName = "CorvaleData";
 constexpr const char* kHints = "hints";
 constexpr const char* kPickups = "pickups";
 constexpr const char* kLanguage = "Language";  // optional: absent in older saves
+constexpr const char* kDailyDone = "DailyDone";      // optional, as Language
+constexpr const char* kEndlessDone = "EndlessDone";  // optional, as Language
+
+bool storesDailyDone(const CorvaleData& data) { return !data.DailyDone.empty(); }
+bool storesEndlessDone(const CorvaleData& data) {
+  return std::any_of(data.EndlessDone.begin(), data.EndlessDone.end(), [](int32_t n) { return n > 0; });
+}
 
 struct ProgressMember {
   const char* name;
@@ -50,6 +59,8 @@ ordered_json membersToJson(const CorvaleData& data) {
   members[kHints] = data.hints;
   members[kPickups] = data.pickups;
   if (data.Language) members[kLanguage] = *data.Language;
+  if (storesDailyDone(data)) members[kDailyDone] = data.DailyDone;
+  if (storesEndlessDone(data)) members[kEndlessDone] = data.EndlessDone;
   return members;
 }
 
@@ -114,9 +125,47 @@ std::string checkMemberNames(const ordered_json& members, std::vector<std::strin
   for (const auto& name : expected)
     if (!members.contains(name)) return "member " + name + " is missing";
   expected.emplace_back(kLanguage);
+  expected.emplace_back(kDailyDone);
+  expected.emplace_back(kEndlessDone);
   for (const auto& item : members.items())
     if (std::find(expected.begin(), expected.end(), item.key()) == expected.end()) unknown.push_back(item.key());
   return "";
+}
+
+// The completed days: dates only, ascending, each once; anything else is passed over with a note, since the
+// member is optional and the rest of the record stays good.
+void readDailyDone(const ordered_json& v, std::vector<int32_t>& out, std::vector<std::string>& notes) {
+  if (!v.is_array()) {
+    notes.emplace_back("DailyDone that is not an array ignored");
+    return;
+  }
+  int skipped = 0;
+  for (const auto& element : v) {
+    const std::optional<int32_t> number = asInt32(element);
+    if (number && tw::dateOfNumber(*number)) out.push_back(*number);
+    else ++skipped;
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  if (skipped > 0) notes.push_back(std::to_string(skipped) + " DailyDone values that are no date ignored");
+}
+
+// The endless counts: kPackCount counts of 0 or more; another shape is passed over with a note.
+void readEndlessDone(const ordered_json& v, std::vector<int32_t>& out, std::vector<std::string>& notes) {
+  if (!v.is_array() || v.size() != static_cast<std::size_t>(kPackCount)) {
+    notes.emplace_back("EndlessDone that is not " + std::to_string(kPackCount) + " counts ignored");
+    return;
+  }
+  std::vector<int32_t> counts;
+  for (const auto& element : v) {
+    const std::optional<int32_t> number = asInt32(element);
+    if (!number) {
+      notes.emplace_back("EndlessDone that is not " + std::to_string(kPackCount) + " counts ignored");
+      return;
+    }
+    counts.push_back(std::max(0, *number));
+  }
+  out = std::move(counts);
 }
 
 SaveDecodeResult decodeFailure(std::string error) { return {std::nullopt, std::move(error), {}}; }
@@ -273,7 +322,8 @@ std::vector<uint8_t> encodeSave(const CorvaleData& data) {
   out.reserve(64 + kPackCount * (24 + kLevelsPerPack));
   putHead(out, 5, 1);
   putText(out, kClassName);
-  putHead(out, 5, 2 + kPackCount + (data.Language ? 1 : 0));
+  const bool daily = storesDailyDone(data), endless = storesEndlessDone(data);
+  putHead(out, 5, 2 + kPackCount + (data.Language ? 1 : 0) + (daily ? 1 : 0) + (endless ? 1 : 0));
   for (const auto& m : kProgressMembers) {
     const std::vector<int32_t>& values = data.*m.field;
     putText(out, m.name);
@@ -288,6 +338,13 @@ std::vector<uint8_t> encodeSave(const CorvaleData& data) {
     putText(out, kLanguage);
     putText(out, *data.Language);
   }
+  auto putArray = [&out](const char* name, const std::vector<int32_t>& values) {
+    putText(out, name);
+    putHead(out, 4, values.size());
+    for (int32_t v : values) putInt(out, v);
+  };
+  if (daily) putArray(kDailyDone, data.DailyDone);
+  if (endless) putArray(kEndlessDone, data.EndlessDone);
   return out;
 }
 
@@ -336,6 +393,8 @@ SaveDecodeResult decodeSave(const std::vector<uint8_t>& bytes) {
     else
       notes.emplace_back("Language that names no version ignored");
   }
+  if (members.contains(kDailyDone)) readDailyDone(members[kDailyDone], data.DailyDone, notes);
+  if (members.contains(kEndlessDone)) readEndlessDone(members[kEndlessDone], data.EndlessDone, notes);
   return {std::move(data), "", std::move(notes)};
 }
 
@@ -451,6 +510,15 @@ CorvaleData mergeSaves(const CorvaleData& disk, const CorvaleData& base, const C
   merged.hints = mergedCount(disk.hints, base.hints, mine.hints);
   merged.pickups = mergedCount(disk.pickups, base.pickups, mine.pickups);
   if (mine.Language == base.Language) merged.Language = disk.Language;
+  std::vector<int32_t> days;
+  std::set_union(mine.DailyDone.begin(), mine.DailyDone.end(), disk.DailyDone.begin(), disk.DailyDone.end(),
+                 std::back_inserter(days));
+  merged.DailyDone = std::move(days);
+  if (!disk.EndlessDone.empty()) {
+    merged.EndlessDone.resize(std::max(merged.EndlessDone.size(), disk.EndlessDone.size()), 0);
+    for (std::size_t i = 0; i < disk.EndlessDone.size(); ++i)
+      merged.EndlessDone[i] = std::max(merged.EndlessDone[i], disk.EndlessDone[i]);
+  }
   return merged;
 }
 

@@ -27,6 +27,12 @@ struct CorvaleData {
   // The language the player chose, as the locale name of its version ("ja", "zh_TW"); none in saves from before
   // the choice existed, and none until the player chooses. Stored after the other members, only when set.
   std::optional<std::string> Language;
+  // The dates whose level of the day was completed, as numbers (20270104), ascending, each once. Stored after
+  // the members above only when not empty; absent in older saves.
+  std::vector<int32_t> DailyDone;
+  // Per pack (Practice first): how many of its endless levels, 301 on, were completed. Empty, or kPackCount
+  // counts; stored last, only when a count is above 0; absent in older saves.
+  std::vector<int32_t> EndlessDone;
 
   bool operator==(const CorvaleData&) const = default;
 };
@@ -38,7 +44,7 @@ CorvaleData defaultSaveData();
 std::vector<int32_t>* progressOf(CorvaleData& data, int pack);
 const std::vector<int32_t>* progressOf(const CorvaleData& data, int pack);
 
-// CBOR map {"CorvaleData": {the eight members in order, then Language when it is set}}.
+// CBOR map {"CorvaleData": {the eight members in order, then Language, DailyDone and EndlessDone when set}}.
 std::vector<uint8_t> encodeSave(const CorvaleData& data);
 
 // Either the record or why the bytes are not one (another shape, missing members, types, array length).
@@ -101,8 +107,9 @@ void removeStaleSaveTemporaries(const std::string& path);
 
 // The record to write when this instance changed `mine` from `base` (what it last read or wrote) and the file
 // now holds `disk`, perhaps saved by another instance meanwhile: each level as far as either got (locked, open,
-// completed), hints and pickups the file's count plus what this instance spent or earned since `base`, and the
-// language this instance chose since `base`, else the file's.
+// completed), hints and pickups the file's count plus what this instance spent or earned since `base`, the
+// language this instance chose since `base`, else the file's, the days completed in either, and per pack the
+// larger count of endless levels completed.
 CorvaleData mergeSaves(const CorvaleData& disk, const CorvaleData& base, const CorvaleData& mine);
 
 // What `save show` prints: the record as saveRecordToJson gives it, or one line naming the path and what was
@@ -113,5 +120,5 @@ struct SaveShowResult {
 };
 SaveShowResult showSaveFile(const std::string& path);
 
-// The members in order as JSON (Language only when set), 2-space indent, each array on one line.
+// The members in order as JSON (Language, DailyDone and EndlessDone only when set), 2-space indent, each array on one line.
 std::string saveRecordToJson(const CorvaleData& data);

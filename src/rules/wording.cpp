@@ -41,6 +41,11 @@ constexpr std::array<std::array<std::string_view, kLanguageCount>, kWordingRows>
     /* 27 */ {"Show Path ?", "显示路径 ?", "顯示路徑 ?", "Afficher le chemin ?", "Pfad anzeigen ?", "パスを表示 ?", "경로 표시 ?", "Mostrar caminho ?", "Показать путь ?", "Mostrar ruta ?"},
     /* 28 */ {"LevelComplete", "LevelComplete_ChineseCN", "LevelComplete_ChineseTW", "LevelComplete_French", "LevelComplete_German", "LevelComplete_Japanese", "LevelComplete_Korean", "LevelComplete_Portuguese", "LevelComplete_Russian", "LevelComplete_Spanish"},
     /* 29 */ {"Trottaway", "Trottaway", "Trottaway", "Trottaway", "Trottaway", "Trottaway", "Trottaway", "Trottaway", "Trottaway", "Trottaway"},
+    /* 30 */ {"Daily", "每日", "每日", "Du jour", "Täglich", "今日の一問", "오늘의 퍼즐", "Diário", "Уровень дня", "Diario"},
+    /* 31 */ {"Streak", "连续", "連續", "Série", "Serie", "連続", "연속", "Sequência", "Серия", "Racha"},
+    /* 32 */ {"Best", "最佳", "最佳", "Record", "Rekord", "最高", "최고", "Recorde", "Рекорд", "Récord"},
+    /* 33 */ {"More", "更多", "更多", "Plus", "Mehr", "もっと", "더 보기", "Mais", "Ещё", "Más"},
+    /* 34 */ {"Endless", "无尽", "無盡", "Sans fin", "Endlos", "エンドレス", "무한", "Sem fim", "Бесконечно", "Sin fin"},
 }};
 
 // Our own message for a level the play screen cannot build; columns as in the table.

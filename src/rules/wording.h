@@ -10,7 +10,13 @@
 enum class Language { English, ChineseSimplified, ChineseTraditional, French, German, Japanese, Korean, Portuguese, Russian, Spanish };
 
 inline constexpr int kLanguageCount = 10;
-inline constexpr int kWordingRows = 30;
+inline constexpr int kWordingRows = 35;
+// Rows added after the first 30: the level of the day, its streaks, the endless levels.
+inline constexpr int kDailyWordingRow = 30;    // "Daily"
+inline constexpr int kStreakWordingRow = 31;   // "Streak", before the current streak's count
+inline constexpr int kBestWordingRow = 32;     // "Best", before the best streak's count
+inline constexpr int kMoreWordingRow = 33;     // "More": the endless levels after a pack's 300
+inline constexpr int kEndlessWordingRow = 34;  // "Endless", before the count of endless levels completed
 
 // A POSIX or BCP 47 style locale name ("zh_TW.UTF-8", "zh-Hant", "pt_BR", "en") to its version;
 // case-insensitive; none for a language the table has no version of ("C", "it").
@@ -29,7 +35,7 @@ std::string localeFromVariables(const std::function<const char*(const char*)>& v
 // The same over the process's environment.
 std::string localeFromEnvironment();
 
-// Row 0 to 29 in that version, UTF-8; "" for any other row.
+// Row 0 to kWordingRows - 1 in that version, UTF-8; "" for any other row.
 std::string wording(Language language, int row);
 
 // The play screen's message for a level it cannot show, in that version (our own row, beside the table).

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "game/effects.h"
+#include "settings/made_levels.h"
 #include "menus/set_level_number.h"
 #include "menus/start_control.h"
 #include "scenes/scenes.h"
@@ -116,6 +117,39 @@ void buildLanguageChoice(Engine& e, StartControl& sc) {
                "CloseLanguageChoice");
 }
 
+// The level of the day's card, first on the list, and under it the last days, today last.
+void buildDailyEntry(Engine& e, StartControl& sc, GameObject* list, float cardHeight, float rowHeight, float gap) {
+  auto& b = ui::opButton(e, "DailyButton", list, {{0.5f, 0}, {0, 0}, {680, cardHeight}, {0.5f, 0}}, "", "OpenDaily",
+                         "0");
+  auto& card = b.gameObject().component<UIImage>();
+  card.color = kCard;
+  card.cornerRadius = 50;
+  GameObject* o = &b.gameObject();
+  auto& face = ui::image(e, "DailyIcon", o, {{0, 0.5f}, {30, 0}, {140, 140}, {0, 0.5f}}, "EasyBackground");
+  sc.DailyDayOfMonth = &ui::text(e, "DailyDayOfMonth", &face.gameObject(), {{0.5f, 0.5f}, {0, -8}, {130, 100}}, "",
+                                 72, kWhite);
+  sc.DailyDayOfMonth->outline = true;
+  sc.DailyName = &ui::text(e, "DailyName", o, {{0, 0}, {200, 16}, {460, 96}, {0, 0}}, "", 68, kInk);
+  sc.DailyName->align = TextAlign::Left;
+  sc.DailyStreakText =
+      &ui::text(e, "DailyStreakText", o, {{0, 1}, {200, -16}, {460, 70}, {0, 1}}, "", 48, kPacks[2].ink);
+  sc.DailyStreakText->align = TextAlign::Left;
+
+  constexpr float kDay = 84;
+  const float step = (680 - kDay) / (kDailyDaysShown - 1);
+  GameObject& days = ui::node(e, "DailyDays", list, {{0.5f, 0}, {0, cardHeight + gap}, {680, rowHeight}, {0.5f, 0}});
+  for (int k = 0; k < kDailyDaysShown; ++k) {
+    const std::string back = std::to_string(kDailyDaysShown - 1 - k);
+    auto& day = ui::opButton(e, "DailyDay" + back, &days, {{0, 0.5f}, {k * step, 0}, {kDay, kDay}, {0, 0.5f}},
+                             "EasyBackground", "OpenDaily", back);
+    sc.DayFaces[static_cast<std::size_t>(k)] = &day.gameObject().component<UIImage>();
+    auto& label = ui::text(e, "DailyDayText" + back, &day.gameObject(), {{0.5f, 0.5f}, {0, -4}, {kDay, 70}}, "", 44,
+                           kWhite);
+    label.outline = true;
+    sc.DayTexts[static_cast<std::size_t>(k)] = &label;
+  }
+}
+
 void buildPackPanel(Engine& e, StartControl& sc, GameObject* canvas) {
   GameObject& panel = ui::stretchNode(e, "SelectPackUI", canvas);
   sc.SelectPackUI = &panel;
@@ -124,23 +158,27 @@ void buildPackPanel(Engine& e, StartControl& sc, GameObject* canvas) {
 
   Ref<UIText>* counters[kPackCount] = {&sc.CountPracticeText, &sc.CountEntranceText, &sc.CountEasyText,
                           &sc.CountMediumText,   &sc.CountHardText,     &sc.CountExtremeText};
-  constexpr float kHeight = 200, kGap = 24;
-  GameObject& list = ui::node(e, "PackList", &panel, {{0.5f, 0.5f}, {0, -20}, {680, 6 * kHeight + 5 * kGap}});
+  // The level of the day's card and its row of days first, then the packs.
+  constexpr float kHeight = 176, kGap = 18, kDays = 90;
+  constexpr float kPacksTop = kHeight + kDays + 2 * kGap;
+  GameObject& list =
+      ui::node(e, "PackList", &panel, {{0.5f, 0.5f}, {0, 10}, {680, kPacksTop + 6 * kHeight + 5 * kGap}});
+  buildDailyEntry(e, sc, &list, kHeight, kDays, kGap);
   for (int k = 1; k <= kPackCount; ++k) {
     const PackLook& look = kPacks[k - 1];
     std::string n = std::to_string(k);
     auto& b = ui::opButton(e, "PackButton" + n, &list,
-                           {{0.5f, 0}, {0, (k - 1) * (kHeight + kGap)}, {680, kHeight}, {0.5f, 0}}, "",
+                           {{0.5f, 0}, {0, kPacksTop + (k - 1) * (kHeight + kGap)}, {680, kHeight}, {0.5f, 0}}, "",
                            "GoToSelectLevel", n);
     auto* card = &b.gameObject().component<UIImage>();
     card->color = kCard;
     card->cornerRadius = 50;
     GameObject* o = &b.gameObject();
-    sc.PackIcon[k - 1] = &ui::image(e, "PackIcon" + n, o, {{0, 0.5f}, {30, 0}, {150, 150}, {0, 0.5f}},
+    sc.PackIcon[k - 1] = &ui::image(e, "PackIcon" + n, o, {{0, 0.5f}, {30, 0}, {140, 140}, {0, 0.5f}},
                                     std::string(look.key) + "Background");
-    sc.Pack[k - 1] = &ui::text(e, "Pack" + n, o, {{0, 0}, {210, 22}, {440, 96}, {0, 0}}, "", 68, kInk);
+    sc.Pack[k - 1] = &ui::text(e, "Pack" + n, o, {{0, 0}, {200, 16}, {460, 96}, {0, 0}}, "", 68, kInk);
     sc.Pack[k - 1]->align = TextAlign::Left;
-    UIText& count = ui::text(e, std::string("Count") + look.key + "Text", o, {{0, 1}, {210, -22}, {440, 70}, {0, 1}},
+    UIText& count = ui::text(e, std::string("Count") + look.key + "Text", o, {{0, 1}, {200, -16}, {460, 70}, {0, 1}},
                              play::completedOfPack(0), 52, look.ink);
     count.align = TextAlign::Left;
     *counters[k - 1] = &count;
@@ -199,7 +237,8 @@ void buildLevelPanel(Engine& e, StartControl& sc, GameObject* canvas) {
       if (n <= kLevelsPerPack) buildLevelButton(e, sc, &page, n, slot, &bar, &fill);
     }
   }
-  auto& navCard = ui::panel(e, "PageNav", &area, {{0.5f, 0}, {0, kGridH + 24}, {600, 140}, {0.5f, 0}}, kCard, 70);
+  // Below the grid: the page arrows on the left, the endless levels' button with their count on the right.
+  auto& navCard = ui::panel(e, "PageNav", &area, {{0, 0}, {0, kGridH + 24}, {520, 140}, {0, 0}}, kCard, 70);
   GameObject& nav = navCard.gameObject();
   pager.PageLeft =
       &ui::opButton(e, "PageLeft", &nav, {{0, 0.5f}, {30, 0}, {120, 120}, {0, 0.5f}}, "IconPrevious", "PreviousPage")
@@ -207,8 +246,16 @@ void buildLevelPanel(Engine& e, StartControl& sc, GameObject* canvas) {
   pager.PageRight =
       &ui::opButton(e, "PageRight", &nav, {{1, 0.5f}, {-30, 0}, {120, 120}, {1, 0.5f}}, "IconNext", "NextPage")
            .gameObject();
-  pager.PageText = &ui::text(e, "PageText", &nav, {{0.5f, 0.5f}, {0, 0}, {300, 110}}, "1/10", 64, kInk);
+  pager.PageText = &ui::text(e, "PageText", &nav, {{0.5f, 0.5f}, {0, 0}, {260, 110}}, "1/10", 64, kInk);
   sc.levelPager = &pager;
+  auto& more = ui::opButton(e, "MoreButton", &area, {{1, 0}, {0, kGridH + 24}, {380, 140}, {1, 0}}, "ButtonGreen",
+                            "OpenEndless");
+  sc.MoreButton = &more.gameObject();
+  sc.MoreText = &ui::text(e, "MoreText", &more.gameObject(), {{0.5f, 0}, {0, 6}, {350, 76}, {0.5f, 0}}, "", 58, kWhite);
+  sc.MoreText->outline = true;
+  sc.EndlessCountText =
+      &ui::text(e, "EndlessCountText", &more.gameObject(), {{0.5f, 1}, {0, -12}, {350, 50}, {0.5f, 1}}, "", 38, kWhite);
+  sc.EndlessCountText->outline = true;
 }
 
 void buildSoundPanel(Engine& e, StartControl& sc, GameObject* canvas) {
@@ -253,6 +300,9 @@ void bindOperations(Engine& e, StartControl& sc) {
     GameObject* button = e.find("Level (" + arg + ")");
     if (auto* launcher = button ? button->getComponent<setLevelNumber>() : nullptr) launcher->startLevel();
   });
+  ui::bindClickOperation(e, "OpenDaily", click,
+                         [s](const std::string& arg) { s->OpenDaily(std::atoi(arg.c_str())); });
+  ui::bindClickOperation(e, "OpenEndless", click, [s] { s->OpenEndless(); });
   LevelPager* pg = s->levelPager;
   ui::bindClickOperation(e, "PreviousPage", click, [pg] { pg->PreviousPage(); });
   ui::bindClickOperation(e, "NextPage", click, [pg] { pg->NextPage(); });

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <ctime>
 #include <limits>
 
 #include "platform/engine.h"
@@ -93,12 +94,27 @@ void Settings::apply(const CorvaleData& data) {
   hints = std::max(0, data.hints);
   pickups = std::max(0, data.pickups);
   chosenLanguage = data.Language.value_or("");
+  dailyDone = data.DailyDone;
+  endlessDone = {};
+  for (std::size_t i = 0; i < endlessDone.size() && i < data.EndlessDone.size(); ++i)
+    endlessDone[i] = std::max(0, data.EndlessDone[i]);
 }
 
 CorvaleData Settings::record() const {
-  CorvaleData data{LevelDataPractice, LevelDataEntrance, LevelDataEasy, LevelDataMedium, LevelDataHard,
-                   LevelDataExtreme, hints, pickups, std::nullopt};
+  CorvaleData data;
+  data.LevelDataPractice = LevelDataPractice;
+  data.LevelDataEntrance = LevelDataEntrance;
+  data.LevelDataEasy = LevelDataEasy;
+  data.LevelDataMedium = LevelDataMedium;
+  data.LevelDataHard = LevelDataHard;
+  data.LevelDataExtreme = LevelDataExtreme;
+  data.hints = hints;
+  data.pickups = pickups;
   if (!chosenLanguage.empty()) data.Language = chosenLanguage;
+  data.DailyDone = dailyDone;
+  // Kept only when some count is above 0, as the file stores it, so a record reads back as written.
+  if (std::any_of(endlessDone.begin(), endlessDone.end(), [](int32_t n) { return n > 0; }))
+    data.EndlessDone.assign(endlessDone.begin(), endlessDone.end());
   return data;
 }
 
@@ -140,6 +156,14 @@ int32_t saturatingAdd(int32_t value, int n) {
 
 }  // namespace
 
+CalendarDate Settings::today() const {
+  if (todayOverride) return *todayOverride;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
 void Settings::addHints(int n) { hints = saturatingAdd(hints, n); }
 
 void Settings::addPickups(int n) { pickups = saturatingAdd(pickups, n); }
@@ -175,13 +199,19 @@ std::string Settings::setField(const std::string& field, const std::string& valu
   if (field == "SelectedPack") return parseInt(SelectedPack, 1, kPackCount);
   if (field == "SelectedLevel") return parseInt(SelectedLevel, 1, kLevelsPerPack);
   if (field == "PipeLevel") return parseInt(PipeLevel, 0, kMaxPipeLevel);
+  if (field == "Today") {
+    const auto date = parseIsoDate(value);
+    if (const auto* problem = std::get_if<std::string>(&date)) return "bad value for Today: " + *problem;
+    todayOverride = std::get<CalendarDate>(date);
+    return {};
+  }
   if (field == "IsSoundEnable") {
     if (value == "true" || value == "True" || value == "1") IsSoundEnable = true;
     else if (value == "false" || value == "False" || value == "0") IsSoundEnable = false;
     else return "bad value '" + echoed(value) + "' for IsSoundEnable (true or false)";
     return {};
   }
-  return "unknown settings field '" + echoed(field) + "' (SelectedPack, SelectedLevel, PipeLevel, IsSoundEnable)";
+  return "unknown settings field '" + echoed(field) + "' (SelectedPack, SelectedLevel, PipeLevel, IsSoundEnable, Today)";
 }
 
 void SaveFailedNotice::update() {

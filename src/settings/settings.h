@@ -1,12 +1,15 @@
 // The long-lived settings object: selected pack and level, sound switch, progress, hints and pickups.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/engine.h"
 #include "platform/object.h"
+#include "rules/calendar.h"
 #include "rules/play_rules.h"
 #include "rules/save_record.h"
 
@@ -31,6 +34,13 @@ class Settings : public Component {
 
   // The language the player chose, as a locale name ("ja"); empty for none, when the system's applies.
   std::string chosenLanguage;
+  // The days whose level of the day is completed (20270104), ascending, each once.
+  std::vector<int32_t> dailyDone;
+  // Per pack (index pack - 1): the endless levels completed, 301 on.
+  std::array<int32_t, kPackCount> endlessDone{};
+  // The date the game takes for today: the local calendar date, unless set (the Today field, for tests).
+  CalendarDate today() const;
+  std::optional<CalendarDate> todayOverride;
 
   void awake() override;
   void Load();
@@ -45,7 +55,7 @@ class Settings : public Component {
   // Takes in progress saved elsewhere: `saved` was written over `base` (what this instance last knew of that
   // save), merged as Save merges another instance's file, then saved.
   void mergeSaved(const CorvaleData& saved, const CorvaleData& base);
-  // Row `index` of the wording table in the system language; empty outside 0 to 29.
+  // Row `index` of the wording table in the system language; empty outside the table.
   std::string getWording(int index) const;
   // Progress array of pack 1 to 6; nullptr for any other number.
   std::vector<int32_t>* progressOf(int pack);
@@ -55,7 +65,7 @@ class Settings : public Component {
   void addPickups(int n);
 
   // Sets a field by its name from text (SelectedPack 1 to 6, SelectedLevel 1 to 300, PipeLevel 0 to
-  // kMaxPipeLevel, IsSoundEnable); returns an error text, empty on success, leaving the field as it was.
+  // kMaxPipeLevel, IsSoundEnable, Today as YYYY-MM-DD); returns an error text, empty on success, leaving the field as it was.
   std::string setField(const std::string& field, const std::string& value);
   static constexpr int32_t kMaxPipeLevel = 1'000'000'000;
 

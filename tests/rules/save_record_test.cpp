@@ -716,3 +716,92 @@ TEST(SaveRecord, MergedCountsStayWithinZeroAndTheInt32Limit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The members' names of a record as stored, in order.
+std::vector<std::string> storedNames(const CorvaleData& data) {
+  std::vector<std::string> names;
+  const ordered_json members = ordered_json::from_cbor(encodeSave(data))["CorvaleData"];
+  for (const auto& item : members.items()) names.push_back(item.key());
+  return names;
+}
+
+}  // namespace
+
+// The completed days and endless counts are optional last members: absent when there is nothing to keep, so
+// older saves and saves without them keep their bytes, and read back as written when present.
+TEST(SaveRecord, DaysAndEndlessCountsAreOptionalLastMembers) {
+  const CorvaleData plain = numbered(4);
+  CorvaleData played = plain;
+  played.Language = "fr";
+  played.DailyDone = {20261231, 20270101, 20270104};
+  played.EndlessDone = {3, 0, 0, 0, 0, 1};
+  std::vector<std::string> want = kMemberNames;
+  want.insert(want.end(), {"Language", "DailyDone", "EndlessDone"});
+  EXPECT_EQ(storedNames(played), want);
+  EXPECT_EQ(storedNames(plain), kMemberNames);
+  CorvaleData zeros = plain;
+  zeros.EndlessDone = {0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(encodeSave(zeros), encodeSave(plain)) << "no endless level completed: nothing stored";
+
+  const SaveDecodeResult back = decodeSave(encodeSave(played));
+  ASSERT_TRUE(back.record);
+  EXPECT_EQ(*back.record, played);
+  EXPECT_TRUE(back.notes.empty());
+  const SaveDecodeResult older = decodeSave(encodeSave(plain));
+  ASSERT_TRUE(older.record);
+  EXPECT_TRUE(older.record->DailyDone.empty());
+  EXPECT_TRUE(older.record->EndlessDone.empty());
+  EXPECT_NE(saveRecordToJson(played).find("\"DailyDone\": [20261231,20270101,20270104],\n  \"EndlessDone\": [3,0,0,0,0,1]"),
+            std::string::npos)
+      << saveRecordToJson(played);
+}
+
+// Stray values of the new members lose nothing else: dates that are no date go, the rest is sorted; a count
+// list of another shape reads as none; each with a note.
+TEST(SaveRecord, StrayDaysAndCountsArePassedOverWithANote) {
+  struct Case {
+    const char* member;
+    ordered_json value;
+    std::vector<int32_t> days, counts;
+    std::string note;
+  };
+  const Case cases[] = {
+      {"DailyDone", {20270104, 20270230, 20261231, -5, "x", 20270104}, {20261231, 20270104}, {},
+       "3 DailyDone values that are no date ignored"},
+      {"DailyDone", "20270104", {}, {}, "DailyDone that is not an array ignored"},
+      {"EndlessDone", {1, 2, 3}, {}, {}, "EndlessDone that is not 6 counts ignored"},
+      {"EndlessDone", {1, 2, 3, 4, 5, "6"}, {}, {}, "EndlessDone that is not 6 counts ignored"},
+      {"EndlessDone", {1, -2, 0, 0, 0, 9}, {}, {1, 0, 0, 0, 0, 9}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.member) + " " + c.value.dump());
+    ordered_json top = ordered_json::from_cbor(encodeSave(numbered(2)));
+    top["CorvaleData"][c.member] = c.value;
+    const SaveDecodeResult r = decodeSave(ordered_json::to_cbor(top));
+    ASSERT_TRUE(r.record) << r.error;
+    EXPECT_EQ(r.record->hints, 2);
+    EXPECT_EQ(r.record->DailyDone, c.days);
+    EXPECT_EQ(r.record->EndlessDone, c.counts);
+    EXPECT_EQ(r.notes, c.note.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.note});
+  }
+}
+
+// Two instances (or tabs) each completing days and endless levels: the merge keeps every day either completed
+// and the larger endless count of each pack.
+TEST(SaveRecord, MergingKeepsEveryDayEitherCompletedAndTheLargerEndlessCounts) {
+  CorvaleData base = defaultSaveData();
+  base.DailyDone = {20270101};
+  CorvaleData disk = base, mine = base;
+  disk.DailyDone = {20270101, 20270103};
+  disk.EndlessDone = {2, 0, 0, 0, 0, 5};
+  mine.DailyDone = {20270101, 20270102, 20270103};
+  mine.EndlessDone = {4, 0, 1, 0, 0, 0};
+  const CorvaleData merged = mergeSaves(disk, base, mine);
+  EXPECT_EQ(merged.DailyDone, (std::vector<int32_t>{20270101, 20270102, 20270103}));
+  EXPECT_EQ(merged.EndlessDone, (std::vector<int32_t>{4, 0, 1, 0, 0, 5}));
+  CorvaleData fresh = base;
+  EXPECT_EQ(mergeSaves(disk, base, fresh).EndlessDone, disk.EndlessDone) << "this instance completed none";
+  EXPECT_EQ(mergeSaves(base, base, mine).EndlessDone, mine.EndlessDone) << "the file holds none";
+}

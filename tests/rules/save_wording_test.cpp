@@ -201,7 +201,7 @@ TEST(Wording, EveryRowOfEveryVersionIsNonEmptyValidUtf8) {
 
 TEST(Wording, RowsOutsideTheTableAreEmpty) {
   for (Language language : kAllLanguages)
-    for (int row : {-1, 30, 31, 1000, INT_MIN, INT_MAX})
+    for (int row : {-1, kWordingRows, kWordingRows + 1, 1000, INT_MIN, INT_MAX})
       EXPECT_EQ(wording(language, row), "") << "version " << static_cast<int>(language) << " row " << row;
 }
 

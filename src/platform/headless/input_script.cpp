@@ -97,18 +97,22 @@ std::string parseLine(const std::string& line, ScriptCommand& c) {
     return {};
   }
   if (cmd == "key") {
-    if (w.size() != 4) return "key needs one key name (Escape, F11, Return, Backspace, AC_Back)";
+    static constexpr const char* kKeyNames =
+        "Escape, AC_Back, F11, Return, Backspace, Tab, Left, Right, Up, Down, R, PageUp, PageDown";
+    if (w.size() != 4) return std::string("key needs one key name (") + kKeyNames + ")";
     // AC_Back is a phone's back button, which the window backend delivers as Escape.
-    static const std::pair<const char*, Key> keys[] = {{"Escape", Key::Escape},       {"AC_Back", Key::Escape},
-                                                       {"F11", Key::F11},             {"Return", Key::Return},
-                                                       {"Backspace", Key::Backspace}, {"Tab", Key::Tab}};
+    static const std::pair<const char*, Key> keys[] = {
+        {"Escape", Key::Escape}, {"AC_Back", Key::Escape},      {"F11", Key::F11},   {"Return", Key::Return},
+        {"Backspace", Key::Backspace}, {"Tab", Key::Tab},       {"Left", Key::Left}, {"Right", Key::Right},
+        {"Up", Key::Up},         {"Down", Key::Down},           {"R", Key::R},       {"PageUp", Key::PageUp},
+        {"PageDown", Key::PageDown}};
     for (auto& [n, k] : keys)
       if (w[3] == n) {
         c.kind = ScriptCommand::Kind::Key;
         c.key = k;
         return {};
       }
-    return "unknown key '" + w[3] + "' (Escape, F11, Return, Backspace, AC_Back, Tab)";
+    return "unknown key '" + w[3] + "' (" + kKeyNames + ")";
   }
   if (cmd == "type") {
     if (w.size() < 4) return "type needs a text field name and the text";

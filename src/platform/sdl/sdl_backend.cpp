@@ -348,6 +348,13 @@ class SdlBackend : public Backend {
       case SDLK_ESCAPE:
       case SDLK_AC_BACK: in.keysPressed.push_back(Key::Escape); break;  // a phone's back button goes back too
       case SDLK_TAB: in.keysPressed.push_back(Key::Tab); break;
+      case SDLK_LEFT: in.keysPressed.push_back(Key::Left); break;
+      case SDLK_RIGHT: in.keysPressed.push_back(Key::Right); break;
+      case SDLK_UP: in.keysPressed.push_back(Key::Up); break;
+      case SDLK_DOWN: in.keysPressed.push_back(Key::Down); break;
+      case SDLK_r: in.keysPressed.push_back(Key::R); break;
+      case SDLK_PAGEUP: in.keysPressed.push_back(Key::PageUp); break;
+      case SDLK_PAGEDOWN: in.keysPressed.push_back(Key::PageDown); break;
       default: break;
     }
   }
