@@ -346,7 +346,7 @@ bool GameControl::takeMoves(const std::vector<play::StrokeMove>& moves) {
 }
 
 bool GameControl::keysTakenElsewhere() const {
-  if (engine().focusedTextField()) return true;
+  if (engine().textFieldFocused()) return true;
   for (GameObject* o : engine().liveObjects())
     if (o->activeInHierarchy() && o->getComponent<BackKeyWindow>()) return true;
   return false;

@@ -137,6 +137,8 @@ class Engine {
   ScreenRect screenRectOf(const GameObject& o) const;
   // Topmost active widget at a pixel that takes touches (button, toggle or blocking image).
   GameObject* uiTargetAt(Vec2 pixel) const;
+  // A text field has the keys: the screens leave their own key bindings alone meanwhile.
+  bool textFieldFocused() const { return focusedTextField() != nullptr; }
   // A scene switch is queued or a background load is running.
   bool sceneChangePending() const { return pendingScene_.has_value() || (async_ && !async_->isDone); }
   // A UI object and its rectangle on the screen, as BackendAccess::uiLayout lists them.
