@@ -5,14 +5,14 @@
 #include <cstdlib>
 
 #include "ads/ad_control.h"
+#include "game/board_keys.h"
+#include "game/camera_fit.h"
+#include "game/tutorial_hand.h"
 #include "rules/board.h"
 #include "rules/level.h"
 #include "rules/road_shuffle.h"
-#include "game/board_keys.h"
 #include "rules/text_lines.h"
-#include "game/camera_fit.h"
 #include "settings/made_levels.h"
-#include "game/tutorial_hand.h"
 #include "ui/loading_bar.h"
 #include "ui/popups.h"
 #include "ui/shake.h"
