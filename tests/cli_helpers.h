@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,26 @@ inline std::string solutionScript(const std::string& level, int firstFrame) {
          " " + std::to_string(540 - w.y * 90) + "\n";
   }
   return s + "at " + std::to_string(f) + " touch ended 0 0\n";
+}
+
+// The object named `name` in a scene as `--dump` writes it, or nullptr.
+inline const nlohmann::json* dumpedObject(const nlohmann::json& scene, const std::string& name) {
+  if (!scene.contains("objects")) return nullptr;
+  for (const nlohmann::json& o : scene["objects"])
+    if (o["name"] == name) return &o;
+  return nullptr;
+}
+
+// What that object's widget shows under `member` ("text", "image"); "" when it has none or there is no object.
+inline std::string dumpedShows(const nlohmann::json& scene, const std::string& name, const char* member = "text") {
+  const nlohmann::json* o = dumpedObject(scene, name);
+  return o && o->contains(member) ? (*o)[member].get<std::string>() : "";
+}
+
+// The object is there and active.
+inline bool dumpedShown(const nlohmann::json& scene, const std::string& name) {
+  const nlohmann::json* o = dumpedObject(scene, name);
+  return o && (*o)["activeInHierarchy"].get<bool>();
 }
 
 }  // namespace tw::test

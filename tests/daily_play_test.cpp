@@ -141,19 +141,9 @@ std::string touchLine(int frame, const char* phase, Vec2 p) {
 struct DailyRun {
   Json save, scene;
   std::string line;  // the level played
-  const Json* object(const std::string& name) const {
-    for (const Json& o : scene["objects"])
-      if (o["name"] == name) return &o;
-    return nullptr;
-  }
-  std::string text(const std::string& name) const {
-    const Json* o = object(name);
-    return o && o->contains("text") ? (*o)["text"].get<std::string>() : "";
-  }
-  std::string image(const std::string& name) const {
-    const Json* o = object(name);
-    return o && o->contains("image") ? (*o)["image"].get<std::string>() : "";
-  }
+  const Json* object(const std::string& name) const { return test::dumpedObject(scene, name); }
+  std::string text(const std::string& name) const { return test::dumpedShows(scene, name); }
+  std::string image(const std::string& name) const { return test::dumpedShows(scene, name, "image"); }
 };
 
 DailyRun playTheDay(const test::TempDir& dir, const char* today) {

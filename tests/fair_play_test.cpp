@@ -75,19 +75,9 @@ struct Played {
     if (shown.status == 0) save = Json::parse(shown.out);
     if (std::filesystem::exists(dir.path() + "/scene.json")) scene = Json::parse(test::readText(dir.path() + "/scene.json"));
   }
-  const Json* object(const std::string& name) const {
-    for (const Json& o : scene["objects"])
-      if (o["name"] == name) return &o;
-    return nullptr;
-  }
-  std::string text(const std::string& name) const {
-    const Json* o = object(name);
-    return o && o->contains("text") ? (*o)["text"].get<std::string>() : "";
-  }
-  bool shown(const std::string& name) const {
-    const Json* o = object(name);
-    return o && (*o)["activeInHierarchy"].get<bool>();
-  }
+  const Json* object(const std::string& name) const { return test::dumpedObject(scene, name); }
+  std::string text(const std::string& name) const { return test::dumpedShows(scene, name); }
+  bool shown(const std::string& name) const { return test::dumpedShown(scene, name); }
   std::string log() const { return test::readText(dir.path() + "/log.txt"); }
 };
 
@@ -232,10 +222,7 @@ TEST(FairPlay, ASaveThatFailsIsToldAndTheGamePlaysOn) {
   if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 0) GTEST_SKIP() << "no tmpfs can be mounted here (needs root and unshare)";
   EXPECT_EQ(test::readText(out + "/status"), "0\n");
   auto shownIn = [&](const std::string& file, const std::string& name) {
-    const Json scene = Json::parse(test::readText(out + "/" + file));
-    for (const Json& o : scene["objects"])
-      if (o["name"] == name) return o["activeInHierarchy"].get<bool>();
-    return false;
+    return test::dumpedShown(Json::parse(test::readText(out + "/" + file)), name);
   };
   EXPECT_TRUE(shownIn("told.json", "SaveFailedMessage"));
   EXPECT_FALSE(shownIn("later.json", "SaveFailedMessage")) << "shown once, for a few seconds";
@@ -263,10 +250,7 @@ TEST(FairPlay, TheChosenLanguageIsKeptAndLangStillWins) {
     args.insert(args.end(), extra.begin(), extra.end());
     const test::RunResult r = runTrottaway(args);
     EXPECT_EQ(r.status, 0) << r.err;
-    const Json scene = Json::parse(test::readText(d.path() + "/scene.json"));
-    for (const Json& o : scene["objects"])
-      if (o["name"] == "startText") return o["text"].get<std::string>();
-    return std::string();
+    return test::dumpedShows(Json::parse(test::readText(d.path() + "/scene.json")), "startText");
   };
   EXPECT_EQ(startWord({"--input", script}), "開始") << "the screen is built again in the chosen language";
   EXPECT_EQ(Json::parse(runTrottaway({"save", "show", "--data-dir", data}).out)["Language"], "ja");
