@@ -56,6 +56,16 @@ void mergeOtherTab(tw::Engine& engine, const std::vector<std::uint8_t>& stored, 
   engine.log.write("Save merged with progress saved in another tab");
 }
 
+// Fetches the title pictures of the language the game shows, the first time it shows it: the saved choice at
+// start, then each language the player chooses. Each language's go to a folder of their own.
+void fetchTitlesShown(tw::Engine& engine) {
+  static std::set<Language> fetched;
+  const Language language = languageFromLocale(engine.systemLanguage);
+  if (!fetched.insert(language).second) return;
+  tw::fetchResourceFolder(engine, "titles/", "/titles/" + std::to_string(static_cast<int>(language)),
+                          titlePictures(language));
+}
+
 // True once the player has completed any level: progress then worth asking the browser to keep.
 bool completedAny() {
   tw::Settings* settings = tw::Settings::control.get();
@@ -81,14 +91,17 @@ int main() {
   tw::useBrowserStorage(
       *engine, [e = engine.get()](const auto& stored, const auto& base) { mergeOtherTab(*e, stored, base); },
       completedAny);
-  tw::fetchResourceFolder(*engine, "titles/", "/titles", titlePictures(languageFromLocale(engine->systemLanguage)));
 
   // The backgrounds, title logo and panel, which the page has loaded: the browser draws them far faster than
   // SDL_image. The first frame waits until they are in.
   std::unique_ptr<tw::Backend> backend = tw::makeSdlBackend(*engine, tw::rasteriseInBrowser);
   tw::createPersistentObjects(*engine);
   engine->awakePending();
+  // The settings are in: the language shown is the saved choice, if any.
+  fetchTitlesShown(*engine);
   engine->openScene("Start");
-  tw::runInBrowser(std::move(engine), std::move(backend), tw::largePicturesDecoded);
+  tw::Engine& shown = *engine;
+  tw::runInBrowser(std::move(engine), std::move(backend), tw::largePicturesDecoded,
+                   [&shown] { fetchTitlesShown(shown); });
   return 0;
 }
