@@ -86,6 +86,8 @@ int main() {
   engine->dataPath = tw::kBrowserDataFolder;
   engine->random.setSeed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   engine->options["ads"] = "sim";
+  // A first visit's defaults are written after the first frame, which does not need them.
+  engine->options["first-save"] = "later";
   engine->resources.addFolder(tw::shippedResourceFolder());
   tw::registerGameScenes(*engine);
   tw::useBrowserStorage(
@@ -97,11 +99,13 @@ int main() {
   std::unique_ptr<tw::Backend> backend = tw::makeSdlBackend(*engine, tw::rasteriseInBrowser);
   tw::createPersistentObjects(*engine);
   engine->awakePending();
-  // The settings are in: the language shown is the saved choice, if any.
-  fetchTitlesShown(*engine);
   engine->openScene("Start");
+  // After the first frame, which needs neither: a first visit's defaults saved, and the title pictures of the
+  // language shown (the saved choice, if any) fetched; after each later frame, those of a language chosen.
   tw::Engine& shown = *engine;
-  tw::runInBrowser(std::move(engine), std::move(backend), tw::largePicturesDecoded,
-                   [&shown] { fetchTitlesShown(shown); });
+  tw::runInBrowser(std::move(engine), std::move(backend), tw::largePicturesDecoded, [&shown] {
+    if (tw::Settings* settings = tw::Settings::control.get()) settings->saveIfNeverSaved();
+    fetchTitlesShown(shown);
+  });
   return 0;
 }
