@@ -143,3 +143,30 @@ TEST(SettingsMerge, ASaveStoredElsewhereOverABaseIsMergedAndSaved) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+// The browser's first visit: with "first-save" set to "later" the defaults are written only when asked, and
+// any save before that writes them too; without the option the first load writes them at once.
+TEST(SettingsFirstSave, AFirstVisitsDefaultsWaitForTheCallWhenAskedToAndNotOtherwise) {
+  for (const bool later : {false, true}) {
+    for (const bool savedBefore : {false, true}) {
+      test::EngineHarness h;
+      if (later) h.engine->options["first-save"] = "later";
+      h.open("Start");
+      EXPECT_EQ(peekSaveFile(savePath(h.data.path())).status == SaveLoadStatus::Loaded, !later) << later;
+      if (savedBefore) {
+        h.settings().addHints(2);
+        ASSERT_TRUE(h.settings().Save());
+      }
+      h.settings().saveIfNeverSaved();
+      SaveLoadResult onDisk = peekSaveFile(savePath(h.data.path()));
+      ASSERT_EQ(onDisk.status, SaveLoadStatus::Loaded) << later << savedBefore;
+      EXPECT_EQ(onDisk.record.hints, defaultSaveData().hints + (savedBefore ? 2 : 0)) << later << savedBefore;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tw

@@ -152,34 +152,52 @@
     return;
   }
 
+  let logged = [];
+  const log = (text) => (logged ? logged.push(text) : console.log(text));
+
   const total = files.reduce((sum, f) => sum + f.bytes, 0);
   let received = 0;
   const count = (n) => showProgress((received += n) / total);
 
   const downloads = files.map((f) => fetchWithProgress(f, count));
-  // The wasm compiles while the data is still arriving.
+  // The wasm compiles while the data is still arriving, and the program's script runs (setting up its files)
+  // as soon as the data is in, while the wasm may still be compiling; the program starts once both are done.
   const compiled = downloads[0].then((bytes) => WebAssembly.compile(bytes));
-  Promise.all([...downloads, compiled])
-    .then(([wasm, data, wasmModule]) => {
+  let failed = false;
+  const cannotLoad = (e) => {
+    if (!failed) showFailure('cannot load the game (' + e.message + ')');
+    failed = true;
+  };
+  compiled.catch(cannotLoad);
+  downloads[1]
+    .then((data) => {
+      if (failed) return;
       window.Module = {
         canvas,
         instantiateWasm: (imports, done) => {
-          WebAssembly.instantiate(wasmModule, imports).then((instance) => done(instance, wasmModule))
-            .catch((e) => showFailure('cannot start the program (' + e.message + ')'));
+          compiled.then((wasmModule) => WebAssembly.instantiate(wasmModule, imports)
+            .then((instance) => done(instance, wasmModule))
+            .catch((e) => showFailure('cannot start the program (' + e.message + ')')), () => {});
           return {};
         },
         getPreloadedPackage: () => data,
         twPictures: pictures,
         twPicturesDecoded: () => picturesPending === 0,
-        // The game's log is information, not trouble: a normal session leaves the console clean.
-        print: (text) => console.log(text),
-        printErr: (text) => console.log(text),
+        // The game's log is information, not trouble: a normal session leaves the console clean. Lines before
+        // the first frame wait for it, so the console does not slow the start.
+        print: log,
+        printErr: log,
         twFetched: programFetched,
         // Called by the program once its first frame is on the canvas.
         onFirstFrame: () => {
           window.twFirstFrame = performance.now();
+          setTimeout(() => {
+            logged.forEach((line) => console.log(line));
+            logged = null;
+          });
           loading.style.display = 'none';
-          window.twOffline = keepOffline([{ file: files[0], bytes: wasm }, { file: files[1], bytes: data }]);
+          window.twOffline = downloads[0].then((wasm) =>
+            keepOffline([{ file: files[0], bytes: wasm }, { file: files[1], bytes: data }]));
         },
         onAbort: (what) => showFailure('the program stopped: ' + what),
       };
@@ -188,5 +206,5 @@
       script.onerror = () => showFailure('cannot load ' + script.src);
       document.body.appendChild(script);
     })
-    .catch((e) => showFailure('cannot load the game (' + e.message + ')'));
+    .catch(cannotLoad);
 })();

@@ -57,6 +57,16 @@ void mergeOtherTab(tw::Engine& engine, const std::vector<std::uint8_t>& stored, 
   engine.log.write("Save merged with progress saved in another tab");
 }
 
+// Fetches the title pictures of the language the game shows, the first time it shows it: the saved choice at
+// start, then each language the player chooses. Each language's go to a folder of their own.
+void fetchTitlesShown(tw::Engine& engine) {
+  static std::set<Language> fetched;
+  const Language language = languageFromLocale(engine.systemLanguage);
+  if (!fetched.insert(language).second) return;
+  tw::fetchResourceFolder(engine, "titles/", "/titles/" + std::to_string(static_cast<int>(language)),
+                          titlePictures(language));
+}
+
 // True once the player has completed any level: progress then worth asking the browser to keep.
 bool completedAny() {
   tw::Settings* settings = tw::Settings::control.get();
@@ -98,12 +108,13 @@ int main() {
   engine->dataPath = tw::kBrowserDataFolder;
   engine->random.setSeed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   engine->options["ads"] = "sim";
+  // A first visit's defaults are written after the first frame, which does not need them.
+  engine->options["first-save"] = "later";
   engine->resources.addFolder(tw::shippedResourceFolder());
   tw::registerGameScenes(*engine);
   tw::useBrowserStorage(
       *engine, [e = engine.get()](const auto& stored, const auto& base) { mergeOtherTab(*e, stored, base); },
       completedAny);
-  tw::fetchResourceFolder(*engine, "titles/", "/titles", titlePictures(languageFromLocale(engine->systemLanguage)));
 
   // The backgrounds, title logo and panel, which the page has loaded: the browser draws them far faster than
   // SDL_image. The first frame waits until they are in.
@@ -112,6 +123,12 @@ int main() {
   engine->awakePending();
   engine->openScene("Start");
   theEngine = engine.get();
-  tw::runInBrowser(std::move(engine), std::move(backend), tw::largePicturesDecoded);
+  // After the first frame, which needs neither: a first visit's defaults saved, and the title pictures of the
+  // language shown (the saved choice, if any) fetched; after each later frame, those of a language chosen.
+  tw::Engine& shown = *engine;
+  tw::runInBrowser(std::move(engine), std::move(backend), tw::largePicturesDecoded, [&shown] {
+    if (tw::Settings* settings = tw::Settings::control.get()) settings->saveIfNeverSaved();
+    fetchTitlesShown(shown);
+  });
   return 0;
 }

@@ -80,7 +80,15 @@ void Settings::Load() {
   synced_ = record();
   // A bad file that could not be moved aside is left alone rather than overwritten.
   bool keptInPlace = r.status == SaveLoadStatus::Bad && r.movedTo.empty();
-  if (r.status != SaveLoadStatus::Loaded && !keptInPlace) Save();
+  if (r.status != SaveLoadStatus::Loaded && !keptInPlace) {
+    const auto later = engine().options.find("first-save");
+    if (later != engine().options.end() && later->second == "later") neverSaved_ = true;
+    else Save();
+  }
+}
+
+void Settings::saveIfNeverSaved() {
+  if (neverSaved_) Save();
 }
 
 void Settings::apply(const CorvaleData& data) {
@@ -119,6 +127,7 @@ CorvaleData Settings::record() const {
 }
 
 bool Settings::Save(tw::Durability durability) {
+  neverSaved_ = false;
   const std::string path = savePath(engine().dataPath);
   // Another instance on the same data folder may have saved since this one last read or wrote the file: its
   // progress is merged in, under a lock, so neither erases the other's.

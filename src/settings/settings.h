@@ -47,6 +47,9 @@ class Settings : public Component {
   // Writes the save file; false when it could not be written (logged, and told once a session: see
   // takeSaveFailureNotice). A later save tries again.
   bool Save(tw::Durability durability = tw::Durability::Synced);
+  // With the engine option "first-save" set to "later" (the browser, whose first frame waits for nothing it
+  // does not draw), a load that found no save leaves writing the defaults to this call; otherwise a no-op.
+  void saveIfNeverSaved();
   // True once, after the first save of the session that failed: the screen that asks shows the message.
   bool takeSaveFailureNotice() { return std::exchange(failureToTell_, false); }
   // Makes `locale` the player's language, saved, from now on (unless --lang was given); the screens show it once
@@ -76,6 +79,7 @@ class Settings : public Component {
   CorvaleData synced_;  // the record this instance last read from or wrote to the save file
   bool failureTold_ = false;
   bool failureToTell_ = false;
+  bool neverSaved_ = false;  // the defaults a load started from are not written yet
   std::string systemLanguage_;  // the engine's language before any choice applied
 };
 

@@ -1,5 +1,5 @@
-// The offline copy: after one visit the service worker serves a reload with the server gone (the player's title
-// pictures included), a new build on the server replaces the cached one at the next visit, and two copies of
+// The offline copy: after one visit the service worker serves a reload with the server gone (the title pictures
+// of the language the player chose included), a new build on the server replaces the cached one at the next visit, and two copies of
 // the site in two folders of one origin each keep their own. Runs on copies of the site in a folder of its own,
 // so the test can put a "new build" in place.
 import assert from 'node:assert/strict';
@@ -96,16 +96,43 @@ test('a second copy in another folder keeps its own cache beside the first', asy
     [cacheOf(url, 'feedc0de00000001'), cacheOf(beta, buildIdOf(join(root, 'game-beta')))].sort());
 });
 
+// The two copies share one origin's save, so the choice is both copies' language.
+const german = ['German-Auto-Solving.png', 'LevelComplete_German.png'];
+const keepsTitles = (address, id, files) => page.waitForFunction(async (n, fs) => {
+  const kept = (await (await caches.open(n)).keys()).map((r) => r.url);
+  return fs.every((f) => kept.some((u) => u.endsWith('/titles/' + f)));
+}, { timeout: 10000, polling: 100 }, cacheOf(address, id), files);
+
+test('a language chosen on the start screen has its title pictures kept, and a reload fetches them', async () => {
+  await web.loadGame(page, url);
+  await web.waitForScene(page, (s) => web.findObject(s, 'LanguageButton') !== undefined, 'the language button');
+  await web.tap(page, 'LanguageButton');
+  await web.waitForScene(page, (s) => web.findObject(s, 'LanguageOption5') !== undefined, 'the language choice');
+  await web.tap(page, 'LanguageOption5');
+  await web.waitForScene(page, (s) => web.findObject(s, 'Language')?.text === 'Deutsche', 'the start screen in German');
+  await keepsTitles(url, 'feedc0de00000001', german);
+  // The other copy shows the saved choice from its first frame on.
+  const beta = base + 'game-beta/';
+  await web.loadGame(page, beta);
+  await keepsTitles(beta, buildIdOf(join(root, 'game-beta')), german);
+});
+
 test('with the server gone both copies play, and a completed level fetches nothing that fails', async () => {
   await new Promise((ok) => server.close(ok));
   server.closeAllConnections?.();
   page.failed.length = 0;
+  // The title pictures the page takes (from the offline copy) for the saved language.
+  const titles = [];
+  const seeTitle = (r) => { if (r.url().includes('/titles/') && r.ok()) titles.push(r.url().split('/titles/')[1]); };
+  page.on('response', seeTitle);
   const beta = base + 'game-beta/';
   await web.loadGame(page, beta);
   await web.waitForScene(page, (s) => web.findObject(s, 'StartButton') !== undefined, 'the Start button');
   await web.loadGame(page, url);
   const scene = await web.completeLevel1(page);
-  assert.equal(web.findObject(scene, 'LevelCompleteTitle').image, 'LevelComplete');
+  assert.equal(web.findObject(scene, 'LevelCompleteTitle').image, 'LevelComplete_German');
+  page.off('response', seeTitle);
+  assert.deepEqual(titles.sort(), [...german, ...german].sort());
   assert.deepEqual(page.failed, []);
 });
 

@@ -40,7 +40,12 @@ const cases = [
 for (const c of cases) {
   test(`${c.name}: the game plays, says why and keeps no save it could not keep`, async () => {
     const page = await phonePage(c.breakStorage);
-    if (c.atStart) assert.equal(mentions(page, c.atStart).length, 1, page.log.join('\n'));
+    if (c.atStart) {
+      // The lines logged before the first frame reach the console just after it.
+      const deadline = Date.now() + 5000;
+      while (mentions(page, c.atStart).length === 0 && Date.now() < deadline) await web.nextFrames(page, 10);
+      assert.equal(mentions(page, c.atStart).length, 1, page.log.join('\n'));
+    }
     // The player is told once, over the start screen, in their language.
     await web.waitQuietly(page, 'the notice that progress is not kept', 5000,
       () => document.getElementById('notice')?.textContent.startsWith('This browser is not keeping your progress'));

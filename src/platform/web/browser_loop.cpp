@@ -23,6 +23,7 @@ struct BrowserRun {
   std::unique_ptr<Backend> backend;
   FrameLoop loop;
   std::function<bool()> ready;
+  std::function<void()> afterFrame;
   bool shown = false;
   std::string dump;  // the last scene dump handed to the page
 };
@@ -43,6 +44,7 @@ void stepOnce(void* arg) {
     run->shown = true;
     EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
   }
+  if (run->afterFrame) run->afterFrame();
   if (run->engine->sceneName() == "Start") EM_ASM({ Module.twOnStartScreen(); });
   // Nothing moves and no timer is due: no more animation frames until an input event, a resize or the timer
   // (wake.js) wakes the loop, as the desktop window waits for its next event.
@@ -56,8 +58,10 @@ void stepOnce(void* arg) {
 
 }  // namespace
 
-void runInBrowser(std::unique_ptr<Engine> engine, std::unique_ptr<Backend> backend, std::function<bool()> ready) {
-  auto* run = new BrowserRun{std::move(engine), std::move(backend), {}, std::move(ready), false, {}};
+void runInBrowser(std::unique_ptr<Engine> engine, std::unique_ptr<Backend> backend, std::function<bool()> ready,
+                  std::function<void()> afterFrame) {
+  auto* run =
+      new BrowserRun{std::move(engine), std::move(backend), {}, std::move(ready), std::move(afterFrame), false, {}};
   run->loop.backend = run->backend.get();
   run->loop.fixedStep = false;
   theRun = run;
