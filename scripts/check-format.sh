@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fails when a C++ file in src/ or tests/ is not formatted as .clang-format says, naming each such file;
+# Fails when a C++ file in src/, tests/, bench/ or fuzz/ is not formatted as .clang-format says, naming each such file;
 # with --fix, formats them in place instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +14,8 @@ while IFS= read -r -d '' file; do
     echo "not formatted: $file"
     bad=$((bad + 1))
   fi
-done < <(git ls-files -z -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h')
+done < <(git ls-files -z -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'bench/*.c' \
+  'fuzz/*.cpp' 'fuzz/*.h')
 if [ "$bad" -gt 0 ]; then
   echo "check-format: $bad files differ from .clang-format (scripts/check-format.sh --fix formats them)" >&2
   exit 1

@@ -125,10 +125,9 @@ int main() {
   theEngine = engine.get();
   // After the first frame, which needs neither: a first visit's defaults saved, and the title pictures of the
   // language shown (the saved choice, if any) fetched; after each later frame, those of a language chosen.
-  tw::Engine& shown = *engine;
-  tw::runInBrowser(std::move(engine), std::move(backend), tw::largePicturesDecoded, [&shown] {
+  tw::runInBrowser(std::move(engine), std::move(backend), tw::largePicturesDecoded, [] {
     if (tw::Settings* settings = tw::Settings::control.get()) settings->saveIfNeverSaved();
-    fetchTitlesShown(shown);
+    fetchTitlesShown(*theEngine);
   });
   return 0;
 }
