@@ -39,13 +39,15 @@ void cycleThroughPack(benchmark::State& state, Work work) {
 
 // One uniqueness proof (count up to two) per iteration.
 void BM_SolveLevel(benchmark::State& state) {
-  cycleThroughPack(state, [](const tw::content::Level& l) { benchmark::DoNotOptimize(tw::content::solve(l, 2).solutions); });
+  cycleThroughPack(state,
+                   [](const tw::content::Level& l) { benchmark::DoNotOptimize(tw::content::solve(l, 2).solutions); });
 }
 BENCHMARK(BM_SolveLevel)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);
 
 // The difficulty measure per level.
 void BM_RateLevel(benchmark::State& state) {
-  cycleThroughPack(state, [](const tw::content::Level& l) { benchmark::DoNotOptimize(tw::content::levelDifficulty(l)); });
+  cycleThroughPack(state,
+                   [](const tw::content::Level& l) { benchmark::DoNotOptimize(tw::content::levelDifficulty(l)); });
 }
 BENCHMARK(BM_RateLevel)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);
 

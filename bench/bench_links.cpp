@@ -77,7 +77,8 @@ void cycle(benchmark::State& state, const std::vector<std::string>& puzzles, boo
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     const tw::link::SolveResult result = tw::link::solveLinks(puzzles[i], first);
-    worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    worst = std::max(worst,
+                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     nodes += result.nodes;
     benchmark::DoNotOptimize(result.count);
     i = (i + 1) % puzzles.size();
@@ -204,7 +205,8 @@ const std::vector<std::string>& hardCountBoards() {
         spec.side = side;
         spec.minPairs = std::max(2, side / 2);
         spec.maxPairs = side;
-        if (const auto solved = tw::link::randomFilling(spec, rng)) found.push_back(tw::link::puzzleOf(*solved)), ++kept;
+        if (const auto solved = tw::link::randomFilling(spec, rng))
+          found.push_back(tw::link::puzzleOf(*solved)), ++kept;
       }
     }
     return found;

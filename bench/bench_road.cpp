@@ -20,9 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // 2,000 raw paths spread over the 36 start cells: every 178th road of each cell's file.
 std::vector<std::string> samplePaths(const std::vector<std::string>& raw) {
@@ -105,9 +103,8 @@ int main(int argc, char** argv) {
     tw::road::Convert6x6Options options;
     options.seed = 7;
     options.threads = threads;
-    const tw::test::CapturedRun out = tw::test::captureRun([&](const tw::RunSinks& sinks) {
-      return std::make_unique<tw::road::Convert6x6Run>(load, options, sinks);
-    });
+    const tw::test::CapturedRun out = tw::test::captureRun(
+        [&](const tw::RunSinks& sinks) { return std::make_unique<tw::road::Convert6x6Run>(load, options, sinks); });
     std::printf("whole 6x6 batch over those 360,000 paths on %d thread%s: %.2f s, %d levels written\n", threads,
                 threads > 1 ? "s" : "", secondsSince(start), out.report.written);
   }

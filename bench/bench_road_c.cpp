@@ -190,8 +190,8 @@ int convertLevel(const Board* b, Seen* seen, const char* raw, tw::Random& random
       const int m = b->neighbour[v][i];
       if (m < 0 || !(isTwoPort(level[m]) || level[m] == 'B') || (slid[v] >> m & 1)) continue;
       // The difference after the slide, with the filled cell counted as it becomes.
-      const int after = difference - (level[v] != original[v]) - (level[m] != original[m]) +
-                        (level[m] != original[v]) + ('#' != original[m]);
+      const int after = difference - (level[v] != original[v]) - (level[m] != original[m]) + (level[m] != original[v]) +
+                        ('#' != original[m]);
       if (after < best) continue;
       char copy[kCells];
       std::memcpy(copy, level, kCells);
@@ -279,7 +279,8 @@ int main(int argc, char** argv) {
   const Board board = makeBoard();
   std::string texts[kCells];
   for (int s = 0; s < kCells; ++s) {
-    texts[s] = readFile(std::string(TROTTAWAY_SHIPPED_RESOURCES) + "/road/" + tw::road::rawResourceName(kN, s) + ".txt");
+    texts[s] = readFile(std::string(TROTTAWAY_SHIPPED_RESOURCES) + "/road/" + tw::road::rawResourceName(kN, s) +
+                        ".txt");
     if (texts[s].empty()) {
       std::fprintf(stderr, "bench_road_c: cannot read %s\n", tw::road::rawResourceName(kN, s).c_str());
       return 1;

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
   for (const auto& r : records) {
     int n = 0;
     while ((n + 1) * (n + 1) <= static_cast<int>(r.layout.size())) ++n;
-    const tw::road::SlideRating rating = tw::road::rateSlides(r.layout, tw::Grid::square(n), bound, known ? r.moves : -1);
+    const tw::road::SlideRating rating = tw::road::rateSlides(r.layout, tw::Grid::square(n), bound,
+                                                              known ? r.moves : -1);
     if (rating.fewest >= 0) {
       ++exact;
       slides += rating.fewest;

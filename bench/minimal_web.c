@@ -15,7 +15,9 @@ static void frame(void) {
   SDL_RenderPresent(renderer);
   if (!shown) {
     shown = 1;
-    EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+    EM_ASM({
+      if (Module.onFirstFrame) Module.onFirstFrame();
+    });
   }
 }
 

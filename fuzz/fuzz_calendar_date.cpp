@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::require(day >= 0 && day < 7, "a weekday is 0 to 6", text);
   fuzz::require(tw::weekday(tw::dateFromDays(days + 1)) == (day + 1) % 7, "the next day is the next weekday", text);
   const int number = tw::dateNumber(date);
-  fuzz::require(std::to_string(number) == std::to_string(date.year) + std::string(text.substr(5, 2)) + std::string(text.substr(8, 2)),
+  fuzz::require(std::to_string(number) ==
+                    std::to_string(date.year) + std::string(text.substr(5, 2)) + std::string(text.substr(8, 2)),
                 "the date's number is its digits", text);
   fuzz::require(tw::dateOfNumber(number) == date, "a date's number gives the date back", text);
   return 0;

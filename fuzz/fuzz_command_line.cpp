@@ -86,8 +86,8 @@ struct Run {
 
 // The program headless, with no frames, in a scratch folder, and these options after the common ones.
 Run runProgram(std::vector<std::string> options) {
-  std::vector<std::string> args{"trottaway", "--headless", "--frames", "0", "--ads", "off", "--data-dir",
-                                scratch().string()};
+  std::vector<std::string> args{"trottaway", "--headless", "--frames",   "0",
+                                "--ads",     "off",        "--data-dir", scratch().string()};
   args.insert(args.end(), options.begin(), options.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());

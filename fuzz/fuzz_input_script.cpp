@@ -31,10 +31,8 @@ std::string written(const tw::ScriptCommand& c) {
   static const char* const actions[] = {"down", "up", "move"};
   std::string at = "at " + std::to_string(c.frame) + " ";
   switch (c.kind) {
-    case Kind::Touch:
-      return at + "touch " + phases[static_cast<int>(c.phase)] + " " + number(c.x) + " " + number(c.y);
-    case Kind::Mouse:
-      return at + "mouse " + actions[static_cast<int>(c.mouse)] + " " + number(c.x) + " " + number(c.y);
+    case Kind::Touch: return at + "touch " + phases[static_cast<int>(c.phase)] + " " + number(c.x) + " " + number(c.y);
+    case Kind::Mouse: return at + "mouse " + actions[static_cast<int>(c.mouse)] + " " + number(c.x) + " " + number(c.y);
     case Kind::Call: return at + "call " + c.name + (c.arg.empty() ? "" : " " + c.arg);
     case Kind::Click: return at + "click " + c.name;
     case Kind::Type: return at + "type " + c.name + " " + escaped(c.arg);
@@ -85,15 +83,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::require(back != nullptr, "the commands written back parse", again);
   fuzz::require(back->size() == commands.size(), "the commands written back are as many", again);
   for (std::size_t i = 0; i < commands.size(); ++i) {
-    fuzz::require(sameCommand((*back)[i], commands[i]), "a command written back parses to itself", written(commands[i]));
+    fuzz::require(sameCommand((*back)[i], commands[i]), "a command written back parses to itself",
+                  written(commands[i]));
     fuzz::require((*back)[i].line == static_cast<int>(i) + 1, "one command a line", again);
   }
 
   // Points on a 540x1080 screen: the first one off it is the error, naming its line.
   const tw::ScriptCommand* off = nullptr;
   for (const tw::ScriptCommand& c : commands)
-    if (!off && (c.kind == Kind::Touch || c.kind == Kind::Mouse) &&
-        !(c.x >= 0 && c.y >= 0 && c.x < 540 && c.y < 1080))
+    if (!off && (c.kind == Kind::Touch || c.kind == Kind::Mouse) && !(c.x >= 0 && c.y >= 0 && c.x < 540 && c.y < 1080))
       off = &c;
   auto found = tw::findPointOffScreen(commands, 540, 1080);
   fuzz::require(found.has_value() == (off != nullptr), "a point off the screen is found, and only then", text);

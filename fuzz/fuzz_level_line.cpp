@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (parsed.level) {
     const tw::content::Level& level = *parsed.level;
     fuzz::require(level.n >= 1 && level.n <= tw::content::kMaxSide, "a parsed board has a supported side", line);
-    fuzz::require(tw::content::isHamiltonianPath(level.n, level.cells, level.path), "a parsed path covers the board", line);
+    fuzz::require(tw::content::isHamiltonianPath(level.n, level.cells, level.path), "a parsed path covers the board",
+                  line);
     tw::content::ParsedLevel again = tw::content::parseLevel(tw::content::formatLevel(level));
     fuzz::require(again.level && *again.level == level, "a formatted level parses back to itself", line);
     tw::content::canonicalKey(level);
@@ -31,12 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(solved.solutions >= 1 && solved.solutions == static_cast<int>(solved.paths.size()),
                   "a level that parses has a solution", line);
     for (const std::vector<int>& path : solved.paths)
-      fuzz::require(!path.empty() && path[0] == level.path[0] && tw::content::isHamiltonianPath(level.n, level.cells, path),
+      fuzz::require(!path.empty() && path[0] == level.path[0] &&
+                        tw::content::isHamiltonianPath(level.n, level.cells, path),
                     "a solution starts at the start and covers every cell once", line);
     fuzz::require(solved.solutions > 1 || solved.paths[0] == level.path, "a single solution is the stored path", line);
     fuzz::require(check.unique == (solved.solutions == 1), "the check calls a level unique when it has one solution",
                   line);
-    fuzz::require(tw::content::checkLevelLine(line, true).ok == check.unique, "a unique check refuses the others", line);
+    fuzz::require(tw::content::checkLevelLine(line, true).ok == check.unique, "a unique check refuses the others",
+                  line);
 
     // What the play screen reads of the same line: the board it lays out, or why it cannot.
     const tw::play::PlayableLine playable = tw::play::playableLevelLine(line);

@@ -27,7 +27,8 @@ constexpr std::size_t kMaxBoard = 81;
 constexpr std::string_view kSetupValues = "ABCDEFGHIJKLBWz#";
 
 // Checks the board; true when some segment runs from no dot of its letter.
-bool checkBoard(const tw::link::LinkBoard& board, std::string_view dots, bool setup, bool letters, std::string_view start) {
+bool checkBoard(const tw::link::LinkBoard& board, std::string_view dots, bool setup, bool letters,
+                std::string_view start) {
   const tw::link::LinkState& s = board.state();
   const int n = s.Dimension;
   fuzz::require(s.GameData.size() == start.size(), "the board keeps its size", start);
@@ -55,7 +56,8 @@ bool checkBoard(const tw::link::LinkBoard& board, std::string_view dots, bool se
   std::set<std::pair<int, int>> joined;
   for (std::size_t i = 0; i < segments.size(); ++i) {
     const tw::link::Segment& seg = segments[i];
-    fuzz::require(tw::Grid::square(n).areNeighbours(seg.from, seg.to), "a segment joins neighbouring cells", s.GameData);
+    fuzz::require(tw::Grid::square(n).areNeighbours(seg.from, seg.to), "a segment joins neighbouring cells",
+                  s.GameData);
     for (int cell : {seg.from, seg.to})
       if (const char c = s.GameData[static_cast<std::size_t>(cell)]; letters)
         fuzz::require(c == tw::link::kEmpty || tw::link::toUpper(c) == seg.letter,
@@ -95,8 +97,8 @@ std::vector<tw::link::Move> strokesFromDots(const std::string& board, std::strin
       out.push_back({Kind::Moved, next});
       // The finger lifts on the partner dot: a stroke that goes on from it is what the line rules let leave
       // segments behind.
-      const bool partner =
-          next != from && board[static_cast<std::size_t>(next)] == board[static_cast<std::size_t>(from)];
+      const bool partner = next != from &&
+                           board[static_cast<std::size_t>(next)] == board[static_cast<std::size_t>(from)];
       at = partner ? -1 : next;
       if (partner) out.push_back({Kind::Release});
     }

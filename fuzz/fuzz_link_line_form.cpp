@@ -34,9 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto* records = std::get_if<std::vector<tw::link::PuzzleRecord>>(&puzzles);
     fuzz::require(records && records->size() == 1, "a record written is one solver record", record);
     const auto* read = std::get_if<tw::link::Puzzle>(&records->front());
-    fuzz::require(read != nullptr || tw::link::puzzleProblem(puzzle), "the solver takes the record of a puzzle", record);
-    if (read) fuzz::require(read->board == puzzle && read->level == level && read->line == 1,
-                            "the solver reads the record's puzzle", record);
+    fuzz::require(read != nullptr || tw::link::puzzleProblem(puzzle), "the solver takes the record of a puzzle",
+                  record);
+    if (read)
+      fuzz::require(read->board == puzzle && read->level == level && read->line == 1,
+                    "the solver reads the record's puzzle", record);
   }
 
   // Both passes over the text as their collection. The pair counts can write nowhere: a pass that reads every

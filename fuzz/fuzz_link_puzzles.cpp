@@ -19,7 +19,8 @@ void checkSolution(const std::string& puzzle, const tw::link::SolveResult& r) {
   fuzz::require(!tw::link::boardProblem(r.solution), "a solution is a link board", r.solution);
   for (std::size_t i = 0; i < puzzle.size(); ++i) {
     fuzz::require(r.solution[i] != tw::link::kEmpty, "a solution covers every cell", r.solution);
-    if (tw::link::isUpper(puzzle[i])) fuzz::require(r.solution[i] == puzzle[i], "a solution keeps the dots", r.solution);
+    if (tw::link::isUpper(puzzle[i]))
+      fuzz::require(r.solution[i] == puzzle[i], "a solution keeps the dots", r.solution);
   }
 }
 

@@ -94,8 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // board: with none, the touches would land on the screen's buttons, which may leave it (some only frames
   // later, once a scene has loaded).
   const bool shown = playable.error.empty();
-  const std::vector<int> path =
-      !shown ? std::vector<int>{} : parsed.level ? parsed.level->path : tw::solutionCells(board);
+  const std::vector<int> path = !shown         ? std::vector<int>{}
+                                : parsed.level ? parsed.level->path
+                                               : tw::solutionCells(board);
   const tw::Grid grid = tw::Grid::square(n);
   std::vector<tw::Touch> touches;
   for (int cell : path) {
@@ -115,8 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(gc.board().path == parsed.level->path, "the path drawn is the stored one", line);
   }
   if (completed) {
-    fuzz::require(tw::content::parseLevel(board).level.has_value(), "a completed board is one the parser takes",
-                  line);
+    fuzz::require(tw::content::parseLevel(board).level.has_value(), "a completed board is one the parser takes", line);
     fuzz::require(gc.isStop, "a completed level takes no more moves", line);
   }
 

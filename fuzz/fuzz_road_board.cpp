@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto next = tw::road::apply(board, move);
     if (!next) continue;
     fuzz::require(start.grid.areNeighbours(from, to), "a slide goes one cell", layout);
-    fuzz::require(tw::road::isMovable(board.layout[static_cast<std::size_t>(from)]), "only movable tiles slide", layout);
+    fuzz::require(tw::road::isMovable(board.layout[static_cast<std::size_t>(from)]), "only movable tiles slide",
+                  layout);
     fuzz::require(next->layout[static_cast<std::size_t>(from)] == '#', "the tile leaves an empty cell", layout);
     for (int k = 0; k < cells; ++k) {
       if (k == from || k == to) continue;

@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t lines = tw::textLines(in).size();
 
   const tw::road::BatchRecords read = tw::road::readBatchRecords("Levels_6x6_S0.txt", in);
-  fuzz::require(read.records.size() + read.problems.size() == (lines + 5) / 6, "every six lines are a record or a problem",
-                in);
+  fuzz::require(read.records.size() + read.problems.size() == (lines + 5) / 6,
+                "every six lines are a record or a problem", in);
   for (const std::string& problem : read.problems) {
     fuzz::require(problem.starts_with("Levels_6x6_S0.txt line "), "a problem names the file", problem);
     const std::string number = problem.substr(23, problem.find(':', 23) - 23);

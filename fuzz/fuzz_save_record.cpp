@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SaveShowResult shown = showSaveFile(path);
   fuzz::require(shown.json.has_value() == decoded.record.has_value(), "save show agrees with the decoder", bytes);
   SaveLoadResult loaded = loadSaveFile(path);
-  fuzz::require((loaded.status == SaveLoadStatus::Loaded) == decoded.record.has_value(), "a load agrees with the decoder",
-                bytes);
+  fuzz::require((loaded.status == SaveLoadStatus::Loaded) == decoded.record.has_value(),
+                "a load agrees with the decoder", bytes);
   if (loaded.status == SaveLoadStatus::Bad) fuzz::require(!loaded.reason.empty(), "a bad save says why", bytes);
   checkRecord(loaded.record, bytes);
   std::error_code ec;

@@ -23,9 +23,10 @@
 namespace {
 
 constexpr long kFrames = 60;
-constexpr std::array<std::string_view, 6> kBatchScenes = {"AutoTransferRawToLevel", "AutoTransferRawToLevel_ChangeFixed",
-                                                          "AutoCreatePipeLineLevels", "GenBestMoveData",
-                                                          "AutoGenerateLevel", "ModifyLevels"};
+constexpr std::array<std::string_view, 6> kBatchScenes = {
+    "AutoTransferRawToLevel",   "AutoTransferRawToLevel_ChangeFixed",
+    "AutoCreatePipeLineLevels", "GenBestMoveData",
+    "AutoGenerateLevel",        "ModifyLevels"};
 
 struct Game {
   std::string dataDir = fuzz::makeTemp("fuzz-run-data-XXXXXX");
@@ -45,7 +46,8 @@ struct Game {
 
 bool plainName(const std::string& name) {
   return !name.empty() && name.size() < 64 && name[0] != '.' &&
-         name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-") == std::string::npos;
+         name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-") ==
+             std::string::npos;
 }
 
 const tw::ScriptCommand* commandAt(const std::vector<tw::ScriptCommand>& commands, int line) {

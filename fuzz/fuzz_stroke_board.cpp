@@ -16,7 +16,8 @@ void checkPath(const tw::play::StrokeBoard& b, std::string_view level) {
   fuzz::require(b.path.empty() || b.started, "a path only after the line has begun", level);
   for (std::size_t i = 0; i < b.path.size(); ++i) {
     const int cell = b.path[i];
-    fuzz::require(b.grid.contains(cell) && b.open[static_cast<std::size_t>(cell)], "the path runs on open cells", level);
+    fuzz::require(b.grid.contains(cell) && b.open[static_cast<std::size_t>(cell)], "the path runs on open cells",
+                  level);
     fuzz::require(std::count(b.path.begin(), b.path.end(), cell) == 1, "no cell twice on the path", level);
     if (i == 0) fuzz::require(cell == b.start, "the path begins at the start cell", level);
     else fuzz::require(b.grid.areNeighbours(b.path[i - 1], cell), "each cell neighbours the one before", level);
@@ -34,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string level(in.substr(0, std::min(end, kMaxLevel)));
   std::string_view moves = end == std::string_view::npos ? std::string_view() : in.substr(end + 1);
   tw::play::StrokeBoard board = tw::play::strokeBoard(level);
-  fuzz::require(board.start < 0 || level[static_cast<std::size_t>(board.start)] == 'A', "the start is the A cell", level);
+  fuzz::require(board.start < 0 || level[static_cast<std::size_t>(board.start)] == 'A', "the start is the A cell",
+                level);
   const int span = board.grid.cells + 2;
   while (!moves.empty()) {
     const unsigned b = fuzz::takeByte(moves);

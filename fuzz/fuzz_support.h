@@ -35,7 +35,8 @@ inline bool namesLine(std::string_view message, long lines) {
   long n = 0;
   std::size_t i = at + 5;
   if (i >= message.size() || message[i] < '0' || message[i] > '9') return false;
-  for (; i < message.size() && message[i] >= '0' && message[i] <= '9' && n <= lines; ++i) n = n * 10 + (message[i] - '0');
+  for (; i < message.size() && message[i] >= '0' && message[i] <= '9' && n <= lines; ++i)
+    n = n * 10 + (message[i] - '0');
   return n >= 1 && n <= lines;
 }
 

@@ -142,7 +142,8 @@ Answer expected(std::string_view svg) {
   }
   while (k < b.size() && blank(b[k])) ++k;
   if (k != b.size()) return a;
-  if (numbers[2] > 0 && numbers[3] > 0 && numbers[2] <= 1e6f && numbers[3] <= 1e6f) a.size = Size{numbers[2], numbers[3]};
+  if (numbers[2] > 0 && numbers[3] > 0 && numbers[2] <= 1e6f && numbers[3] <= 1e6f)
+    a.size = Size{numbers[2], numbers[3]};
   return a;
 }
 

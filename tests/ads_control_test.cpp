@@ -78,16 +78,12 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
   }
   ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
   }
 
  private:
@@ -274,11 +270,10 @@ TEST(AdsHints, AWatchedVideoGivesExactlyOneHintAndTheEarnedMessageForTwoSeconds)
   EXPECT_TRUE(run.ads().rewardedVideoReady()) << "the next video is requested on close and has loaded";
   auto lines = run.controllerLines();
   std::vector<std::string> tail(lines.end() - 5, lines.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"HandleRewardBasedVideoOpened event received",
-                                            "HandleRewardBasedVideoStarted event received",
-                                            "HandleRewardBasedVideoRewarded event received for 1 hint",
-                                            "HandleRewardBasedVideoClosed event received",
-                                            "HandleRewardBasedVideoLoaded event received"}));
+  EXPECT_EQ(tail, (std::vector<std::string>{
+                      "HandleRewardBasedVideoOpened event received", "HandleRewardBasedVideoStarted event received",
+                      "HandleRewardBasedVideoRewarded event received for 1 hint",
+                      "HandleRewardBasedVideoClosed event received", "HandleRewardBasedVideoLoaded event received"}));
 }
 
 TEST(AdsHints, ClosingTheVideoEarlyGivesNothingAndRequestsTheNextOne) {
@@ -296,11 +291,10 @@ TEST(AdsHints, ClosingTheVideoEarlyGivesNothingAndRequestsTheNextOne) {
   EXPECT_FALSE(run.shown("Msg_VideoCompleted"));
   auto lines = run.controllerLines();
   std::vector<std::string> tail(lines.end() - 5, lines.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"HandleRewardBasedVideoOpened event received",
-                                            "HandleRewardBasedVideoStarted event received",
-                                            "HandleRewardBasedVideoLeftApplication event received",
-                                            "HandleRewardBasedVideoClosed event received",
-                                            "HandleRewardBasedVideoLoaded event received"}));
+  EXPECT_EQ(tail, (std::vector<std::string>{
+                      "HandleRewardBasedVideoOpened event received", "HandleRewardBasedVideoStarted event received",
+                      "HandleRewardBasedVideoLeftApplication event received",
+                      "HandleRewardBasedVideoClosed event received", "HandleRewardBasedVideoLoaded event received"}));
 }
 
 TEST(AdsHints, TheRewardLineWritesTheAmountAsADecimalAndAlwaysGivesOneHint) {

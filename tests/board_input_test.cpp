@@ -30,7 +30,8 @@ Frame none() { return {}; }
 // "s" a pointer with none of them).
 std::string seen(const std::optional<BoardPointer>& p) {
   if (!p) return "-";
-  std::string s = std::string(p->down ? "d" : "") + (p->moving ? "m" : "") + (p->up ? "u" : "") + (p->canceled ? "c" : "");
+  std::string s = std::string(p->down ? "d" : "") + (p->moving ? "m" : "") + (p->up ? "u" : "") +
+                  (p->canceled ? "c" : "");
   return s.empty() ? "s" : s;
 }
 

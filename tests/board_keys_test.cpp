@@ -51,8 +51,10 @@ TEST(BoardKeys, ArrowsExtendCutAndTakeBackThroughTheBoardsRules) {
       {"an arrow back onto the path cuts it there", {K::Right, K::Down, K::Up}, {1, 2}, true},
       {"back onto the bus leaves the bus", {K::Left, K::Right}, {1}, true},
       {"Backspace takes back the last cell", {K::Left, K::Down, K::TakeBack}, {1, 0}, true},
-      {"Backspace down to nothing, then the arrows begin again", {K::Left, K::TakeBack, K::TakeBack, K::Right},
-       {1, 2}, true},
+      {"Backspace down to nothing, then the arrows begin again",
+       {K::Left, K::TakeBack, K::TakeBack, K::Right},
+       {1, 2},
+       true},
       {"Backspace with nothing drawn", {K::TakeBack}, {}, false},
       {"a wall mid-run changes nothing", {K::Left, K::Left, K::Down}, {1, 0, 3}, true},
   };
@@ -96,8 +98,8 @@ TEST(BoardKeys, PracticeLevelOneIsCompletedByKeysAlone) {
   test::TempDir dir;
   std::ofstream(dir.path() + "/script.txt") << script;
   const test::RunResult run = test::runTrottaway({"--headless", "--data-dir", dir.path() + "/data", "--seed", "1",
-                                                   "--frames", "200", "--scene", "Game3D", "--ads", "off", "--input",
-                                                   dir.path() + "/script.txt"});
+                                                  "--frames", "200", "--scene", "Game3D", "--ads", "off", "--input",
+                                                  dir.path() + "/script.txt"});
   ASSERT_EQ(run.status, 0) << run.err;
   const test::RunResult shown = test::runTrottaway({"save", "show", "--data-dir", dir.path() + "/data"});
   ASSERT_EQ(shown.status, 0) << shown.err;

@@ -113,12 +113,14 @@ TEST(Cli, BadOptionsAndScriptsAreRefusedWithOneLineAndStatus2) {
       // A frame count past what a script may reach is refused, not clamped into a run that never ends.
       {{"--headless", "--frames", "1000000001"}, "trottaway: --frames must be 0 to 1000000000"},
       {{"--headless", "--frames", "99999999999999999999"}, "--frames must be 0 to 1000000000"},
-      {{"--headless", "--resources", d.path() + "/no-such-folder"}, "--resources " + d.path() + "/no-such-folder: no such folder"},
+      {{"--headless", "--resources", d.path() + "/no-such-folder"},
+       "--resources " + d.path() + "/no-such-folder: no such folder"},
       {{"--headless", "--resources", d.path() + "/bad.txt"}, "--resources " + d.path() + "/bad.txt is not a folder"},
       {{"tool", "scan-records", "--resources", d.path() + "/no-such-folder"},
        "trottaway tool scan-records: --resources " + d.path() + "/no-such-folder: no such folder"},
       // Ranges read as people write them.
-      {{"tool", "solve-links", "--max-states", "0", "x"}, "trottaway tool solve-links: --max-states must be at least 1"},
+      {{"tool", "solve-links", "--max-states", "0", "x"},
+       "trottaway tool solve-links: --max-states must be at least 1"},
       {{"tool", "solve-links", "--max-states", "99999999999999999999", "x"}, "--max-states must be at most "},
       {{"tool", "generate-raw", "--dimension", "9"}, "trottaway tool generate-raw: --dimension must be 4 to 8"},
       {{"tool", "convert-6x6", "--raw", "x"}, "trottaway tool convert-6x6: --raw must be 0 to 63"},
@@ -144,18 +146,26 @@ TEST(Cli, TheSizeIsTakenExactlyWhenEachSideIsOneTo8192HoweverManyLeadingZeros) {
     const char* screen;  // nullptr: refused
   };
   const Case cases[] = {
-      {"540x1080", "540x1080"},       {"0540x1080", "540x1080"},    {"000540x001080", "540x1080"},
-      {"0000000001x8192", "1x8192"},  {"8192x1", "8192x1"},         {"8193x1", nullptr},
-      {"0x5", nullptr},               {"000000x5", nullptr},        {"000008193x1", nullptr},
-      {"54 0x1080", nullptr},         {"540x", nullptr},            {"x1080", nullptr},
+      {"540x1080", "540x1080"},
+      {"0540x1080", "540x1080"},
+      {"000540x001080", "540x1080"},
+      {"0000000001x8192", "1x8192"},
+      {"8192x1", "8192x1"},
+      {"8193x1", nullptr},
+      {"0x5", nullptr},
+      {"000000x5", nullptr},
+      {"000008193x1", nullptr},
+      {"54 0x1080", nullptr},
+      {"540x", nullptr},
+      {"x1080", nullptr},
   };
   for (const Case& c : cases) {
     auto r = runTrottaway({"--headless", "--data-dir", d.path(), "--input", d.path() + "/off.txt", "--size", c.size});
     EXPECT_EQ(r.status, 2) << c.size;
     if (c.screen)
-      EXPECT_NE(r.err.find(std::string("outside the ") + c.screen + " screen"), std::string::npos) << c.size << ": " << r.err;
-    else
-      EXPECT_NE(r.err.find("--size must be WIDTHxHEIGHT"), std::string::npos) << c.size << ": " << r.err;
+      EXPECT_NE(r.err.find(std::string("outside the ") + c.screen + " screen"), std::string::npos)
+          << c.size << ": " << r.err;
+    else EXPECT_NE(r.err.find("--size must be WIDTHxHEIGHT"), std::string::npos) << c.size << ": " << r.err;
   }
 }
 
@@ -202,8 +212,10 @@ test::RunResult runWithEnvironment(const std::string& workDir, const std::vector
 
 TEST(Cli, WithoutHomeOrADataFolderEveryCommandRefusesToGuessOne) {
   const std::vector<std::string> noHome = {"-u", "HOME", "-u", "XDG_DATA_HOME", "XDG_CACHE_HOME=relative"};
-  const std::vector<std::vector<std::string>> commands = {
-      {"--headless", "--frames", "2"}, {"save", "show"}, {"tool", "check-links"}, {"tool", "make-levels", "--pack", "1"}};
+  const std::vector<std::vector<std::string>> commands = {{"--headless", "--frames", "2"},
+                                                          {"save", "show"},
+                                                          {"tool", "check-links"},
+                                                          {"tool", "make-levels", "--pack", "1"}};
   for (const auto& command : commands) {
     test::TempDir w;
     auto r = runWithEnvironment(w.path(), noHome, command);
@@ -227,7 +239,8 @@ TEST(Cli, WithoutHomeOrADataFolderEveryCommandRefusesToGuessOne) {
 }
 
 TEST(Cli, AnExplicitDataFolderInsideTheShippedResourcesIsRefused) {
-  auto r = runTrottaway({"--headless", "--frames", "2", "--data-dir", std::string(TROTTAWAY_BUILD_DIR) + "/resources/road"});
+  auto r = runTrottaway(
+      {"--headless", "--frames", "2", "--data-dir", std::string(TROTTAWAY_BUILD_DIR) + "/resources/road"});
   EXPECT_EQ(r.status, 2) << r.err;
   EXPECT_NE(r.err.find("lies in the shipped resources"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/road/TrottawayData.data"));
@@ -243,10 +256,10 @@ std::string projectVersion() {
   return cmake.substr(from, cmake.find_first_of(" )", from) - from);
 }
 
-const std::vector<std::string> kToolNames = {"generate-raw", "convert-6x6", "convert-4x4", "scan-records",
-                                             "make-slide-collections", "check-links", "count-pairs",
-                                             "solve-links", "make-links", "make-levels", "check-levels",
-                                             "daily-level", "endless-level"};
+const std::vector<std::string> kToolNames = {
+    "generate-raw", "convert-6x6", "convert-4x4",  "scan-records", "make-slide-collections",
+    "check-links",  "count-pairs", "solve-links",  "make-links",   "make-levels",
+    "check-levels", "daily-level", "endless-level"};
 
 TEST(Cli, VersionIsPrintedByTheProgramAndEveryTool) {
   std::vector<std::vector<std::string>> commands = {{"--version"}, {"tool", "--version"}};
@@ -316,8 +329,8 @@ TEST(Cli, HelpListsTheOptions) {
 TEST(Cli, CorruptSaveIsKeptAsideAndTheGameStartsFromDefaults) {
   test::TempDir d;
   std::ofstream(d.path() + "/TrottawayData.data") << "not a save record at all";
-  auto r = runTrottaway({"--headless", "--scene", "Game3D", "--data-dir", d.path(), "--frames", "3", "--log",
-                         d.path() + "/log.txt"});
+  auto r = runTrottaway(
+      {"--headless", "--scene", "Game3D", "--data-dir", d.path(), "--frames", "3", "--log", d.path() + "/log.txt"});
   ASSERT_EQ(r.status, 0) << r.err;
   int bad = 0;
   for (auto& e : fs::directory_iterator(d.path()))
@@ -393,15 +406,15 @@ TEST(Cli, TheWindowTakesAMouseDragUnderAVirtualDisplay) {
   std::string mouse, script = solutionScript(packLine(1, 1), 30);
   std::istringstream in(script);
   for (std::string line; std::getline(in, line);) {
-    for (auto [from, to] : {std::pair{"touch began", "mouse down"}, {"touch moved", "mouse move"},
-                            {"touch ended", "mouse up"}})
+    for (auto [from, to] :
+         {std::pair{"touch began", "mouse down"}, {"touch moved", "mouse move"}, {"touch ended", "mouse up"}})
       if (auto p = line.find(from); p != std::string::npos) line.replace(p, std::string(from).size(), to);
     mouse += line + "\n";
   }
   std::ofstream(d.path() + "/mouse.txt") << mouse;
-  std::string cmd = test::windowCommand("600x1200", "--size 540x1080 --ads off --scene Game3D --frames 200 --data-dir " +
-                                                        test::quoteArg(d.path()) + " --input " +
-                                                        test::quoteArg(d.path() + "/mouse.txt"));
+  std::string cmd = test::windowCommand(
+      "600x1200", "--size 540x1080 --ads off --scene Game3D --frames 200 --data-dir " + test::quoteArg(d.path()) +
+                      " --input " + test::quoteArg(d.path() + "/mouse.txt"));
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   auto j = saveShow(d.path());
   EXPECT_EQ(j["LevelDataPractice"][0], 1);

@@ -175,7 +175,8 @@ TEST(ContentProgressBar, DrawsNothingWhenNotATerminal) {
 
 TEST(ContentToolShipped, CheckLevelsPassesAllSix) {
   std::vector<std::string> files{"--unique"};
-  for (int number = 1; number <= kPackCount; ++number) files.push_back(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/levels/" + packFileName(number));
+  for (int number = 1; number <= kPackCount; ++number)
+    files.push_back(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/levels/" + packFileName(number));
   ::testing::internal::CaptureStdout();
   const int status = runContentTool("check-levels", files);
   const std::string out = ::testing::internal::GetCapturedStdout();

@@ -40,9 +40,13 @@ TEST(DailyStreaks, CountConsecutiveDaysUpToTodayOrYesterday) {
       {"a missed day ends the streak", days({"2027-01-01", "2027-01-02"}), "2027-01-04", {0, 2}},
       {"across a month and a year", days({"2026-12-30", "2026-12-31", "2027-01-01"}), "2027-01-01", {3, 3}},
       {"across a leap day", days({"2028-02-28", "2028-02-29", "2028-03-01"}), "2028-03-01", {3, 3}},
-      {"the best run is an older one", days({"2026-11-01", "2026-11-02", "2026-11-03", "2027-01-03", "2027-01-04"}),
-       "2027-01-04", {2, 3}},
-      {"days after today (a clock put back) count for nothing", days({"2027-01-04", "2027-01-05"}), "2027-01-04",
+      {"the best run is an older one",
+       days({"2026-11-01", "2026-11-02", "2026-11-03", "2027-01-03", "2027-01-04"}),
+       "2027-01-04",
+       {2, 3}},
+      {"days after today (a clock put back) count for nothing",
+       days({"2027-01-04", "2027-01-05"}),
+       "2027-01-04",
        {1, 1}},
   };
   for (const Case& c : cases) {
@@ -113,7 +117,8 @@ TEST(MadeLevels, TheBrowsersFixtureIsTheDesktopsLevelsOfTheDay) {
   test::EngineHarness h;
   std::string played;
   const std::int64_t first = daysSinceEpoch(date("2027-01-04"));
-  for (int i = 0; i < 60; ++i) played += MadeLevels::of(*h.engine).text(dailyChoice(dateFromDays(first + i))).value_or("?") + "\n";
+  for (int i = 0; i < 60; ++i)
+    played += MadeLevels::of(*h.engine).text(dailyChoice(dateFromDays(first + i))).value_or("?") + "\n";
   EXPECT_EQ(played, fixture);
 }
 
@@ -133,7 +138,8 @@ std::vector<Vec2> cellPixels(play::LevelChoice choice, const CalendarDate& today
 }
 
 std::string touchLine(int frame, const char* phase, Vec2 p) {
-  return "at " + std::to_string(frame) + " touch " + phase + " " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+  return "at " + std::to_string(frame) + " touch " + phase + " " + std::to_string(p.x) + " " + std::to_string(p.y) +
+         "\n";
 }
 
 // A run of the program from the pack list into the level of the day, a drag along its solution, Continue, and
@@ -157,14 +163,15 @@ DailyRun playTheDay(const test::TempDir& dir, const char* today) {
   std::string script = "at 3 call ShowSelectPackUI\nat 6 click DailyButton\n";
   int frame = 60;
   script += touchLine(frame++, "began", px[static_cast<std::size_t>(cells[0])]);
-  for (std::size_t i = 1; i < cells.size(); ++i) script += touchLine(frame++, "moved", px[static_cast<std::size_t>(cells[i])]);
+  for (std::size_t i = 1; i < cells.size(); ++i)
+    script += touchLine(frame++, "moved", px[static_cast<std::size_t>(cells[i])]);
   script += touchLine(frame, "ended", px[static_cast<std::size_t>(cells.back())]);
   script += "at 420 click ContinueButton\n";
   std::ofstream(dir.path() + "/script.txt") << script;
-  const test::RunResult r = test::runTrottaway(
-      {"--headless", "--scene", "Start", "--data-dir", dir.path() + "/data", "--seed", "1", "--ads", "off", "--set",
-       std::string("Today=") + today, "--frames", "500", "--input", dir.path() + "/script.txt", "--dump",
-       dir.path() + "/scene.json"});
+  const test::RunResult r = test::runTrottaway({"--headless", "--scene", "Start", "--data-dir", dir.path() + "/data",
+                                                "--seed", "1", "--ads", "off", "--set", std::string("Today=") + today,
+                                                "--frames", "500", "--input", dir.path() + "/script.txt", "--dump",
+                                                dir.path() + "/scene.json"});
   EXPECT_EQ(r.status, 0) << r.err;
   const test::RunResult shown = test::runTrottaway({"save", "show", "--data-dir", dir.path() + "/data"});
   if (shown.status == 0) run.save = Json::parse(shown.out);
@@ -240,7 +247,8 @@ TEST_F(EndlessPlay, MoreOpensLevel301AfterThePacksLastLevel) {
   const content::LineCheck check = content::checkLevelLine(level, true);
   EXPECT_TRUE(check.ok && check.unique) << check.reason;
   std::vector<std::string> packs;
-  for (int pack = 1; pack <= kPackCount; ++pack) packs.push_back(test::sourceText("resources/levels/" + packResourceName(pack) + ".txt"));
+  for (int pack = 1; pack <= kPackCount; ++pack)
+    packs.push_back(test::sourceText("resources/levels/" + packResourceName(pack) + ".txt"));
   const auto shipped = content::ShippedLevels::fromTexts(std::vector<std::string_view>(packs.begin(), packs.end()));
   const content::ParsedLevel parsed = content::parseLevel(level);
   ASSERT_TRUE(parsed.level) << parsed.error;

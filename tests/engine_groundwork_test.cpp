@@ -63,7 +63,10 @@ TEST_F(Groundwork, ATextFieldTakesAClickTypingBackspaceAndLeavesOnAPressElsewher
   frames(1, [&] { e.input.touches = {{0, inside, TouchPhase::Ended}}; });
   ASSERT_TRUE(field.focused);
   frames(1, [&] { e.input.textTyped = "7é"; });
-  frames(1, [&] { e.input.keysPressed = {Key::Return}; e.input.textTyped = "x"; });
+  frames(1, [&] {
+    e.input.keysPressed = {Key::Return};
+    e.input.textTyped = "x";
+  });
   EXPECT_EQ(field.text(), "7éx\n") << "typed text comes before the keys of the same frame";
   frames(1, [&] { e.input.keysPressed = {Key::Backspace, Key::Backspace}; });
   EXPECT_EQ(field.text(), "7é");

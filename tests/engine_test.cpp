@@ -73,8 +73,8 @@ TEST_F(EngineTest, AComponentAddedLaterIsAwokenOnceBeforeItStarts) {
   a->addComponent<Adder>(&calls);
   e.step();
   e.step();
-  EXPECT_EQ(calls, (std::vector<std::string>{"late.update", "added.awake", "added.start", "late.update",
-                                             "added.update"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"late.update", "added.awake", "added.start", "late.update", "added.update"}));
 }
 
 TEST_F(EngineTest, InactiveObjectsAreNotUpdatedAndNotFoundByName) {

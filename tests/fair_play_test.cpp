@@ -33,7 +33,8 @@ std::vector<Vec2> cellPixels(int pack, int level) {
 }
 
 std::string touchLine(int frame, const char* phase, Vec2 p) {
-  return "at " + std::to_string(frame) + " touch " + phase + " " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+  return "at " + std::to_string(frame) + " touch " + phase + " " + std::to_string(p.x) + " " + std::to_string(p.y) +
+         "\n";
 }
 
 // A drag along the level's solution from `frame`: a press on the bus, then one move a frame to each cell given
@@ -66,14 +67,25 @@ struct Played {
 
   Played(const std::string& script, std::vector<std::string> args, int frames) {
     std::ofstream(dir.path() + "/script.txt") << script;
-    std::vector<std::string> all = {"--headless", "--data-dir", dir.path() + "/data", "--seed", "1",
-                                    "--frames", std::to_string(frames), "--input", dir.path() + "/script.txt",
-                                    "--log", dir.path() + "/log.txt", "--dump", dir.path() + "/scene.json"};
+    std::vector<std::string> all = {"--headless",
+                                    "--data-dir",
+                                    dir.path() + "/data",
+                                    "--seed",
+                                    "1",
+                                    "--frames",
+                                    std::to_string(frames),
+                                    "--input",
+                                    dir.path() + "/script.txt",
+                                    "--log",
+                                    dir.path() + "/log.txt",
+                                    "--dump",
+                                    dir.path() + "/scene.json"};
     all.insert(all.end(), args.begin(), args.end());
     run = runTrottaway(all);
     const test::RunResult shown = runTrottaway({"save", "show", "--data-dir", dir.path() + "/data"});
     if (shown.status == 0) save = Json::parse(shown.out);
-    if (std::filesystem::exists(dir.path() + "/scene.json")) scene = Json::parse(test::readText(dir.path() + "/scene.json"));
+    if (std::filesystem::exists(dir.path() + "/scene.json"))
+      scene = Json::parse(test::readText(dir.path() + "/scene.json"));
   }
   const Json* object(const std::string& name) const { return test::dumpedObject(scene, name); }
   std::string text(const std::string& name) const { return test::dumpedShows(scene, name); }
@@ -81,8 +93,8 @@ struct Played {
   std::string log() const { return test::readText(dir.path() + "/log.txt"); }
 };
 
-const std::vector<std::string> kExtreme1 = {"--scene", "Game3D", "--ads", "off", "--set", "SelectedPack=6",
-                                            "--set", "SelectedLevel=1"};
+const std::vector<std::string> kExtreme1 = {"--scene", "Game3D",         "--ads", "off",
+                                            "--set",   "SelectedPack=6", "--set", "SelectedLevel=1"};
 
 // The solve button, Spend, then 40 frames into the replay the player leaves (or the window closes): the hint is
 // charged only when the replay completes the level, so leaving costs nothing and completes nothing.
@@ -92,10 +104,10 @@ TEST(FairPlay, LeavingDuringTheSolvingReplayKeepsTheHint) {
     std::string leave;  // script line at frame 101, or empty: the window closes at frame 102
     int frames;
   };
-  const Case cases[] = {{"restart", "at 101 click RestartButton\n", 200}, {"back", "at 101 click BackButton\n", 200},
-                        {"next", "at 101 click NextButton\n", 200},       {"previous", "at 101 click PreviousButton\n", 200},
-                        {"Escape", "at 101 key Escape\n", 200},
-                        {"the window closes", "", 102}};
+  const Case cases[] = {
+      {"restart", "at 101 click RestartButton\n", 200}, {"back", "at 101 click BackButton\n", 200},
+      {"next", "at 101 click NextButton\n", 200},       {"previous", "at 101 click PreviousButton\n", 200},
+      {"Escape", "at 101 key Escape\n", 200},           {"the window closes", "", 102}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Played p("at 60 click AutoSolvingButton\nat 61 click AutoSolvingButtonYes\n" + c.leave, kExtreme1, c.frames);
@@ -111,12 +123,13 @@ TEST(FairPlay, LeavingDuringTheSolvingReplayKeepsTheHint) {
 
 // From the tap on the back arrow until the level grid opens, the play screen's buttons do nothing.
 TEST(FairPlay, AfterTheBackArrowNothingOnThePlayScreenActs) {
-  Played p("at 60 click BackButton\n"
-           "at 62 call ShowHintCheck\n"
-           "at 63 call UseLineHint\n"
-           "at 64 click RestartButton\n"
-           "at 65 call AutoSolving\n",
-           {"--scene", "Game3D", "--ads", "off"}, 150);
+  Played p(
+      "at 60 click BackButton\n"
+      "at 62 call ShowHintCheck\n"
+      "at 63 call UseLineHint\n"
+      "at 64 click RestartButton\n"
+      "at 65 call AutoSolving\n",
+      {"--scene", "Game3D", "--ads", "off"}, 150);
   ASSERT_EQ(p.run.status, 0) << p.run.err;
   EXPECT_EQ(p.save["hints"], 3);
   EXPECT_EQ(p.save["LevelDataPractice"][0], 0);
@@ -150,7 +163,8 @@ TEST(FairPlay, TheBackKeyDuringARewardedVideoLosesNoHint) {
     SCOPED_TRACE(key);
     Played p(std::string("at 120 call ClickAddHint\n"
                          "at 122 click WatchVideoButton\n"
-                         "at 182 key ") + key + "\n",
+                         "at 182 key ") +
+                 key + "\n",
              {"--scene", "Game3D", "--ads", "sim"}, 560);
     ASSERT_EQ(p.run.status, 0) << p.run.err;
     EXPECT_NE(p.log().find("HandleRewardBasedVideoRewarded event received for 1 hint"), std::string::npos);
@@ -208,17 +222,18 @@ TEST(FairPlay, ASaveThatFailsIsToldAndTheGamePlaysOn) {
   std::ofstream(out + "/script.txt") << solutionDrag(1, 1, 60, false) + "at 90 dump " + out + "/told.json\n" +
                                             "at 400 dump " + out + "/later.json\n";
   const std::string program = test::quoteArg(TROTTAWAY_BINARY);
-  const std::string script =
-      "mount -t tmpfs -o size=64k tmpfs " + test::quoteArg(disk) + " || exit 77\n" +
-      program + " --headless --scene Start --frames 1 --data-dir " + test::quoteArg(disk) + " >/dev/null 2>&1\n" +
-      "dd if=/dev/zero of=" + test::quoteArg(disk + "/fill") + " bs=1k >/dev/null 2>&1\n" +
-      program + " --headless --scene Game3D --ads off --seed 1 --frames 420 --data-dir " + test::quoteArg(disk) +
-      " --input " + test::quoteArg(out + "/script.txt") + " --log " + test::quoteArg(out + "/log.txt") +
-      " >/dev/null 2>&1\necho $? > " + test::quoteArg(out + "/status") + "\n" + program + " save show --data-dir " +
-      test::quoteArg(disk) + " > " + test::quoteArg(out + "/save.json") + "\n";
+  const std::string script = "mount -t tmpfs -o size=64k tmpfs " + test::quoteArg(disk) + " || exit 77\n" + program +
+                             " --headless --scene Start --frames 1 --data-dir " + test::quoteArg(disk) +
+                             " >/dev/null 2>&1\n" + "dd if=/dev/zero of=" + test::quoteArg(disk + "/fill") +
+                             " bs=1k >/dev/null 2>&1\n" + program +
+                             " --headless --scene Game3D --ads off --seed 1 --frames 420 --data-dir " +
+                             test::quoteArg(disk) + " --input " + test::quoteArg(out + "/script.txt") + " --log " +
+                             test::quoteArg(out + "/log.txt") + " >/dev/null 2>&1\necho $? > " +
+                             test::quoteArg(out + "/status") + "\n" + program + " save show --data-dir " +
+                             test::quoteArg(disk) + " > " + test::quoteArg(out + "/save.json") + "\n";
   test::writeText(d.path() + "/run.sh", script);
-  const int raw = std::system(("unshare -m --propagation private sh " + test::quoteArg(d.path() + "/run.sh") +
-                               " >/dev/null 2>&1").c_str());
+  const int raw = std::system(
+      ("unshare -m --propagation private sh " + test::quoteArg(d.path() + "/run.sh") + " >/dev/null 2>&1").c_str());
   if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 0) GTEST_SKIP() << "no tmpfs can be mounted here (needs root and unshare)";
   EXPECT_EQ(test::readText(out + "/status"), "0\n");
   auto shownIn = [&](const std::string& file, const std::string& name) {
@@ -245,8 +260,17 @@ TEST(FairPlay, TheChosenLanguageIsKeptAndLangStillWins) {
   std::ofstream(script) << "at 5 click LanguageButton\nat 8 click LanguageOption6\n";
   // The start button's word at the end of a short run on the start screen.
   auto startWord = [&](std::vector<std::string> extra) {
-    std::vector<std::string> args = {"--headless", "--scene", "Start", "--frames", "12", "--ads",
-                                     "off",        "--data-dir", data, "--dump", d.path() + "/scene.json"};
+    std::vector<std::string> args = {"--headless",
+                                     "--scene",
+                                     "Start",
+                                     "--frames",
+                                     "12",
+                                     "--ads",
+                                     "off",
+                                     "--data-dir",
+                                     data,
+                                     "--dump",
+                                     d.path() + "/scene.json"};
     args.insert(args.end(), extra.begin(), extra.end());
     const test::RunResult r = runTrottaway(args);
     EXPECT_EQ(r.status, 0) << r.err;

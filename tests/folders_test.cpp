@@ -25,7 +25,7 @@ EnvironmentLookup environment(const std::map<std::string, std::string>& values) 
 TEST(Folders, DataAndCacheFoldersFollowTheXdgRules) {
   struct Case {
     std::map<std::string, std::string> env;
-    const char* data;   // expected path, or "" for an error
+    const char* data;  // expected path, or "" for an error
     const char* cache;
   };
   const Case cases[] = {
@@ -33,8 +33,11 @@ TEST(Folders, DataAndCacheFoldersFollowTheXdgRules) {
       {{{"HOME", "/home/ann"}, {"XDG_DATA_HOME", "/d"}, {"XDG_CACHE_HOME", "/c"}}, "/d/trottaway", "/c/trottaway"},
       // Relative or empty XDG values are ignored.
       {{{"HOME", "/home/ann"}, {"XDG_DATA_HOME", "d"}, {"XDG_CACHE_HOME", "./c"}},
-       "/home/ann/.local/share/trottaway", "/home/ann/.cache/trottaway"},
-      {{{"HOME", "/home/ann"}, {"XDG_DATA_HOME", ""}}, "/home/ann/.local/share/trottaway", "/home/ann/.cache/trottaway"},
+       "/home/ann/.local/share/trottaway",
+       "/home/ann/.cache/trottaway"},
+      {{{"HOME", "/home/ann"}, {"XDG_DATA_HOME", ""}},
+       "/home/ann/.local/share/trottaway",
+       "/home/ann/.cache/trottaway"},
       // An absolute XDG value needs no HOME.
       {{{"XDG_DATA_HOME", "/d"}}, "/d/trottaway", ""},
       // No usable HOME: no folder, and no guess such as the working folder.
@@ -73,9 +76,9 @@ TEST(Folders, ADataFolderInTheShippedResourcesIsRefused) {
       {root / "share/games/../games/trottaway", true},
       {root / "link", true},  // the same folder through a link
       {root / "link/levels", true},
-      {root / "share/trottaway", false},  // the XDG data folder for the same prefix
+      {root / "share/trottaway", false},            // the XDG data folder for the same prefix
       {root / "share/games/trottaway-old", false},  // shares the name's beginning, not the tree
-      {root / "share/games", false},  // holds the resources; what is written there is never read as one
+      {root / "share/games", false},                // holds the resources; what is written there is never read as one
       {root, false},
   };
   for (const Case& c : cases) {

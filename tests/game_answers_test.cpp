@@ -121,7 +121,8 @@ TEST_F(Answers, ContinueAfterTheLastLevelOfTheLastPackShowsTheEnding) {
     open(6, 300, 3);
     Settings& s = h->settings();
     if (c.everyLevelDone)
-      for (int pack = 1; pack <= kPackCount; ++pack) std::fill(s.progressOf(pack)->begin(), s.progressOf(pack)->end(), 1);
+      for (int pack = 1; pack <= kPackCount; ++pack)
+        std::fill(s.progressOf(pack)->begin(), s.progressOf(pack)->end(), 1);
     const std::string level = test::packLine(6, 300);
     const int n = boardDimension(level);
     auto cells = solutionCells(level.substr(0, static_cast<std::size_t>(n) * n));

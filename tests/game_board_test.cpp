@@ -86,8 +86,7 @@ TEST_F(GameFixture, HolesGetNoObjectButCountInTheIndex) {
   openLevel({level}, 1);
   EXPECT_EQ(gc->CurrentLevelDots, 33);
   EXPECT_EQ(gc->SquareCount, 36);
-  for (int i = 0; i < 36; ++i)
-    EXPECT_EQ(h->engine->find("Dot" + std::to_string(i)) != nullptr, level[i] != '#') << i;
+  for (int i = 0; i < 36; ++i) EXPECT_EQ(h->engine->find("Dot" + std::to_string(i)) != nullptr, level[i] != '#') << i;
 }
 
 TEST_F(GameFixture, TrailingCarriageReturnBuildsTheSameBoard) {
@@ -132,8 +131,8 @@ TEST(BoardRules, RandomTablesPickByTheirBounds) {
     float v;
     int color, picture, firework;
   };
-  const Case cases[] = {{0.0f, 1, 1, 1},    {0.05f, 1, 2, 1},   {0.139f, 1, 3, 2}, {0.14f, 2, 3, 2},
-                        {0.70f, 6, 15, 8}, {0.849f, 6, 17, 9}, {0.85f, 7, 18, 9}, {0.8999f, 7, 18, 9},
+  const Case cases[] = {{0.0f, 1, 1, 1},   {0.05f, 1, 2, 1},   {0.139f, 1, 3, 2},   {0.14f, 2, 3, 2},
+                        {0.70f, 6, 15, 8}, {0.849f, 6, 17, 9}, {0.85f, 7, 18, 9},   {0.8999f, 7, 18, 9},
                         {0.9f, 7, 19, 10}, {0.95f, 7, 20, 10}, {0.9999f, 7, 20, 10}};
   for (const Case& c : cases) {
     EXPECT_EQ(startColorFrom(c.v), c.color) << c.v;
@@ -264,7 +263,7 @@ TEST_F(GameFixture, CoveringTheBoardCompletesOnceOpensTheNextLevelAndSaves) {
   EXPECT_EQ(saved.record.LevelDataPractice[0], 1);
   EXPECT_EQ(saved.record.LevelDataPractice[1], 0);
   EXPECT_EQ(saved.record.LevelDataEntrance[0], 0);  // other packs untouched
-  move(7);  // input is blocked from now on
+  move(7);                                          // input is blocked from now on
   EXPECT_EQ(path().size(), 9u);
 }
 

@@ -21,8 +21,11 @@ std::string dragThenHint(int hintFrame) {
          "at 73 touch moved 270.0 540.0\n"
          "at 74 touch moved 270.0 450.0\n"
          "at 75 touch ended 0 0\n"
-         "at " + std::to_string(hintFrame) + " click HintButton\n"
-         "at " + std::to_string(hintFrame + 3) + " call UseHintsClose\n";
+         "at " +
+         std::to_string(hintFrame) +
+         " click HintButton\n"
+         "at " +
+         std::to_string(hintFrame + 3) + " call UseHintsClose\n";
 }
 
 TEST(CompletionOnce, TappingTheHintWhileTheBusDrivesCompletesOnce) {

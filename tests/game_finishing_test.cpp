@@ -152,7 +152,7 @@ TEST_F(Finishing, DuringTheSolvingReplayNothingReopensTheBoardAndTheLevelComplet
     tap("AutoSolvingButton");
     tap("AutoSolvingButtonYes");
     ASSERT_EQ(s().hints, 3);  // charged when the replay completes the level
-    h->frames(10);  // a few cells into the replay
+    h->frames(10);            // a few cells into the replay
     ASSERT_TRUE(gc->finishing());
     ASSERT_LT(gc->board().path.size(), solution().size());
     interfere(*this, c);
@@ -253,7 +253,8 @@ TEST(FinishingProgram, TheBulbDuringTheBusRunAndDuringAReplayChangesNothing) {
   }
   const std::string replay =
       "at 60 click AutoSolvingButton\nat 62 click AutoSolvingButtonYes\nat 80 click HintButton\n"
-      "at 83 call UseHintButton\nat 86 touch began " + pixel(cells[1]) + "\nat 87 touch ended " + pixel(cells[1]) + "\n";
+      "at 83 call UseHintButton\nat 86 touch began " +
+      pixel(cells[1]) + "\nat 87 touch ended " + pixel(cells[1]) + "\n";
   const Case cases[] = {{"bus run", dragScript + busTaps, 3}, {"replay", replay, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -68,10 +68,14 @@ TEST_F(ScreenFixture, NavigationMovesTheSelection) {
     int pack, level, wantPack, wantLevel;
   };
   const Case cases[] = {
-      {"NextLevel", 2, 300, 3, 1},          {"NextLevel", 6, 300, 6, 300},
-      {"NextLevel", 1, 7, 1, 8},            {"PreviousLevel", 1, 1, 1, 1},
-      {"PreviousLevel", 4, 9, 4, 8},        {"NextLevelCompleted", 3, 300, 4, 1},
-      {"NextLevelCompleted", 6, 300, 6, 300}, {"Restart", 5, 17, 5, 17},
+      {"NextLevel", 2, 300, 3, 1},
+      {"NextLevel", 6, 300, 6, 300},
+      {"NextLevel", 1, 7, 1, 8},
+      {"PreviousLevel", 1, 1, 1, 1},
+      {"PreviousLevel", 4, 9, 4, 8},
+      {"NextLevelCompleted", 3, 300, 4, 1},
+      {"NextLevelCompleted", 6, 300, 6, 300},
+      {"Restart", 5, 17, 5, 17},
   };
   for (const Case& c : cases) {
     open(c.pack, c.level);

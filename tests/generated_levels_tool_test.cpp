@@ -46,7 +46,8 @@ TEST(GeneratedLevelsTool, RefusesBadInputWithOneLine) {
   const Case cases[] = {
       {{"daily-level", "--date", "2027-02-29"},
        "trottaway tool daily-level: --date '2027-02-29' is no date: February 2027 has 28 days"},
-      {{"daily-level", "--date", "2027-13-01"}, "trottaway tool daily-level: --date '2027-13-01' is no date: a month is 01 to 12"},
+      {{"daily-level", "--date", "2027-13-01"},
+       "trottaway tool daily-level: --date '2027-13-01' is no date: a month is 01 to 12"},
       {{"daily-level", "--date", "4 January 2027"},
        "trottaway tool daily-level: --date needs a date as YYYY-MM-DD, not '4 January 2027'"},
       {{"daily-level"}, "trottaway tool daily-level: --date is required"},
@@ -54,8 +55,10 @@ TEST(GeneratedLevelsTool, RefusesBadInputWithOneLine) {
       {{"endless-level", "--pack", "1", "--number", "300"},
        "trottaway tool endless-level: --number must be 301 to 2000000000"},
       {{"endless-level"}, "trottaway tool endless-level: --pack is required"},
-      {{"daily-level", "--date", "9999-12-30", "--days", "3"}, "trottaway tool daily-level: --days runs past 9999-12-31"},
-      {{"daily-level", "--date", "2027-01-04", "--days", "0"}, "trottaway tool daily-level: --days must be 1 to 100000"},
+      {{"daily-level", "--date", "9999-12-30", "--days", "3"},
+       "trottaway tool daily-level: --days runs past 9999-12-31"},
+      {{"daily-level", "--date", "2027-01-04", "--days", "0"},
+       "trottaway tool daily-level: --days must be 1 to 100000"},
       {{"endless-level", "--pack", "1", "--count", "x"}, "trottaway tool endless-level: --count must be 1 to 100000"},
   };
   for (const Case& c : cases) {

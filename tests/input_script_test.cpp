@@ -133,8 +133,8 @@ TEST(InputScriptRun, ACommandTheSceneCannotCarryOutIsAnErrorNamingTheLine) {
     const std::string script = d.file("script.txt");
     test::writeText(script, "at 1 dump " + d.file("before.json") + "\n" + c.command + "\nat 5 dump " +
                                 d.file("after.json") + "\n");
-    auto r = test::runTrottaway({"--headless", "--scene", c.scene, "--data-dir", d.path(), "--ads", "off",
-                                 "--frames", "20", "--input", script, "--log", d.file("log.txt")});
+    auto r = test::runTrottaway({"--headless", "--scene", c.scene, "--data-dir", d.path(), "--ads", "off", "--frames",
+                                 "20", "--input", script, "--log", d.file("log.txt")});
     EXPECT_EQ(r.status, 2);
     const std::string line = "trottaway: " + script + " line 2: " + c.error + "\n";
     EXPECT_TRUE(r.err.ends_with(line)) << r.err;
@@ -145,8 +145,8 @@ TEST(InputScriptRun, ACommandTheSceneCannotCarryOutIsAnErrorNamingTheLine) {
   const std::string script = d.file("good.txt");
   test::writeText(script, "at 1 call ShowSelectPackUI\nat 2 call ShowStartUI\nat 3 click StartButton\nat 5 dump " +
                               d.file("after.json") + "\n");
-  auto r = test::runTrottaway({"--headless", "--scene", "Start", "--data-dir", d.path(), "--ads", "off", "--input",
-                               script});
+  auto r = test::runTrottaway(
+      {"--headless", "--scene", "Start", "--data-dir", d.path(), "--ads", "off", "--input", script});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(std::filesystem::exists(d.file("after.json")));
 }

@@ -39,9 +39,7 @@ Shell sh(const std::string& command) {
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readText(log)};
 }
 
-bool onPath(const std::string& tool) {
-  return sh("command -v " + quoteArg(tool)).status == 0;
-}
+bool onPath(const std::string& tool) { return sh("command -v " + quoteArg(tool)).status == 0; }
 
 // The value of KEY=value in a desktop entry's text; empty when absent.
 std::string desktopValue(const std::string& text, const std::string& key) {
@@ -103,11 +101,11 @@ std::map<std::string, std::string> treeContents(const fs::path& folder) {
 void expectInstalledTree(const fs::path& root, const std::string& bindir, const std::string& workDir) {
   const fs::path share = root / "share", program = root / bindir / "trottaway";
   const fs::path drawing = root / "libexec/trottaway/trottaway-sdl", resources = share / "games/trottaway";
-  for (const fs::path& f : {program, drawing, resources / "levels/Corvale_Levels_Extreme.txt", resources / "fonts/TrottawaySans.otf",
-                            resources / "fonts/LICENSE-OFL.txt", share / ("applications/" + kAppId + ".desktop"),
-                            share / ("metainfo/" + kAppId + ".metainfo.xml"),
-                            share / ("icons/hicolor/scalable/apps/" + kAppId + ".svg"), share / "man/man6/trottaway.6.gz",
-                            share / "doc/trottaway/copyright", share / "doc/trottaway/changelog.gz"})
+  for (const fs::path& f :
+       {program, drawing, resources / "levels/Corvale_Levels_Extreme.txt", resources / "fonts/TrottawaySans.otf",
+        resources / "fonts/LICENSE-OFL.txt", share / ("applications/" + kAppId + ".desktop"),
+        share / ("metainfo/" + kAppId + ".metainfo.xml"), share / ("icons/hicolor/scalable/apps/" + kAppId + ".svg"),
+        share / "man/man6/trottaway.6.gz", share / "doc/trottaway/copyright", share / "doc/trottaway/changelog.gz"})
     EXPECT_TRUE(fs::is_regular_file(f)) << f << " is not installed";
   // share/trottaway is the player's data folder for this prefix (XDG_DATA_HOME=root/share); nothing goes there.
   EXPECT_FALSE(fs::exists(share / "trottaway")) << "the install writes into the data folder's place";
@@ -125,14 +123,15 @@ void expectInstalledTree(const fs::path& root, const std::string& bindir, const 
   EXPECT_EQ(desktopValue(desktop, "Icon"), kAppId);
   EXPECT_EQ(desktopValue(desktop, "Type"), "Application");
   std::string metainfo = readText((share / ("metainfo/" + kAppId + ".metainfo.xml")).string());
-  for (const std::string& part : {"<id>" + kAppId + "</id>",
-                                  "<launchable type=\"desktop-id\">" + kAppId + ".desktop</launchable>",
-                                  std::string("<binary>trottaway</binary>"), std::string("<project_license>MIT"),
-                                  std::string("<developer_name>"), std::string("id=\"money-advertising\">moderate<")})
+  for (const std::string& part :
+       {"<id>" + kAppId + "</id>", "<launchable type=\"desktop-id\">" + kAppId + ".desktop</launchable>",
+        std::string("<binary>trottaway</binary>"), std::string("<project_license>MIT"), std::string("<developer_name>"),
+        std::string("id=\"money-advertising\">moderate<")})
     EXPECT_NE(metainfo.find(part), std::string::npos) << part;
   std::regex image(R"(<image>[^<]*/docs/([^/<]+\.png)</image>)");
   int shots = 0;
-  for (auto it = std::sregex_iterator(metainfo.begin(), metainfo.end(), image); it != std::sregex_iterator(); ++it, ++shots)
+  for (auto it = std::sregex_iterator(metainfo.begin(), metainfo.end(), image); it != std::sregex_iterator();
+       ++it, ++shots)
     EXPECT_TRUE(fs::is_regular_file(fs::path(TROTTAWAY_SOURCE_DIR) / "docs" / (*it)[1].str())) << (*it)[1];
   EXPECT_GT(shots, 0) << "no screenshots";
   // The version of project() is in the manual page and leads the metainfo's releases; the metainfo has a homepage.
@@ -141,7 +140,8 @@ void expectInstalledTree(const fs::path& root, const std::string& bindir, const 
   EXPECT_NE(man.find("\"trottaway " + version + "\""), std::string::npos) << man.substr(0, 200);
   EXPECT_NE(man.find(".B \\-\\-version\n"), std::string::npos) << "the manual page does not name --version";
   std::smatch release;
-  ASSERT_TRUE(std::regex_search(metainfo, release, std::regex(R"re(<release version="([^"]+)" date="\d{4}-\d\d-\d\d"/>)re")));
+  ASSERT_TRUE(
+      std::regex_search(metainfo, release, std::regex(R"re(<release version="([^"]+)" date="\d{4}-\d\d-\d\d"/>)re")));
   EXPECT_EQ(release[1], version);
   EXPECT_NE(metainfo.find("<url type=\"homepage\">https://"), std::string::npos) << "no homepage";
   if (onPath("desktop-file-validate")) {
@@ -149,7 +149,8 @@ void expectInstalledTree(const fs::path& root, const std::string& bindir, const 
     EXPECT_EQ(v.status, 0) << v.out;
   }
   if (onPath("appstreamcli")) {
-    Shell v = sh("appstreamcli validate --no-net " + quoteArg((share / ("metainfo/" + kAppId + ".metainfo.xml")).string()));
+    Shell v = sh("appstreamcli validate --no-net " +
+                 quoteArg((share / ("metainfo/" + kAppId + ".metainfo.xml")).string()));
     EXPECT_EQ(v.status, 0) << v.out;
   }
 
@@ -164,13 +165,15 @@ void expectInstalledTree(const fs::path& root, const std::string& bindir, const 
 
   test::TempDir data;
   fs::path shot = fs::path(workDir) / "s.png";
-  Shell run = runInstalled(program, workDir, {"--headless", "--frames", "5", "--screenshot", shot.string(), "--data-dir", data.path()});
+  Shell run = runInstalled(program, workDir,
+                           {"--headless", "--frames", "5", "--screenshot", shot.string(), "--data-dir", data.path()});
   ASSERT_EQ(run.status, 0) << run.out;
   expectPngSize(shot, 540, 1080);
 
   // The desktop's language list comes first, as GNU programs read it.
   fs::path dump = fs::path(workDir) / "dump.json";
-  Shell ja = runInstalled(program, workDir, {"--headless", "--frames", "3", "--dump", dump.string(), "--data-dir", data.path()},
+  Shell ja = runInstalled(program, workDir,
+                          {"--headless", "--frames", "3", "--dump", dump.string(), "--data-dir", data.path()},
                           {"-u", "LC_ALL", "-u", "LC_MESSAGES", "LANGUAGE=ja", "LANG=en_US.UTF-8"});
   ASSERT_EQ(ja.status, 0) << ja.out;
   EXPECT_EQ(dumpedText(dump, "startText"), "開始");
@@ -180,10 +183,12 @@ void expectInstalledTree(const fs::path& root, const std::string& bindir, const 
   // a display, and stops rather than running unseen (timeout only bounds a hang). What the display libraries
   // print on their own (Wayland's complaint about XDG_RUNTIME_DIR) stays out.
   Shell window = runInstalled("timeout", workDir, {"20", program.string(), "--data-dir", data.path()},
-                              {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", "-u", "XDG_RUNTIME_DIR"});
+                              {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER", "-u",
+                               "XDG_RUNTIME_DIR"});
   EXPECT_EQ(window.status, 1) << window.out;
-  EXPECT_EQ(window.out, "trottaway: cannot open a window: no display could be opened, and neither DISPLAY nor "
-                        "WAYLAND_DISPLAY is set (use --headless to run without a window)\n");
+  EXPECT_EQ(window.out,
+            "trottaway: cannot open a window: no display could be opened, and neither DISPLAY nor "
+            "WAYLAND_DISPLAY is set (use --headless to run without a window)\n");
 }
 
 // The last line of a tool's output that starts with `prefix`.
@@ -208,11 +213,18 @@ TEST(Install, ThePlainInstallReadsItsOwnResourcesAndKeepsThePlayersDataApart) {
   const fs::path program = p / "bin/trottaway", resources = p / "share/games/trottaway";
 
   // The prefix stands in for ~/.local: the default data folder is p/share/trottaway, beside the resources.
-  const std::vector<std::string> home = {"-u", "XDG_DATA_HOME", "-u", "XDG_CACHE_HOME", "HOME=" + t.path() + "/home",
-                                         "XDG_DATA_HOME=" + (p / "share").string(), "XDG_CACHE_HOME=" + t.path() + "/cache"};
+  const std::vector<std::string> home = {"-u",
+                                         "XDG_DATA_HOME",
+                                         "-u",
+                                         "XDG_CACHE_HOME",
+                                         "HOME=" + t.path() + "/home",
+                                         "XDG_DATA_HOME=" + (p / "share").string(),
+                                         "XDG_CACHE_HOME=" + t.path() + "/cache"};
   const auto shipped = treeContents(resources);
   std::ofstream(t.path() + "/drag.txt") << test::solutionScript(test::packLine(1, 1), 5);
-  Shell game = runInstalled(program, t.path(), {"--headless", "--scene", "Game3D", "--input", t.path() + "/drag.txt", "--frames", "400"}, home);
+  Shell game = runInstalled(program, t.path(),
+                            {"--headless", "--scene", "Game3D", "--input", t.path() + "/drag.txt", "--frames", "400"},
+                            home);
   ASSERT_EQ(game.status, 0) << game.out;
   EXPECT_TRUE(fs::is_regular_file(p / "share/trottaway/TrottawayData.data")) << game.out;
   Shell shown = runInstalled(program, t.path(), {"save", "show"}, home);
@@ -238,8 +250,8 @@ TEST(Install, ThePlainInstallReadsItsOwnResourcesAndKeepsThePlayersDataApart) {
   std::ofstream(resources / "levels/Corvale_Levels_Practice.txt", std::ios::trunc).flush();
   test::TempDir data;
   std::string log = t.path() + "/log.txt";
-  Shell missing = runInstalled(program, t.path(),
-                               {"--headless", "--scene", "Game3D", "--frames", "5", "--data-dir", data.path(), "--log", log});
+  Shell missing = runInstalled(
+      program, t.path(), {"--headless", "--scene", "Game3D", "--frames", "5", "--data-dir", data.path(), "--log", log});
   ASSERT_EQ(missing.status, 0) << missing.out;
   EXPECT_NE(readText(log).find("Level 1 of pack 1 does not exist"), std::string::npos) << readText(log);
 
@@ -249,15 +261,20 @@ TEST(Install, ThePlainInstallReadsItsOwnResourcesAndKeepsThePlayersDataApart) {
   const std::string hint = "come in the package trottaway-tools-data";
   Shell check = runInstalled(program, t.path(), {"tool", "check-links", "--data-dir", data.path()});
   EXPECT_EQ(check.status, 1) << check.out;
-  EXPECT_NE(check.out.find("trottaway tool check-links: resource LinkLevels7x7 not found"), std::string::npos) << check.out;
-  EXPECT_NE(check.out.find("trottaway tool check-links: the level tools' road and link resources are not installed: they " + hint),
-            std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("trottaway tool check-links: resource LinkLevels7x7 not found"), std::string::npos)
+      << check.out;
+  EXPECT_NE(check.out.find(
+                "trottaway tool check-links: the level tools' road and link resources are not installed: they " + hint),
+            std::string::npos)
+      << check.out;
   std::string sceneLog = t.path() + "/scene-log.txt";
-  Shell scene = runInstalled(program, t.path(), {"--headless", "--scene", "CreateLevels", "--data-dir", data.path(),
-                                                 "--log", sceneLog});
+  Shell scene = runInstalled(program, t.path(),
+                             {"--headless", "--scene", "CreateLevels", "--data-dir", data.path(), "--log", sceneLog});
   EXPECT_EQ(scene.status, 0) << scene.out;
-  EXPECT_NE(readText(sceneLog).find("The scene CreateLevels: the level tools' road and link resources are not installed: they " + hint),
-            std::string::npos) << readText(sceneLog);
+  EXPECT_NE(readText(sceneLog).find(
+                "The scene CreateLevels: the level tools' road and link resources are not installed: they " + hint),
+            std::string::npos)
+      << readText(sceneLog);
   Shell solve = runInstalled(program, t.path(), {"tool", "solve-links", t.path() + "/none.txt"});
   EXPECT_EQ(solve.status, 1) << solve.out;
   EXPECT_EQ(solve.out.find(hint), std::string::npos) << solve.out;
@@ -276,10 +293,12 @@ TEST(ReleaseNotes, TheChangelogMetainfoAndManualPageAreMadeFromTheNewestRelease)
   test::writeText(t.file("meta.in"), "<releases>\n@TROTTAWAY_RELEASES_XML@\n</releases>\n");
   test::writeText(t.file("man.in"), ".TH X 6 \"@TROTTAWAY_RELEASE_YEAR@\" \"x @TROTTAWAY_VERSION@\"\n");
   auto configure = [&t](const std::string& version) {
-    test::writeText(t.file("make.cmake"),
-                    "include(\"" + std::string(TROTTAWAY_SOURCE_DIR) + "/packaging/release_notes.cmake\")\n"
-                    "tw_write_release_files(" + version + " NEWS.md changelog meta.in meta man.in man \"A B <a@b.org>\")\n"
-                    "message(STATUS \"epoch ${TROTTAWAY_RELEASE_EPOCH}\")\n");
+    test::writeText(t.file("make.cmake"), "include(\"" + std::string(TROTTAWAY_SOURCE_DIR) +
+                                              "/packaging/release_notes.cmake\")\n"
+                                              "tw_write_release_files(" +
+                                              version +
+                                              " NEWS.md changelog meta.in meta man.in man \"A B <a@b.org>\")\n"
+                                              "message(STATUS \"epoch ${TROTTAWAY_RELEASE_EPOCH}\")\n");
     return sh("cd " + quoteArg(t.path()) + " && " + quoteArg(TROTTAWAY_CMAKE) + " -P make.cmake");
   };
   Shell made = configure("1.10.0");
@@ -300,13 +319,15 @@ TEST(ReleaseNotes, TheChangelogMetainfoAndManualPageAreMadeFromTheNewestRelease)
     EXPECT_EQ(sh(parse + " -STimestamp").out, "1835438400\n");
     EXPECT_EQ(sh(parse + " --offset 1 --count 1 -STimestamp").out, "946641600\n");  // 1999-12-31 12:00 UTC
   }
-  EXPECT_EQ(readText(t.file("meta")), "<releases>\n    <release version=\"1.10.0\" date=\"2028-02-29\"/>\n"
-                                      "    <release version=\"1.9.0\" date=\"1999-12-31\"/>\n</releases>\n");
+  EXPECT_EQ(readText(t.file("meta")),
+            "<releases>\n    <release version=\"1.10.0\" date=\"2028-02-29\"/>\n"
+            "    <release version=\"1.9.0\" date=\"1999-12-31\"/>\n</releases>\n");
   EXPECT_EQ(readText(t.file("man")), ".TH X 6 \"2028\" \"x 1.10.0\"\n");
 
   Shell behind = configure("1.11.0");
   EXPECT_NE(behind.status, 0);
-  EXPECT_NE(behind.out.find("the newest release is 1.10.0, but project() says 1.11.0"), std::string::npos) << behind.out;
+  EXPECT_NE(behind.out.find("the newest release is 1.10.0, but project() says 1.11.0"), std::string::npos)
+      << behind.out;
 }
 
 // The names in a Depends field: "libc6 (>= 2.34), libsdl2-2.0-0 (>= 2.0.18) | x" gives libc6, libsdl2-2.0-0, x.
@@ -348,7 +369,8 @@ class Packages : public ::testing::Test {
     ASSERT_EQ(pack.status, 0) << pack.out;
     std::map<std::string, std::string> debs;  // package name -> file
     for (auto& e : fs::directory_iterator(t.path() + "/pkg"))
-      if (e.path().extension() == ".deb") debs[sh("dpkg-deb -f " + quoteArg(e.path().string()) + " Package").out] = e.path().string();
+      if (e.path().extension() == ".deb")
+        debs[sh("dpkg-deb -f " + quoteArg(e.path().string()) + " Package").out] = e.path().string();
     ASSERT_EQ(debs.size(), 2u) << pack.out;
     game = debs["trottaway\n"];
     tools = debs["trottaway-tools-data\n"];
@@ -384,8 +406,9 @@ TEST_F(Packages, LintianPedanticFindsNoErrorOrWarning) {
 }
 
 TEST_F(Packages, TheGameNeedsTheSdlRuntimeTheToolsDataIsApartAndBothRunFromAFreshRoot) {
-
-  auto field = [](const std::string& deb, const std::string& name) { return sh("dpkg-deb -f " + quoteArg(deb) + " " + name).out; };
+  auto field = [](const std::string& deb, const std::string& name) {
+    return sh("dpkg-deb -f " + quoteArg(deb) + " " + name).out;
+  };
   for (const std::string& deb : {game, tools}) EXPECT_EQ(field(deb, "Section"), "games\n") << deb;
   EXPECT_EQ(field(tools, "Architecture"), "all\n");
   EXPECT_EQ(field(game, "Suggests"), "trottaway-tools-data\n");
@@ -401,7 +424,8 @@ TEST_F(Packages, TheGameNeedsTheSdlRuntimeTheToolsDataIsApartAndBothRunFromAFres
   for (const std::string& f : packageFiles(game))
     EXPECT_FALSE(f.starts_with(designer + "road/") || f.starts_with(designer + "link/")) << "trottaway holds " << f;
   std::set<std::string> toolFiles = packageFiles(tools);
-  EXPECT_TRUE(toolFiles.count(designer + "road/RawLevels_6x6_S0.txt") && toolFiles.count(designer + "link/LinkLevels.txt"));
+  EXPECT_TRUE(toolFiles.count(designer + "road/RawLevels_6x6_S0.txt") &&
+              toolFiles.count(designer + "link/LinkLevels.txt"));
   for (const std::string& f : toolFiles)
     EXPECT_TRUE(f.starts_with(designer + "road/") || f.starts_with(designer + "link/") ||
                 f.starts_with("usr/share/doc/trottaway-tools-data/") || f.starts_with("usr/share/lintian/overrides/"))
@@ -416,7 +440,8 @@ TEST_F(Packages, TheGameNeedsTheSdlRuntimeTheToolsDataIsApartAndBothRunFromAFres
   // Debian's machine-readable copyright file in each package: our MIT (Expat) licence and the font's OFL.
   for (const char* package : {"trottaway", "trottaway-tools-data"}) {
     std::string copyright = readText((root / "usr/share/doc" / package / "copyright").string());
-    EXPECT_TRUE(copyright.starts_with("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")) << package;
+    EXPECT_TRUE(copyright.starts_with("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
+        << package;
     for (const char* part : {"Copyright: 2026 the Trottaway authors\nLicense: Expat\n", "\nLicense: OFL-1.1\n",
                              "Reserved Font Name 'Source'", "\nFiles: resources/fonts/*\n"})
       EXPECT_NE(copyright.find(part), std::string::npos) << package << ": " << part;

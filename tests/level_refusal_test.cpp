@@ -106,8 +106,8 @@ TEST(LevelRefusal, TheProgramShowsTheMessageInJapaneseWithLangJa) {
   test::TempDir d;
   std::string dump = d.path() + "/d.json", shot = d.path() + "/s.png";
   auto r = test::runTrottaway({"--headless", "--ads", "off", "--lang", "ja", "--scene", "Game3D", "--resources",
-                               pack.dir.path(), "--data-dir", d.path(), "--frames", "3", "--dump", dump,
-                               "--screenshot", shot});
+                               pack.dir.path(), "--data-dir", d.path(), "--frames", "3", "--dump", dump, "--screenshot",
+                               shot});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("2 starts 'A'"), std::string::npos) << r.err;
   auto j = nlohmann::json::parse(test::readText(dump));

@@ -111,7 +111,8 @@ class LinkScene {
   std::string dataFile(const std::string& name) { return readText(e().dataPath + "/" + name); }
   bool logged(const std::string& part) {
     const auto& lines = e().log.lines();
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
   }
 
   ResourceDir res;
@@ -225,8 +226,8 @@ TEST(LinkPlayer, NextAndPreviousStayWithinOneToFifty) {
     const char* op;
     int expected;
   };
-  for (const Case& c : {Case{1, "PreviousLevel", 1}, Case{50, "NextLevel", 50}, Case{1, "NextLevel", 2},
-                        Case{2, "PreviousLevel", 1}}) {
+  for (const Case& c :
+       {Case{1, "PreviousLevel", 1}, Case{50, "NextLevel", 50}, Case{1, "NextLevel", 2}, Case{2, "PreviousLevel", 1}}) {
     SCOPED_TRACE(std::string(c.op) + " from " + std::to_string(c.level));
     LinkScene s;
     s.open("CreateLevels", c.level);
@@ -338,7 +339,7 @@ TEST(LinkEditor, SetupTapsPlaceAndClearWhatTheSelectionAllows) {
     char expected;  // what the tapped cell holds; '#' when nothing is placed
   };
   const Case cases[] = {
-      {"Auto", "CreateValueC", 'C'}, {"Auto", "CreateValueK", 'K'},  {"Create", "CreateValue_W", 'W'},
+      {"Auto", "CreateValueC", 'C'},    {"Auto", "CreateValueK", 'K'},   {"Create", "CreateValue_W", 'W'},
       {"Create", "CreateValue_z", 'z'}, {"Create", "CreateValueA", '#'}, {"Create", "CreateValueB", 'B'},
   };
   for (const Case& c : cases) {
@@ -349,8 +350,7 @@ TEST(LinkEditor, SetupTapsPlaceAndClearWhatTheSelectionAllows) {
     s.call(c.select);
     const bool road = std::string(c.scene) == "Create";
     road ? s.mouseClick(6) : s.tap(6);
-    const link::LinkBoard* board =
-        road ? Create::control->board() : Auto::control->board();
+    const link::LinkBoard* board = road ? Create::control->board() : Auto::control->board();
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->state().GameData[6], c.expected);
     EXPECT_EQ(s.find("D6") != nullptr, c.expected != '#');
@@ -403,8 +403,7 @@ TEST(LinkEditor, ASecondSizePressRebuildsTheBoard) {
     EXPECT_NE(s.find("S24"), nullptr);
     EXPECT_EQ(s.find("S25"), nullptr);
     EXPECT_EQ(s.find("D5"), nullptr) << "what stood on the old board goes with it";
-    const link::LinkBoard* board =
-        std::string(scene) == "Auto" ? Auto::control->board() : Create::control->board();
+    const link::LinkBoard* board = std::string(scene) == "Auto" ? Auto::control->board() : Create::control->board();
     EXPECT_EQ(board->state().GameData, std::string(25, '#'));
     s.call("create5x5");
     EXPECT_EQ(s.count("square"), 25);
@@ -418,7 +417,8 @@ TEST(LinkEditor, AnUnwritableFileLogsOneLineAndShowsNothing) {
   std::filesystem::create_directory(s.e().dataPath + "/LineLevelData.data");
   s.call("switchMode");
   const auto before = s.e().log.lines().size();
-  for (const auto& cells : {std::vector<int>{0, 1, 5, 4, 8, 12}, {3, 2, 6, 7, 11, 15}, {9, 13, 14, 10}}) s.stroke(cells);
+  for (const auto& cells : {std::vector<int>{0, 1, 5, 4, 8, 12}, {3, 2, 6, 7, 11, 15}, {9, 13, 14, 10}})
+    s.stroke(cells);
   EXPECT_FALSE(s.active("LevelCompleted"));
   EXPECT_EQ(s.e().log.lines().size(), before + 1);
   EXPECT_TRUE(s.logged("LineLevelData.data"));
@@ -532,8 +532,8 @@ TEST(LinkScenesProgram, InputScriptsDriveThePlayerAndTheRoadEditor) {
   writeText(dir.path() + "/play.txt", script);
   const std::string dump = dir.path() + "/play.json";
   RunResult r = runTrottaway({"--headless", "--scene", "CreateLevels", "--resources", dir.path(), "--data-dir",
-                              dir.path(), "--set", "SelectedLevel=1", "--ads", "off", "--frames",
-                              std::to_string(f + 1), "--input", dir.path() + "/play.txt", "--dump", dump});
+                              dir.path(), "--set", "SelectedLevel=1", "--ads", "off", "--frames", std::to_string(f + 1),
+                              "--input", dir.path() + "/play.txt", "--dump", dump});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string json = readText(dump);
   for (const char* name : {"Line0-1", "Line8-12", "Line3-2", "Line14-10"}) {
@@ -559,10 +559,11 @@ TEST(LinkScenesProgram, TheLinkEditorTakesTheMouseInAWindow) {
   int f = 6;
   auto at = [&](const std::string& what, int k) {
     const Vec2 p = pixelOf4x4(k);
-    script += "at " + std::to_string(f++) + " mouse " + what + " " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+    script += "at " + std::to_string(f++) + " mouse " + what + " " + std::to_string(p.x) + " " + std::to_string(p.y) +
+              "\n";
   };
-  for (auto [letter, cells] : {std::pair{'A', std::pair{0, 12}}, std::pair{'B', std::pair{3, 15}},
-                               std::pair{'C', std::pair{9, 10}}}) {
+  for (auto [letter, cells] :
+       {std::pair{'A', std::pair{0, 12}}, std::pair{'B', std::pair{3, 15}}, std::pair{'C', std::pair{9, 10}}}) {
     script += "at " + std::to_string(f++) + " call CreateValue" + letter + "\n";
     for (int k : {cells.first, cells.second}) {
       at("down", k);

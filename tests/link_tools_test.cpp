@@ -23,13 +23,9 @@ using test::linesOf;
 using test::readText;
 using test::runTrottaway;
 
-std::string shippedLink(const std::string& name) {
-  return test::sourceText("resources/link/" + name + ".txt");
-}
+std::string shippedLink(const std::string& name) { return test::sourceText("resources/link/" + name + ".txt"); }
 
-int lineCount(const std::string& text) {
-  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
+int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 // A copy of the shipped collection `name` in `dir`, with `edit` applied to its lines.
 void writeCopy(const std::string& dir, const std::string& name,
@@ -237,14 +233,17 @@ TEST(LinkTools, SolveLinksReportsBadLevelsAndSolvesTheRest) {
     std::vector<std::string> errors;  // each stderr line after the tool's prefix
   };
   const Case cases[] = {
-      {{three}, "Level 1: 1 bbBCBbbCaaAaAaaa\nLevel 3: 0 -\n",
+      {{three},
+       "Level 1: 1 bbBCBbbCaaAaAaaa\nLevel 3: 0 -\n",
        {three + " line 5: level 2: character 'x' at row 3 column 1 is not in the letter table (\"#\", \"A\" to "
                 "\"P\", \"a\" to \"p\")"}},
-      {{numbers}, "Level 2147483647: 1 AaaaAaaaaaaaaaaa\n",
+      {{numbers},
+       "Level 2147483647: 1 AaaaAaaaaaaaaaaa\n",
        {numbers + " line 1: level number 4294967297 is too large (at most 2147483647)",
         numbers + " line 4: \"Level \" is not followed by a level number"}},
       // A file that cannot be read spoils the other files no more than a bad level does.
-      {{d.path() + "/none.txt", three}, "Level 1: 1 bbBCBbbCaaAaAaaa\nLevel 3: 0 -\n",
+      {{d.path() + "/none.txt", three},
+       "Level 1: 1 bbBCBbbCaaAaAaaa\nLevel 3: 0 -\n",
        {d.path() + "/none.txt", three + " line 5: level 2"}},
   };
   for (const Case& c : cases) {
@@ -302,7 +301,9 @@ TEST(LinkTools, ThePassesAndTheSolverReadAFileGivenWithoutHeaders) {
 
   const auto count = runTrottaway({"tool", "count-pairs", d.path() + "/LineLevelData.data", "--data-dir", d.path()});
   EXPECT_EQ(count.status, 0) << count.err;
-  const auto pairs = [](const std::string& b) { return std::to_string(std::count_if(b.begin(), b.end(), ::isupper) / 2); };
+  const auto pairs = [](const std::string& b) {
+    return std::to_string(std::count_if(b.begin(), b.end(), ::isupper) / 2);
+  };
   EXPECT_EQ(readText(d.path() + "/DunmereLevelLineData.txt"),
             "{" + pairs(boards[0]) + "," + pairs(boards[1]) + "," + pairs(boards[2]) + ",}\n");
 

@@ -16,8 +16,8 @@ namespace {
 TEST(MenuArt, APackIconShowsTheCompletedFaceOnlyWhenEveryLevelIsCompleted) {
   test::EngineHarness h;
   h.open("Start", [](Settings& s) {
-    for (auto& v : s.LevelDataEntrance) v = 1;               // finished
-    for (int k = 0; k < 299; ++k) s.LevelDataEasy[k] = 1;    // all but the last
+    for (auto& v : s.LevelDataEntrance) v = 1;             // finished
+    for (int k = 0; k < 299; ++k) s.LevelDataEasy[k] = 1;  // all but the last
     s.LevelDataEasy[299] = 0;
     s.LevelDataHard[0] = 1;
   });

@@ -31,8 +31,10 @@ TEST_F(MenusPopups, SwipeDirectionsAreMeasuredWithYFromTheBottom) {
       {"diagonal", {{P::Began, {100, 100}}, {P::Ended, {300, 400}}}, "Up", "Right"},
       {"exactly the threshold", {{P::Began, {100, 100}}, {P::Ended, {150, 150}}}, "-", "-"},
       {"just over it", {{P::Began, {100, 100}}, {P::Ended, {151, 151}}}, "Up", "Right"},
-      {"out and back", {{P::Began, {100, 100}}, {P::Moved, {100, 600}}, {P::Moved, {400, 100}}, {P::Ended, {100, 100}}},
-       "-", "-"},
+      {"out and back",
+       {{P::Began, {100, 100}}, {P::Moved, {100, 600}}, {P::Moved, {400, 100}}, {P::Ended, {100, 100}}},
+       "-",
+       "-"},
       {"not lifted", {{P::Began, {100, 100}}, {P::Moved, {100, 600}}, {P::Stationary, {100, 600}}}, "-", "-"},
       {"cancelled", {{P::Began, {100, 100}}, {P::Canceled, {100, 600}}}, "-", "-"},
   };

@@ -34,8 +34,17 @@ class MenusProgram : public ::testing::Test {
  protected:
   void run(const std::string& script, int frames, const std::vector<std::string>& extra = {}) {
     std::ofstream(d.path() + "/script.txt") << script;
-    std::vector<std::string> args = {"--headless", "--scene", "Start", "--data-dir", d.path(), "--input",
-                                     d.path() + "/script.txt", "--frames", std::to_string(frames), "--seed", "5"};
+    std::vector<std::string> args = {"--headless",
+                                     "--scene",
+                                     "Start",
+                                     "--data-dir",
+                                     d.path(),
+                                     "--input",
+                                     d.path() + "/script.txt",
+                                     "--frames",
+                                     std::to_string(frames),
+                                     "--seed",
+                                     "5"};
     args.insert(args.end(), extra.begin(), extra.end());
     auto r = test::runTrottaway(args);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -44,7 +53,9 @@ class MenusProgram : public ::testing::Test {
     return {nlohmann::json::parse(test::readText(d.path() + "/" + name + ".json"))};
   }
   std::string at(int frame, const std::string& command) { return "at " + std::to_string(frame) + " " + command + "\n"; }
-  std::string dumpAt(int frame, const std::string& name) { return at(frame, "dump " + d.path() + "/" + name + ".json"); }
+  std::string dumpAt(int frame, const std::string& name) {
+    return at(frame, "dump " + d.path() + "/" + name + ".json");
+  }
 
   test::TempDir d;
 };

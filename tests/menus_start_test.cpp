@@ -96,12 +96,10 @@ TEST_F(StartScreen, EachShowOperationSetsItsPanelsAndTheBanner) {
     const char* op;
     bool start, pack, level, sound, bannerShown;
   };
-  const Case cases[] = {{"ShowSelectPackUI", false, true, false, true, true},
-                        {"ShowSelectLevelUI", false, false, true, true, true},
-                        {"ShowStartUI", true, false, false, false, false},
-                        {"ShowSelectLevelUI", false, false, true, true, true},
-                        {"ShowSelectPackUI", false, true, false, true, true},
-                        {"ShowStartUI", true, false, false, false, false}};
+  const Case cases[] = {
+      {"ShowSelectPackUI", false, true, false, true, true}, {"ShowSelectLevelUI", false, false, true, true, true},
+      {"ShowStartUI", true, false, false, false, false},    {"ShowSelectLevelUI", false, false, true, true, true},
+      {"ShowSelectPackUI", false, true, false, true, true}, {"ShowStartUI", true, false, false, false, false}};
   open();
   for (const Case& c : cases) {
     ASSERT_TRUE(e().callOperation(c.op)) << c.op;
@@ -115,9 +113,9 @@ TEST_F(StartScreen, EachShowOperationSetsItsPanelsAndTheBanner) {
 
 TEST_F(StartScreen, EveryOperationIsBoundByName) {
   open();
-  for (const char* op : {"ShowStartUI", "ShowSelectPackUI", "GoToSelectLevel", "ShowSelectLevelUI",
-                         "changeSettingsOptionbyValue", "CheckSoundSetting", "PlayClickSound", "NextPage",
-                         "PreviousPage", "ShowPage"})
+  for (const char* op :
+       {"ShowStartUI", "ShowSelectPackUI", "GoToSelectLevel", "ShowSelectLevelUI", "changeSettingsOptionbyValue",
+        "CheckSoundSetting", "PlayClickSound", "NextPage", "PreviousPage", "ShowPage"})
     EXPECT_TRUE(e().hasOperation(op)) << op;
 }
 
@@ -266,8 +264,8 @@ TEST_F(StartScreen, FireworkLookFollowsTheTableOfTenths) {
     float r;
     int look;
   };
-  const Case cases[] = {{0.0f, 1},   {0.05f, 1},   {0.0999f, 1}, {0.1f, 2},  {0.25f, 3},
-                        {0.55f, 6},  {0.8999f, 9}, {0.9f, 10},   {0.95f, 10}, {1.0f, 10}};
+  const Case cases[] = {{0.0f, 1},  {0.05f, 1},   {0.0999f, 1}, {0.1f, 2},   {0.25f, 3},
+                        {0.55f, 6}, {0.8999f, 9}, {0.9f, 10},   {0.95f, 10}, {1.0f, 10}};
   for (const Case& c : cases) EXPECT_EQ(sc->fireworkFor(c.r).name, "firework" + std::to_string(c.look)) << c.r;
 }
 
@@ -289,8 +287,7 @@ TEST_F(StartScreen, FireworkObjectTakesTheLookOfTheFirstRandomDrawAndShowsIt) {
     h->frames(30);
     ASSERT_FALSE(pr->particles.empty());
     const auto& colors = pr->material.colors;
-    for (const Particle& p : pr->particles)
-      EXPECT_NE(std::find(colors.begin(), colors.end(), p.color), colors.end());
+    for (const Particle& p : pr->particles) EXPECT_NE(std::find(colors.begin(), colors.end(), p.color), colors.end());
   }
 }
 
@@ -440,9 +437,9 @@ TEST(LevelNumberFromName, ReadsTheDigitsUpToTheClosingBracket) {
     const char* name;
     std::optional<int> n;
   };
-  const Case cases[] = {{"Level (1)", 1},      {"Level (17)", 17},     {"Level (120)", 120}, {"Level (300)", 300},
-                        {"Level (12) x", 12},  {"Level ()", {}},       {"Level (12", {}},    {"Level (x)", {}},
-                        {"Level", {}},         {"", {}}};
+  const Case cases[] = {
+      {"Level (1)", 1}, {"Level (17)", 17}, {"Level (120)", 120}, {"Level (300)", 300}, {"Level (12) x", 12},
+      {"Level ()", {}}, {"Level (12", {}},  {"Level (x)", {}},    {"Level", {}},        {"", {}}};
   for (const Case& c : cases) EXPECT_EQ(levelNumberFromName(c.name), c.n) << c.name;
 }
 
@@ -521,8 +518,8 @@ TEST_F(LevelPages, ASidewaysSwipeTurnsThePageAndShortOrUpwardDragsDoNot) {
     Vec2 from, to;
     int page;
   };
-  const Case cases[] = {{{400, 500}, {150, 520}, 2},  {{400, 500}, {150, 520}, 3}, {{150, 500}, {400, 500}, 2},
-                        {{300, 500}, {200, 500}, 2},  {{300, 300}, {150, 700}, 2}, {{300, 500}, {420, 500}, 1}};
+  const Case cases[] = {{{400, 500}, {150, 520}, 2}, {{400, 500}, {150, 520}, 3}, {{150, 500}, {400, 500}, 2},
+                        {{300, 500}, {200, 500}, 2}, {{300, 300}, {150, 700}, 2}, {{300, 500}, {420, 500}, 1}};
   for (const Case& c : cases) {
     h->touchPixel(TouchPhase::Began, c.from);
     h->touchPixel(TouchPhase::Moved, (c.from + c.to) * 0.5f);

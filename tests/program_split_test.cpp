@@ -51,7 +51,7 @@ TEST(ProgramSplit, WithoutItsDrawingProgramTheToolsStillRun) {
   EXPECT_EQ(headless.status, 0) << headless.err;
 
   for (const std::string& args : {" --headless --frames 2 --ads off --screenshot " + quoteArg(dir.path() + "/s.png"),
-                                 std::string(" --frames 2 --ads off")}) {
+                                  std::string(" --frames 2 --ads off")}) {
     const RunResult drawn = runShell(program + args + data);
     EXPECT_EQ(drawn.status, 1) << args;
     EXPECT_NE(drawn.err.find("cannot start trottaway-sdl"), std::string::npos) << args << "\n" << drawn.err;
@@ -63,7 +63,8 @@ TEST(ProgramSplit, AScriptThatTakesAScreenshotIsHandedOver) {
   TempDir dir;
   const std::string script = dir.path() + "/in.txt";
   std::ofstream(script) << "at 1 screenshot " << dir.path() << "/shot.png\n";
-  const RunResult r = runTrottaway({"--headless", "--ads", "off", "--data-dir", dir.path() + "/data", "--input", script});
+  const RunResult r = runTrottaway(
+      {"--headless", "--ads", "off", "--data-dir", dir.path() + "/data", "--input", script});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(fs::exists(dir.path() + "/shot.png"));
 }

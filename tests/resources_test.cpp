@@ -75,10 +75,9 @@ ControllerFaces facesOf(const Component& c) {
     f.pictures.assign(g->blankDotImage.begin(), g->blankDotImage.end());
   }
   if (auto* s = dynamic_cast<const StartControl*>(&c))
-    f.pictures = {s->LockBackground,         s->PracticeBackground,     s->EntranceBackground,
-                  s->EasyBackground,         s->MediumBackground,       s->HardBackground,
-                  s->ExtremeBackground,      s->PracticeDoneBackground, s->EntranceDoneBackground,
-                  s->EasyDoneBackground,     s->MediumDoneBackground,   s->HardDoneBackground,
+    f.pictures = {s->LockBackground,         s->PracticeBackground, s->EntranceBackground,   s->EasyBackground,
+                  s->MediumBackground,       s->HardBackground,     s->ExtremeBackground,    s->PracticeDoneBackground,
+                  s->EntranceDoneBackground, s->EasyDoneBackground, s->MediumDoneBackground, s->HardDoneBackground,
                   s->ExtremeDoneBackground};
   if (auto* l = dynamic_cast<const LinkScreen*>(&c)) {
     addAll(l->Dots);
@@ -166,7 +165,10 @@ TEST(TextResources, AByteOrderMarkAtTheStartIsSkipped) {
       {mark + "Level 1\nAB\n", "Level 1\nAB\n"},
       {mark, ""},
       {"Level 1\n" + mark + "AB\n", "Level 1\n" + mark + "AB\n"},  // only at the start
-      {"\xEF\xBB" "Level 1\n", "\xEF\xBB" "Level 1\n"},           // not a whole mark
+      {"\xEF\xBB"
+       "Level 1\n",
+       "\xEF\xBB"
+       "Level 1\n"},  // not a whole mark
   };
   for (const auto& [stored, read] : cases) {
     test::TempDir d;
@@ -212,8 +214,8 @@ TEST(ShippedResources, EachLanguageIsDrawnWithItsOwnFace) {
     const char* locale;
     const char* family;  // the face's family name as the font file gives it
   };
-  const Case cases[] = {{"ja", "Noto Sans CJK JP"}, {"ko", "Noto Sans CJK KR"}, {"zh_TW", "Noto Sans CJK TC"},
-                        {"zh_CN", "Noto Sans CJK SC"}, {"en", "Noto Sans CJK SC"},    {"ru", "Noto Sans CJK SC"},
+  const Case cases[] = {{"ja", "Noto Sans CJK JP"},    {"ko", "Noto Sans CJK KR"}, {"zh_TW", "Noto Sans CJK TC"},
+                        {"zh_CN", "Noto Sans CJK SC"}, {"en", "Noto Sans CJK SC"}, {"ru", "Noto Sans CJK SC"},
                         {"fr", "Noto Sans CJK SC"}};
   Resources r = shipped();
   ASSERT_EQ(TTF_Init(), 0);

@@ -244,7 +244,8 @@ TEST_F(RoadScene, AutoSolvingBeforeAnySlideOnlyLogs) {
   std::vector<Vec3> after;
   for (GameObject* o : tiles()) after.push_back(o->position);
   ASSERT_EQ(after.size(), before.size());
-  for (std::size_t i = 0; i < after.size(); ++i) EXPECT_TRUE(near(after[i].x, before[i].x) && near(after[i].y, before[i].y));
+  for (std::size_t i = 0; i < after.size(); ++i)
+    EXPECT_TRUE(near(after[i].x, before[i].x) && near(after[i].y, before[i].y));
   ASSERT_EQ(e().log.lines().size(), logged + 1);
   EXPECT_NE(e().log.lines().back().find("AutoSolving"), std::string::npos);
   EXPECT_FALSE(conv().replayRunning());
@@ -363,7 +364,8 @@ TEST_F(RoadScene, EveryOperationHasALabelledButtonAndTheTextsAreShown) {
   };
   const Case cases[] = {
       {"TransferRawToLevel", {"RandomMove", "AutoSolving", "UseLineHint", "SaveLevelData", "Next", "textChange"}},
-      {"AutoTransferRawToLevel", {"Go", "CreateLevel", "UseLineHint", "AutoSolving", "textChange", "Next", "ResetData"}},
+      {"AutoTransferRawToLevel",
+       {"Go", "CreateLevel", "UseLineHint", "AutoSolving", "textChange", "Next", "ResetData"}},
       {"AutoTransferRawToLevel_ChangeFixed",
        {"Go", "CreateLevel", "UseLineHint", "AutoSolving", "textChange", "Next", "ResetData"}},
   };
@@ -415,7 +417,9 @@ TEST_F(RoadScene, TextsAndButtonsStayOnScreenApartAndOffTheBoardAtDesktopAndPhon
     const char* name;
     int n;
   };
-  const Scene scenes[] = {{"TransferRawToLevel", 5}, {"AutoTransferRawToLevel", 6}, {"AutoTransferRawToLevel_ChangeFixed", 4}};
+  const Scene scenes[] = {{"TransferRawToLevel", 5},
+                          {"AutoTransferRawToLevel", 6},
+                          {"AutoTransferRawToLevel_ChangeFixed", 4}};
   auto check = [&](const Scene& s, Size size, const std::string& how) {
     const std::string at = std::string(s.name) + " " + std::to_string(size.w) + "x" + std::to_string(size.h) + how;
     auto a = e().worldToScreen({-s.n / 2.0f, s.n / 2.0f, 0}), b = e().worldToScreen({s.n / 2.0f, -s.n / 2.0f, 0});
@@ -437,7 +441,8 @@ TEST_F(RoadScene, TextsAndButtonsStayOnScreenApartAndOffTheBoardAtDesktopAndPhon
       for (std::size_t j = i + 1; j < rects.size(); ++j)
         EXPECT_FALSE(overlap(r, rects[j].second)) << at << " " << name << " and " << rects[j].first;
     }
-    for (const char* t : {"Title", "PipeLevelText", "textMoveCount", "message", "textManualSelectBlank", "GoLabel", "NextLabel"}) {
+    for (const char* t :
+         {"Title", "PipeLevelText", "textMoveCount", "message", "textManualSelectBlank", "GoLabel", "NextLabel"}) {
       if (GameObject* o = e().find(t)) {
         EXPECT_GE(o->component<UIText>().fontSize * e().canvasScale(), 16) << at << " " << t;
       }
@@ -512,7 +517,8 @@ TEST_F(RoadScene, FourByFourSceneWritesWhatTheToolWritesAndShowsTheLastLevel) {
 
 TEST_F(RoadScene, SixBySixSceneWritesWhatTheToolWrites) {
   // Three raw paths per resource keep the run short.
-  for (int s = 0; s < 36; ++s) test::writeText(res.path() + "/" + road::rawPathFileName(6, s), road::rawPathsFrom(6, s, 3));
+  for (int s = 0; s < 36; ++s)
+    test::writeText(res.path() + "/" + road::rawPathFileName(6, s), road::rawPathsFrom(6, s, 3));
   open("AutoTransferRawToLevel", 3, 540, 1080, 7);
   call("Go");
   road::Convert6x6Options options;
@@ -534,9 +540,7 @@ TEST_F(RoadScene, RawPathGeneratorSceneWritesTheShippedFilesOneStartCellAFrame) 
   h->frames(40);
   for (int s = 0; s < 36; ++s) {
     const std::string name = road::rawPathFileName(6, s);
-    EXPECT_EQ(test::readText(e().dataPath + "/" + name),
-              test::sourceText("resources/road/" + name))
-        << name;
+    EXPECT_EQ(test::readText(e().dataPath + "/" + name), test::sourceText("resources/road/" + name)) << name;
   }
   EXPECT_TRUE(e().log.contains(road::startPointLogLine(6, 0)));
   EXPECT_TRUE(e().log.contains(road::startPointLogLine(6, 35)));
@@ -566,7 +570,8 @@ TEST_F(RoadScene, RawPathGeneratorSceneStopsAtAFailedWriteAndSaysSo) {
 TEST_F(RoadScene, RecordScanSceneLogsWhatTheToolLogs) {
   open("GenBestMoveData");
   std::vector<std::string> expected;
-  road::ScanRecordsRun scan(road::engineResources(e()), RunSinks{"", [&](const std::string& line) { expected.push_back(line); }});
+  road::ScanRecordsRun scan(road::engineResources(e()),
+                            RunSinks{"", [&](const std::string& line) { expected.push_back(line); }});
   runToEnd(scan);
   const auto& log = e().log.lines();
   auto first = std::find(log.begin(), log.end(), expected.front());

@@ -30,9 +30,7 @@ using test::readText;
 using test::runTrottaway;
 using test::TempDir;
 
-std::string shipped(const std::string& name) {
-  return test::sourceText("resources/road/" + name + ".txt");
-}
+std::string shipped(const std::string& name) { return test::sourceText("resources/road/" + name + ".txt"); }
 
 // Every `stride`th line of a shipped raw resource, `count` of them.
 std::string sampleLines(const std::string& name, int count, int stride) {
@@ -44,7 +42,8 @@ std::string sampleLines(const std::string& name, int count, int stride) {
 
 std::map<std::string, std::string> filesIn(const std::string& dir) {
   std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(dir)) files[entry.path().filename().string()] = readText(entry.path());
+  for (const auto& entry : fs::directory_iterator(dir))
+    files[entry.path().filename().string()] = readText(entry.path());
   return files;
 }
 
@@ -56,9 +55,10 @@ TEST(RoadTools, GenerateRawWritesTheShippedFilesAndAppendsOnASecondRun) {
   const auto r = runTrottaway({"tool", "generate-raw", "--data-dir", d.path() + "/data", "--log", log});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string s0 = readText(d.path() + "/data/RawLevels_6x6_S0.txt");
-  EXPECT_EQ(s0.substr(0, 3 * 37), "ABCDEFLKJIHGMNOPQR#####S############\n"
-                                  "ABCDEFLKJIHGMNOPQR####TS############\n"
-                                  "ABCDEFLKJIHGMNOPQR###UTS############\n");
+  EXPECT_EQ(s0.substr(0, 3 * 37),
+            "ABCDEFLKJIHGMNOPQR#####S############\n"
+            "ABCDEFLKJIHGMNOPQR####TS############\n"
+            "ABCDEFLKJIHGMNOPQR###UTS############\n");
   for (int s = 0; s < 36; ++s) {
     const std::string name = "RawLevels_6x6_S" + std::to_string(s);
     const std::string text = readText(d.path() + "/data/" + name + ".txt");
@@ -82,19 +82,21 @@ TEST(RoadTools, GenerateRawOnAFullDiskStopsAndLeavesTheFailingFileAsItWas) {
   const std::string disk = d.path() + "/disk", out = d.path() + "/out";
   fs::create_directories(disk);
   fs::create_directories(out + "/data");
-  const std::string script =
-      "mount -t tmpfs -o size=1m tmpfs " + test::quoteArg(disk) + " || exit 77\n"
-      "printf 'old line\\n' > " + test::quoteArg(disk + "/RawLevels_6x6_S2.txt") + "\n" +
-      test::quoteArg(TROTTAWAY_BINARY) + " tool generate-raw --data-dir " + test::quoteArg(disk) + " --log " +
-      test::quoteArg(out + "/log") + " >" + test::quoteArg(out + "/stdout") + " 2>" + test::quoteArg(out + "/stderr") +
-      "\necho $? > " + test::quoteArg(out + "/status") + "\ncp -a " + test::quoteArg(disk + "/.") + " " +
-      test::quoteArg(out + "/data/") + "\n";
+  const std::string script = "mount -t tmpfs -o size=1m tmpfs " + test::quoteArg(disk) +
+                             " || exit 77\n"
+                             "printf 'old line\\n' > " +
+                             test::quoteArg(disk + "/RawLevels_6x6_S2.txt") + "\n" + test::quoteArg(TROTTAWAY_BINARY) +
+                             " tool generate-raw --data-dir " + test::quoteArg(disk) + " --log " +
+                             test::quoteArg(out + "/log") + " >" + test::quoteArg(out + "/stdout") + " 2>" +
+                             test::quoteArg(out + "/stderr") + "\necho $? > " + test::quoteArg(out + "/status") +
+                             "\ncp -a " + test::quoteArg(disk + "/.") + " " + test::quoteArg(out + "/data/") + "\n";
   test::writeText(d.path() + "/run.sh", script);
-  const int raw = std::system(("unshare -m --propagation private sh " + test::quoteArg(d.path() + "/run.sh") +
-                               " >/dev/null 2>&1").c_str());
+  const int raw = std::system(
+      ("unshare -m --propagation private sh " + test::quoteArg(d.path() + "/run.sh") + " >/dev/null 2>&1").c_str());
   if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 0) GTEST_SKIP() << "no tmpfs can be mounted here (needs root and unshare)";
   EXPECT_EQ(readText(out + "/status"), "1\n");
-  const std::string error = "cannot append to " + disk + "/RawLevels_6x6_S2.txt: No space left on device; already "
+  const std::string error = "cannot append to " + disk +
+                            "/RawLevels_6x6_S2.txt: No space left on device; already "
                             "appended to RawLevels_6x6_S0.txt, RawLevels_6x6_S1.txt";
   EXPECT_EQ(readText(out + "/stderr"), "trottaway tool generate-raw: " + error + "\n");
   EXPECT_EQ(readText(out + "/stdout"), "");
@@ -153,8 +155,8 @@ TEST(RoadTools, KillsDuringGenerateRawAndConvertNeverLeaveACutLine) {
   TempDir d;
   const std::vector<std::vector<std::string>> runs = {
       {"tool", "generate-raw", "--data-dir", d.path() + "/data"},
-      {"tool", "convert-6x6", "--data-dir", d.path() + "/data", "--seed", "5", "--threads", "2", "--raw", "0",
-       "--raw", "1", "--raw", "2", "--raw", "3"},
+      {"tool", "convert-6x6", "--data-dir", d.path() + "/data", "--seed", "5", "--threads", "2", "--raw", "0", "--raw",
+       "1", "--raw", "2", "--raw", "3"},
   };
   std::mt19937 pick(20);
   for (const auto& args : runs) {
@@ -210,8 +212,8 @@ struct RoadConverters : ::testing::Test {
   std::string raw = d.path() + "/raw";
   void SetUp() override { fs::create_directories(raw); }
   test::RunResult run(const std::string& tool, const std::string& data, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args{"tool", tool, "--resources", raw, "--data-dir", d.path() + "/" + data, "--log",
-                                  d.path() + "/" + data + ".log"};
+    std::vector<std::string> args{
+        "tool", tool, "--resources", raw, "--data-dir", d.path() + "/" + data, "--log", d.path() + "/" + data + ".log"};
     args.insert(args.end(), extra.begin(), extra.end());
     return runTrottaway(args);
   }
@@ -319,12 +321,21 @@ TEST_F(RoadConverters, BadResourcesStopTheRunWithOneLineNamingThem) {
     std::string message;
   };
   const Case cases[] = {
-      {"convert-4x4", {{"PipeLineRawLevels", sampleLines("PipeLineRawLevels", 99, 1)}}, {},
+      {"convert-4x4",
+       {{"PipeLineRawLevels", sampleLines("PipeLineRawLevels", 99, 1)}},
+       {},
        "trottaway tool convert-4x4: PipeLineRawLevels has 99 lines; the 4x4 converter needs 100\n"},
-      {"convert-4x4", {{"PipeLineRawLevels", gap}}, {},
+      {"convert-4x4",
+       {{"PipeLineRawLevels", gap}},
+       {},
        "trottaway tool convert-4x4: PipeLineRawLevels line 42 is empty; the 4x4 converter needs 100 raw paths\n"},
-      {"convert-6x6", {}, {"--dimension", "7"}, "trottaway tool convert-6x6: raw resource RawLevels_7x7_S0 is missing\n"},
-      {"convert-6x6", {}, {"--dimension", "3", "--raw", "9"},
+      {"convert-6x6",
+       {},
+       {"--dimension", "7"},
+       "trottaway tool convert-6x6: raw resource RawLevels_7x7_S0 is missing\n"},
+      {"convert-6x6",
+       {},
+       {"--dimension", "3", "--raw", "9"},
        "trottaway tool convert-6x6: --raw 9 is past the last raw resource of a 3x3 board\n"},
   };
   int k = 0;
@@ -365,27 +376,30 @@ TEST(RoadTools, TheShippedFourAndFiveCollectionsAreRemadeFromTheirCommands) {
                           t + "/c4", "--seed", "2026"})
                 .status,
             0);
-  ASSERT_EQ(runTrottaway({"tool", "convert-6x6", "--dimension", "5", "--raw", "0", "--data-dir", t + "/c5", "--seed",
-                          "2026"})
+  ASSERT_EQ(runTrottaway(
+                {"tool", "convert-6x6", "--dimension", "5", "--raw", "0", "--data-dir", t + "/c5", "--seed", "2026"})
                 .status,
             0);
   for (int n : {4, 5}) {
     const std::string size = std::to_string(n) + "x" + std::to_string(n);
-    std::vector<std::string> args{"tool", "make-slide-collections", "--dimension", std::to_string(n), "--out",
-                                  t + "/out/made"};
-    for (const auto& [name, text] : filesIn(t + "/c" + std::to_string(n))) args.push_back(t + "/c" + std::to_string(n) + "/" + name);
+    std::vector<std::string> args{"tool",  "make-slide-collections", "--dimension", std::to_string(n),
+                                  "--out", t + "/out/made"};
+    for (const auto& [name, text] : filesIn(t + "/c" + std::to_string(n)))
+      args.push_back(t + "/c" + std::to_string(n) + "/" + name);
     const auto r = runTrottaway(args);
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* pack : {"Practice", "Entrance", "Easy", "Medium", "Hard", "Extreme"}) {
       const std::string name = "Levels_" + size + "_" + pack;
-      EXPECT_TRUE(readText(t + "/out/made/" + name + ".txt") == shipped(name)) << name << " differs from the shipped file";
+      EXPECT_TRUE(readText(t + "/out/made/" + name + ".txt") == shipped(name))
+          << name << " differs from the shipped file";
     }
   }
   const auto tooFew = runTrottaway({"tool", "make-slide-collections", "--dimension", "5", "--per-pack", "5000", "--out",
                                     t + "/out", t + "/c5/Levels_5x5_S0.txt"});
   EXPECT_EQ(tooFew.status, 1);
-  EXPECT_EQ(tooFew.err, "trottaway tool make-slide-collections: 6319 different 5x5 records fair to play, fewer than the "
-                        "30000 needed for 5000 a pack\n");
+  EXPECT_EQ(tooFew.err,
+            "trottaway tool make-slide-collections: 6319 different 5x5 records fair to play, fewer than the "
+            "30000 needed for 5000 a pack\n");
 }
 
 // The lines the scan must log for one collection text: every cell of the first 80 layouts that is not "b".
@@ -425,8 +439,8 @@ TEST(RoadTools, ScanRecordsNamesAShortCollectionAndReadsNothingPastItsEnd) {
   std::string text;
   for (int k = 0; k < 200; ++k) text += lines.at(k) + "\n";
   test::writeText(folder + "/Levels_5x5_Hard.txt", text);
-  const auto r = runTrottaway({"tool", "scan-records", "--resources", folder, "--data-dir", d.path(), "--log",
-                               d.path() + "/log.txt"});
+  const auto r = runTrottaway(
+      {"tool", "scan-records", "--resources", folder, "--data-dir", d.path(), "--log", d.path() + "/log.txt"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
             "trottaway tool scan-records: Levels_5x5_Hard has 200 lines, fewer than 397: levels 41 to 80 could not be "

@@ -32,9 +32,17 @@ std::string bytesOf(const CorvaleData& d) {
 }
 
 CorvaleData recordOf(const Settings& s) {
-  CorvaleData d{s.LevelDataPractice, s.LevelDataEntrance, s.LevelDataEasy, s.LevelDataMedium, s.LevelDataHard,
-                s.LevelDataExtreme,  s.hints,           s.pickups,       std::nullopt,
-                s.dailyDone,         {}};
+  CorvaleData d{s.LevelDataPractice,
+                s.LevelDataEntrance,
+                s.LevelDataEasy,
+                s.LevelDataMedium,
+                s.LevelDataHard,
+                s.LevelDataExtreme,
+                s.hints,
+                s.pickups,
+                std::nullopt,
+                s.dailyDone,
+                {}};
   if (!s.chosenLanguage.empty()) d.Language = s.chosenLanguage;
   if (std::any_of(s.endlessDone.begin(), s.endlessDone.end(), [](int32_t n) { return n > 0; }))
     d.EndlessDone.assign(s.endlessDone.begin(), s.endlessDone.end());
@@ -43,7 +51,8 @@ CorvaleData recordOf(const Settings& s) {
 
 int badCopies(const std::string& dir) {
   int n = 0;
-  for (const auto& e : fs::directory_iterator(dir)) n += e.path().filename().string().find(".bad.") != std::string::npos;
+  for (const auto& e : fs::directory_iterator(dir))
+    n += e.path().filename().string().find(".bad.") != std::string::npos;
   return n;
 }
 
@@ -86,8 +95,7 @@ TEST(SaveBackup, AStartTakesTheSaveTheBackupOrDefaultsInThatOrder) {
       {"a save cut in half with a good backup", good.substr(0, good.size() / 2), good, midway(),
        "starting from the backup", 1},
       {"random bytes and no backup", noise, "", defaultSaveData(), "no backup; starting from defaults", 1},
-      {"random bytes and a damaged backup", noise, noise.substr(0, 40), defaultSaveData(), "backup unreadable too",
-       2},
+      {"random bytes and a damaged backup", noise, noise.substr(0, 40), defaultSaveData(), "backup unreadable too", 2},
       {"no save beside a good backup", "", good, midway(), "No Save File; starting from the backup", 0},
       {"no save beside a damaged backup", "", noise, defaultSaveData(), "backup unreadable too", 1},
   };
@@ -150,9 +158,8 @@ TEST(SaveBackup, TwoInstancesKeepEachOthersProgress) {
   const std::string level = test::packLine(1, 1);
   const std::string script = shared.path() + "/a.txt";
   std::ofstream(script) << test::solutionScript(level, 30);
-  auto a = test::runTrottaway({"--headless", "--ads", "off", "--data-dir", shared.path(), "--scene", "Game3D",
-                               "--set", "SelectedPack=1", "--set", "SelectedLevel=1", "--input", script, "--frames",
-                               "900"});
+  auto a = test::runTrottaway({"--headless", "--ads", "off", "--data-dir", shared.path(), "--scene", "Game3D", "--set",
+                               "SelectedPack=1", "--set", "SelectedLevel=1", "--input", script, "--frames", "900"});
   ASSERT_EQ(a.status, 0) << a.err;
   const CorvaleData afterA = peekSaveFile(savePath(shared.path())).record;
   ASSERT_EQ(afterA.LevelDataPractice[0], 1) << a.err;

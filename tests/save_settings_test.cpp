@@ -24,8 +24,8 @@ TEST(SettingsCounters, AddingHintsOrPickupsStaysWithinZeroAndTheInt32Limit) {
     int32_t expected;
   };
   const Case cases[] = {
-      {3, 1, 4},        {3, -1, 2},   {0, -1, 0},       {kMax, 1, kMax},   {kMax - 1, 5, kMax},
-      {kMax, kIntMax, kMax}, {5, kIntMin, 0}, {kMax, kIntMin, 0}, {7, 0, 7},
+      {3, 1, 4},       {3, -1, 2},         {0, -1, 0}, {kMax, 1, kMax}, {kMax - 1, 5, kMax}, {kMax, kIntMax, kMax},
+      {5, kIntMin, 0}, {kMax, kIntMin, 0}, {7, 0, 7},
   };
   for (const Case& c : cases) {
     Settings s;

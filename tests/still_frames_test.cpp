@@ -100,8 +100,10 @@ struct AskCase {
 
 TEST_F(StillEngine, EachKindOfAskWantsTheFrameItNeeds) {
   const AskCase cases[] = {
-      {"a component asking for the next frame", [](StillEngine& t) { t.e.createObject("a").addComponent<Asker>().frames = 5; }, 0},
-      {"a component asking for a frame in 2 s", [](StillEngine& t) { t.e.createObject("a").addComponent<Asker>().in = 2; }, 2},
+      {"a component asking for the next frame",
+       [](StillEngine& t) { t.e.createObject("a").addComponent<Asker>().frames = 5; }, 0},
+      {"a component asking for a frame in 2 s",
+       [](StillEngine& t) { t.e.createObject("a").addComponent<Asker>().in = 2; }, 2},
       {"an ask that is not a number is taken as at once",
        [](StillEngine& t) { t.e.createObject("a").addComponent<Asker>().in = std::nan(""); }, 0},
       {"a sequence waiting 0.5 s", [](StillEngine& t) { t.running([] { return waitFor(0.5); }); }, 0.5},
@@ -118,7 +120,11 @@ TEST_F(StillEngine, EachKindOfAskWantsTheFrameItNeeds) {
       {"an object hidden", [](StillEngine& t) { t.showing(true, false); }, 0},
       {"an object set to the state it has", [](StillEngine& t) { t.showing(true, true); }, kNever},
       {"a scene loading", [](StillEngine& t) { t.e.loadSceneAsync("Other"); }, 0},
-      {"a held touch", [](StillEngine& t) { t.e.input.touches = {{0, {10, 10}, TouchPhase::Began}}; }, 0},
+      {"a held touch",
+       [](StillEngine& t) {
+         t.e.input.touches = {{0, {10, 10}, TouchPhase::Began}};
+       },
+       0},
       {"a held mouse button", [](StillEngine& t) { t.e.input.mouseHeld[0] = true; }, 0},
   };
   for (const AskCase& c : cases) {

@@ -30,7 +30,12 @@ TEST(TextFieldLines, BreaksEndLinesAndLongLinesWrapAtBlanksOrInsideAWordWiderTha
       {"fits", "abc", 100, {"abc"}},
       {"wraps after the last blank that fits", "one two three", 70, {"one two ", "three"}},
       {"every kind of line break", "a\nb\r\nc\rd\ve\ff", 100, {"a", "b", "c", "d", "e", "f"}},
-      {"the Unicode line breaks", "a\xC2\x85" "b\xE2\x80\xA8" "c\xE2\x80\xA9", 100, {"a", "b", "c", ""}},
+      {"the Unicode line breaks",
+       "a\xC2\x85"
+       "b\xE2\x80\xA8"
+       "c\xE2\x80\xA9",
+       100,
+       {"a", "b", "c", ""}},
       {"a final break puts the caret on a new line", "ab\n", 100, {"ab", ""}},
       {"a word wider than the box", "abcdefghij", 35, {"abc", "def", "ghi", "j"}},
       {"a character is never cut", "\xC3\xA9\xC3\xA9\xC3\xA9", 45, {"\xC3\xA9\xC3\xA9", "\xC3\xA9"}},
@@ -45,7 +50,6 @@ TEST(TextFieldLines, BreaksEndLinesAndLongLinesWrapAtBlanksOrInsideAWordWiderTha
 // The drawn screen, for finding a field's ink.
 class FieldDrawing : public test::DrawingFixture {
  protected:
-
   // Dark pixels of the drawn screen, inside and outside a rectangle.
   struct Ink {
     int inside = 0, outside = 0;
@@ -77,7 +81,8 @@ TEST_F(FieldDrawing, TextOfManyLinesAndItsCaretStayInsideTheBox) {
   text.fontSize = 48;
   text.color = {0, 0, 0, 1};
   auto& field = box.addComponent<UITextField>();
-  text.text = "a label that runs on\nand on past the edge of its box\xE2\x80\xA8with a verylongwordthatnevercomestoanend end";
+  text.text =
+      "a label that runs on\nand on past the edge of its box\xE2\x80\xA8with a verylongwordthatnevercomestoanend end";
   const ScreenRect r = e.screenRectOf(box);
 
   e.frameCount = 0;  // a frame in which a focused field's caret shows

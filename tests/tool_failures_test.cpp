@@ -31,8 +31,9 @@ TEST(ToolFailures, ALogThatCannotBeWrittenIsOneLineAndAFailedRun) {
       {{"tool", "check-links", "--data-dir", data, "--log", "/dev/full"},
        "trottaway tool check-links: cannot write log file /dev/full: No space left on device\n"},
       {{"tool", "scan-records", "--data-dir", data, "--log", d.path() + "/no/such/folder/log.txt"},
-       "trottaway tool scan-records: cannot open log file " + d.path() + "/no/such/folder/log.txt: No such file or "
-       "directory\n"},
+       "trottaway tool scan-records: cannot open log file " + d.path() +
+           "/no/such/folder/log.txt: No such file or "
+           "directory\n"},
   };
   for (const Case& c : cases) {
     const auto r = runTrottaway(c.args);
@@ -41,8 +42,8 @@ TEST(ToolFailures, ALogThatCannotBeWrittenIsOneLineAndAFailedRun) {
     EXPECT_EQ(r.out, "") << "nothing claims the run went well";
   }
   // A scene's log copy on stderr stays; the failed file is said once at the end.
-  const auto scene = runTrottaway({"--headless", "--scene", "GenBestMoveData", "--frames", "2", "--data-dir", data,
-                                   "--log", "/dev/full"});
+  const auto scene = runTrottaway(
+      {"--headless", "--scene", "GenBestMoveData", "--frames", "2", "--data-dir", data, "--log", "/dev/full"});
   EXPECT_EQ(scene.status, 1);
   ASSERT_FALSE(linesOf(scene.err).empty());
   EXPECT_EQ(linesOf(scene.err).back(), "trottaway: cannot write log file /dev/full: No space left on device");
@@ -105,8 +106,8 @@ TEST(ToolFailures, AResourceThatIsNoReadableFileIsNamedNotReplacedByTheShippedOn
     EXPECT_EQ(r.err, "trottaway tool check-links: resource " + name + " " + c.why + "\n");
     EXPECT_EQ(r.out, "") << "the shipped collection was not checked instead";
   }
-  const auto scene = runTrottaway({"--headless", "--scene", "AutoGenerateLevel", "--resources", res, "--data-dir",
-                                   d.path() + "/data"});
+  const auto scene = runTrottaway(
+      {"--headless", "--scene", "AutoGenerateLevel", "--resources", res, "--data-dir", d.path() + "/data"});
   EXPECT_EQ(scene.status, 2);
   EXPECT_EQ(scene.err, "trottaway: resource " + name + " cannot be read: no such file or directory\n");
 }

@@ -214,7 +214,8 @@ TEST_P(RoadScreenWithBanner, TheBoardAndEveryWidgetKeepAboveTheBannerAndBottomRo
         h->touchPixel(TouchPhase::Began, p);
         h->touchPixel(TouchPhase::Ended, p);
         bool logged = false;
-        for (std::size_t i = before; i < e.log.lines().size(); ++i) logged |= e.log.lines()[i] == "Position:" + std::to_string(k);
+        for (std::size_t i = before; i < e.log.lines().size(); ++i)
+          logged |= e.log.lines()[i] == "Position:" + std::to_string(k);
         EXPECT_TRUE(logged);
       }
     }

@@ -97,30 +97,50 @@ TEST_F(ToolScenePairs, EachToolWritesAndLogsWhatItsSceneDoes) {
   const auto nothing = [](const std::string&, const std::string&) {};
   const Pair pairs[] = {
       {"generate-raw", "AutoCreatePipeLineLevels", {}, "", 40, nothing, false},
-      {"generate-raw", "AutoCreatePipeLineLevels", {}, "", 40,
+      {"generate-raw",
+       "AutoCreatePipeLineLevels",
+       {},
+       "",
+       40,
        [](const std::string&, const std::string& data) { fs::create_directories(data + "/RawLevels_6x6_S2.txt"); },
        true},
       // A data folder that is a plain file: nothing can be written, and no line says otherwise.
-      {"generate-raw", "AutoCreatePipeLineLevels", {}, "", 40,
+      {"generate-raw",
+       "AutoCreatePipeLineLevels",
+       {},
+       "",
+       40,
        [](const std::string&, const std::string& data) {
          fs::remove_all(data);
          test::writeText(data, "not a folder");
        },
        true},
       {"convert-6x6", "AutoTransferRawToLevel", {}, "at 1 call Go\n", 3, sixBySix, false},
-      {"convert-6x6", "AutoTransferRawToLevel", {}, "at 1 call Go\n", 3,
+      {"convert-6x6",
+       "AutoTransferRawToLevel",
+       {},
+       "at 1 call Go\n",
+       3,
        [&](const std::string& res, const std::string& data) {
          sixBySix(res, data);
          fs::create_directories(data + "/Levels_6x6_S1.txt");
        },
        true},
       {"convert-4x4", "AutoTransferRawToLevel_ChangeFixed", {}, "at 1 call Go\n", 3, nothing, false},
-      {"scan-records", "GenBestMoveData", {}, "", 2,
+      {"scan-records",
+       "GenBestMoveData",
+       {},
+       "",
+       2,
        [](const std::string& res, const std::string&) {
          test::writeText(res + "/Levels_5x5_Hard.txt", "Level 1 (Move:3)\nbbbbbbbbbbbbbbbbbbbbbbbHb\n");
        },
        false},
-      {"check-links", "AutoGenerateLevel", {}, "", 2,
+      {"check-links",
+       "AutoGenerateLevel",
+       {},
+       "",
+       2,
        [](const std::string& res, const std::string&) {
          std::string text = test::sourceText("resources/link/LinkLevels7x7.txt");
          const std::size_t level5 = text.find("Level 5\n") + 8;
@@ -128,13 +148,21 @@ TEST_F(ToolScenePairs, EachToolWritesAndLogsWhatItsSceneDoes) {
          test::writeText(res + "/LinkLevels7x7.txt", text);
        },
        false},
-      {"count-pairs", "ModifyLevels", {}, "", 2,
+      {"count-pairs",
+       "ModifyLevels",
+       {},
+       "",
+       2,
        [](const std::string& res, const std::string& data) {
          test::writeText(res + "/DunmereLevels9x9.txt", linkCollection("AB" + std::string(76, '#') + "AB#"));
          test::writeText(data + "/DunmereLevelLineData.txt", "{1,}\n");
        },
        false},
-      {"count-pairs", "ModifyLevels", {}, "", 2,
+      {"count-pairs",
+       "ModifyLevels",
+       {},
+       "",
+       2,
        [](const std::string& res, const std::string& data) {
          test::writeText(res + "/DunmereLevels9x9.txt", linkCollection("AB" + std::string(76, '#') + "AB#"));
          fs::create_directories(data + "/DunmereLevelLineData.txt");

@@ -20,7 +20,8 @@ bool logged(const Engine& e, const std::string& line) { return e.log.contains(li
 // A swipe of touch 0 from `from` to `to` in `steps` moves.
 void swipe(test::EngineHarness& h, Vec2 from, Vec2 to, int steps = 8) {
   h.touchPixel(TouchPhase::Began, from);
-  for (int i = 1; i <= steps; ++i) h.touchPixel(TouchPhase::Moved, from + (to - from) * (static_cast<float>(i) / steps));
+  for (int i = 1; i <= steps; ++i)
+    h.touchPixel(TouchPhase::Moved, from + (to - from) * (static_cast<float>(i) / steps));
   h.touchPixel(TouchPhase::Ended, to);
 }
 
@@ -177,8 +178,8 @@ TEST(ScriptPoints, ATouchOrMouseOffTheScreenIsAnErrorNamingItsLine) {
     bool refused;
   };
   const Case cases[] = {
-      {"at 3 touch began 540 10", true},  {"at 3 touch moved 10 1080", true}, {"at 3 mouse down -1 5", true},
-      {"at 3 mouse move 20 -0.5", true},  {"at 3 touch ended 539 1079", false}, {"at 3 touch began 0 0", false},
+      {"at 3 touch began 540 10", true}, {"at 3 touch moved 10 1080", true},   {"at 3 mouse down -1 5", true},
+      {"at 3 mouse move 20 -0.5", true}, {"at 3 touch ended 539 1079", false}, {"at 3 touch began 0 0", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

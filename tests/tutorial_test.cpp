@@ -95,8 +95,8 @@ TEST(LessonProgram, AFreshDataFolderShowsTheHandInTheDumpAndNotAfterLevelOne) {
   ASSERT_EQ(r.status, 0) << r.err;
   for (const char* level : {"1", "2", "3"}) {
     r = test::runTrottaway({"--headless", "--ads", "off", "--scene", "Game3D", "--set",
-                            std::string("SelectedLevel=") + level, "--data-dir", d.path(), "--frames", "30",
-                            "--dump", dump});
+                            std::string("SelectedLevel=") + level, "--data-dir", d.path(), "--frames", "30", "--dump",
+                            dump});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(hasHand()) << level;
   }

@@ -64,7 +64,7 @@ TEST(PictureSize, TheDeclaredSizeComesFromTheRootElement) {
       {R"(<?xml version="1.0"?><svg width='48px' height='24px'>)", 48, 24},
       {R"(<svg viewBox="0,0,300,100">)", 300, 100},
       {R"(<svg width="100%" height="100%" viewBox="0 0 64 32">)", 64, 32},  // relative sizes: the viewBox
-      {R"(<svg stroke-width="3" width="20" height="10">)", 20, 10},        // not fooled by a longer name
+      {R"(<svg stroke-width="3" width="20" height="10">)", 20, 10},         // not fooled by a longer name
       {R"(<svgx width="1" height="1"></svgx><svg width="7" height="9">)", 7, 9},
       {R"(<svg width="100%" height="50%">)", 0, 0},
       {R"(<svg width="-4" height="8">)", 0, 0},
@@ -101,14 +101,14 @@ TEST(PictureSize, APictureIsRasterisedAtTheSizeItIsDrawnKeepingItsShape) {
     int w, h;
   };
   const Case cases[] = {
-      {1080, 2160, 540, 1080, 540, 1080},   // a tall background on a phone screen: not 2048 wide
-      {2160, 1080, 1920, 1080, 2160, 1080}, // the wide one on a desktop screen: the height needs covering
-      {1080, 2160, 1920, 1080, 1920, 3840}, // the tall one stretched over a wide screen covers its width
+      {1080, 2160, 540, 1080, 540, 1080},    // a tall background on a phone screen: not 2048 wide
+      {2160, 1080, 1920, 1080, 2160, 1080},  // the wide one on a desktop screen: the height needs covering
+      {1080, 2160, 1920, 1080, 1920, 3840},  // the tall one stretched over a wide screen covers its width
       {256, 256, 40, 40, 40, 40},
-      {256, 256, 40.3f, 39.5f, 41, 41},     // a fraction of a pixel rounds up, so the box is covered
-      {480, 170, 200, 50, 200, 71},         // a button drawn wider than its shape: its width decides
-      {256, 256, 0, 0, 16, 16},             // a picture shrunk to nothing still gets a texture
-      {1080, 2160, 5000, 10000, 2048, 4096}, // no texture beyond 4096 a side
+      {256, 256, 40.3f, 39.5f, 41, 41},       // a fraction of a pixel rounds up, so the box is covered
+      {480, 170, 200, 50, 200, 71},           // a button drawn wider than its shape: its width decides
+      {256, 256, 0, 0, 16, 16},               // a picture shrunk to nothing still gets a texture
+      {1080, 2160, 5000, 10000, 2048, 4096},  // no texture beyond 4096 a side
   };
   for (const Case& c : cases) {
     auto [w, h] = rasterSize(c.natW, c.natH, c.wantW, c.wantH);
@@ -370,8 +370,11 @@ TEST(PictureBands, ALargePictureDrawnInBandsLooksAsItDoesDrawnWhole) {
     const char* file;
     int w, h;
   };
-  const Case cases[] = {{"ui/MenuBackgroundWide.svg", 2247, 1124}, {"ui/MenuBackground.svg", 562, 1124},
-                        {"ui/TitleLogo.svg", 507, 325}, {"ui/TitleLogo.svg", 900, 900}, {"ui/Panel.svg", 300, 260}};
+  const Case cases[] = {{"ui/MenuBackgroundWide.svg", 2247, 1124},
+                        {"ui/MenuBackground.svg", 562, 1124},
+                        {"ui/TitleLogo.svg", 507, 325},
+                        {"ui/TitleLogo.svg", 900, 900},
+                        {"ui/Panel.svg", 300, 260}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
     const std::string svg = test::readText(std::string(TROTTAWAY_SOURCE_DIR) + "/resources/art/" + c.file);
@@ -422,7 +425,8 @@ TEST(PictureBands, LibrsvgDrawsALargePictureAtTheSameSizeAndLookingAlike) {
     const char* file;
     int w, h;
   };
-  const Case cases[] = {{"ui/MenuBackgroundWide.svg", 2247, 1124}, {"ui/MenuBackground.svg", 562, 1124},
+  const Case cases[] = {{"ui/MenuBackgroundWide.svg", 2247, 1124},
+                        {"ui/MenuBackground.svg", 562, 1124},
                         {"ui/TitleLogo.svg", 900, 900}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -473,7 +477,8 @@ TEST_F(DrawerFixture, ALineHasRoundJoinsAndRoundEnds) {
   ASSERT_GT(r, 20);
   auto lit = [&](Vec3 at, float dx, float dy) {
     Vec2 p = *e.worldToScreen(at);
-    return (pixelAt(surface_, static_cast<int>(std::lround(p.x + dx * r)), static_cast<int>(std::lround(p.y + dy * r))) &
+    return (pixelAt(surface_, static_cast<int>(std::lround(p.x + dx * r)),
+                    static_cast<int>(std::lround(p.y + dy * r))) &
             0xFF) > 0x80;
   };
   // The corner turns from the left to downwards: its outside lies up and to the right.
@@ -586,8 +591,9 @@ TEST(WindowRenderer, ASecondStartRewritesNoKeptPicture) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   test::TempDir d;
   const std::string cmd = "XDG_CACHE_HOME=" + test::quoteArg(d.path() + "/cache") + " " +
-                          test::windowCommand("1920x1080", "--size 1920x1080 --ads off --seed 1 --frames 3 --data-dir " +
-                                                               test::quoteArg(d.path() + "/data"));
+                          test::windowCommand("1920x1080",
+                                              "--size 1920x1080 --ads off --seed 1 --frames 3 --data-dir " +
+                                                  test::quoteArg(d.path() + "/data"));
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   const fs::path folder = fs::path(d.path()) / "cache" / "trottaway" / "pictures";
   // Every kept picture is marked with a time long past: a rewritten one would carry a new one.
@@ -616,11 +622,11 @@ TEST(WindowRenderer, WithoutDirectRenderingTheWindowDrawsInSoftwareAsOpenGlWould
   SDL_Surface* shots[2] = {nullptr, nullptr};
   for (bool openGl : {false, true}) {
     std::string dir = d.path() + (openGl ? "/gl" : "/sw");
-    std::string cmd = test::windowCommand(
-        "600x1200",
-        "--size 540x1080 --ads off --seed 1 --scene Game3D --frames 30 --data-dir " + test::quoteArg(dir) +
-            " --log " + test::quoteArg(dir + ".log") + " --screenshot " + test::quoteArg(dir + ".png"),
-        openGl);
+    std::string cmd = test::windowCommand("600x1200",
+                                          "--size 540x1080 --ads off --seed 1 --scene Game3D --frames 30 --data-dir " +
+                                              test::quoteArg(dir) + " --log " + test::quoteArg(dir + ".log") +
+                                              " --screenshot " + test::quoteArg(dir + ".png"),
+                                          openGl);
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     bool software = test::readText(dir + ".log").find(note) != std::string::npos;
     EXPECT_EQ(software, !openGl) << (openGl ? "OpenGL asked for by SDL_RENDER_DRIVER" : "a virtual display");

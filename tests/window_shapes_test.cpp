@@ -188,8 +188,8 @@ SDL_Color pixelAt(SDL_Surface* s, int x, int y) {
 TEST(WindowShapes, AWideStartScreenShowsItsHillsAlongTheBottom) {
   test::TempDir d;
   std::string shot = d.path() + "/start.png";
-  auto r = test::runTrottaway({"--headless", "--ads", "off", "--size", "1920x1080", "--data-dir", d.path(),
-                               "--frames", "3", "--screenshot", shot});
+  auto r = test::runTrottaway({"--headless", "--ads", "off", "--size", "1920x1080", "--data-dir", d.path(), "--frames",
+                               "3", "--screenshot", shot});
   ASSERT_EQ(r.status, 0) << r.err;
   SDL_Surface* s = IMG_Load(shot.c_str());
   ASSERT_NE(s, nullptr);

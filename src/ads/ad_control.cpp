@@ -117,10 +117,8 @@ void AdControl::loadVantorAd() {
 
 void AdControl::showVantorAd() {
   if (!client_) return;
-  if (interstitial && interstitial->IsLoaded())
-    interstitial->Show();
-  else
-    loadVantorAd();
+  if (interstitial && interstitial->IsLoaded()) interstitial->Show();
+  else loadVantorAd();
 }
 
 bool AdControl::rewardedVideoReady() const { return rewardBasedVideo && rewardBasedVideo->IsLoaded(); }

@@ -119,7 +119,8 @@ std::optional<std::string> prepareEngine(Engine& engine, const EngineSetup& o) {
   if (!o.dryRun) fs::create_directories(engine.dataPath, ec);
   engine.systemLanguage = o.lang.empty() ? systemLocale(o.preferredLocale) : o.lang;
   if (!o.lang.empty()) engine.options["lang"] = o.lang;  // wins over the language the player chose
-  engine.random.setSeed(o.seed ? *o.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  engine.random.setSeed(
+      o.seed ? *o.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   engine.options["ads"] = o.ads;
   for (auto& r : o.resources)
     if (std::string problem = engine.resources.addFolder(r); !problem.empty()) return problem;
@@ -225,8 +226,8 @@ int handOverToDisplay(char** argv) {
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return fail("cannot find this program to start trottaway-sdl beside it: " + ec.message(), 1);
   int error = ENOENT;
-  for (const fs::path& candidate : {self.parent_path() / "trottaway-sdl",
-                                    self.parent_path() / TROTTAWAY_INSTALLED_SDL_PROGRAM}) {
+  for (const fs::path& candidate :
+       {self.parent_path() / "trottaway-sdl", self.parent_path() / TROTTAWAY_INSTALLED_SDL_PROGRAM}) {
     if (!fs::exists(candidate, ec)) continue;
     ::execv(candidate.c_str(), argv);
     error = errno;
@@ -273,8 +274,8 @@ int play(const Options& o, const Display* display, char** argv) {
   Engine engine;
   engine.screenWidth = w;
   engine.screenHeight = h;
-  EngineSetup setup{o.dataDir, o.resources, o.lang, o.seed, o.log, o.logAppend, o.ads,
-                    display ? display->preferredLocale : nullptr};
+  EngineSetup setup{o.dataDir, o.resources, o.lang, o.seed,
+                    o.log,     o.logAppend, o.ads,  display ? display->preferredLocale : nullptr};
   if (auto error = prepareEngine(engine, setup)) return fail(*error);
   if (!engine.hasScene(o.scene)) {
     std::string known;
@@ -333,10 +334,11 @@ int runProgram(int argc, char** argv, const Display* display) {
     return saveShow(argc - 2, argv + 2);
   }
   Options o;
-  CLI::App app{"Trottaway: a one-stroke puzzle game and its level tools.\n"
-               "  trottaway tool NAME [options]          run a batch tool (trottaway tool --help lists them)\n"
-               "  trottaway save show [--data-dir DIR]   print the save record as JSON",
-               "trottaway"};
+  CLI::App app{
+      "Trottaway: a one-stroke puzzle game and its level tools.\n"
+      "  trottaway tool NAME [options]          run a batch tool (trottaway tool --help lists them)\n"
+      "  trottaway save show [--data-dir DIR]   print the save record as JSON",
+      "trottaway"};
   app.add_option("--scene", o.scene, "open this scene (default Start)");
   app.add_option("--data-dir", o.dataDir, "the app's private data folder")->check(nonEmptyPath());
   app.add_option("--resources", o.resources, "folder searched first for resources (repeatable)")->check(nonEmptyPath());
@@ -346,8 +348,9 @@ int runProgram(int argc, char** argv, const Display* display) {
                  "screen size WxH in pixels (default headless 540x1080; a window starts at the phone shape, 1:2, "
                  "at up to 90% of the display's usable height)");
   addSeedOption(app, o.seed, "seed of the random source, 0 to 2^64-1 (default: from the clock)");
-  app.add_option("--set", o.sets, "initial value of a settings field: FIELD=VALUE (SelectedPack, SelectedLevel, "
-                                  "PipeLevel, IsSoundEnable)");
+  app.add_option("--set", o.sets,
+                 "initial value of a settings field: FIELD=VALUE (SelectedPack, SelectedLevel, "
+                 "PipeLevel, IsSoundEnable)");
   app.add_flag("--headless", o.headless, "no window; frame time fixed at 1/60 s");
   app.add_option("--frames", o.frames, "stop after N frames (headless default: one past the input script)")
       ->check(wholeNumber(0, kMaxScriptFrame));

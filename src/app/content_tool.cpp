@@ -29,8 +29,7 @@ int generatorThreads() { return static_cast<int>(std::max(1u, std::thread::hardw
 bool iequals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
   }
   return true;
 }
@@ -57,7 +56,8 @@ void removeLeftTemporaries(const std::filesystem::path& file) {
   removeStaleTemporaries(file.string());
   const std::filesystem::path plain = file.string() + ".tmp";
   std::error_code error;
-  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(plain, error))) std::filesystem::remove(plain, error);
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(plain, error)))
+    std::filesystem::remove(plain, error);
 }
 
 struct MakeOptions {
@@ -74,7 +74,8 @@ int makeLevels(const MakeOptions& options, const tw::ToolContext& context) {
   std::vector<int> packs;
   if (!options.pack.empty()) {
     const auto parsed = parsePack(options.pack);
-    if (!parsed) return tw::toolError(tool, "--pack needs 1 to 6 or a pack name, not '" + echoed(options.pack) + "'", 2);
+    if (!parsed)
+      return tw::toolError(tool, "--pack needs 1 to 6 or a pack name, not '" + echoed(options.pack) + "'", 2);
     packs = {*parsed};
   } else {
     for (const PackSpec& spec : packSpecs()) packs.push_back(spec.number);
@@ -107,16 +108,15 @@ int makeLevels(const MakeOptions& options, const tw::ToolContext& context) {
                                        tw::counted(static_cast<long long>(levels.size()), "level"));
     }
     if (dry) {
-      std::cout << "would write " << file.string() << ": " << tw::counted(static_cast<long long>(levels.size()), "level")
-                << "\n";
+      std::cout << "would write " << file.string() << ": "
+                << tw::counted(static_cast<long long>(levels.size()), "level") << "\n";
       continue;
     }
     // A write that fails fails the same for the packs after it: said once, with its reason.
     if (const tw::FileResult written = tw::writeFileAtomic(file.string(), text); !written)
       return tw::toolError(tool, written.error);
     std::cout << "wrote " << file.string() << ": " << tw::counted(static_cast<long long>(levels.size()), "level")
-              << ", difficulty "
-              << levels.front().difficulty << " to " << levels.back().difficulty << "\n";
+              << ", difficulty " << levels.front().difficulty << " to " << levels.back().difficulty << "\n";
   }
   return status;
 }
@@ -209,7 +209,8 @@ std::vector<tw::Tool> contentTools() {
     auto options = std::make_shared<MakeOptions>();
     app.add_option("--pack", options->pack,
                    "only this pack: 1 Practice, 2 Entrance, 3 Easy, 4 Medium, 5 Hard, 6 Extreme (number or name)");
-    app.add_option("--out", options->out, "folder to write to, created if missing (default: the data folder)")->check(nonEmptyPath())
+    app.add_option("--out", options->out, "folder to write to, created if missing (default: the data folder)")
+        ->check(nonEmptyPath())
         ->check([](const std::string& v) { return v.empty() ? std::string("--out needs a folder") : std::string(); });
     app.footer("--seed defaults to the seed of the shipped packs.");
     return [options](tw::ToolContext& context) { return makeLevels(*options, context); };
@@ -221,7 +222,9 @@ std::vector<tw::Tool> contentTools() {
   check.define = [](CLI::App& app) -> tw::ToolAction {
     auto files = std::make_shared<std::vector<std::string>>();
     auto unique = std::make_shared<bool>(false);
-    app.add_option("files", *files, "level files; each bad line is printed as FILE:LINE: reason")->check(nonEmptyPath())->required();
+    app.add_option("files", *files, "level files; each bad line is printed as FILE:LINE: reason")
+        ->check(nonEmptyPath())
+        ->required();
     app.add_flag("--unique", *unique, "a level with more than one solution is a bad line (as the shipped packs need)");
     return [files, unique](tw::ToolContext&) { return checkLevels(*files, *unique); };
   };
@@ -247,9 +250,8 @@ std::vector<tw::Tool> contentTools() {
     app.add_option("--count", *count, "this many levels from the number, one a line (default 1)")
         ->check(tw::wholeNumber(1, 100'000));
     app.footer("--seed defaults to the seed of the levels players get.");
-    return [pack, number, count](tw::ToolContext& context) {
-      return endlessLevelTool(*pack, *number, *count, context);
-    };
+    return
+        [pack, number, count](tw::ToolContext& context) { return endlessLevelTool(*pack, *number, *count, context); };
   };
   return {make, check, daily, endless};
 }

@@ -81,8 +81,8 @@ int solveFiles(const SolveOptionsCli& options) {
   bar.finish();
   if (!capped.empty()) {
     return toolError(tool, counted(static_cast<long long>(capped.size()), "level") + " stopped at the state limit of " +
-                               std::to_string(options.stateLimit) + " (first: level " +
-                               std::to_string(capped.front()) + "); their counts are only lower bounds");
+                               std::to_string(options.stateLimit) + " (first: level " + std::to_string(capped.front()) +
+                               "); their counts are only lower bounds");
   }
   return failed ? 1 : 0;
 }
@@ -107,9 +107,9 @@ int makeLinks(const MakeOptionsCli& options, const ToolContext& context) {
     ProgressBar bar("generating link boards");
     made = makeLinkCollections(seed, threads, [&](int done, int total) { bar.update(done, total); });
   }
-  const std::pair<std::string_view, const std::string*> files[] = {
-      {kPlayerCollection, &made.linkLevels}, {kCheckedCollection, &made.linkLevels7x7},
-      {kCountedCollection, &made.dunmere9x9}};
+  const std::pair<std::string_view, const std::string*> files[] = {{kPlayerCollection, &made.linkLevels},
+                                                                   {kCheckedCollection, &made.linkLevels7x7},
+                                                                   {kCountedCollection, &made.dunmere9x9}};
   for (const auto& [name, text] : files) {
     const std::string path = (out / (std::string(name) + ".txt")).string();
     if (context.options.dryRun) {
@@ -178,8 +178,7 @@ Tool passTool(std::string name, std::string summary, std::string_view collection
             LinkIo io;
             if (input->levels > 0)
               io.readResource = [input](const std::string&) { return std::optional<std::string>(input->text); };
-            else
-              io.readResource = [&engine](const std::string& resource) { return engine.resources.text(resource); };
+            else io.readResource = [&engine](const std::string& resource) { return engine.resources.text(resource); };
             io.log = sinks.log;
             io.dataDir = sinks.dataDir;
             io.dryRun = sinks.dryRun;
@@ -227,13 +226,14 @@ std::vector<Tool> linkTools() {
   };
 
   Tool make{"make-links",
-            "Generates LinkLevels, LinkLevels7x7 and DunmereLevels9x9: unique boards of rising difficulty",
-            nullptr};
+            "Generates LinkLevels, LinkLevels7x7 and DunmereLevels9x9: unique boards of rising difficulty", nullptr};
   make.define = [](CLI::App& app) -> ToolAction {
     auto options = std::make_shared<MakeOptionsCli>();
-    app.add_option("--out", options->out, "folder to write to, created if missing (default: the data folder)")->check(nonEmptyPath());
-    app.add_option("--threads", options->threads, "worker threads, up to 64 (default 0: the processor count, at "
-                                                  "most 8); the output does not depend on it")
+    app.add_option("--out", options->out, "folder to write to, created if missing (default: the data folder)")
+        ->check(nonEmptyPath());
+    app.add_option("--threads", options->threads,
+                   "worker threads, up to 64 (default 0: the processor count, at "
+                   "most 8); the output does not depend on it")
         ->check(wholeNumber(0, 64));
     app.footer("--seed defaults to the seed of the shipped collections.");
     return [options](ToolContext& context) { return makeLinks(*options, context); };

@@ -87,7 +87,9 @@ Tool generateRawTool() {
         return runRoadTool(
             context, "generate-raw", "raw paths",
             [n](Engine&, const RunSinks& sinks) { return std::make_unique<PipelineRawRun>(n, sinks); },
-            [](const RunReport& r) { return "appended " + counted(r.written, "raw path") + " to PipeLineRawLevels.txt"; });
+            [](const RunReport& r) {
+              return "appended " + counted(r.written, "raw path") + " to PipeLineRawLevels.txt";
+            });
       }
       return runRoadTool(
           context, "generate-raw", "raw paths",
@@ -113,7 +115,8 @@ Tool convert6x6Tool() {
         ->check(wholeNumber(3, 8));
     app.add_option("--raw", options->resources, "only these raw resource numbers s (repeatable; default all N*N)")
         ->check(wholeNumber(0, 63));
-    app.add_option("--threads", options->threads, "resources converted at once, default one a core up to 4; the output does not depend on it")
+    app.add_option("--threads", options->threads,
+                   "resources converted at once, default one a core up to 4; the output does not depend on it")
         ->check(wholeNumber(1, 64));
     return [options](ToolContext& context) {
       Convert6x6Options o = *options;
@@ -158,8 +161,7 @@ Tool convert4x4Tool() {
             return std::make_unique<Convert4x4Run>(loaderFor(engine), seed, sinks);
           },
           [](const RunReport& r) {
-            return "appended " + counted(r.written, "level") + " to " + std::string(kConvert4x4File) +
-                   skippedNote(r);
+            return "appended " + counted(r.written, "level") + " to " + std::string(kConvert4x4File) + skippedNote(r);
           });
     };
   };
@@ -174,7 +176,9 @@ Tool scanRecordsTool() {
     return [](ToolContext& context) {
       return runStepperTool(
           context, "scan-records", "collections", echoUnlessLogged(context),
-          [](Engine& engine, const RunSinks& sinks) { return std::make_unique<ScanRecordsRun>(loaderFor(engine), sinks); },
+          [](Engine& engine, const RunSinks& sinks) {
+            return std::make_unique<ScanRecordsRun>(loaderFor(engine), sinks);
+          },
           [](const Stepper& run) {
             const RunReport& report = run.report();
             for (const std::string& problem : report.problems) toolError("scan-records", problem);
@@ -189,10 +193,11 @@ Tool scanRecordsTool() {
 }
 
 Tool makeCollectionsTool() {
-  Tool tool{"make-slide-collections",
-            "Gathers batch converter records into Levels_NxN_Practice ... Levels_NxN_Extreme, fewest slides first, leaving "
-            "out records joined before any slide or within a few slides of a much longer record",
-            nullptr};
+  Tool tool{
+      "make-slide-collections",
+      "Gathers batch converter records into Levels_NxN_Practice ... Levels_NxN_Extreme, fewest slides first, leaving "
+      "out records joined before any slide or within a few slides of a much longer record",
+      nullptr};
   tool.define = [](CLI::App& app) -> ToolAction {
     struct Options {
       int dimension = 6;
@@ -248,7 +253,8 @@ Tool makeCollectionsTool() {
           std::cout << "would write " << path << ": " << counted(options->perPack, "level") << "\n";
           continue;
         }
-        if (const FileResult written = writeFileAtomic(path, set.texts[i]); !written) return toolError(name, written.error);
+        if (const FileResult written = writeFileAtomic(path, set.texts[i]); !written)
+          return toolError(name, written.error);
         std::cout << "wrote " << path << ": " << counted(options->perPack, "level") << ", " << set.meanFewest[i]
                   << " fewest slides known and " << set.meanMoves[i] << " recorded moves on average\n";
       }

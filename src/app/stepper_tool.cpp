@@ -43,8 +43,8 @@ int runStepperTool(ToolContext& context, std::string_view tool, const std::strin
   }
   if (run->state() == StepResult::Failed) return toolError(tool, run->report().error);
   for (const auto& [file, bytes] : run->report().wouldAppend)
-    std::cout << "would append " << counted(static_cast<long long>(bytes), "byte") << " to " << engine->dataPath
-              << "/" << file << "\n";
+    std::cout << "would append " << counted(static_cast<long long>(bytes), "byte") << " to " << engine->dataPath << "/"
+              << file << "\n";
   return finished(*run);
 }
 

@@ -93,8 +93,8 @@ extern "C" __attribute__((used)) const char* tw_web_daily_levels(const char* fir
   if (!theEngine) return (text = "error: the game has not started").c_str();
   const std::int64_t day = tw::daysSinceEpoch(std::get<tw::CalendarDate>(date));
   for (int i = 0; i < days; ++i) {
-    const std::optional<std::string> level =
-        tw::MadeLevels::of(*theEngine).text(tw::dailyChoice(tw::dateFromDays(day + i)));
+    const std::optional<std::string> level = tw::MadeLevels::of(*theEngine)
+                                                 .text(tw::dailyChoice(tw::dateFromDays(day + i)));
     text += level ? *level : "error: no level";
     text += "\n";
   }

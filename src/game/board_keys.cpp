@@ -14,9 +14,7 @@ std::optional<BoardKey> boardKeyOf(Key key) {
   }
 }
 
-int keyCursorCell(const play::StrokeBoard& board) {
-  return board.path.empty() ? board.start : board.path.back();
-}
+int keyCursorCell(const play::StrokeBoard& board) { return board.path.empty() ? board.start : board.path.back(); }
 
 std::vector<play::StrokeMove> keyMoves(const play::StrokeBoard& board, BoardKey key) {
   using Kind = play::StrokeMove::Kind;

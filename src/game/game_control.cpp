@@ -388,8 +388,11 @@ void GameControl::showKeyCursor(bool shown) {
   auto& outline = cursor->component<LineRenderer>();
   const Vec3 c = board_.grid.cellCenter(keyCursorCell(board_));
   constexpr float h = 0.46f;
-  outline.points = {{c.x - h, c.y - h, c.z}, {c.x + h, c.y - h, c.z}, {c.x + h, c.y + h, c.z},
-                    {c.x - h, c.y + h, c.z}, {c.x - h, c.y - h, c.z}};
+  outline.points = {{c.x - h, c.y - h, c.z},
+                    {c.x + h, c.y - h, c.z},
+                    {c.x + h, c.y + h, c.z},
+                    {c.x - h, c.y + h, c.z},
+                    {c.x - h, c.y - h, c.z}};
   outline.width = 0.07f;
   outline.startColor = outline.endColor = Color{0.1f, 0.1f, 0.1f, 0.85f};
   outline.sortingOrder = 7;
@@ -455,7 +458,8 @@ Task GameControl::CompleteAnim() {
     if (Camera* c = cam) c->orthographic = false;
   }
   GameObject& fw = engine().instantiate(Firework, {0, 5, -5}, {90, 0, 0});
-  if (auto* pr = fw.getComponent<ParticleRenderer>()) pr->material = firework[fireworkFrom(engine().random.value()) - 1];
+  if (auto* pr = fw.getComponent<ParticleRenderer>())
+    pr->material = firework[fireworkFrom(engine().random.value()) - 1];
   for (const Vec3& p : pointsList) engine().instantiate(Anim[randomColor - 1], p, gameObject().rotation);
   co_await waitSeconds(0.5);
   for (GameObject* d : engine().findAllWithTag("dot")) engine().destroy(d);
@@ -552,18 +556,14 @@ void GameControl::ClickAddHint() {
 
 void GameControl::ShowVantorRewardedAd() {
   if (finishing_ || leaving_) return;
-  if (rewardedVideoReady())
-    AdControl::control->showRewardedVideo();
-  else
-    startCoroutine(showMessageFor(Msg_NoVideo, 2.0));
+  if (rewardedVideoReady()) AdControl::control->showRewardedVideo();
+  else startCoroutine(showMessageFor(Msg_NoVideo, 2.0));
 }
 
 void GameControl::AutoSolvingCheck() {
   if (!hintsOffered()) return;
-  if (settings().hints <= 0)
-    startCoroutine(showMessageFor(Msg_NoDiamond, 2.0));
-  else
-    openPopup(Msg_AutoSolving);
+  if (settings().hints <= 0) startCoroutine(showMessageFor(Msg_NoDiamond, 2.0));
+  else openPopup(Msg_AutoSolving);
 }
 
 void GameControl::Restart() {
@@ -640,7 +640,8 @@ void GameControl::showEnding() {
   closePopup(Msg_LevelCompleted);
   openPopup(Msg_AllCompleted);
   GameObject& fw = engine().instantiate(Firework, {0, 5, -5}, {90, 0, 0});
-  if (auto* pr = fw.getComponent<ParticleRenderer>()) pr->material = firework[fireworkFrom(engine().random.value()) - 1];
+  if (auto* pr = fw.getComponent<ParticleRenderer>())
+    pr->material = firework[fireworkFrom(engine().random.value()) - 1];
 }
 
 void GameControl::resumeAfterPopup() {

@@ -28,7 +28,7 @@ class GameControl : public Component {
   // The seat under each child: its tile and backdrop, drawn below the path while the child is drawn above it.
   Prefab Component_Seat;
   std::array<std::string, 20> seatImage;  // the seat of blankDotImage k
-  std::array<Prefab, 7> Anim;                 // Anim_1 ... Anim_7
+  std::array<Prefab, 7> Anim;             // Anim_1 ... Anim_7
   Prefab Line;
   Prefab Firework;
   std::array<ParticleMaterial, 10> firework;  // firework1 ... firework10
@@ -57,7 +57,7 @@ class GameControl : public Component {
   Ref<GameObject> Msg_VideoCompleted;
   Ref<GameObject> Msg_NoDiamond;
   Ref<GameObject> Msg_AutoSolving;
-  Ref<GameObject> Msg_NoVideo;     // the 2-second message that no video is ready to earn a hint
+  Ref<GameObject> Msg_NoVideo;  // the 2-second message that no video is ready to earn a hint
   Ref<UIText> NoVideoText;
   Ref<GameObject> Msg_AllCompleted;  // the ending, shown by Continue after the last level of the last pack
   Ref<UIText> AllCompletedText;
@@ -180,9 +180,9 @@ class GameControl : public Component {
   void showLevelMissing(const std::string& why);
   bool boardBuilt_ = false;
   int laidOutWidth_ = 0, laidOutHeight_ = 0;  // the screen size the camera was last fitted to
-  bool completed_ = false;  // completion runs once per level, whatever is tapped meanwhile
-  bool finishing_ = false;  // see finishing()
-  bool leaving_ = false;    // Back was tapped: nothing the screen offers acts until the next screen opens
+  bool completed_ = false;                    // completion runs once per level, whatever is tapped meanwhile
+  bool finishing_ = false;                    // see finishing()
+  bool leaving_ = false;  // Back was tapped: nothing the screen offers acts until the next screen opens
   // The hint, auto-solve and add-hint buttons offer something only on a built board that is still played.
   bool hintsOffered() const { return boardBuilt_ && !finishing_ && !leaving_; }
   bool hintBoughtHere() const;
@@ -190,8 +190,8 @@ class GameControl : public Component {
   void showEnding();
   int completedInAllPacks() const;
   std::map<std::uint64_t, int> messageShows_;  // per message popup: how often it was shown, so the last one closes it
-  std::vector<std::uint64_t> boardCells_;  // ids of the cell objects of the current build
-  std::vector<ObjectId> seats_;            // by cell: the seat drawn under the child, none for holes and the bus
+  std::vector<std::uint64_t> boardCells_;      // ids of the cell objects of the current build
+  std::vector<ObjectId> seats_;                // by cell: the seat drawn under the child, none for holes and the bus
   // The board (game state), the drag in progress (UI state) and, above, what is drawn of the path.
   play::StrokeBoard board_;
   play::StrokeUi drag_;

@@ -33,10 +33,8 @@ void TutorialHand::start() {
 
 void TutorialHand::update() {
   const Input& in = engine().input;
-  bool fingerDown = in.mouseDown[0] ||
-                    std::any_of(in.touches.begin(), in.touches.end(), [](const Touch& t) {
-                      return t.phase == TouchPhase::Began;
-                    });
+  bool fingerDown = in.mouseDown[0] || std::any_of(in.touches.begin(), in.touches.end(),
+                                                   [](const Touch& t) { return t.phase == TouchPhase::Began; });
   bool busGone = bus_.id() && !bus_.get();
   if (fingerDown || busGone) {
     engine().destroy(&gameObject());

@@ -13,8 +13,8 @@ namespace tw {
 class TutorialHand : public Component {
  public:
   std::vector<Vec3> route;
-  float speed = 2.5f;          // cells a second
-  float restSeconds = 0.45f;   // pause at the start and at the end of each pass
+  float speed = 2.5f;                // cells a second
+  float restSeconds = 0.45f;         // pause at the start and at the end of each pass
   Vec3 tipOffset{0.28f, -0.34f, 0};  // from the fingertip to the picture's centre
   void start() override;
   void update() override;

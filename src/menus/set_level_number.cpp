@@ -43,8 +43,6 @@ Task setLevelNumber::LoadALevel() {
   co_await loaded;
 }
 
-void setLevelNumber::update() {
-  showLoadProgress(StatusPrecess, async.get());
-}
+void setLevelNumber::update() { showLoadProgress(StatusPrecess, async.get()); }
 
 }  // namespace tw

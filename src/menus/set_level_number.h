@@ -11,9 +11,9 @@ namespace tw {
 
 class setLevelNumber : public Component {
  public:
-  std::shared_ptr<AsyncLoad> async;     // the running load of the play scene; none until a level starts
-  Ref<GameObject> StatusBar;      // the loading bar, shown when a level starts
-  Ref<GameObject> StatusPrecess;  // the bar's fill, whose width follows the load
+  std::shared_ptr<AsyncLoad> async;  // the running load of the play scene; none until a level starts
+  Ref<GameObject> StatusBar;         // the loading bar, shown when a level starts
+  Ref<GameObject> StatusPrecess;     // the bar's fill, whose width follows the load
 
   void startLevel();
   void update() override;

@@ -27,10 +27,8 @@ void setActive(GameObject* o, bool on) {
 void showBanner(bool on) {
   AdControl* ads = AdControl::control.get();
   if (!ads || !ads->bannerView) return;
-  if (on)
-    ads->bannerView->Show();
-  else
-    ads->bannerView->Hide();
+  if (on) ads->bannerView->Show();
+  else ads->bannerView->Hide();
 }
 
 }  // namespace
@@ -187,7 +185,8 @@ void StartControl::ShowSelectPackUI() {
     int32_t& count = counterOf(pack);
     count = play::completedLevels(*s->progressOf(pack));
     setText(counterTextOf(pack), play::completedOfPack(count));
-    if (UIImage* icon = PackIcon[pack - 1]) icon->sprite = count == kLevelsPerPack ? doneFaceOf(pack) : openFaceOf(pack);
+    if (UIImage* icon = PackIcon[pack - 1])
+      icon->sprite = count == kLevelsPerPack ? doneFaceOf(pack) : openFaceOf(pack);
   }
   showDaily();
 }

@@ -110,14 +110,14 @@ int firstOpenLevel(const std::vector<int32_t>& progress);
 // turn the page.
 class LevelPager : public Component {
  public:
-  Ref<GameObject> Strip;      // UI node that holds the pages
-  std::vector<Ref<GameObject>> Pages;   // page k (from 1) holds levels levelsPerPage * (k - 1) + 1 onwards
-  Ref<GameObject> PageLeft;   // arrow to the previous page, hidden on the first
-  Ref<GameObject> PageRight;  // arrow to the next page, hidden on the last
-  Ref<UIText> PageText;       // "page/pages"
+  Ref<GameObject> Strip;               // UI node that holds the pages
+  std::vector<Ref<GameObject>> Pages;  // page k (from 1) holds levels levelsPerPage * (k - 1) + 1 onwards
+  Ref<GameObject> PageLeft;            // arrow to the previous page, hidden on the first
+  Ref<GameObject> PageRight;           // arrow to the next page, hidden on the last
+  Ref<UIText> PageText;                // "page/pages"
   int levelsPerPage = 30;
-  float minSwipeDist = 200;   // canvas units a finger must travel sideways to turn the page
-  float slideRate = 12;       // per second: how fast the strip closes on its target
+  float minSwipeDist = 200;  // canvas units a finger must travel sideways to turn the page
+  float slideRate = 12;      // per second: how fast the strip closes on its target
   int currentPage = 1;
 
   void awake() override;

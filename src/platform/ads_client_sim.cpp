@@ -172,10 +172,8 @@ void request(SimNetwork& net, Ad& ad, const std::string& kind, const std::string
     a->load.loaded = error.empty();
     a->answered();
     auto* sender = static_cast<const typename Ad::Interface*>(a.get());
-    if (error.empty())
-      raise(a->OnAdLoaded, sender, {});
-    else
-      raise(a->OnAdFailedToLoad, sender, {error, "", 0});
+    if (error.empty()) raise(a->OnAdLoaded, sender, {});
+    else raise(a->OnAdFailedToLoad, sender, {error, "", 0});
   });
 }
 
@@ -373,10 +371,8 @@ class SimRewardedVideo : public RewardBasedVideoAd, public std::enable_shared_fr
   void tick(double dt) {
     if (!playing_) return;
     remaining_ -= dt;
-    if (remaining_ <= kEpsilon)
-      finish(true);
-    else
-      showCountdown();
+    if (remaining_ <= kEpsilon) finish(true);
+    else showCountdown();
   }
 
   bool gone() const { return false; }

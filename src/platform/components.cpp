@@ -19,7 +19,8 @@ bool Component::alive() const { return object_ && !object_->destroyed; }
 
 void Component::startCoroutine(Task task) { engine().startCoroutine(*this, std::move(task)); }
 
-GameObject::GameObject(Engine& engine, std::uint64_t id, std::string n) : name(std::move(n)), engine_(engine), id_(id) {}
+GameObject::GameObject(Engine& engine, std::uint64_t id, std::string n)
+    : name(std::move(n)), engine_(engine), id_(id) {}
 
 GameObject::~GameObject() {
   for (auto& c : components_) c->object_ = nullptr;
@@ -85,7 +86,8 @@ void UIToggle::showFace() {
 void UIToggle::dump(nlohmann::json& j) const { j["isOn"] = isOn; }
 
 void Input::beginFrame() {
-  std::erase_if(touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(touches,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (auto& t : touches)
     if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved) t.phase = TouchPhase::Stationary;
   for (int i = 0; i < 3; ++i) mouseDown[i] = mouseUp[i] = false;

@@ -327,10 +327,8 @@ View viewOf(const Engine& e) {
   if (!cam) return v;
   v.eye = cam->gameObject().position;
   v.ortho = cam->orthographic;
-  if (v.ortho)
-    v.scale = e.screenHeight / (2.0f * cam->orthographicSize);
-  else
-    v.scale = (e.screenHeight / 2.0f) / std::tan(cam->fieldOfView * 3.14159265f / 360.0f);
+  if (v.ortho) v.scale = e.screenHeight / (2.0f * cam->orthographicSize);
+  else v.scale = (e.screenHeight / 2.0f) / std::tan(cam->fieldOfView * 3.14159265f / 360.0f);
   return v;
 }
 }  // namespace

@@ -64,11 +64,11 @@ class Engine {
   Log log;
   Resources resources;
   Random random;
-  std::string dataPath;        // the app's private data folder
-  std::string cachePath;       // the program's cache folder (kept pictures); empty: nothing is cached
-  std::string systemLanguage;  // locale name, e.g. "en_US" or "zh_TW"
+  std::string dataPath;                   // the app's private data folder
+  std::string cachePath;                  // the program's cache folder (kept pictures); empty: nothing is cached
+  std::string systemLanguage;             // locale name, e.g. "en_US" or "zh_TW"
   std::vector<std::string> playedSounds;  // names of sounds played, in order
-  std::function<void()> dataSaved;  // after the data folder's files are rewritten; the browser persists them here
+  std::function<void()> dataSaved;        // after the data folder's files are rewritten; the browser persists them here
   bool quitRequested = false;
   std::map<std::string, std::string> options;  // run options the app passes on, e.g. "ads" -> "sim"
 
@@ -199,7 +199,7 @@ class Engine {
     long startFrame = 0;  // a sequence is first stepped in the frame after it started
   };
   std::vector<std::unique_ptr<GameObject>> objects_;
-  bool awakeDue_ = true;  // a component was added since the last awake pass
+  bool awakeDue_ = true;      // a component was added since the last awake pass
   double frameWantedIn_ = 0;  // the soonest ask for a frame since this frame's step began, seconds
   std::unordered_map<std::uint64_t, GameObject*> byId_;
   std::uint64_t nextId_ = 1;

@@ -15,7 +15,8 @@ namespace {
 
 // $xdgVariable/trottaway when it is absolute, else $HOME/homeRelative/trottaway.
 UserFolder userFolder(const EnvironmentLookup& env, const char* xdgVariable, const char* homeRelative) {
-  if (const char* x = env(xdgVariable); x && fs::path(x).is_absolute()) return {(fs::path(x) / "trottaway").string(), ""};
+  if (const char* x = env(xdgVariable); x && fs::path(x).is_absolute())
+    return {(fs::path(x) / "trottaway").string(), ""};
   const char* home = env("HOME");
   if (!home || !*home) return {"", "HOME is not set"};
   if (!fs::path(home).is_absolute()) return {"", std::string("HOME is not an absolute folder: '") + home + "'"};

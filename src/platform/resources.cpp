@@ -101,7 +101,8 @@ std::string shippedResourceFolder() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    std::vector<fs::path> candidates{exe.parent_path() / "resources", exe.parent_path() / TROTTAWAY_INSTALLED_RESOURCES};
+    std::vector<fs::path> candidates{exe.parent_path() / "resources",
+                                     exe.parent_path() / TROTTAWAY_INSTALLED_RESOURCES};
 #ifdef TROTTAWAY_SDL_PROGRAM_RESOURCES
     candidates.push_back(exe.parent_path() / TROTTAWAY_SDL_PROGRAM_RESOURCES);
 #endif

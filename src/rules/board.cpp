@@ -36,8 +36,9 @@ int fireworkFrom(float v) {
 }
 
 Color lineColor(int startColor) {
-  static const Color colors[] = {{1.0f, 0.584f, 0.0f, 0.6f},   {1.0f, 0.8f, 0.0f, 0.6f},    {0.298f, 0.851f, 0.392f, 0.6f},
-                                 {0.353f, 0.784f, 0.98f, 0.6f}, {0.0f, 0.478f, 1.0f, 0.6f},  {0.345f, 0.337f, 0.839f, 0.6f},
+  static const Color colors[] = {{1.0f, 0.584f, 0.0f, 0.6f},     {1.0f, 0.8f, 0.0f, 0.6f},
+                                 {0.298f, 0.851f, 0.392f, 0.6f}, {0.353f, 0.784f, 0.98f, 0.6f},
+                                 {0.0f, 0.478f, 1.0f, 0.6f},     {0.345f, 0.337f, 0.839f, 0.6f},
                                  {1.0f, 0.176f, 0.333f, 0.6f}};
   if (startColor < 1 || startColor > 7) return {1, 1, 1, 0.6f};
   return colors[startColor - 1];

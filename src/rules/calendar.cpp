@@ -43,7 +43,8 @@ int daysInMonth(int year, int month) {
 std::variant<CalendarDate, std::string> parseIsoDate(std::string_view text) {
   const std::string quoted = quotedText(text);
   bool shaped = text.size() == 10 && text[4] == '-' && text[7] == '-';
-  for (std::size_t i = 0; shaped && i < text.size(); ++i) shaped = i == 4 || i == 7 || (text[i] >= '0' && text[i] <= '9');
+  for (std::size_t i = 0; shaped && i < text.size(); ++i)
+    shaped = i == 4 || i == 7 || (text[i] >= '0' && text[i] <= '9');
   if (!shaped) return "needs a date as YYYY-MM-DD, not " + quoted;
   auto number = [&](std::size_t from, std::size_t length) {
     int value = 0;

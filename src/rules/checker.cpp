@@ -66,11 +66,12 @@ std::string summaryLine(std::string_view file, const TextCheck& check) {
   auto size = [](int side) { return std::to_string(side) + "x" + std::to_string(side); };
   std::string line(file);
   std::string solutions = check.levels == 1 ? " level, with one solution" : " levels, each with one solution";
-  if (check.ambiguous > 0) solutions = (check.levels == 1 ? " level" : " levels") + std::string(", ") +
-                                       std::to_string(check.ambiguous) + " with more than one solution";
-  line += ": " + std::to_string(check.levels) + solutions +
-          "; boards " + size(check.minSide) + " to " + size(check.maxSide) + "; difficulty " +
-          std::to_string(check.minDifficulty) + " to " + std::to_string(check.maxDifficulty);
+  if (check.ambiguous > 0)
+    solutions = (check.levels == 1 ? " level" : " levels") + std::string(", ") + std::to_string(check.ambiguous) +
+                " with more than one solution";
+  line += ": " + std::to_string(check.levels) + solutions + "; boards " + size(check.minSide) + " to " +
+          size(check.maxSide) + "; difficulty " + std::to_string(check.minDifficulty) + " to " +
+          std::to_string(check.maxDifficulty);
   return line;
 }
 

@@ -9,10 +9,10 @@ namespace tw::content {
 
 struct LineCheck {
   bool ok = false;
-  std::string reason;  // why the line is bad; empty when ok
-  bool unique = false; // when ok: the stored path is the only solution
-  int side = 0;        // when ok
-  int difficulty = 0;  // when ok
+  std::string reason;   // why the line is bad; empty when ok
+  bool unique = false;  // when ok: the stored path is the only solution
+  int side = 0;         // when ok
+  int difficulty = 0;   // when ok
 };
 
 // A line is good when it is a valid path level string; with requireUnique, its stored path must also be its

@@ -226,7 +226,8 @@ std::optional<RatedLevel> dailyLevel(const CalendarDate& date, const ShippedLeve
   return bandLevel(dailyBand(day), static_cast<std::uint64_t>(1 + day), week, shipped, seed);
 }
 
-std::optional<RatedLevel> endlessLevel(int pack, std::int64_t number, const ShippedLevels& shipped, std::uint64_t seed) {
+std::optional<RatedLevel> endlessLevel(int pack, std::int64_t number, const ShippedLevels& shipped,
+                                       std::uint64_t seed) {
   if (pack < 1 || pack > kPackCount || number < kFirstEndlessLevel) return std::nullopt;
   // Extreme's shipped levels take nearly every board of its band with one or two extra holes; the others have
   // three to five, and too few for every shape class to hold one.

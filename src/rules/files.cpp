@@ -128,7 +128,8 @@ bool removeIfStale(const fs::path& file, std::chrono::seconds minAge) {
   int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return false;
   bool removed = false;
-  struct stat opened {}, named {};
+  struct stat opened {
+  }, named{};
   if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && olderThan(opened, minAge) &&
       !(::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) && ::lstat(file.c_str(), &named) == 0 &&
       named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
@@ -191,8 +192,8 @@ ReadResult readWholeFile(const std::string& path, std::optional<std::size_t> max
       text.append(buffer, static_cast<std::size_t>(n));
       // The file grew while being read: still refuse more than the cap.
       if (text.size() > cap) {
-        result = readFailure(FileProblem::TooLarge, path + " is too large (more than " + std::to_string(cap) +
-                                                        " bytes)");
+        result = readFailure(FileProblem::TooLarge,
+                             path + " is too large (more than " + std::to_string(cap) + " bytes)");
         break;
       }
     }
@@ -268,7 +269,7 @@ LockedFile lockForAppend(const std::string& path) {
   for (int attempt = 0; attempt < 1000; ++attempt) {
     f.created = false;
     // Something other than a file is refused before it is opened: a socket cannot be, a FIFO must not block.
-    if (struct stat st {}; ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (struct stat st{}; ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
       f.error = failure(FileProblem::NotRegular, cannotText("append to", path, st.st_mode));
       return f;
     }
@@ -363,7 +364,7 @@ bool endsInCutLine(int fd, const struct stat& st) {
 
 bool undoUnfinishedAppend(const std::string& path) {
   const std::string target = appendTarget(path);
-  if (struct stat st {}; ::stat(journalOf(target).c_str(), &st) != 0) return true;
+  if (struct stat st{}; ::stat(journalOf(target).c_str(), &st) != 0) return true;
   int fd = ::open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     if (errno != ENOENT) return false;
@@ -440,11 +441,10 @@ FileResult writeFileAtomic(const std::string& path, std::string_view bytes, Dura
   const bool existed = ::stat(path.c_str(), &old) == 0;
   if (existed && !S_ISREG(old.st_mode))
     return failure(FileProblem::NotRegular, cannotText("replace", path, old.st_mode));
-  return replaceWithTemporary(path, bytes, existed ? std::optional<mode_t>(old.st_mode) : std::nullopt,
-                              [&](const std::string& temp) {
-                                return temp.empty() ? "cannot replace " + path : "cannot write " + temp;
-                              },
-                              durability);
+  return replaceWithTemporary(
+      path, bytes, existed ? std::optional<mode_t>(old.st_mode) : std::nullopt,
+      [&](const std::string& temp) { return temp.empty() ? "cannot replace " + path : "cannot write " + temp; },
+      durability);
 }
 
 int removeStaleTemporaries(const std::string& path, std::chrono::seconds minAge) {

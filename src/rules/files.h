@@ -66,12 +66,10 @@ enum class Durability { Synced, Cached };
 // one after a power cut, never neither. The temporary is locked while it exists, so removeStaleTemporaries never takes a live one.
 // An existing file keeps its permission bits; a new one gets 0666 less the umask. Refuses a path that holds
 // something other than a regular file. Does not create missing folders.
-FileResult writeFileAtomic(const std::string& path, std::string_view bytes,
-                           Durability durability = Durability::Synced);
+FileResult writeFileAtomic(const std::string& path, std::string_view bytes, Durability durability = Durability::Synced);
 
 // Removes temporaries of writeFileAtomic for path (and the ".tmp." names older builds left) that are older
 // than minAge and not locked by a live writer. Returns how many were removed.
-int removeStaleTemporaries(const std::string& path,
-                           std::chrono::seconds minAge = std::chrono::minutes(10));
+int removeStaleTemporaries(const std::string& path, std::chrono::seconds minAge = std::chrono::minutes(10));
 
 }  // namespace tw

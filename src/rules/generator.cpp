@@ -102,8 +102,7 @@ std::vector<RatedLevel> generatePool(const PoolSpec& spec, std::uint64_t seed, i
   std::vector<RatedLevel> pool;
   std::unordered_set<std::string> seen;
   std::vector<std::optional<RatedLevel>> batch(kBatch);
-  for (int first = 0; first < spec.maxAttempts && static_cast<int>(pool.size()) < spec.size;
-       first += kBatch) {
+  for (int first = 0; first < spec.maxAttempts && static_cast<int>(pool.size()) < spec.size; first += kBatch) {
     runJobs(kBatch, threads, [&](int i) {
       Rng rng(mixSeed(seed, static_cast<std::uint64_t>(first + i)));
       const int holes = spec.minExtraHoles + rng.below(spec.maxExtraHoles - spec.minExtraHoles + 1);

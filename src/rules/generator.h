@@ -60,8 +60,7 @@ int randomCellOf(CellMask mask, Rng& rng);
 
 // The slow half: keeps a random unique start and rates the level. None when no start has one covering path,
 // or when the level's difficulty passes `difficultyBudget`.
-std::optional<RatedLevel> finishShape(const BoardShape& shape, Rng& rng,
-                                      std::uint64_t difficultyBudget = 50'000'000);
+std::optional<RatedLevel> finishShape(const BoardShape& shape, Rng& rng, std::uint64_t difficultyBudget = 50'000'000);
 
 // One attempt: pickShape, then finishShape with the same random source.
 std::optional<RatedLevel> tryMakeLevel(int side, int extraHoles, Rng& rng);

@@ -14,7 +14,7 @@ namespace tw {
 // Directions in the order the tools try them: right, left, down, up (index + 1, - 1, + step, - step).
 enum class Direction { Right, Left, Down, Up };
 inline constexpr std::array<Direction, 4> kDirections{Direction::Right, Direction::Left, Direction::Down,
-                                                       Direction::Up};
+                                                      Direction::Up};
 
 // Cells that neighbour one cell, in the order of kDirections, only those on the board.
 struct CellsAround {

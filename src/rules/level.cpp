@@ -55,8 +55,8 @@ ParsedLevel parseLevel(std::string_view line) {
   const int n = static_cast<int>(std::sqrt(static_cast<double>(length)));
   if (n * n != length) return {std::nullopt, "length " + std::to_string(length) + " is not a square"};
   if (n > kMaxSide) {
-    return {std::nullopt, "board is " + std::to_string(n) + " columns wide, at most " +
-                              std::to_string(kMaxSide) + " are supported"};
+    return {std::nullopt,
+            "board is " + std::to_string(n) + " columns wide, at most " + std::to_string(kMaxSide) + " are supported"};
   }
 
   int cellCount = 0;
@@ -65,8 +65,8 @@ ParsedLevel parseLevel(std::string_view line) {
   for (int i = 0; i < length; ++i) {
     const int code = static_cast<unsigned char>(line[i]);
     if (line[i] != '#' && (code < 'A' || code > lastCode)) {
-      return {std::nullopt, "stray character " + describeChar(line[i]) + " at " + describeCell(n, i) +
-                                " (a board of " + std::to_string(cellCount) + " cells uses 'A' to " +
+      return {std::nullopt, "stray character " + describeChar(line[i]) + " at " + describeCell(n, i) + " (a board of " +
+                                std::to_string(cellCount) + " cells uses 'A' to " +
                                 describeChar(static_cast<char>(lastCode)) + ")"};
     }
   }
@@ -77,8 +77,8 @@ ParsedLevel parseLevel(std::string_view line) {
   }
   if (starts.empty()) return {std::nullopt, "no start 'A'"};
   if (starts.size() > 1) {
-    return {std::nullopt, std::to_string(starts.size()) + " starts 'A' (at " + describeCell(n, starts[0]) +
-                              " and " + describeCell(n, starts[1]) + ")"};
+    return {std::nullopt, std::to_string(starts.size()) + " starts 'A' (at " + describeCell(n, starts[0]) + " and " +
+                              describeCell(n, starts[1]) + ")"};
   }
 
   Level level;

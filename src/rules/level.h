@@ -14,15 +14,9 @@ namespace tw::content {
 constexpr int kMaxSide = 8;
 using CellMask = std::uint64_t;
 
-constexpr CellMask bit(int cell) {
-  return CellMask{1} << cell;
-}
-inline int popcount(CellMask m) {
-  return __builtin_popcountll(m);
-}
-inline int lowestCell(CellMask m) {
-  return __builtin_ctzll(m);
-}
+constexpr CellMask bit(int cell) { return CellMask{1} << cell; }
+inline int popcount(CellMask m) { return __builtin_popcountll(m); }
+inline int lowestCell(CellMask m) { return __builtin_ctzll(m); }
 
 // The grid of an n x n board as cell masks: the whole board, the column masks for shifting and each cell's
 // neighbours, all worked out from tw::Grid.

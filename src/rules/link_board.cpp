@@ -10,14 +10,22 @@ namespace tw::link {
 
 const std::array<LetterInfo, kColourCount>& letterTable() {
   static const std::array<LetterInfo, kColourCount> table = {{
-      {'A', "blue", "DotA", "LinkA"},     {'B', "red", "DotB", "LinkB"},
-      {'C', "green", "DotC", "LinkC"},    {'D', "yellow", "DotD", "LinkD"},
-      {'E', "orange", "DotE", "LinkE"},   {'F', "blueD", "DotF", "LinkF"},
-      {'G', "white", "DotG", "LinkG"},    {'H', "brown", "DotH", "LinkH"},
-      {'I', "greenD", "DotI", "LinkI"},   {'J', "milk", "DotJ", "LinkJ"},
-      {'K', "pink", "DotK", "LinkK"},     {'L', "purple", "DotL", "LinkL"},
-      {'M', "redD", "DotM", "LinkM"},     {'N', "gray", "DotN", "LinkN"},
-      {'O', "orangeD", "DotO", "LinkO"},  {'P', "brownL", "DotP", "LinkP"},
+      {'A', "blue", "DotA", "LinkA"},
+      {'B', "red", "DotB", "LinkB"},
+      {'C', "green", "DotC", "LinkC"},
+      {'D', "yellow", "DotD", "LinkD"},
+      {'E', "orange", "DotE", "LinkE"},
+      {'F', "blueD", "DotF", "LinkF"},
+      {'G', "white", "DotG", "LinkG"},
+      {'H', "brown", "DotH", "LinkH"},
+      {'I', "greenD", "DotI", "LinkI"},
+      {'J', "milk", "DotJ", "LinkJ"},
+      {'K', "pink", "DotK", "LinkK"},
+      {'L', "purple", "DotL", "LinkL"},
+      {'M', "redD", "DotM", "LinkM"},
+      {'N', "gray", "DotN", "LinkN"},
+      {'O', "orangeD", "DotO", "LinkO"},
+      {'P', "brownL", "DotP", "LinkP"},
   }};
   return table;
 }
@@ -34,9 +42,7 @@ std::optional<LetterInfo> letterInfo(char c) {
   return letterTable()[index];
 }
 
-int boardSide(std::size_t length) {
-  return static_cast<int>(std::sqrt(static_cast<float>(length)));
-}
+int boardSide(std::size_t length) { return static_cast<int>(std::sqrt(static_cast<float>(length))); }
 
 std::optional<std::string> boardProblem(std::string_view board) {
   const int n = boardSide(board.size());

@@ -31,18 +31,10 @@ int colourIndex(char c);
 std::optional<LetterInfo> letterInfo(char c);
 
 // ASCII case tests and changes, as the board rules see them (any letter, not only the table's).
-inline bool isUpper(char c) {
-  return c >= 'A' && c <= 'Z';
-}
-inline bool isLower(char c) {
-  return c >= 'a' && c <= 'z';
-}
-inline char toUpper(char c) {
-  return isLower(c) ? static_cast<char>(c - 'a' + 'A') : c;
-}
-inline char toLower(char c) {
-  return isUpper(c) ? static_cast<char>(c - 'A' + 'a') : c;
-}
+inline bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
+inline bool isLower(char c) { return c >= 'a' && c <= 'z'; }
+inline char toUpper(char c) { return isLower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
+inline char toLower(char c) { return isUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // N of a board string: the integer part of the square root of its length, taken in single precision.
 int boardSide(std::size_t length);

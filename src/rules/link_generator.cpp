@@ -129,9 +129,8 @@ class Filler {
   }
 
   bool hasShortLine() const {
-    return std::any_of(lines_.begin(), lines_.end(), [&](const auto& l) {
-      return !l.empty() && static_cast<int>(l.size()) < spec_.minLine;
-    });
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const auto& l) { return !l.empty() && static_cast<int>(l.size()) < spec_.minLine; });
   }
 
   // Joins lines end to end, short ones first, until none is short and at most `most` are left; false
@@ -214,9 +213,7 @@ class Filler {
     return ok;
   }
 
-  bool isEnd(int id, int cell) const {
-    return lines_[id].front() == cell || lines_[id].back() == cell;
-  }
+  bool isEnd(int id, int cell) const { return lines_[id].front() == cell || lines_[id].back() == cell; }
 
   // Line `b` appended to line `a`: a runs to its end cell `aEnd`, b starts at its end cell `bEnd`.
   std::deque<int> joined(int a, int aEnd, int b, int bEnd) const {
@@ -331,8 +328,8 @@ bool linesTouchOnlyAlongThemselves(const std::string& solved) {
     const char dot = static_cast<char>('A' + colour);
     const int first = static_cast<int>(solved.find(dot));
     if (first < 0) continue;
-    const int cells = static_cast<int>(std::count_if(solved.begin(), solved.end(),
-                                                     [&](char c) { return toUpper(c) == dot; }));
+    const int cells = static_cast<int>(
+        std::count_if(solved.begin(), solved.end(), [&](char c) { return toUpper(c) == dot; }));
     // Walk from the first dot: every cell must have exactly one way on, and the walk must cover the colour.
     int previous = -1, current = first, walked = 1;
     for (;;) {
@@ -425,13 +422,9 @@ std::vector<PoolPlan> linkLevelsPlan() {
           {sized(9, 7, 12, true), 10, 320}};
 }
 
-PoolPlan linkLevels7x7Plan() {
-  return {sized(7, 5, 9, false), 120, 360};
-}
+PoolPlan linkLevels7x7Plan() { return {sized(7, 5, 9, false), 120, 360}; }
 
-PoolPlan dunmerePlan() {
-  return {sized(9, 7, 12, false), 120, 360};
-}
+PoolPlan dunmerePlan() { return {sized(9, 7, 12, false), 120, 360}; }
 
 // The boards of one plan, with effort rising. With a `floor`, they are no easier than it where the pool
 // allows, and come from the easier half of those, so that difficulty climbs slowly from size to size.

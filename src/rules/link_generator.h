@@ -19,9 +19,9 @@ struct BoardSpec {
   int side = 7;
   int minPairs = 1;
   int maxPairs = 16;
-  int minLine = 3;           // cells of a line, dots included
-  bool rowsNeedEmpty = false;  // every puzzle row holds an empty cell (the row form needs it)
-  bool mayTouch = false;       // lines of the filling may touch themselves (randomFilling only)
+  int minLine = 3;              // cells of a line, dots included
+  bool rowsNeedEmpty = false;   // every puzzle row holds an empty cell (the row form needs it)
+  bool mayTouch = false;        // lines of the filling may touch themselves (randomFilling only)
   int maxAttempts = 4'000'000;  // a pool stays smaller when this many attempts do not fill it
 };
 
@@ -56,9 +56,9 @@ std::vector<RatedBoard> spreadPick(const std::vector<RatedBoard>& pool, int coun
 
 // The texts of the three collections.
 struct LinkCollections {
-  std::string linkLevels;      // "LinkLevels": 50 levels in row form, 5x5 to 9x9
-  std::string linkLevels7x7;   // "LinkLevels7x7": 120 solved 7x7 boards in line form
-  std::string dunmere9x9;      // "DunmereLevels9x9": 120 solved 9x9 boards in line form
+  std::string linkLevels;     // "LinkLevels": 50 levels in row form, 5x5 to 9x9
+  std::string linkLevels7x7;  // "LinkLevels7x7": 120 solved 7x7 boards in line form
+  std::string dunmere9x9;     // "DunmereLevels9x9": 120 solved 9x9 boards in line form
 };
 // `progress(done, total)` counts boards found over all the pools.
 LinkCollections makeLinkCollections(std::uint64_t seed, int threads,

@@ -26,13 +26,9 @@ std::string_view trimEnd(std::string_view s) {
   return last == std::string_view::npos ? std::string_view{} : s.substr(0, last + 1);
 }
 
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string levelName(int level) {
-  return "level " + std::to_string(level);
-}
+std::string levelName(int level) { return "level " + std::to_string(level); }
 
 // The first character of a row outside the letter table, as an error on that row's line.
 std::optional<ReadError> rowCharacterError(std::string_view row, int line) {
@@ -54,13 +50,11 @@ std::optional<ReadError> rowsError(const std::vector<std::string>& rows, int fir
   }
   const int n = boardSide(length);
   if (static_cast<std::size_t>(n) * n != length) {
-    return ReadError{first + 1, levelName(level) + ": board length " + std::to_string(length) +
-                                    " is not a square"};
+    return ReadError{first + 1, levelName(level) + ": board length " + std::to_string(length) + " is not a square"};
   }
   if (static_cast<int>(rows.size()) != n) {
-    return ReadError{first + 1, levelName(level) + ": " + std::to_string(rows.size()) +
-                                    " board rows for a board of " + std::to_string(n) + "x" +
-                                    std::to_string(n)};
+    return ReadError{first + 1, levelName(level) + ": " + std::to_string(rows.size()) + " board rows for a board of " +
+                                    std::to_string(n) + "x" + std::to_string(n)};
   }
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (static_cast<int>(rows[r].size()) != n) {
@@ -73,8 +67,7 @@ std::optional<ReadError> rowsError(const std::vector<std::string>& rows, int fir
 }
 
 // The row-form record body after its header at index h: board rows, then solution rows.
-std::variant<RowFormLevel, ReadError> readRowRecord(const std::vector<std::string_view>& lines, int h,
-                                                    int level) {
+std::variant<RowFormLevel, ReadError> readRowRecord(const std::vector<std::string_view>& lines, int h, int level) {
   const int count = static_cast<int>(lines.size());
   const std::string cut = levelName(level) + ": the record is cut short: ";
   if (h + 2 >= count) return ReadError{h + 1, cut + "no board after its header"};
@@ -92,7 +85,8 @@ std::variant<RowFormLevel, ReadError> readRowRecord(const std::vector<std::strin
   }
   if (auto error = rowsError(result.rows, h + 2, level)) {
     // A board that runs to the end of the text without its N rows was cut off there.
-    if (i >= count) return ReadError{count, cut + "the text ends after " + std::to_string(result.rows.size()) + " board rows"};
+    if (i >= count)
+      return ReadError{count, cut + "the text ends after " + std::to_string(result.rows.size()) + " board rows"};
     return *error;
   }
   for (const std::string& row : result.rows) result.board += row;
@@ -156,9 +150,7 @@ std::string lineFormRecord(int level, std::string_view board) {
   return "Level " + std::to_string(level) + "\n" + std::string(board) + "\n\n";
 }
 
-std::vector<std::string> linkEditorRecord(std::string_view board) {
-  return {"", std::string(board), ""};
-}
+std::vector<std::string> linkEditorRecord(std::string_view board) { return {"", std::string(board), ""}; }
 
 std::vector<std::string> roadEditorRecord(std::string_view kind, std::string_view label, std::string_view board) {
   std::string header = std::string(kind) + " ";
@@ -204,8 +196,9 @@ Header readHeader(std::string_view line) {
   for (char c : digits) {
     value = value * 10 + (c - '0');
     if (value > std::numeric_limits<int>::max()) {
-      return {true, 0, "level number " + echoed(digits) + " is too large (at most " +
-                           std::to_string(std::numeric_limits<int>::max()) + ")"};
+      return {true, 0,
+              "level number " + echoed(digits) + " is too large (at most " +
+                  std::to_string(std::numeric_limits<int>::max()) + ")"};
     }
   }
   return {true, static_cast<int>(value), std::nullopt};
@@ -216,7 +209,8 @@ std::variant<BoardRecord, ReadError> readBoardAt(const std::vector<std::string_v
   BoardRecord record{level, h + 1, h + 2, {}};
   // A line form board is one word of at least 16 characters; a row-form caption is short or has blanks.
   const std::string_view next = h + 1 < static_cast<int>(lines.size()) ? trim(lines[h + 1]) : std::string_view{};
-  const bool lineForm = next.size() >= kMinPuzzleSide * kMinPuzzleSide && next.find_first_of(kSpace) == std::string_view::npos;
+  const bool lineForm = next.size() >= kMinPuzzleSide * kMinPuzzleSide &&
+                        next.find_first_of(kSpace) == std::string_view::npos;
   if (lineForm) {
     record.board = std::string(next);
   } else {
@@ -302,8 +296,7 @@ std::variant<std::vector<PuzzleRecord>, ReadError> readPuzzles(std::string_view 
     Puzzle puzzle{board.level, board.line, puzzleOf(board.board)};
     if (auto problem = puzzleProblem(puzzle.board))
       records.emplace_back(ReadError{board.boardLine, levelName(board.level) + ": " + *problem});
-    else
-      records.emplace_back(std::move(puzzle));
+    else records.emplace_back(std::move(puzzle));
   }
   return records;
 }

@@ -28,10 +28,10 @@ int findHeader(const std::vector<std::string_view>& lines, int level, int from =
 // One level of the row form: header, a free caption, the board rows (each holding a "#"), a line that
 // ends the board, a free caption, the solution rows up to an empty line.
 struct RowFormLevel {
-  std::string board;                       // the rows joined and trimmed
-  std::vector<std::string> rows;           // one per board line, for placement
-  std::vector<std::string> solutionRows;   // may be empty when the text ends after the board
-  int headerLine = 0;                      // counted from 1
+  std::string board;                      // the rows joined and trimmed
+  std::vector<std::string> rows;          // one per board line, for placement
+  std::vector<std::string> solutionRows;  // may be empty when the text ends after the board
+  int headerLine = 0;                     // counted from 1
 };
 std::variant<RowFormLevel, ReadError> readRowForm(std::string_view text, int level);
 
@@ -72,9 +72,9 @@ std::variant<std::vector<BoardOrError>, ReadError> readLinkBoards(std::string_vi
 
 // One puzzle of a solver input file.
 struct Puzzle {
-  int level = 0;        // the number in its header
-  int line = 0;         // the header's line, counted from 1
-  std::string board;    // line cells already emptied
+  int level = 0;      // the number in its header
+  int line = 0;       // the header's line, counted from 1
+  std::string board;  // line cells already emptied
 };
 // One record of a puzzle file: its puzzle, or what is wrong with it (the error names its line and level).
 using PuzzleRecord = std::variant<Puzzle, ReadError>;

@@ -8,9 +8,7 @@
 
 namespace tw::link {
 
-std::string Segment::name() const {
-  return "Line" + std::to_string(from) + "-" + std::to_string(to);
-}
+std::string Segment::name() const { return "Line" + std::to_string(from) + "-" + std::to_string(to); }
 
 bool isRoadCode(char c) {
   static constexpr std::string_view kCodes = "BDHLRUVWXYZbdhlruvwxyz";
@@ -38,13 +36,9 @@ LinkBoard LinkBoard::blank(int dimension, StatusRule rule) {
   return LinkBoard(std::string(static_cast<std::size_t>(n) * n, kEmpty), rule);
 }
 
-bool LinkBoard::validCell(int cell) const {
-  return cell >= 0 && cell < static_cast<int>(s_.GameData.size());
-}
+bool LinkBoard::validCell(int cell) const { return cell >= 0 && cell < static_cast<int>(s_.GameData.size()); }
 
-bool LinkBoard::taken(int cell) const {
-  return validCell(cell) && taken_[cell];
-}
+bool LinkBoard::taken(int cell) const { return validCell(cell) && taken_[cell]; }
 
 std::string LinkBoard::gameDataText() const {
   std::string text;
@@ -63,9 +57,7 @@ std::optional<std::vector<Segment>> LinkBoard::getLines(int position) const {
   return lines;
 }
 
-bool LinkBoard::checkConnected(int v1, int v2) const {
-  return Grid::square(s_.Dimension).areNeighbours(v1, v2);
-}
+bool LinkBoard::checkConnected(int v1, int v2) const { return Grid::square(s_.Dimension).areNeighbours(v1, v2); }
 
 int LinkBoard::checkConnect(int originalPosition, int currentPosition, const std::vector<Segment>& lines) const {
   if (!validCell(originalPosition)) return 0;
@@ -201,7 +193,7 @@ bool LinkBoard::DrawLine() {
 LinkBoard::Flow LinkBoard::enterCell(int k, char ch) {
   const char value = drag_.startValue;
   if (ch != kEmpty && ch != toUpper(value) && !isLower(ch)) return Flow::Stop;  // another colour's dot
-  if (isLower(ch) && ch != toLower(value)) {  // another colour's line: cut it at k
+  if (isLower(ch) && ch != toLower(value)) {                                    // another colour's line: cut it at k
     const auto lines = getLines(k);
     if (!lines) return Flow::Ended;
     DeleteLine(k, *lines);

@@ -84,9 +84,7 @@ LinkOutcome failed(const LinkIo& io, std::string line) {
   return {false, std::move(line)};
 }
 
-std::string dataFile(const LinkIo& io, std::string_view fileName) {
-  return io.dataDir + "/" + std::string(fileName);
-}
+std::string dataFile(const LinkIo& io, std::string_view fileName) { return io.dataDir + "/" + std::string(fileName); }
 
 }  // namespace
 

@@ -39,8 +39,7 @@ constexpr Tactic kTactics[] = {{32, true, false}, {64, true, false}, {128, true,
 class Encoding {
  public:
   Encoding(std::string_view puzzle, const Tactic& tactic, Touching touching, std::string_view unlike)
-      : grid_(Grid::square(boardSide(puzzle.size()))), puzzle_(puzzle), touching_(touching),
-        sat_(tactic.restartUnit) {
+      : grid_(Grid::square(boardSide(puzzle.size()))), puzzle_(puzzle), touching_(touching), sat_(tactic.restartUnit) {
     for (char c : puzzle) {
       if (isUpper(c) && colourOf_[colourIndex(c)] < 0) {
         colourOf_[colourIndex(c)] = static_cast<int>(letters_.size());
@@ -128,7 +127,8 @@ class Encoding {
   // The edge variable between two neighbouring cells.
   int edgeBetween(int a, int b) const {
     for (int d = 0; d < 4; ++d)
-      if (grid_.neighbour(a, kDirections[static_cast<std::size_t>(d)]) == b) return edge_[static_cast<std::size_t>(a * 4 + d)];
+      if (grid_.neighbour(a, kDirections[static_cast<std::size_t>(d)]) == b)
+        return edge_[static_cast<std::size_t>(a * 4 + d)];
     return -1;
   }
 
@@ -251,7 +251,8 @@ class Encoding {
   bool forbidLoops() {
     std::vector<char> reached(static_cast<std::size_t>(grid_.cells), 0);
     for (int cell = 0; cell < grid_.cells; ++cell)
-      if (isUpper(puzzle_[static_cast<std::size_t>(cell)]) && !reached[static_cast<std::size_t>(cell)]) walk(cell, reached);
+      if (isUpper(puzzle_[static_cast<std::size_t>(cell)]) && !reached[static_cast<std::size_t>(cell)])
+        walk(cell, reached);
     bool loops = false;
     for (int cell = 0; cell < grid_.cells; ++cell) {
       if (reached[static_cast<std::size_t>(cell)]) continue;
@@ -280,8 +281,8 @@ class Encoding {
   std::vector<char> letters_;
   int colourOf_[kColourCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   int colours_ = 0;
-  int width_ = 0;    // bits of a colour's number where each cell holds one, else 0
-  int perCell_ = 0;  // variables per cell: a colour's bits, or one per colour
+  int width_ = 0;          // bits of a colour's number where each cell holds one, else 0
+  int perCell_ = 0;        // variables per cell: a colour's bits, or one per colour
   std::vector<int> edge_;  // by cell * 4 + direction: the edge variable, -1 off the board
   SatSolver sat_;
 };

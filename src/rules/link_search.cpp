@@ -26,7 +26,7 @@ namespace {
 // and a step along a column a shift by kRow bits; the wall column keeps rows apart.
 constexpr int kRow = 16;
 static_assert(kMaxPuzzleSide < kRow);
-constexpr Grid kPadded{kRow, kRow, kRow * (kRow + 2)};
+constexpr Grid kPadded{kRow, kRow, kRow*(kRow + 2)};
 constexpr int kCells = kPadded.cells;
 constexpr std::uint8_t kFree = kColourCount;
 constexpr std::uint8_t kWall = kColourCount + 1;
@@ -86,9 +86,9 @@ struct Around {
 };
 
 struct State {
-  std::array<std::uint8_t, kCells> cell;  // a colour, kFree or kWall
+  std::array<std::uint8_t, kCells> cell;                       // a colour, kFree or kWall
   std::array<std::array<std::int16_t, 2>, kColourCount> head;  // the two ends of each colour's line
-  std::array<Bits, kColourCount> line;  // the cells of each colour: its dots and its line so far
+  std::array<Bits, kColourCount> line;                         // the cells of each colour: its dots and its line so far
   Bits free;
   std::uint32_t active = 0;  // colours whose ends have not met
   int freeCount = 0;
@@ -185,7 +185,8 @@ class Reach {
     for (std::uint32_t m = s.active; m; m &= m - 1) {
       const int colour = __builtin_ctz(m);
       for (int w = 0; w < 4; ++w) {
-        for (std::uint64_t b = can_[colour].w[w]; b; b &= b - 1) usable_[w * 64 + __builtin_ctzll(b) + kRow] |= 1u << colour;
+        for (std::uint64_t b = can_[colour].w[w]; b; b &= b - 1)
+          usable_[w * 64 + __builtin_ctzll(b) + kRow] |= 1u << colour;
       }
     }
     for (int round = 0; round < kNarrowRounds; ++round) {
@@ -378,16 +379,19 @@ class Reach {
   std::uint32_t blockMark_[kCells] = {};  // the last mark_ under which each block joined a colour
   std::uint32_t mark_ = 0;
   std::array<Bits, kColourCount> can_;
-  std::uint32_t usable_[kCells];  // the colours of each empty cell while narrowing cell by cell
-  int onPaths_[kCells] = {};                       // pairs of one colour whose tree path holds the cell
-  std::vector<int> seen_;                          // cells with onPaths_ set, to clear them again
-  std::vector<std::pair<int, int>> bottlenecks_;   // (cell, colour): the cell lies on every line of it
+  std::uint32_t usable_[kCells];                  // the colours of each empty cell while narrowing cell by cell
+  int onPaths_[kCells] = {};                      // pairs of one colour whose tree path holds the cell
+  std::vector<int> seen_;                         // cells with onPaths_ set, to clear them again
+  std::vector<std::pair<int, int>> bottlenecks_;  // (cell, colour): the cell lies on every line of it
 };
 
 class Search {
  public:
   Search(std::string_view board, const SolveOptions& options, SearchTactics tactics)
-      : options_(options), strict_(tactics.strict), probe_(tactics.probe), hug_(tactics.hug),
+      : options_(options),
+        strict_(tactics.strict),
+        probe_(tactics.probe),
+        hug_(tactics.hug),
         cellByCell_(tactics.rating) {
     n_ = boardSide(board.size());
     State& s = root_;

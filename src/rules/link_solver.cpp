@@ -120,8 +120,7 @@ SolveResult solveLinks(std::string_view board, const SolveOptions& options) {
   const SolveResult counted = searchLinks(puzzle, quick, {}, first.solution);
   if (!counted.capped || quick.nodeBudget == 0) return addEffort(counted, first);
   first.nodes += counted.nodes;
-  const SatFilling other =
-      findFilling(puzzle, satDecisions(options, first.nodes), Touching::Allowed, first.solution);
+  const SatFilling other = findFilling(puzzle, satDecisions(options, first.nodes), Touching::Allowed, first.solution);
   first.nodes += other.decisions;
   if (other.outcome == SatFilling::Outcome::Found) first.count = 2;
   if (other.outcome != SatFilling::Outcome::Unknown) return first;
@@ -145,7 +144,8 @@ SolveResult rateLinks(std::string_view board, std::uint64_t nodeBudget) {
 std::string solveLine(int level, const SolveResult& result) {
   std::string count = std::to_string(result.count);
   if (result.capped) count = result.count == 0 ? "?" : count + "+";
-  return "Level " + std::to_string(level) + ": " + count + " " + (result.count > 0 ? result.solution : std::string("-"));
+  return "Level " + std::to_string(level) + ": " + count + " " +
+         (result.count > 0 ? result.solution : std::string("-"));
 }
 
 }  // namespace tw::link

@@ -10,11 +10,11 @@ namespace tw::link {
 // A way to fill the board: every cell covered, each colour one path between its two dots. Paths may touch
 // themselves. Two solutions are different when some cell gets another colour.
 struct SolveResult {
-  int count = 0;            // 0, 1 or 2; 2 means two or more (the search stops at the second)
-  std::string solution;     // the first solution as a solved link board string; empty when count is 0
-  std::uint64_t nodes = 0;  // search effort: the states the search tried after their forced moves
+  int count = 0;               // 0, 1 or 2; 2 means two or more (the search stops at the second)
+  std::string solution;        // the first solution as a solved link board string; empty when count is 0
+  std::uint64_t nodes = 0;     // search effort: the states the search tried after their forced moves
   std::uint64_t analyses = 0;  // finer effort: the region analyses run, at least one per state
-  bool capped = false;      // the node budget ran out first; count is then only a lower bound
+  bool capped = false;         // the node budget ran out first; count is then only a lower bound
 };
 
 struct SolveOptions {

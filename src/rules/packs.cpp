@@ -21,16 +21,11 @@ const std::array<PackSpec, kPackCount>& packSpecs() {
 
 PoolSpec poolSpecFor(int side) {
   switch (side) {
-    case 3:
-      return {3, 0, 3, 200, 20'000};
-    case 4:
-      return {4, 0, 6, 3000, 300'000};
-    case 5:
-      return {5, 0, 6, 3000, 400'000};
-    case 6:
-      return {6, 1, 8, 10'000, 2'500'000};
-    default:
-      throw std::invalid_argument("no level pool for side " + std::to_string(side));
+    case 3: return {3, 0, 3, 200, 20'000};
+    case 4: return {4, 0, 6, 3000, 300'000};
+    case 5: return {5, 0, 6, 3000, 400'000};
+    case 6: return {6, 1, 8, 10'000, 2'500'000};
+    default: throw std::invalid_argument("no level pool for side " + std::to_string(side));
   }
 }
 
@@ -39,8 +34,8 @@ std::string packFileName(int number) {
   return info ? std::string(info->resource) + ".txt" : std::string();
 }
 
-std::vector<RatedLevel> assemblePack(const PackSpec& spec,
-                                     const std::map<int, std::vector<RatedLevel>>& pools, int size) {
+std::vector<RatedLevel> assemblePack(const PackSpec& spec, const std::map<int, std::vector<RatedLevel>>& pools,
+                                     int size) {
   std::vector<RatedLevel> pack;
   for (const PackSegment& segment : spec.segments) {
     const std::vector<RatedLevel>& pool = pools.at(segment.side);
@@ -48,8 +43,7 @@ std::vector<RatedLevel> assemblePack(const PackSpec& spec,
     const auto last = static_cast<std::size_t>(segment.to * static_cast<double>(pool.size()));
     const std::size_t span = last > first ? last - first : 0;
     const std::size_t room = static_cast<std::size_t>(size) - pack.size();
-    const std::size_t want =
-        std::min({segment.count > 0 ? static_cast<std::size_t>(segment.count) : room, room, span});
+    const std::size_t want = std::min({segment.count > 0 ? static_cast<std::size_t>(segment.count) : room, room, span});
     // Evenly spaced through the slice, its first and last level included.
     for (std::size_t i = 0; i < want; ++i) {
       const std::size_t offset = want == 1 ? span - 1 : i * (span - 1) / (want - 1);
@@ -60,8 +54,8 @@ std::vector<RatedLevel> assemblePack(const PackSpec& spec,
   return pack;
 }
 
-std::map<int, std::vector<RatedLevel>> makePacks(const std::vector<int>& numbers, std::uint64_t seed,
-                                                 int threads, const std::function<void(int, int)>& progress) {
+std::map<int, std::vector<RatedLevel>> makePacks(const std::vector<int>& numbers, std::uint64_t seed, int threads,
+                                                 const std::function<void(int, int)>& progress) {
   std::set<int> sides;
   for (int number : numbers) {
     for (const PackSegment& segment : packSpecs().at(number - 1).segments) sides.insert(segment.side);

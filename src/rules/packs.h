@@ -42,14 +42,12 @@ PoolSpec poolSpecFor(int side);
 std::string packFileName(int number);
 
 // Takes each segment's levels from its pool and sorts the pack by rising difficulty.
-std::vector<RatedLevel> assemblePack(const PackSpec& spec,
-                                     const std::map<int, std::vector<RatedLevel>>& pools,
+std::vector<RatedLevel> assemblePack(const PackSpec& spec, const std::map<int, std::vector<RatedLevel>>& pools,
                                      int size = kLevelsPerPack);
 
 // Generates the pools that the given packs need and assembles those packs, all from `seed`; a pack comes
 // out the same whether it is made alone or with the others. `progress(done, total)` counts pool levels.
-std::map<int, std::vector<RatedLevel>> makePacks(const std::vector<int>& numbers, std::uint64_t seed,
-                                                 int threads,
+std::map<int, std::vector<RatedLevel>> makePacks(const std::vector<int>& numbers, std::uint64_t seed, int threads,
                                                  const std::function<void(int, int)>& progress = {});
 
 }  // namespace tw::content

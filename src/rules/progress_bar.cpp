@@ -14,9 +14,7 @@ constexpr int kBarWidth = 30;
 ProgressBar::ProgressBar(std::string label, std::FILE* out)
     : label_(std::move(label)), out_(out), enabled_(out != nullptr && isatty(fileno(out)) != 0) {}
 
-ProgressBar::~ProgressBar() {
-  finish();
-}
+ProgressBar::~ProgressBar() { finish(); }
 
 std::string ProgressBar::render(std::string_view label, long done, long total, int barWidth) {
   total = std::max(total, 0L);

@@ -20,7 +20,7 @@ LevelResult convertLevel(std::string_view raw, const LevelRules& rules, Random& 
   }
   LevelResult out;
   const int fixed = puzzle.moveCount() ? puzzle.changeSomeObjectsToFixed(rules.fixBlanks) : 0;
-  out.verdict = !puzzle.moveCount()     ? LevelVerdict::NoSlide
+  out.verdict = !puzzle.moveCount()      ? LevelVerdict::NoSlide
                 : fixed > rules.maxFixed ? LevelVerdict::TooManyFixed
                                          : LevelVerdict::Kept;
   out.record = {0,
@@ -34,8 +34,7 @@ LevelResult convertLevel(std::string_view raw, const LevelRules& rules, Random& 
   return out;
 }
 
-ResourceRun convertResource(std::string_view resource, std::string_view text, const LevelRules& rules,
-                            Random& random) {
+ResourceRun convertResource(std::string_view resource, std::string_view text, const LevelRules& rules, Random& random) {
   ResourceRun run;
   const std::vector<std::string_view> lines = textLines(text);
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -44,7 +43,8 @@ ResourceRun convertResource(std::string_view resource, std::string_view text, co
       continue;
     }
     LevelResult level = convertLevel(lines[i], rules, random);
-    if (level.verdict == LevelVerdict::NoSlide) run.problems.push_back(skippedLine(resource, i, "no slide can be made"));
+    if (level.verdict == LevelVerdict::NoSlide)
+      run.problems.push_back(skippedLine(resource, i, "no slide can be made"));
     if (level.verdict != LevelVerdict::Kept) continue;
     level.record.number = static_cast<int>(run.records.size()) + 1;
     run.records.push_back(std::move(level.record));

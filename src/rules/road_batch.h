@@ -17,11 +17,11 @@ namespace tw::road {
 
 // What differs between the batch converters for one level.
 struct LevelRules {
-  int dimension = 6;     // N: the side, the step width and N x N cells
-  int emptyCells = 0;    // empty cells to pick; 0 takes them from the number of holes
-  int slack = 0;         // a shuffle candidate may lower the difference count by this much
+  int dimension = 6;   // N: the side, the step width and N x N cells
+  int emptyCells = 0;  // empty cells to pick; 0 takes them from the number of holes
+  int slack = 0;       // a shuffle candidate may lower the difference count by this much
   bool fixBlanks = false;
-  int maxFixed = 5;      // a level with more fixed two-port tiles is discarded
+  int maxFixed = 5;            // a level with more fixed two-port tiles is discarded
   bool countsInHeader = true;  // the header gives the road length and the fixed count
 };
 LevelRules convert6x6Rules(int dimension = 6);
@@ -43,8 +43,7 @@ struct ResourceRun {
   std::vector<LevelRecord> records;
   std::vector<std::string> problems;
 };
-ResourceRun convertResource(std::string_view resource, std::string_view text, const LevelRules& rules,
-                            Random& random);
+ResourceRun convertResource(std::string_view resource, std::string_view text, const LevelRules& rules, Random& random);
 
 // "RawLevels_6x6_S3 line 17: why; skipped": the log line of a raw line that is not converted (index from 0).
 std::string skippedLine(std::string_view resource, std::size_t index, std::string_view why);

@@ -34,8 +34,8 @@ int knownWay(const LevelRecord& r, const Grid& g) {
   std::string board = r.layout;
   for (auto it = moves->rbegin(); it != moves->rend(); ++it) {
     const Move back = reversed(*it);
-    if (!g.contains(back.from) || !g.areNeighbours(back.from, back.to) || board[static_cast<std::size_t>(back.to)] != '#' ||
-        !isMovable(board[static_cast<std::size_t>(back.from)]))
+    if (!g.contains(back.from) || !g.areNeighbours(back.from, back.to) ||
+        board[static_cast<std::size_t>(back.to)] != '#' || !isMovable(board[static_cast<std::size_t>(back.from)]))
       return -1;
     std::swap(board[static_cast<std::size_t>(back.from)], board[static_cast<std::size_t>(back.to)]);
   }
@@ -97,8 +97,8 @@ void keepChecked(BatchRecords& out, const std::string& where, LevelRecord r, boo
   r.moves = 0;
   if (const auto moves = parseSolution(r.solution)) r.moves = static_cast<int>(moves->size());
   r.length = roadLength(r.answer);
-  r.fixed = static_cast<int>(std::count_if(r.layout.begin(), r.layout.end(),
-                                           [](char c) { return tileKind(c) == TileKind::FixedMiddle; }));
+  r.fixed = static_cast<int>(
+      std::count_if(r.layout.begin(), r.layout.end(), [](char c) { return tileKind(c) == TileKind::FixedMiddle; }));
   const RecordCheck check = checkRecord(levelHeader(r), r.layout, r.answer, r.solution, reversalsAllowed);
   if (!check.error.empty()) {
     out.problems.push_back(where + check.error);
@@ -113,7 +113,7 @@ BatchRecords readSliderPuzzles(std::string_view source, const std::vector<std::s
     const std::string where = std::string(source) + " line " + std::to_string(at + 1) + ": ";
     if (at + 4 > lines.size() || !lines[at + 3].empty()) {
       out.problems.push_back(where + (at + 4 > lines.size() ? "the last record does not have four lines"
-                                                           : "the fourth line of the record is not empty"));
+                                                            : "the fourth line of the record is not empty"));
       if (at + 4 > lines.size()) break;
       continue;
     }
@@ -168,7 +168,8 @@ BatchRecords readRoadRecords(std::string_view source, std::string_view text) {
   while (first < lines.size() && lines[first].empty()) ++first;
   if (first == lines.size()) return readBatchRecords(source, text);
   const std::string_view head = lines[first];
-  if (head.starts_with("Level ") && head.find("(Move:") != std::string_view::npos) return readBatchRecords(source, text);
+  if (head.starts_with("Level ") && head.find("(Move:") != std::string_view::npos)
+    return readBatchRecords(source, text);
   if (head.starts_with("Level ") || head.starts_with("Solution ")) return readRoadEditorFile(source, lines);
   return readSliderPuzzles(source, lines);
 }
@@ -204,16 +205,19 @@ CollectionSet makeCollections(int dimension, std::vector<LevelRecord> records, i
   }
   // Ordered by moves, then by their lines, so that the order of the input files does not matter; a layout
   // met again later is dropped.
-  std::erase_if(records, [&](const LevelRecord& r) { return static_cast<int>(r.layout.size()) != dimension * dimension; });
+  std::erase_if(records,
+                [&](const LevelRecord& r) { return static_cast<int>(r.layout.size()) != dimension * dimension; });
   std::sort(records.begin(), records.end(), [](const LevelRecord& a, const LevelRecord& b) {
-    return std::tie(a.moves, a.layout, a.answer, a.solution, a.raw) < std::tie(b.moves, b.layout, b.answer, b.solution, b.raw);
+    return std::tie(a.moves, a.layout, a.answer, a.solution, a.raw) <
+           std::tie(b.moves, b.layout, b.answer, b.solution, b.raw);
   });
   std::unordered_set<std::string> layouts;
   std::erase_if(records, [&](const LevelRecord& r) { return !layouts.insert(r.layout).second; });
 
   std::vector<Rated> rated = rateRecords(std::move(records), dimension, threads, progress);
   out.different = static_cast<int>(rated.size());
-  out.ratedExactly = static_cast<int>(std::count_if(rated.begin(), rated.end(), [](const Rated& r) { return r.rating.fewest >= 0; }));
+  out.ratedExactly = static_cast<int>(
+      std::count_if(rated.begin(), rated.end(), [](const Rated& r) { return r.rating.fewest >= 0; }));
   std::erase_if(rated, [&out](const Rated& r) {
     if (r.rating.fewest == 0) ++out.joinedAtStart;
     else if (!giveAwayProblem(r.rating, r.record.moves).empty()) ++out.giveAways;

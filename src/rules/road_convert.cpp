@@ -90,8 +90,7 @@ bool checkNextSlideItem(std::string_view layout, const Grid& g, int position) {
 bool checkNextSlideItem2(std::span<const int> primary, const Grid& g, int position) {
   for (Direction d : kDirections) {
     const int m = position + g.offset(d);
-    if (checkConnected(g, position, m) && std::find(primary.begin(), primary.end(), m) != primary.end())
-      return true;
+    if (checkConnected(g, position, m) && std::find(primary.begin(), primary.end(), m) != primary.end()) return true;
   }
   return false;
 }

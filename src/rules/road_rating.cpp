@@ -121,8 +121,8 @@ struct Board {
   std::vector<int> distance;  // cells x cells, kFar where a tile never gets
   int start = -1;             // the one start cell, -1 when there is not exactly one
   unsigned startPort = 0;
-  std::vector<int> step;      // cell x 4 + port index (up, down, left, right): the neighbour, or -1
-  int firstState = -1;        // the cell after the start tile x 4 + the port the road enters it by
+  std::vector<int> step;  // cell x 4 + port index (up, down, left, right): the neighbour, or -1
+  int firstState = -1;    // the cell after the start tile x 4 + the port the road enters it by
 
   Board(std::string_view layout, const Grid& grid) : g(grid), still(layout.size(), '\0') {
     const int n = g.cells;
@@ -170,7 +170,8 @@ void nearestOfCode(std::string_view layout, const Board& b, unsigned code, Neare
   for (int from = 0; from < n; ++from) {
     if (codeOf(layout[static_cast<std::size_t>(from)]) != code + 2) continue;
     const int* far = &b.distance[static_cast<std::size_t>(from) * static_cast<std::size_t>(n)];
-    for (int to = 0; to < n; ++to) row[static_cast<std::size_t>(to)] = std::min(row[static_cast<std::size_t>(to)], far[to]);
+    for (int to = 0; to < n; ++to)
+      row[static_cast<std::size_t>(to)] = std::min(row[static_cast<std::size_t>(to)], far[to]);
   }
 }
 

@@ -14,8 +14,12 @@ namespace {
 class RoadSearch {
  public:
   RoadSearch(int n, int maxRoads, std::string& out)
-      : around_(Grid::square(n)), cells_(n * n), lastCode_(n * n + 57), writeAbove_((n - 2) * (n - 2) + 65),
-        maxRoads_(maxRoads), out_(out) {}
+      : around_(Grid::square(n)),
+        cells_(n * n),
+        lastCode_(n * n + 57),
+        writeAbove_((n - 2) * (n - 2) + 65),
+        maxRoads_(maxRoads),
+        out_(out) {}
 
   void run(int start) {
     board_.assign(cells_, '#');

@@ -70,9 +70,9 @@ std::string undoProblem(std::string& layout, const std::vector<Move>& moves, int
   for (std::size_t i = moves.size(); i-- > 0;) {
     const auto [from, to] = moves[i];
     const std::string slide = "slide " + std::to_string(i + 1) + " (" + moveRecord(moves[i]) + ")";
-    if (!Grid::square(n).areNeighbours(from, to))
-      return slide + " is not between neighbouring cells";
-    if (!isMovable(layout[to]) || layout[from] != '#') return slide + " cannot be undone: no movable tile to slide back";
+    if (!Grid::square(n).areNeighbours(from, to)) return slide + " is not between neighbouring cells";
+    if (!isMovable(layout[to]) || layout[from] != '#')
+      return slide + " cannot be undone: no movable tile to slide back";
     layout[from] = layout[to];
     layout[to] = '#';
     if (!seen.insert(layout).second) return "undoing " + slide + " repeats a layout";
@@ -236,9 +236,10 @@ ScanResult scanCollection(std::string_view name, std::string_view text) {
     }
   }
   if (firstUnread) {
-    const std::string levels = firstUnread == kScanned ? "level 80" : "levels " + std::to_string(firstUnread) + " to 80";
-    out.problems.push_back(std::string(name) + " has " + std::to_string(lines.size()) + " lines, fewer than 397: " +
-                           levels + " could not be read");
+    const std::string levels = firstUnread == kScanned ? "level 80"
+                                                       : "levels " + std::to_string(firstUnread) + " to 80";
+    out.problems.push_back(std::string(name) + " has " + std::to_string(lines.size()) +
+                           " lines, fewer than 397: " + levels + " could not be read");
     out.log.push_back(out.problems.back());
   }
   out.log.push_back("Done!!");

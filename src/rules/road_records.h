@@ -57,8 +57,8 @@ RecordCheck checkRecord(std::string_view header, std::string_view layout, std::s
 
 // A collection of five-line records, each checked; problems name the line (from 1) that starts the record.
 struct CollectionCheck {
-  std::vector<RecordCheck> records;    // one per record, in order
-  std::vector<std::string> problems;   // "line 6: ..."; empty when every record passes
+  std::vector<RecordCheck> records;   // one per record, in order
+  std::vector<std::string> problems;  // "line 6: ..."; empty when every record passes
 };
 CollectionCheck checkCollection(std::string_view text);
 

@@ -111,9 +111,8 @@ bool Convert6x6Run::advance() {
     for (const std::string& problem : runs[i].problems) log(problem);
     report_.problems.insert(report_.problems.end(), runs[i].problems.begin(), runs[i].problems.end());
     const int s = texts_[first + i].first;
-    if (!runs[i].records.empty() &&
-        !append(levelFileName(options_.dimension, s), recordsText(runs[i].records),
-                static_cast<int>(runs[i].records.size())))
+    if (!runs[i].records.empty() && !append(levelFileName(options_.dimension, s), recordsText(runs[i].records),
+                                            static_cast<int>(runs[i].records.size())))
       return true;
     std::string().swap(texts_[first + i].second);
     ++done_;

@@ -48,8 +48,8 @@ std::uint64_t LayoutSet::hashOf(std::string_view layout) const {
 }
 
 std::uint64_t LayoutSet::rehash(std::uint64_t hash, int cell, char before, char after) const {
-  return hash + kCellWeights[cell] *
-                    (static_cast<std::uint64_t>(static_cast<unsigned char>(after)) - static_cast<unsigned char>(before));
+  return hash + kCellWeights[cell] * (static_cast<std::uint64_t>(static_cast<unsigned char>(after)) -
+                                      static_cast<unsigned char>(before));
 }
 
 std::size_t LayoutSet::find(std::string_view layout, std::uint64_t hash) const {
@@ -57,8 +57,8 @@ std::size_t LayoutSet::find(std::string_view layout, std::uint64_t hash) const {
   for (std::size_t i = spread(hash) & mask;; i = (i + 1) & mask) {
     const Slot& slot = slots_[i];
     if (slot.index == 0) return i;
-    if (slot.hash == hash && std::memcmp(&arena_[(slot.index - 1) * static_cast<std::size_t>(cells_)],
-                                         layout.data(), cells_) == 0)
+    if (slot.hash == hash &&
+        std::memcmp(&arena_[(slot.index - 1) * static_cast<std::size_t>(cells_)], layout.data(), cells_) == 0)
       return i;
   }
 }
@@ -88,7 +88,12 @@ void LayoutSet::grow() {
 }
 
 SlidePuzzle::SlidePuzzle(const Grid& g, std::string answer, std::string original)
-    : g_(g), neighbours_(g), level_(original), answer_(std::move(answer)), original_(std::move(original)), seen_(g.cells) {
+    : g_(g),
+      neighbours_(g),
+      level_(original),
+      answer_(std::move(answer)),
+      original_(std::move(original)),
+      seen_(g.cells) {
   assert(g.cells > 0 && g.cells <= 64 && static_cast<int>(original_.size()) == g.cells &&
          static_cast<int>(answer_.size()) == g.cells);
   for (int k = 0; k < g.cells; ++k)
@@ -209,9 +214,7 @@ void SlidePuzzle::applySlide(int tile, int empty) {
   if (difference > differenceWithOriginal_) differenceWithOriginal_ = difference;
 }
 
-bool SlidePuzzle::noMoveRecord(int cell) const {
-  return cell < 0 || cell >= 64 || !(touched_ & bit(cell));
-}
+bool SlidePuzzle::noMoveRecord(int cell) const { return cell < 0 || cell >= 64 || !(touched_ & bit(cell)); }
 
 int SlidePuzzle::changeSomeObjectsToFixed(bool fixBlanks) {
   int fixed = 0;

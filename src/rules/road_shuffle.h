@@ -102,11 +102,11 @@ class SlidePuzzle {
   std::string level_, answer_, original_, solution_;
   std::vector<Move> moves_;
   LayoutSet seen_;
-  std::uint64_t hash_ = 0;                  // of level_ in seen_
-  std::array<std::uint64_t, 64> slid_{};    // bit `to` of word `from`: a slide from -> to was made
-  std::uint64_t touched_ = 0;               // cells that a slide started or ended at
-  std::uint64_t empty_ = 0;                 // "#" cells of level_
-  int difference_ = 0;                      // cells of level_ that differ from original_
+  std::uint64_t hash_ = 0;                // of level_ in seen_
+  std::array<std::uint64_t, 64> slid_{};  // bit `to` of word `from`: a slide from -> to was made
+  std::uint64_t touched_ = 0;             // cells that a slide started or ended at
+  std::uint64_t empty_ = 0;               // "#" cells of level_
+  int difference_ = 0;                    // cells of level_ that differ from original_
   int differenceWithOriginal_ = 0;
   int previousBlankPosition_ = -1;
   int moveCount_ = 0;

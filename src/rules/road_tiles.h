@@ -67,4 +67,3 @@ inline bool checkConnected(const Grid& g, int v1, int v2) {
 }
 
 }  // namespace tw::road
-

@@ -28,7 +28,9 @@ class SatSolver {
   // Adds a clause (any order, repeats allowed) before solving; false once the clauses contradict each
   // other outright.
   bool addClause(std::span<const Lit> clause);
-  bool addClause(std::initializer_list<Lit> clause) { return addClause(std::span<const Lit>(clause.begin(), clause.size())); }
+  bool addClause(std::initializer_list<Lit> clause) {
+    return addClause(std::span<const Lit>(clause.begin(), clause.size()));
+  }
   // Searches for an assignment that satisfies every clause; Unknown when `maxDecisions` ran out first, or
   // the decisions taken in all went past `bound` (when given: another search's, which can stop this one).
   // May be called again after more clauses are added: what it learnt stays.
@@ -92,8 +94,8 @@ class SatSolver {
   std::uint32_t stamp_ = 0;
   std::uint64_t learntSince_ = 0, reduceAt_ = kReduceStep;
   std::vector<Lit> scratch_;
-  std::vector<Lit> stack_;   // literals still to look at while minimising a learnt clause
-  std::vector<int> cleared_; // variables marked while minimising, to unmark afterwards
+  std::vector<Lit> stack_;    // literals still to look at while minimising a learnt clause
+  std::vector<int> cleared_;  // variables marked while minimising, to unmark afterwards
   // By literal: the clauses watching it, visited when it turns false, each with one of its other literals:
   // while that one is true the clause holds and need not be read.
   struct Watch {

@@ -28,7 +28,7 @@ using nlohmann::ordered_json;
 constexpr const char* kClassName = "CorvaleData";
 constexpr const char* kHints = "hints";
 constexpr const char* kPickups = "pickups";
-constexpr const char* kLanguage = "Language";  // optional: absent in older saves
+constexpr const char* kLanguage = "Language";        // optional: absent in older saves
 constexpr const char* kDailyDone = "DailyDone";      // optional, as Language
 constexpr const char* kEndlessDone = "EndlessDone";  // optional, as Language
 
@@ -102,8 +102,7 @@ std::optional<int32_t> asInt32(const ordered_json& v) {
 std::string readProgress(const ordered_json& v, const char* name, std::vector<int32_t>& out, int& clamped) {
   if (!v.is_array()) return std::string(name) + " is not an array";
   if (v.size() != static_cast<std::size_t>(kLevelsPerPack))
-    return std::string(name) + " has " + std::to_string(v.size()) + " elements, not " +
-           std::to_string(kLevelsPerPack);
+    return std::string(name) + " has " + std::to_string(v.size()) + " elements, not " + std::to_string(kLevelsPerPack);
   out.clear();
   out.reserve(v.size());
   for (std::size_t k = 0; k < v.size(); ++k) {
@@ -390,8 +389,7 @@ SaveDecodeResult decodeSave(const std::vector<uint8_t>& bytes) {
     // Only a version the game has counts; anything else reads as no choice, so the system's language applies.
     if (language.is_string() && versionOfLocale(language.get<std::string>()))
       data.Language = language.get<std::string>();
-    else
-      notes.emplace_back("Language that names no version ignored");
+    else notes.emplace_back("Language that names no version ignored");
   }
   if (members.contains(kDailyDone)) readDailyDone(members[kDailyDone], data.DailyDone, notes);
   if (members.contains(kEndlessDone)) readEndlessDone(members[kEndlessDone], data.EndlessDone, notes);
@@ -426,8 +424,9 @@ SaveWriteResult writeSaveFile(const std::string& linkOrPath, const CorvaleData& 
   std::filesystem::path dir = std::filesystem::path(path).parent_path();
   std::error_code ec;
   if (!dir.empty()) std::filesystem::create_directories(dir, ec);  // a failure shows up in the write below
-  tw::FileResult r =
-      tw::writeFileAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), durability);
+  tw::FileResult r = tw::writeFileAtomic(path,
+                                         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                         durability);
   return {r.ok, r.error};
 }
 

@@ -78,9 +78,9 @@ SaveWriteResult writeSaveFile(const std::string& path, const CorvaleData& data,
 enum class SaveLoadStatus { NoFile, Loaded, Bad };
 struct SaveLoadResult {
   SaveLoadStatus status = SaveLoadStatus::NoFile;
-  CorvaleData record;   // the file's record when Loaded, defaults otherwise
-  std::string movedTo;  // Bad: where the file now is; empty if it could not be moved (reason says why)
-  std::string reason;   // Bad: one line on what is wrong with the file
+  CorvaleData record;              // the file's record when Loaded, defaults otherwise
+  std::string movedTo;             // Bad: where the file now is; empty if it could not be moved (reason says why)
+  std::string reason;              // Bad: one line on what is wrong with the file
   std::vector<std::string> notes;  // Loaded: what the reading put right (see SaveDecodeResult)
 };
 // Reads the save file, never opening anything but a regular file. A file that cannot be read or holds no valid

@@ -123,8 +123,8 @@ std::vector<int> cellsCrossed(const Grid& grid, Vec2 from, Vec2 to,
     const double tu = nextT(a.u, du, c, su), tv = nextT(a.v, dv, r, sv);
     if (std::fabs(tu - tv) <= kTie) {
       const bool hOnGrid = c + su >= 0 && c + su < n, vOnGrid = r + sv >= 0 && r + sv < n;
-      const bool viaHorizontal =
-          hOnGrid && (!vOnGrid || !preferCorner || preferCorner(grid.at(r, c + su), grid.at(r + sv, c)));
+      const bool viaHorizontal = hOnGrid &&
+                                 (!vOnGrid || !preferCorner || preferCorner(grid.at(r, c + su), grid.at(r + sv, c)));
       if (viaHorizontal) emit(r, c + su);
       else if (vOnGrid) emit(r + sv, c);
       c += su;

@@ -13,22 +13,45 @@ namespace {
 constexpr std::array<std::array<std::string_view, kLanguageCount>, kWordingRows> kTable{{
     /*  0 */ {"Hints", "提示", "提示", "Indices", "Hinweise", "ヒント", "힌트", "Dicas", "Подсказки", "Pistas"},
     /*  1 */ {"Level", "关卡", "關卡", "Niveau", "Level", "レベル", "레벨", "Nível", "Уровень", "Nivel"},
-    /*  2 */ {"Continue", "继续", "繼續", "Continuer", "Fortsetzen", "続ける", "계속", "Continuar", "Продолжить", "Continuar"},
-    /*  3 */ {"Restart", "重新开始", "重新開始", "Recommencer", "Neu starten", "やり直す", "다시 시작", "Reiniciar", "Заново", "Reiniciar"},
+    /*  2 */
+    {"Continue", "继续", "繼續", "Continuer", "Fortsetzen", "続ける", "계속", "Continuar", "Продолжить", "Continuar"},
+    /*  3 */
+    {"Restart", "重新开始", "重新開始", "Recommencer", "Neu starten", "やり直す", "다시 시작", "Reiniciar", "Заново",
+     "Reiniciar"},
     /*  4 */ {"Back", "返回", "返回", "Retour", "Zurück", "戻る", "뒤로", "Voltar", "Назад", "Atrás"},
-    /*  5 */ {"Select Pack", "选择等级", "選擇等級", "Choisir un Pack", "Wählen Pack", "パックを選ぶ", "택하다 팩을", "Selecionar Pacote", "Выберите пакет", "Selecto Paquete"},
-    /*  6 */ {"Select Level", "选择关卡", "選擇關卡", "Choisir le niveau", "Wählen Stufe", "レベルを選ぶ", "택하다 무대", "Selecionar Nível", "Выберите уровень", "Selecto Nivel"},
+    /*  5 */
+    {"Select Pack", "选择等级", "選擇等級", "Choisir un Pack", "Wählen Pack", "パックを選ぶ", "택하다 팩을",
+     "Selecionar Pacote", "Выберите пакет", "Selecto Paquete"},
+    /*  6 */
+    {"Select Level", "选择关卡", "選擇關卡", "Choisir le niveau", "Wählen Stufe", "レベルを選ぶ", "택하다 무대",
+     "Selecionar Nível", "Выберите уровень", "Selecto Nivel"},
     /*  7 */ {"Sound", "音效", "音效", "Son", "Ton", "サウンド", "소리", "Som", "Звук", "Sonido"},
-    /*  8 */ {"Loading", "加载中", "載入中", "Chargement", "Wird geladen", "読み込み中", "불러오는 중", "Carregando", "Загрузка", "Cargando"},
-    /*  9 */ {"Locked", "未解锁", "未解鎖", "Verrouillé", "Gesperrt", "ロック中", "잠김", "Bloqueado", "Заблокировано", "Bloqueado"},
-    /* 10 */ {"Watch a video to earn 1 hint?", "观看视频来赚取一个提示?", "觀看視频來賺取一個提示?", "Regarder une vidéo pour gagner 1 allusion?", "Sieh dir ein Video an, um 1 Hinweis zu verdienen?", "ヒントを得るためにビデオを見る？", "힌트를 얻기 위해 비디오를 시청하나요?", "Assista a um vídeo para ganhar 1 dica?", "Посмотрите видео, чтобы заработать 1 Подсказка?", "Ver un video para ganar 1 insinuación?"},
-    /* 11 */ {"Completed", "已完成", "已完成", "Terminé", "Abgeschlossen", "クリア", "완료", "Concluído", "Пройдено", "Completado"},
+    /*  8 */
+    {"Loading", "加载中", "載入中", "Chargement", "Wird geladen", "読み込み中", "불러오는 중", "Carregando", "Загрузка",
+     "Cargando"},
+    /*  9 */
+    {"Locked", "未解锁", "未解鎖", "Verrouillé", "Gesperrt", "ロック中", "잠김", "Bloqueado", "Заблокировано",
+     "Bloqueado"},
+    /* 10 */
+    {"Watch a video to earn 1 hint?", "观看视频来赚取一个提示?", "觀看視频來賺取一個提示?",
+     "Regarder une vidéo pour gagner 1 allusion?", "Sieh dir ein Video an, um 1 Hinweis zu verdienen?",
+     "ヒントを得るためにビデオを見る？", "힌트를 얻기 위해 비디오를 시청하나요?",
+     "Assista a um vídeo para ganhar 1 dica?", "Посмотрите видео, чтобы заработать 1 Подсказка?",
+     "Ver un video para ganar 1 insinuación?"},
+    /* 11 */
+    {"Completed", "已完成", "已完成", "Terminé", "Abgeschlossen", "クリア", "완료", "Concluído", "Пройдено",
+     "Completado"},
     /* 12 */ {"English", "中文", "中文", "français", "Deutsche", "日本語", "한국어", "Português", "русский", "Español"},
     /* 13 */ {"Next", "下一关", "下一關", "Suivant", "Nächste", "次へ", "다음", "Próximo", "Далее", "Siguiente"},
-    /* 14 */ {"English-Auto-Solving", "ChineseCN-Auto-Solving", "Chinese-Auto-Solving", "French-Auto-Solving", "German-Auto-Solving", "Japanese-Auto-Solving", "Korean-Auto-Solving", "Portuguese-Auto-Solving", "Russian-Auto-Solving", "Spanish-Auto-Solving"},
+    /* 14 */
+    {"English-Auto-Solving", "ChineseCN-Auto-Solving", "Chinese-Auto-Solving", "French-Auto-Solving",
+     "German-Auto-Solving", "Japanese-Auto-Solving", "Korean-Auto-Solving", "Portuguese-Auto-Solving",
+     "Russian-Auto-Solving", "Spanish-Auto-Solving"},
     /* 15 */ {"Needs", "需要", "需要", "Besoin", "Brauche", "要る", "요하다", "Necessitar", "нуждаться", "Necesitar"},
     /* 16 */ {"Spend", "使用", "使用", "Dépenser", "Aufwenden", "使う", "쓰다", "Gastar", "расходовать", "Gastar"},
-    /* 17 */ {"Watch video", "观看视频", "觀看影片", "Regarder la vidéo", "Video ansehen", "動画を見る", "동영상 보기", "Assistir ao vídeo", "Смотреть видео", "Ver video"},
+    /* 17 */
+    {"Watch video", "观看视频", "觀看影片", "Regarder la vidéo", "Video ansehen", "動画を見る", "동영상 보기",
+     "Assistir ao vídeo", "Смотреть видео", "Ver video"},
     /* 18 */ {"Close", "关闭", "關閉", "Fermer", "Schließen", "閉じる", "닫기", "Fechar", "Закрыть", "Cerrar"},
     /* 19 */ {"Start", "开始游戏", "開始遊戲", "Début", "Anfang", "開始", "스타트", "Começar", "Начало", "comienzo"},
     /* 20 */ {"Practice", "练習", "練習", "Pratique", "Praxis", "練習", "연습", "Prática", "Практика", "Práctica"},
@@ -37,15 +60,29 @@ constexpr std::array<std::array<std::string_view, kLanguageCount>, kWordingRows>
     /* 23 */ {"Medium", "中等", "中等", "Moyen", "Medium", "中等", "중간", "Médio", "средний", "Medio"},
     /* 24 */ {"Hard", "困难", "困難", "Difficile", "Hart", "困難", "어려운", "Difícil", "трудный", "Difícil"},
     /* 25 */ {"Extreme", "极限", "極限", "Extrême", "Extrem", "限界", "제한", "Extremo", "предел", "Extremo"},
-    /* 26 */ {"You have to connect all road puzzles", "你必须连接所有的道路拼图", "你必須連接所有的道路拼圖", "Vous devez connecter tous les puzzles de la route", "Du musst alle Straßenpuzzles anschließen", "すべての道路パズルを接続する必要があります", "모든 도로 퍼즐을 연결해야합니다", "Você tem que conectar todos os puzzles de estrada", "Вы должны соединить все дороги головоломки", "Tienes que conectar todos los rompecabezas de la carretera"},
-    /* 27 */ {"Show Path ?", "显示路径 ?", "顯示路徑 ?", "Afficher le chemin ?", "Pfad anzeigen ?", "パスを表示 ?", "경로 표시 ?", "Mostrar caminho ?", "Показать путь ?", "Mostrar ruta ?"},
-    /* 28 */ {"LevelComplete", "LevelComplete_ChineseCN", "LevelComplete_ChineseTW", "LevelComplete_French", "LevelComplete_German", "LevelComplete_Japanese", "LevelComplete_Korean", "LevelComplete_Portuguese", "LevelComplete_Russian", "LevelComplete_Spanish"},
-    /* 29 */ {"Trottaway", "Trottaway", "Trottaway", "Trottaway", "Trottaway", "Trottaway", "Trottaway", "Trottaway", "Trottaway", "Trottaway"},
-    /* 30 */ {"Daily", "每日", "每日", "Du jour", "Täglich", "今日の一問", "오늘의 퍼즐", "Diário", "Уровень дня", "Diario"},
+    /* 26 */
+    {"You have to connect all road puzzles", "你必须连接所有的道路拼图", "你必須連接所有的道路拼圖",
+     "Vous devez connecter tous les puzzles de la route", "Du musst alle Straßenpuzzles anschließen",
+     "すべての道路パズルを接続する必要があります", "모든 도로 퍼즐을 연결해야합니다",
+     "Você tem que conectar todos os puzzles de estrada", "Вы должны соединить все дороги головоломки",
+     "Tienes que conectar todos los rompecabezas de la carretera"},
+    /* 27 */
+    {"Show Path ?", "显示路径 ?", "顯示路徑 ?", "Afficher le chemin ?", "Pfad anzeigen ?", "パスを表示 ?",
+     "경로 표시 ?", "Mostrar caminho ?", "Показать путь ?", "Mostrar ruta ?"},
+    /* 28 */
+    {"LevelComplete", "LevelComplete_ChineseCN", "LevelComplete_ChineseTW", "LevelComplete_French",
+     "LevelComplete_German", "LevelComplete_Japanese", "LevelComplete_Korean", "LevelComplete_Portuguese",
+     "LevelComplete_Russian", "LevelComplete_Spanish"},
+    /* 29 */
+    {"Trottaway", "Trottaway", "Trottaway", "Trottaway", "Trottaway", "Trottaway", "Trottaway", "Trottaway",
+     "Trottaway", "Trottaway"},
+    /* 30 */
+    {"Daily", "每日", "每日", "Du jour", "Täglich", "今日の一問", "오늘의 퍼즐", "Diário", "Уровень дня", "Diario"},
     /* 31 */ {"Streak", "连续", "連續", "Série", "Serie", "連続", "연속", "Sequência", "Серия", "Racha"},
     /* 32 */ {"Best", "最佳", "最佳", "Record", "Rekord", "最高", "최고", "Recorde", "Рекорд", "Récord"},
     /* 33 */ {"More", "更多", "更多", "Plus", "Mehr", "もっと", "더 보기", "Mais", "Ещё", "Más"},
-    /* 34 */ {"Endless", "无尽", "無盡", "Sans fin", "Endlos", "エンドレス", "무한", "Sem fim", "Бесконечно", "Sin fin"},
+    /* 34 */
+    {"Endless", "无尽", "無盡", "Sans fin", "Endlos", "エンドレス", "무한", "Sem fim", "Бесконечно", "Sin fin"},
 }};
 
 // Our own message for a level the play screen cannot build; columns as in the table.
@@ -57,8 +94,9 @@ constexpr std::array<std::string_view, kLanguageCount> kLevelMissing{
 // Our own message for a tap that asks for a video (to earn a hint) while none is ready.
 constexpr std::array<std::string_view, kLanguageCount> kNoVideo{
     {"No video is ready yet. Try again in a moment.", "视频还没准备好，请稍后再试。", "影片還沒準備好，請稍後再試。",
-     "Aucune vidéo n'est encore prête. Réessayez dans un instant.", "Noch kein Video bereit. Versuch es gleich noch einmal.",
-     "動画はまだ準備中です。少し待ってもう一度どうぞ。", "아직 준비된 동영상이 없습니다. 잠시 후 다시 시도하세요.",
+     "Aucune vidéo n'est encore prête. Réessayez dans un instant.",
+     "Noch kein Video bereit. Versuch es gleich noch einmal.", "動画はまだ準備中です。少し待ってもう一度どうぞ。",
+     "아직 준비된 동영상이 없습니다. 잠시 후 다시 시도하세요.",
      "Nenhum vídeo pronto ainda. Tente de novo daqui a pouco.", "Видео пока не готово. Попробуйте чуть позже.",
      "Todavía no hay ningún video listo. Inténtalo de nuevo en un momento."}};
 
@@ -97,8 +135,9 @@ constexpr std::array<std::string_view, kLanguageCount> kProgressNotKept{
      "Este navegador no está guardando tu progreso: se perderá al cerrar la página."}};
 
 // Our own texts beside the table, each in every version.
-constexpr std::array<const std::array<std::string_view, kLanguageCount>*, 5> kOwnTexts{
-    &kLevelMissing, &kNoVideo, &kAllPacks, &kLastLevel, &kSaveFailed};
+constexpr std::array<const std::array<std::string_view, kLanguageCount>*, 5> kOwnTexts{&kLevelMissing, &kNoVideo,
+                                                                                       &kAllPacks, &kLastLevel,
+                                                                                       &kSaveFailed};
 
 // Each version's name in its own script, for the choice of language; every face draws all of them.
 constexpr std::array<std::string_view, kLanguageCount> kLanguageNames{

@@ -7,7 +7,18 @@
 #include <string_view>
 
 // Also the column order of the table.
-enum class Language { English, ChineseSimplified, ChineseTraditional, French, German, Japanese, Korean, Portuguese, Russian, Spanish };
+enum class Language {
+  English,
+  ChineseSimplified,
+  ChineseTraditional,
+  French,
+  German,
+  Japanese,
+  Korean,
+  Portuguese,
+  Russian,
+  Spanish
+};
 
 inline constexpr int kLanguageCount = 10;
 inline constexpr int kWordingRows = 35;

@@ -119,11 +119,13 @@ void hintPrice(Engine& e, GameObject& button, const std::string& prefix) {
 std::string closeAnd(Engine& e, GameControl& gc, const std::string& button, GameObject* root,
                      std::function<void()> then) {
   Ref<GameObject> popup(root);
-  bindClickOperation(e, button, [&gc] { gc.PlayClickSound(); }, [&gc, popup, then] {
-    if (GameObject* p = popup) p->component<SettingsPopup>().Close();
-    gc.resumeAfterPopup();
-    if (then) then();
-  });
+  bindClickOperation(
+      e, button, [&gc] { gc.PlayClickSound(); },
+      [&gc, popup, then] {
+        if (GameObject* p = popup) p->component<SettingsPopup>().Close();
+        gc.resumeAfterPopup();
+        if (then) then();
+      });
   return button;
 }
 
@@ -185,7 +187,8 @@ void buildHud(Engine& e, GameControl& gc) {
                             "ShowHintCheck");
   gc.HintButton = &bulb.gameObject();
   gc.Hintstext = &ui::text(e, "Hintstext", &topBar, {{1, 0}, {-150, 205}, {160, 60}, {0.5f, 0}}, "", 46, kInk);
-  auto& plus = ui::opButton(e, "PlusHint", &topBar, {{1, 0}, {-55, 75}, {70, 70}, {0.5f, 0}}, "IconPlus", "ClickAddHint");
+  auto& plus = ui::opButton(e, "PlusHint", &topBar, {{1, 0}, {-55, 75}, {70, 70}, {0.5f, 0}}, "IconPlus",
+                            "ClickAddHint");
   gc.PlusHint = &plus.gameObject();
 
   // The lowest 160 canvas units stay free for the advert banner, which keeps its state on this screen.
@@ -236,8 +239,7 @@ void buildCompletionPopups(Engine& e, GameControl& gc, GameObject& pc) {
   auto& cont = ui::opButton(e, "ContinueButton", done.card, {{0.5f, 1}, {0, -230}, {520, 150}, {0.5f, 1}},
                             "ButtonGreen", "NextLevelCompleted");
   ui::image(e, "ContinueIcon", &cont.gameObject(), {{0.5f, 0.5f}, {0, 0}, {100, 100}}, "IconNext");
-  ui::opButton(e, "ReplayButton", done.card, {{0.5f, 1}, {-140, -50}, {150, 150}, {0.5f, 1}}, "IconRestart",
-               "Restart");
+  ui::opButton(e, "ReplayButton", done.card, {{0.5f, 1}, {-140, -50}, {150, 150}, {0.5f, 1}}, "IconRestart", "Restart");
   ui::opButton(e, "MenuButton", done.card, {{0.5f, 1}, {140, -50}, {150, 150}, {0.5f, 1}}, "IconBack", "Back");
 
   auto leftover = makePopup(e, &pc, "LevelCompleted", {10, 10});
@@ -261,10 +263,11 @@ void buildHintPopups(Engine& e, GameControl& gc, GameObject& pc) {
 
   auto watch = makePopup(e, &pc, "Msg_WatchVideo", {860, 640});
   gc.Msg_WatchVideo = watch.root;
-  gc.WatchVideoText =
-      &ui::text(e, "WatchVideoText", watch.card, {{0.5f, 0}, {0, 90}, {760, 200}, {0.5f, 0}}, "", 56, kInk);
+  gc.WatchVideoText = &ui::text(e, "WatchVideoText", watch.card, {{0.5f, 0}, {0, 90}, {760, 200}, {0.5f, 0}}, "", 56,
+                                kInk);
   auto& watchYes = ui::opButton(e, "WatchVideoButton", watch.card, {{0.5f, 1}, {0, -70}, {520, 150}, {0.5f, 1}},
-                                "ButtonOrange", closeAnd(e, gc, "WatchVideoButton", watch.root, [&gc] { gc.ShowVantorRewardedAd(); }));
+                                "ButtonOrange",
+                                closeAnd(e, gc, "WatchVideoButton", watch.root, [&gc] { gc.ShowVantorRewardedAd(); }));
   ui::image(e, "WatchVideoIcon", &watchYes.gameObject(), {{0.5f, 0.5f}, {0, 0}, {110, 110}}, "IconVideo");
   ui::opButton(e, "WatchVideoClose", watch.card, {{1, 0}, {-20, 20}, {100, 100}, {1, 0}}, "IconClose",
                closeAnd(e, gc, "WatchVideoClose", watch.root, {}));
@@ -284,10 +287,9 @@ void buildMessages(Engine& e, GameControl& gc, GameObject& pc) {
 
   auto noVideo = makeToast(e, &pc, "Msg_NoVideo", {760, 440});
   gc.Msg_NoVideo = noVideo.root;
-  ui::image(e, "NoVideoIcon", noVideo.card, {{0.5f, 0}, {0, 50}, {140, 140}, {0.5f, 0}}, "IconVideo",
-            {1, 1, 1, 0.45f});
-  gc.NoVideoText =
-      &ui::text(e, "NoVideoText", noVideo.card, {{0.5f, 0}, {0, 210}, {680, 170}, {0.5f, 0}}, "", 46, kInk);
+  ui::image(e, "NoVideoIcon", noVideo.card, {{0.5f, 0}, {0, 50}, {140, 140}, {0.5f, 0}}, "IconVideo", {1, 1, 1, 0.45f});
+  gc.NoVideoText = &ui::text(e, "NoVideoText", noVideo.card, {{0.5f, 0}, {0, 210}, {680, 170}, {0.5f, 0}}, "", 46,
+                             kInk);
 }
 
 // The ending after the last level of the last pack.
@@ -295,32 +297,30 @@ void buildEnding(Engine& e, GameControl& gc, GameObject& pc) {
   auto ending = makePopup(e, &pc, "Msg_AllCompleted", {920, 1000});
   gc.Msg_AllCompleted = ending.root;
   ui::image(e, "AllCompletedKids", ending.card, {{0.5f, 0}, {0, 60}, {420, 300}, {0.5f, 0}}, "TitleLogo");
-  gc.AllCompletedText = &ui::text(e, "AllCompletedText", ending.card, {{0.5f, 0}, {0, 390}, {800, 200}, {0.5f, 0}},
-                                  "", 64, kInk);
-  ui::image(e, "AllCompletedIcon", ending.card, {{0.5f, 0}, {-150, 620}, {96, 96}, {0.5f, 0}},
-            "ExtremeDoneBackground");
+  gc.AllCompletedText = &ui::text(e, "AllCompletedText", ending.card, {{0.5f, 0}, {0, 390}, {800, 200}, {0.5f, 0}}, "",
+                                  64, kInk);
+  ui::image(e, "AllCompletedIcon", ending.card, {{0.5f, 0}, {-150, 620}, {96, 96}, {0.5f, 0}}, "ExtremeDoneBackground");
   gc.AllCompletedCount = &ui::text(e, "AllCompletedCount", ending.card, {{0.5f, 0}, {60, 620}, {300, 90}, {0.5f, 0}},
                                    "", 60, kInk);
   ui::opButton(e, "EndingReplayButton", ending.card, {{0.5f, 1}, {-140, -60}, {150, 150}, {0.5f, 1}}, "IconRestart",
                "Restart");
-  ui::opButton(e, "EndingMenuButton", ending.card, {{0.5f, 1}, {140, -60}, {150, 150}, {0.5f, 1}}, "IconBack",
-               "Back");
+  ui::opButton(e, "EndingMenuButton", ending.card, {{0.5f, 1}, {140, -60}, {150, 150}, {0.5f, 1}}, "IconBack", "Back");
 }
 
 // The offer to solve the level for a hint.
 void buildAutoSolvingPopup(Engine& e, GameControl& gc, GameObject& pc) {
   auto autoSolve = makePopup(e, &pc, "Msg_AutoSolving", {900, 980});
   gc.Msg_AutoSolving = autoSolve.root;
-  auto& autoImg =
-      ui::image(e, "AutoSolvingImage", autoSolve.card, {{0.5f, 0}, {0, 60}, {780, 490}, {0.5f, 0}}, "");
+  auto& autoImg = ui::image(e, "AutoSolvingImage", autoSolve.card, {{0.5f, 0}, {0, 60}, {780, 490}, {0.5f, 0}}, "");
   gc.AutoSolvingImage = &autoImg.gameObject();
-  gc.UseAllPuzzleText =
-      &ui::text(e, "UseAllPuzzleText", autoSolve.card, {{0.5f, 0}, {0, 570}, {800, 90}, {0.5f, 0}}, "", 40, kInk);
+  gc.UseAllPuzzleText = &ui::text(e, "UseAllPuzzleText", autoSolve.card, {{0.5f, 0}, {0, 570}, {800, 90}, {0.5f, 0}},
+                                  "", 40, kInk);
   gc.NeedText = &ui::text(e, "NeedText", autoSolve.card, {{0.5f, 0}, {-90, 670}, {300, 90}, {0.5f, 0}}, "", 52, kInk);
   ui::text(e, "NeedCost", autoSolve.card, {{0.5f, 0}, {100, 670}, {70, 90}, {0.5f, 0}}, "1", 60, kInk);
   ui::image(e, "NeedIcon", autoSolve.card, {{0.5f, 0}, {175, 665}, {90, 90}, {0.5f, 0}}, "IconHint");
   auto& solveYes = ui::opButton(e, "AutoSolvingButtonYes", autoSolve.card, {{0.5f, 1}, {0, -50}, {520, 150}, {0.5f, 1}},
-                                "ButtonGreen", closeAnd(e, gc, "AutoSolvingButtonYes", autoSolve.root, [&gc] { gc.AutoSolving(); }));
+                                "ButtonGreen",
+                                closeAnd(e, gc, "AutoSolvingButtonYes", autoSolve.root, [&gc] { gc.AutoSolving(); }));
   gc.UseText2 = &ui::text(e, "UseText2", &solveYes.gameObject(), {{0.5f, 0.5f}, {-70, -4}, {330, 100}}, "", 58, kWhite);
   hintPrice(e, solveYes.gameObject(), "AutoSolving");
   ui::opButton(e, "AutoSolvingClose", autoSolve.card, {{1, 0}, {-20, 20}, {100, 100}, {1, 0}}, "IconClose",

@@ -95,8 +95,8 @@ GameObject& item(Engine& e, const std::string& name, GameObject& panel, Vec2 siz
   return o;
 }
 
-UIText& textItem(Engine& e, const std::string& name, GameObject& panel, Vec2 size, const std::string& value,
-                 float font, bool fullRow = true, Color color = kWhite) {
+UIText& textItem(Engine& e, const std::string& name, GameObject& panel, Vec2 size, const std::string& value, float font,
+                 bool fullRow = true, Color color = kWhite) {
   GameObject& o = item(e, name, panel, size, fullRow);
   auto& t = o.addComponent<UIText>();
   t.text = value;
@@ -237,8 +237,7 @@ GameObject& buildEditorFrame(Engine& e, T& editor, const std::string& title) {
   back.raycastTarget = true;
   done.addComponent<SettingsPopup>();
   ui::text(e, "LevelCompletedTitle", &done, {{0.5f, 0}, {0, 18}, {540, 80}, {0.5f, 0}}, "Level completed", 56, kInk);
-  ui::opButton(e, "PopupClose", &done, {{0.5f, 1}, {0, -16}, {96, 96}, {0.5f, 1}}, "IconClose",
-               "CloseLevelCompleted");
+  ui::opButton(e, "PopupClose", &done, {{0.5f, 1}, {0, -16}, {96, 96}, {0.5f, 1}}, "IconClose", "CloseLevelCompleted");
   done.setActive(false);
   editor.LevelCompleted = &done;
 
@@ -280,8 +279,8 @@ void buildCreate(Engine& e) {
     key.cornerRadius = 14;
     GameObject& icon = ui::node(e, op + "Icon", &b.gameObject(), {{0.5f, 0.5f}, {0, 0}, {72, 72}});
     icon.addComponent<UIImage>().sprite = road::tilePicture(code);
-    auto& corner = ui::text(e, op + "Code", &b.gameObject(), {{1, 1}, {0, 0}, {44, 44}, {1, 1}},
-                            std::string(1, code), 32, kWhite);
+    auto& corner = ui::text(e, op + "Code", &b.gameObject(), {{1, 1}, {0, 0}, {44, 44}, {1, 1}}, std::string(1, code),
+                            32, kWhite);
     corner.outline = true;
     auto& flow = b.gameObject().component<FlowItem>();
     flow.fonts.push_back({&corner, 32});
@@ -337,9 +336,8 @@ void registerLinkScenes(Engine& engine) {
   engine.registerScene("AutoGenerateLevel", [](Engine& e) {
     buildPassScene<AutoGenerateLevel>(e, "AutoGenerateLevel", "Link level check");
   });
-  engine.registerScene("ModifyLevels", [](Engine& e) {
-    buildPassScene<ModifyLevels>(e, "ModifyLevels", "Link pair counts");
-  });
+  engine.registerScene("ModifyLevels",
+                       [](Engine& e) { buildPassScene<ModifyLevels>(e, "ModifyLevels", "Link pair counts"); });
 }
 
 }  // namespace tw

@@ -151,8 +151,8 @@ void buildTransferRawToLevel(Engine& e) {
   GameObject& canvas = ui::canvas(e, "Canvas");
   auto texts = converterTexts(e, &canvas, c, "PipeLevelText", "Raw path");
   c.PipeLevelText = texts.title;
-  GameObject& buttons = buttonPanel(e, &canvas, {"RandomMove", "AutoSolving", "UseLineHint", "SaveLevelData", "Next",
-                                                 "textChange"});
+  GameObject& buttons = buttonPanel(
+      e, &canvas, {"RandomMove", "AutoSolving", "UseLineHint", "SaveLevelData", "Next", "textChange"});
   auto& none = ui::text(e, "NoBoardText", &canvas, {{0.5f, 0.5f}, {0, 0}, {900, 400}}, "", 52, kInk);
   none.gameObject().setActive(false);
   c.NoBoardText = &none;
@@ -178,8 +178,8 @@ void buildBatchConverter(Engine& e, const std::string& name, int dimension) {
   GameObject& canvas = ui::canvas(e, "Canvas");
   auto texts = converterTexts(e, &canvas, c, "Title", name);
   c.message->text = "Press Go to convert every raw path";
-  GameObject& buttons =
-      buttonPanel(e, &canvas, {"Go", "CreateLevel", "UseLineHint", "AutoSolving", "textChange", "Next", "ResetData"});
+  GameObject& buttons = buttonPanel(
+      e, &canvas, {"Go", "CreateLevel", "UseLineHint", "AutoSolving", "textChange", "Next", "ResetData"});
   layout(host, c, dimension, texts, &buttons);
 
   bindOp<C>(e, "Go", c, &C::Go);
@@ -215,9 +215,8 @@ void registerRoadScenes(Engine& engine) {
   engine.registerScene("AutoCreatePipeLineLevels", [](Engine& e) {
     buildRunnerScene<road::AutoCreatePipeLineLevels>(e, "AutoCreatePipeLineLevels", "Starting");
   });
-  engine.registerScene("GenBestMoveData", [](Engine& e) {
-    buildRunnerScene<road::GenBestMoveData>(e, "GenBestMoveData", "Scanning");
-  });
+  engine.registerScene("GenBestMoveData",
+                       [](Engine& e) { buildRunnerScene<road::GenBestMoveData>(e, "GenBestMoveData", "Scanning"); });
 }
 
 }  // namespace tw

@@ -30,8 +30,8 @@ struct PackLook {
   Color ink;        // the pack's colour, for its counter
 };
 constexpr PackLook kPacks[kPackCount] = {{"Practice", {0.16f, 0.6f, 0.3f, 1}}, {"Entrance", {0.1f, 0.58f, 0.54f, 1}},
-                                {"Easy", {0.16f, 0.4f, 0.85f, 1}},    {"Medium", {0.82f, 0.32f, 0.04f, 1}},
-                                {"Hard", {0.85f, 0.2f, 0.32f, 1}},    {"Extreme", {0.45f, 0.26f, 0.85f, 1}}};
+                                         {"Easy", {0.16f, 0.4f, 0.85f, 1}},    {"Medium", {0.82f, 0.32f, 0.04f, 1}},
+                                         {"Hard", {0.85f, 0.2f, 0.32f, 1}},    {"Extreme", {0.45f, 0.26f, 0.85f, 1}}};
 
 // Every button of the scene also plays the click sound.
 UIText& heading(Engine& e, const std::string& name, GameObject* parent) {
@@ -77,8 +77,8 @@ void buildStartPanel(Engine& e, StartControl& sc, GameObject* canvas) {
 
   GameObject& middle = ui::node(e, "StartMiddle", &panel, {{0.5f, 0.5f}, {0, -60}, {1080, 1300}});
   ui::image(e, "TitleLogo", &middle, {{0.5f, 0}, {0, 0}, {900, 576}, {0.5f, 0}}, "TitleLogo");
-  sc.CorvaleTitleText =
-      &ui::text(e, "CorvaleTitleText", &middle, {{0.5f, 0}, {0, 590}, {1000, 190}, {0.5f, 0}}, "", 160, kWhite);
+  sc.CorvaleTitleText = &ui::text(e, "CorvaleTitleText", &middle, {{0.5f, 0}, {0, 590}, {1000, 190}, {0.5f, 0}}, "",
+                                  160, kWhite);
   sc.CorvaleTitleText->outline = true;
   auto& go = ui::opButton(e, "StartButton", &middle, {{0.5f, 1}, {0, -120}, {620, 220}, {0.5f, 1}}, "ButtonGreen",
                           "ShowSelectPackUI");
@@ -126,13 +126,13 @@ void buildDailyEntry(Engine& e, StartControl& sc, GameObject* list, float cardHe
   card.cornerRadius = 50;
   GameObject* o = &b.gameObject();
   auto& face = ui::image(e, "DailyIcon", o, {{0, 0.5f}, {30, 0}, {140, 140}, {0, 0.5f}}, "EasyBackground");
-  sc.DailyDayOfMonth = &ui::text(e, "DailyDayOfMonth", &face.gameObject(), {{0.5f, 0.5f}, {0, -8}, {130, 100}}, "",
-                                 72, kWhite);
+  sc.DailyDayOfMonth = &ui::text(e, "DailyDayOfMonth", &face.gameObject(), {{0.5f, 0.5f}, {0, -8}, {130, 100}}, "", 72,
+                                 kWhite);
   sc.DailyDayOfMonth->outline = true;
   sc.DailyName = &ui::text(e, "DailyName", o, {{0, 0}, {200, 16}, {460, 96}, {0, 0}}, "", 68, kInk);
   sc.DailyName->align = TextAlign::Left;
-  sc.DailyStreakText =
-      &ui::text(e, "DailyStreakText", o, {{0, 1}, {200, -16}, {460, 70}, {0, 1}}, "", 48, kPacks[2].ink);
+  sc.DailyStreakText = &ui::text(e, "DailyStreakText", o, {{0, 1}, {200, -16}, {460, 70}, {0, 1}}, "", 48,
+                                 kPacks[2].ink);
   sc.DailyStreakText->align = TextAlign::Left;
 
   constexpr float kDay = 84;
@@ -157,12 +157,12 @@ void buildPackPanel(Engine& e, StartControl& sc, GameObject* canvas) {
   backButton(e, "PackBackButton", &panel, "ShowStartUI");
 
   Ref<UIText>* counters[kPackCount] = {&sc.CountPracticeText, &sc.CountEntranceText, &sc.CountEasyText,
-                          &sc.CountMediumText,   &sc.CountHardText,     &sc.CountExtremeText};
+                                       &sc.CountMediumText,   &sc.CountHardText,     &sc.CountExtremeText};
   // The level of the day's card and its row of days first, then the packs.
   constexpr float kHeight = 176, kGap = 18, kDays = 90;
   constexpr float kPacksTop = kHeight + kDays + 2 * kGap;
-  GameObject& list =
-      ui::node(e, "PackList", &panel, {{0.5f, 0.5f}, {0, 10}, {680, kPacksTop + 6 * kHeight + 5 * kGap}});
+  GameObject& list = ui::node(e, "PackList", &panel,
+                              {{0.5f, 0.5f}, {0, 10}, {680, kPacksTop + 6 * kHeight + 5 * kGap}});
   buildDailyEntry(e, sc, &list, kHeight, kDays, kGap);
   for (int k = 1; k <= kPackCount; ++k) {
     const PackLook& look = kPacks[k - 1];
@@ -210,7 +210,8 @@ void buildLevelPanel(Engine& e, StartControl& sc, GameObject* canvas) {
 
   sc.PackNameText = &ui::text(e, "PackNameText", &panel, {{0.5f, 0}, {-10, 200}, {480, 90}, {1, 0}}, "", 64, kInk);
   sc.PackNameText->align = TextAlign::Right;
-  sc.LevelCount = &ui::text(e, "LevelCount", &panel, {{0.5f, 0}, {10, 200}, {480, 90}, {0, 0}}, "(" + play::completedOfPack(0) + ")", 60, kInk);
+  sc.LevelCount = &ui::text(e, "LevelCount", &panel, {{0.5f, 0}, {10, 200}, {480, 90}, {0, 0}},
+                            "(" + play::completedOfPack(0) + ")", 60, kInk);
   sc.LevelCount->align = TextAlign::Left;
 
   // The grid, the page arrows and the loading bar, centred between the header and the banner.
@@ -240,12 +241,12 @@ void buildLevelPanel(Engine& e, StartControl& sc, GameObject* canvas) {
   // Below the grid: the page arrows on the left, the endless levels' button with their count on the right.
   auto& navCard = ui::panel(e, "PageNav", &area, {{0, 0}, {0, kGridH + 24}, {520, 140}, {0, 0}}, kCard, 70);
   GameObject& nav = navCard.gameObject();
-  pager.PageLeft =
-      &ui::opButton(e, "PageLeft", &nav, {{0, 0.5f}, {30, 0}, {120, 120}, {0, 0.5f}}, "IconPrevious", "PreviousPage")
-           .gameObject();
-  pager.PageRight =
-      &ui::opButton(e, "PageRight", &nav, {{1, 0.5f}, {-30, 0}, {120, 120}, {1, 0.5f}}, "IconNext", "NextPage")
-           .gameObject();
+  pager.PageLeft = &ui::opButton(e, "PageLeft", &nav, {{0, 0.5f}, {30, 0}, {120, 120}, {0, 0.5f}}, "IconPrevious",
+                                 "PreviousPage")
+                        .gameObject();
+  pager.PageRight = &ui::opButton(e, "PageRight", &nav, {{1, 0.5f}, {-30, 0}, {120, 120}, {1, 0.5f}}, "IconNext",
+                                  "NextPage")
+                         .gameObject();
   pager.PageText = &ui::text(e, "PageText", &nav, {{0.5f, 0.5f}, {0, 0}, {260, 110}}, "1/10", 64, kInk);
   sc.levelPager = &pager;
   auto& more = ui::opButton(e, "MoreButton", &area, {{1, 0}, {0, kGridH + 24}, {380, 140}, {1, 0}}, "ButtonGreen",
@@ -253,8 +254,8 @@ void buildLevelPanel(Engine& e, StartControl& sc, GameObject* canvas) {
   sc.MoreButton = &more.gameObject();
   sc.MoreText = &ui::text(e, "MoreText", &more.gameObject(), {{0.5f, 0}, {0, 6}, {350, 76}, {0.5f, 0}}, "", 58, kWhite);
   sc.MoreText->outline = true;
-  sc.EndlessCountText =
-      &ui::text(e, "EndlessCountText", &more.gameObject(), {{0.5f, 1}, {0, -12}, {350, 50}, {0.5f, 1}}, "", 38, kWhite);
+  sc.EndlessCountText = &ui::text(e, "EndlessCountText", &more.gameObject(),
+                                  {{0.5f, 1}, {0, -12}, {350, 50}, {0.5f, 1}}, "", 38, kWhite);
   sc.EndlessCountText->outline = true;
 }
 
@@ -300,8 +301,7 @@ void bindOperations(Engine& e, StartControl& sc) {
     GameObject* button = e.find("Level (" + arg + ")");
     if (auto* launcher = button ? button->getComponent<setLevelNumber>() : nullptr) launcher->startLevel();
   });
-  ui::bindClickOperation(e, "OpenDaily", click,
-                         [s](const std::string& arg) { s->OpenDaily(std::atoi(arg.c_str())); });
+  ui::bindClickOperation(e, "OpenDaily", click, [s](const std::string& arg) { s->OpenDaily(std::atoi(arg.c_str())); });
   ui::bindClickOperation(e, "OpenEndless", click, [s] { s->OpenEndless(); });
   LevelPager* pg = s->levelPager;
   ui::bindClickOperation(e, "PreviousPage", click, [pg] { pg->PreviousPage(); });

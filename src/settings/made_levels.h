@@ -73,13 +73,15 @@ class MadeLevels {
  private:
   explicit MadeLevels(content::ShippedLevels shipped) : shipped_(std::move(shipped)) {}
   std::optional<std::string> make(play::LevelChoice choice) const;
-  static std::int64_t keyOf(play::LevelChoice c) { return static_cast<std::int64_t>(c.pack) << 32 | static_cast<std::uint32_t>(c.level); }
+  static std::int64_t keyOf(play::LevelChoice c) {
+    return static_cast<std::int64_t>(c.pack) << 32 | static_cast<std::uint32_t>(c.level);
+  }
 
   const content::ShippedLevels shipped_;  // read only once built, so the worker shares it
   std::mutex mutex_;
   std::map<std::int64_t, std::optional<std::string>> made_;
   std::map<std::int64_t, std::shared_future<std::optional<std::string>>> making_;  // worker threads' results
-  std::vector<play::LevelChoice> queued_;  // no threads: made at the next pump
+  std::vector<play::LevelChoice> queued_;                                          // no threads: made at the next pump
   static inline MadeLevels* instance_ = nullptr;
 };
 

@@ -197,11 +197,12 @@ std::string Settings::setField(const std::string& field, const std::string& valu
   auto parseInt = [&](int32_t& out, int32_t lo, int32_t hi) {
     int32_t v = 0;
     auto r = std::from_chars(value.data(), value.data() + value.size(), v);
-    if (r.ec == std::errc::result_out_of_range || (r.ec == std::errc() && r.ptr == value.data() + value.size() &&
-                                                   (v < lo || v > hi)))
+    if (r.ec == std::errc::result_out_of_range ||
+        (r.ec == std::errc() && r.ptr == value.data() + value.size() && (v < lo || v > hi)))
       return "value '" + echoed(value) + "' for " + field + " is out of range (" + std::to_string(lo) + " to " +
              std::to_string(hi) + ")";
-    if (r.ec != std::errc() || r.ptr != value.data() + value.size()) return "bad value '" + echoed(value) + "' for " + field;
+    if (r.ec != std::errc() || r.ptr != value.data() + value.size())
+      return "bad value '" + echoed(value) + "' for " + field;
     out = v;
     return std::string();
   };
@@ -220,7 +221,8 @@ std::string Settings::setField(const std::string& field, const std::string& valu
     else return "bad value '" + echoed(value) + "' for IsSoundEnable (true or false)";
     return {};
   }
-  return "unknown settings field '" + echoed(field) + "' (SelectedPack, SelectedLevel, PipeLevel, IsSoundEnable, Today)";
+  return "unknown settings field '" + echoed(field) +
+         "' (SelectedPack, SelectedLevel, PipeLevel, IsSoundEnable, Today)";
 }
 
 void SaveFailedNotice::update() {

@@ -79,7 +79,7 @@ class Settings : public Component {
   CorvaleData synced_;  // the record this instance last read from or wrote to the save file
   bool failureTold_ = false;
   bool failureToTell_ = false;
-  bool neverSaved_ = false;  // the defaults a load started from are not written yet
+  bool neverSaved_ = false;     // the defaults a load started from are not written yet
   std::string systemLanguage_;  // the engine's language before any choice applied
 };
 

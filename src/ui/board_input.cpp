@@ -16,7 +16,8 @@ std::optional<BoardPointer> BoardInput::readTouch(const Engine& e) {
     finger_ = began->fingerId;
     fingerOnWidget_ = e.uiTargetAt(began->position) != nullptr;
   }
-  const auto it = std::find_if(touches.begin(), touches.end(), [this](const Touch& t) { return t.fingerId == *finger_; });
+  const auto it = std::find_if(touches.begin(), touches.end(),
+                               [this](const Touch& t) { return t.fingerId == *finger_; });
   BoardPointer p{it != touches.end() ? it->position : Vec2{}};
   if (it == touches.end()) {
     p.canceled = true;  // the finger is gone without an end: the gesture ends here

@@ -10,9 +10,10 @@ namespace tw {
 // The pointer of one frame as a board sees it, in screen pixels.
 struct BoardPointer {
   Vec2 pixel;
-  bool down = false;      // touch 0 began, or the primary mouse button went down, this frame
-  bool moving = false;    // touch 0 moved, or the held button moved since the last frame (the frame after its press counts)
-  bool up = false;        // touch 0 ended, or the button went up, this frame
+  bool down = false;  // touch 0 began, or the primary mouse button went down, this frame
+  bool moving =
+      false;        // touch 0 moved, or the held button moved since the last frame (the frame after its press counts)
+  bool up = false;  // touch 0 ended, or the button went up, this frame
   bool canceled = false;  // touch 0 was cancelled
   bool mouse = false;     // read from the mouse, not from a touch
 };

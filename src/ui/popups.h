@@ -36,9 +36,9 @@ class UVMapping : public Component {
 class swipDetect : public Component {
  public:
   float minSwipeDistY = 50, minSwipeDistX = 50;  // screen pixels
-  Vec2 startPos;  // screen pixels, y measured from the bottom
-  Ref<UIText> Log1;  // vertical: "Up" or "Down"
-  Ref<UIText> Log2;  // horizontal: "Right" or "Left"
+  Vec2 startPos;                                 // screen pixels, y measured from the bottom
+  Ref<UIText> Log1;                              // vertical: "Up" or "Down"
+  Ref<UIText> Log2;                              // horizontal: "Right" or "Left"
   void update() override;
 };
 

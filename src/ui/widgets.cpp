@@ -81,9 +81,9 @@ void bindClickOperation(Engine& e, const std::string& name, std::function<void()
 void bindClickOperation(Engine& e, const std::string& name, std::function<void()> clickSound,
                         std::function<void(const std::string&)> action) {
   e.bindOperation(name, Operation([clickSound, action](const std::string& arg) {
-    if (clickSound) clickSound();
-    action(arg);
-  }));
+                    if (clickSound) clickSound();
+                    action(arg);
+                  }));
 }
 
 UIToggle& soundToggle(Engine& e, GameObject* parent, const Place& p, std::function<void()> onChange) {

@@ -159,9 +159,17 @@ LevelResult literalConvertLevel(std::string_view raw, const LevelRules& rules, R
 
   LevelResult out;
   const int fixed = s.moveCount ? s.ChangeSomeObjectsToFixed(rules.fixBlanks) : 0;
-  out.verdict = !s.moveCount ? LevelVerdict::NoSlide : fixed > rules.maxFixed ? LevelVerdict::TooManyFixed : LevelVerdict::Kept;
-  out.record = {0, s.moveCount, rules.countsInHeader ? length : -1, rules.countsInHeader ? fixed : -1,
-                s.LevelData, answer, s.SliderLevelSolution, std::string(raw)};
+  out.verdict = !s.moveCount             ? LevelVerdict::NoSlide
+                : fixed > rules.maxFixed ? LevelVerdict::TooManyFixed
+                                         : LevelVerdict::Kept;
+  out.record = {0,
+                s.moveCount,
+                rules.countsInHeader ? length : -1,
+                rules.countsInHeader ? fixed : -1,
+                s.LevelData,
+                answer,
+                s.SliderLevelSolution,
+                std::string(raw)};
   return out;
 }
 

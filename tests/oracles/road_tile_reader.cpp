@@ -11,16 +11,26 @@ namespace {
 // Openings as letters: n (row above), s (row below), w (left), e (right).
 const char* openings(char code) {
   switch (code) {
-    case 'u': case 'U': return "n";
-    case 'd': case 'D': return "s";
-    case 'l': case 'L': return "w";
-    case 'r': case 'R': return "e";
-    case 'H': case 'h': return "we";
-    case 'V': case 'v': return "ns";
-    case 'W': case 'w': return "se";
-    case 'X': case 'x': return "sw";
-    case 'Y': case 'y': return "ne";
-    case 'Z': case 'z': return "nw";
+    case 'u':
+    case 'U': return "n";
+    case 'd':
+    case 'D': return "s";
+    case 'l':
+    case 'L': return "w";
+    case 'r':
+    case 'R': return "e";
+    case 'H':
+    case 'h': return "we";
+    case 'V':
+    case 'v': return "ns";
+    case 'W':
+    case 'w': return "se";
+    case 'X':
+    case 'x': return "sw";
+    case 'Y':
+    case 'y': return "ne";
+    case 'Z':
+    case 'z': return "nw";
     default: return "";
   }
 }

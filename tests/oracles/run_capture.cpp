@@ -22,8 +22,8 @@ CapturedRun captureRun(const std::function<std::unique_ptr<Stepper>(const RunSin
   std::string folder = (fs::temp_directory_path() / "captured-run-XXXXXX").string();
   if (!::mkdtemp(folder.data())) return {};
   CapturedRun captured;
-  const std::unique_ptr<Stepper> run =
-      make(RunSinks{folder, [&captured](const std::string& line) { captured.log.push_back(line); }});
+  const std::unique_ptr<Stepper> run = make(
+      RunSinks{folder, [&captured](const std::string& line) { captured.log.push_back(line); }});
   captured.state = runToEnd(*run, [&captured](int done, int total) { captured.progress.emplace_back(done, total); });
   captured.report = run->report();
   for (const std::string& name : captured.report.files) {

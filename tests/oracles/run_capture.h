@@ -17,7 +17,7 @@ struct CapturedRun {
   RunReport report;
   std::vector<std::pair<std::string, std::string>> files;  // name and whole text, in the order first appended
   std::vector<std::string> log;
-  std::vector<std::pair<int, int>> progress;  // done and total after each step
+  std::vector<std::pair<int, int>> progress;               // done and total after each step
   const std::string& text(const std::string& name) const;  // empty when the run wrote no such file
 };
 

@@ -22,8 +22,7 @@ const BadLine kBadLines[] = {
     {"no start", "BBCD###EIHGFJ###", "no start 'A'"},
     {"second start", "ABCD###EIHGFA###", "2 starts 'A' (at row 1 column 1 and row 4 column 1)"},
     {"code twice", "ABCD###EIHGFF###", "'F' appears twice"},
-    {"broken path", "ABCD###EIHGJF###",
-     "broken path: 'F' at row 4 column 1 does not touch 'E' at row 2 column 4"},
+    {"broken path", "ABCD###EIHGJF###", "broken path: 'F' at row 4 column 1 does not touch 'E' at row 2 column 4"},
     {"diagonal step", "AC#B", "broken path: 'B' at row 2 column 2 does not touch 'A' at row 1 column 1"},
     {"too wide", std::string(81, '#'), "9 columns wide"},
     {"two solutions", "ABCD#GFE#HIJ##LK", "more than one solution, another is ABCD#GFE#HIL##JK"},
@@ -75,9 +74,9 @@ TEST(ContentChecker, CleanTextSummary) {
   EXPECT_EQ(check.levels, 3);
   EXPECT_EQ(check.minSide, 3);
   EXPECT_EQ(check.maxSide, 5);
-  EXPECT_EQ(summaryLine("p.txt", check),
-            "p.txt: 3 levels, each with one solution; boards 3x3 to 5x5; difficulty " +
-                std::to_string(check.minDifficulty) + " to " + std::to_string(check.maxDifficulty));
+  EXPECT_EQ(summaryLine("p.txt", check), "p.txt: 3 levels, each with one solution; boards 3x3 to 5x5; difficulty " +
+                                             std::to_string(check.minDifficulty) + " to " +
+                                             std::to_string(check.maxDifficulty));
   EXPECT_EQ(checkLevelText("").levels, 0);
 }
 

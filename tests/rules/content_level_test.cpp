@@ -15,8 +15,7 @@ Level parsed(std::string_view text) {
 }
 
 TEST(ContentLevel, ParseAndFormatRoundTrip) {
-  const char* lines[] = {"A", "ABDC", "#E##DA#CB", "ABCD###EIHGFJ###",
-                         "SRONKJTQPMLIUVYZGH#WX[FAa`]\\EB#_^#DC"};
+  const char* lines[] = {"A", "ABDC", "#E##DA#CB", "ABCD###EIHGFJ###", "SRONKJTQPMLIUVYZGH#WX[FAa`]\\EB#_^#DC"};
   for (const char* line : lines) EXPECT_EQ(formatLevel(parsed(line)), line);
 }
 

@@ -9,8 +9,7 @@ namespace tw::content {
 namespace {
 
 // Every covering path from `cur`, with no pruning at all.
-void naiveWalk(const BoardMasks& g, CellMask cells, int cur, CellMask seen, std::array<int, 64>& byEnd,
-               int& total) {
+void naiveWalk(const BoardMasks& g, CellMask cells, int cur, CellMask seen, std::array<int, 64>& byEnd, int& total) {
   if (seen == cells) {
     ++byEnd[cur];
     ++total;
@@ -79,7 +78,7 @@ TEST(ContentSolver, StopsAtTheLimitAndRejectsImpossibleStarts) {
   const CellMask full5 = BoardMasks::of(5).all;
   EXPECT_EQ(solve(5, full5, 0, 2).solutions, 2);
   EXPECT_EQ(solve(5, full5, 0, 2).paths.size(), 2u);
-  EXPECT_EQ(solve(5, full5, 1, 10).solutions, 0);  // off-colour start on an odd board: parity forbids it
+  EXPECT_EQ(solve(5, full5, 1, 10).solutions, 0);           // off-colour start on an odd board: parity forbids it
   EXPECT_EQ(solve(5, full5 & ~bit(3), 3, 2).solutions, 0);  // start on a hole
   EXPECT_EQ(solve(5, full5, 0, 0).solutions, 0);
   // Two cells cut off from each other.
@@ -104,8 +103,7 @@ TEST(ContentDifficulty, SameUnderEverySymmetry) {
     ++checked;
     for (int symmetry = 0; symmetry < 8; ++symmetry) {
       const Level turned = transformLevel(rated->level, symmetry);
-      EXPECT_EQ(levelDifficulty(turned), rated->difficulty)
-          << formatLevel(rated->level) << " symmetry " << symmetry;
+      EXPECT_EQ(levelDifficulty(turned), rated->difficulty) << formatLevel(rated->level) << " symmetry " << symmetry;
       EXPECT_EQ(solve(turned, 2).solutions, 1) << formatLevel(turned);
     }
   }

@@ -126,8 +126,8 @@ TEST(DailyLevels, WeekdayBandsRiseAndStayWithinThePacksBands) {
     bool inAPack = false;
     for (int pack = 1; pack <= kPackCount; ++pack) {
       const std::optional<LevelBand> packs = packBand(pack, band.side);
-      inAPack = inAPack || (packs && packs->minDifficulty <= band.minDifficulty &&
-                            band.maxDifficulty <= packs->maxDifficulty);
+      inAPack = inAPack ||
+                (packs && packs->minDifficulty <= band.minDifficulty && band.maxDifficulty <= packs->maxDifficulty);
     }
     EXPECT_TRUE(inAPack) << day;
     if (day == 0) continue;

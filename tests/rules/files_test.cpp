@@ -80,7 +80,8 @@ TEST_F(FilesFolder, ReadRefusesWhatIsNotAReadableRegularFileNamingIt) {
                    r.error.find(p) != std::string::npos;
       if (!named) std::fprintf(stderr, "error was: %s\n", r.error.c_str());
       return named;
-    })) << "blocked, or the error does not name " << c.found;
+    })) << "blocked, or the error does not name "
+        << c.found;
     fs::remove_all(p);
   }
 }
@@ -111,7 +112,8 @@ TEST_F(FilesFolder, AppendRefusesWhatItCannotWriteWithAnErrorNamingIt) {
     EXPECT_TRUE(test::finishesInTime([&] {
       FileResult r = appendLines(p, lines);
       return !r.ok && r.problem == FileProblem::NotRegular && r.error.find(c.found) != std::string::npos;
-    })) << "blocked, or the error does not name " << c.found;
+    })) << "blocked, or the error does not name "
+        << c.found;
     fs::remove_all(p);
   }
 }
@@ -250,7 +252,8 @@ TEST_F(FilesFolder, AppendOnAFullDiskLeavesTheFileAsItWasAndNoTemporary) {
     good &= check(!fresh.ok && !fs::exists(at("new.txt")), "a file the failed append created is gone again");
     fs::remove(at("filler"));
     good &= check(appendLines(at("levels.txt"), lines).ok, "with room again the append lands");
-    good &= check(test::readText(at("levels.txt")) == old + "\nLevel 2\n" + lines[1] + "\n", "whole, after a line break");
+    good &= check(test::readText(at("levels.txt")) == old + "\nLevel 2\n" + lines[1] + "\n",
+                  "whole, after a line break");
     return good;
   });
   if (!ok) GTEST_SKIP() << "no tmpfs can be mounted here (needs root and mount namespaces)";
@@ -380,12 +383,12 @@ TEST_F(FilesFolder, OnlyStaleUnlockedTemporariesOfThatFileAreRemoved) {
     bool removed;
   };
   const std::vector<Case> cases = {
-      {"save.data.tmp-Ab12Cd", true, true},      // this build's name
-      {"save.data.tmp.xY98zW", true, true},      // older builds' name
-      {"save.data.tmp-Young1", false, false},    // may be a writer between creating and locking it
-      {"save.data.tmp-mine", true, false},       // not a temporary name
-      {"save.data.tmp-1234567", true, false},    // suffix too long
-      {"other.data.tmp-Ab12Cd", true, false},    // another file's temporary
+      {"save.data.tmp-Ab12Cd", true, true},    // this build's name
+      {"save.data.tmp.xY98zW", true, true},    // older builds' name
+      {"save.data.tmp-Young1", false, false},  // may be a writer between creating and locking it
+      {"save.data.tmp-mine", true, false},     // not a temporary name
+      {"save.data.tmp-1234567", true, false},  // suffix too long
+      {"other.data.tmp-Ab12Cd", true, false},  // another file's temporary
       {"save.data.bad.20240101-000000", true, false},
   };
   for (const auto& c : cases) {

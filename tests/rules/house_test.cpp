@@ -55,7 +55,7 @@ bool angleIncludeAllowed(const std::string& folder, const std::string& header) {
 }
 
 struct Include {
-  std::string file;    // relative to src/
+  std::string file;  // relative to src/
   int line;
   std::string target;  // as written
   bool quoted;
@@ -75,9 +75,8 @@ std::vector<Include> readIncludes(const fs::path& src) {
         found.push_back({fs::relative(entry.path(), src).generic_string(), n, m[2].str(), m[1].str() == "\""});
     }
   }
-  std::sort(found.begin(), found.end(), [](const Include& a, const Include& b) {
-    return std::tie(a.file, a.line) < std::tie(b.file, b.line);
-  });
+  std::sort(found.begin(), found.end(),
+            [](const Include& a, const Include& b) { return std::tie(a.file, a.line) < std::tie(b.file, b.line); });
   return found;
 }
 
@@ -136,7 +135,8 @@ std::vector<std::string> houseViolations(const fs::path& src, const Arrows& tabl
       continue;
     }
     if (!inc.quoted) {
-      if (!angleIncludeAllowed(from, inc.target)) problems.push_back(where + from + " may not include <" + inc.target + ">");
+      if (!angleIncludeAllowed(from, inc.target))
+        problems.push_back(where + from + " may not include <" + inc.target + ">");
       continue;
     }
     if (!fs::exists(src / inc.target)) {

@@ -14,8 +14,7 @@ namespace tw::link {
 namespace {
 
 // The row-form example record, as level 3.
-constexpr const char* kRecord =
-    "Level 3\n4x4\nA##B\n####\n#CC#\nA##B\n\nSolution\nAabB\naabb\naCCb\nAccB\n\n";
+constexpr const char* kRecord = "Level 3\n4x4\nA##B\n####\n#CC#\nA##B\n\nSolution\nAabB\naabb\naCCb\nAccB\n\n";
 
 const ReadError& errorOf(const std::variant<RowFormLevel, ReadError>& read) {
   static const ReadError none{-1, "no error"};
@@ -84,8 +83,9 @@ TEST(LinkLineForm, ReadsTheLineAfterTheHeaderAndNamesBadLines) {
   };
   const Case cases[] = {
       {3, 8, "level 3: board length 3 is not a square"},
-      {4, 11, "level 4: character '?' at row 2 column 1 is not in the letter table (\"#\", \"A\" to \"P\", \"a\" to "
-              "\"p\")"},
+      {4, 11,
+       "level 4: character '?' at row 2 column 1 is not in the letter table (\"#\", \"A\" to \"P\", \"a\" to "
+       "\"p\")"},
       {5, 13, "level 5: header on the last line, no board after it"},
       {6, 0, "no record for level 6"},
   };
@@ -121,8 +121,14 @@ TEST(LinkRecords, EditorLabelsNeverAddLines) {
       {"Level", "", "Level "},
       // Every other line break a text may hold: VT, FF, NEL, LINE SEPARATOR, PARAGRAPH SEPARATOR.
       {"Level", "a\vb\fc", "Level a b c"},
-      {"Level", "a\xC2\x85" "b", "Level a b"},
-      {"Solution", "a\xE2\x80\xA8" "b\xE2\x80\xA9", "Solution a b "},
+      {"Level",
+       "a\xC2\x85"
+       "b",
+       "Level a b"},
+      {"Solution",
+       "a\xE2\x80\xA8"
+       "b\xE2\x80\xA9",
+       "Solution a b "},
       // Characters that only share a lead byte with them stay: e with acute, an en dash.
       {"Level", "\xC3\xA9\xE2\x80\x93", "Level \xC3\xA9\xE2\x80\x93"},
   };
@@ -136,10 +142,12 @@ TEST(LinkBoardText, ChecksLengthAndCharacters) {
   EXPECT_FALSE(boardProblem("AabBaabbaCCbAccB"));
   EXPECT_EQ(boardProblem("AabBa"), "board length 5 is not a square");
   EXPECT_EQ(boardProblem(""), "board length 0 is not a square");
-  EXPECT_EQ(boardProblem("AaqA"), "character 'q' at row 2 column 1 is not in the letter table (\"#\", \"A\" to "
-                                  "\"P\", \"a\" to \"p\")");
-  EXPECT_EQ(boardProblem(std::string("Aa\tA")), "character code 9 at row 2 column 1 is not in the letter table "
-                                                "(\"#\", \"A\" to \"P\", \"a\" to \"p\")");
+  EXPECT_EQ(boardProblem("AaqA"),
+            "character 'q' at row 2 column 1 is not in the letter table (\"#\", \"A\" to "
+            "\"P\", \"a\" to \"p\")");
+  EXPECT_EQ(boardProblem(std::string("Aa\tA")),
+            "character code 9 at row 2 column 1 is not in the letter table "
+            "(\"#\", \"A\" to \"P\", \"a\" to \"p\")");
   EXPECT_EQ(letterInfo('p')->tag, "brownL");
   EXPECT_EQ(letterInfo('F')->segmentTemplate, "LinkF");
   EXPECT_FALSE(letterInfo('Q'));
@@ -183,7 +191,8 @@ TEST(LinkPuzzleFiles, ReadBothFormsAndRefuseBadBoards) {
   }
   const auto none = readPuzzles("nothing here\n");
   ASSERT_TRUE(std::holds_alternative<ReadError>(none));
-  EXPECT_EQ(std::get<ReadError>(none).text(), "no board: no \"Level n\" header with a board after it, nor a board alone");
+  EXPECT_EQ(std::get<ReadError>(none).text(),
+            "no board: no \"Level n\" header with a board after it, nor a board alone");
 }
 
 TEST(LinkPuzzleFiles, FilesWithoutHeadersHoldOneBoardToAGroupOfLines) {
@@ -204,7 +213,8 @@ TEST(LinkPuzzleFiles, FilesWithoutHeadersHoldOneBoardToAGroupOfLines) {
   EXPECT_EQ(rows->level, 2);
   EXPECT_EQ(rows->line, 5);
   ASSERT_TRUE(std::holds_alternative<ReadError>(records[2]));
-  EXPECT_EQ(std::get<ReadError>(records[2]).text(), "line 10: level 3: 2 lines that are not the N rows of N cells of a board");
+  EXPECT_EQ(std::get<ReadError>(records[2]).text(),
+            "line 10: level 3: 2 lines that are not the N rows of N cells of a board");
   // The solver reads the same file, the solved board as its puzzle.
   const auto puzzles = readPuzzles(text);
   const auto* puzzleList = std::get_if<std::vector<PuzzleRecord>>(&puzzles);
@@ -216,8 +226,9 @@ TEST(LinkPuzzleFiles, FilesWithoutHeadersHoldOneBoardToAGroupOfLines) {
 
 TEST(LinkPuzzleFiles, ABadRecordSpoilsOnlyItself) {
   // Level 2's board holds a stray letter and level 4's number does not fit; 1, 3 and the largest number read.
-  const std::string text = "Level 1\nA##############A\n\nLevel 2\nA##B####xCC#A##B\n\nLevel 3\nA###A###########\n\n"
-                           "Level 99999999999\nA##############A\n\nLevel 2147483647\nA###A###########\n";
+  const std::string text =
+      "Level 1\nA##############A\n\nLevel 2\nA##B####xCC#A##B\n\nLevel 3\nA###A###########\n\n"
+      "Level 99999999999\nA##############A\n\nLevel 2147483647\nA###A###########\n";
   const auto read = readPuzzles(text);
   ASSERT_TRUE((std::holds_alternative<std::vector<PuzzleRecord>>(read)));
   const auto& records = std::get<std::vector<PuzzleRecord>>(read);

@@ -26,12 +26,8 @@ struct Touch {
   bool tap = false;
 };
 
-Touch stroke(std::vector<int> cells) {
-  return {std::move(cells), false};
-}
-Touch tap(int cell) {
-  return {{cell}, true};
-}
+Touch stroke(std::vector<int> cells) { return {std::move(cells), false}; }
+Touch tap(int cell) { return {{cell}, true}; }
 
 // What every step reported, for the checks on early endings and completion.
 struct Played {
@@ -74,31 +70,44 @@ TEST(LinkStrokes, TableOfStrokesGivesBoardAndSegments) {
     const char* segments;
   };
   const Case cases[] = {
-      {"a stroke from a dot colours the cells it enters", {stroke({0, 1, 5})}, "Aa#B#a###CC#A##B",
-       "Line0-1 Line1-5"},
+      {"a stroke from a dot colours the cells it enters", {stroke({0, 1, 5})}, "Aa#B#a###CC#A##B", "Line0-1 Line1-5"},
       {"a stroke that starts on an empty cell draws nothing", {stroke({2, 6, 7, 11})}, kExample, ""},
-      {"a finger that skips a cell makes no step until it reaches a neighbour", {stroke({0, 2, 1})},
-       "Aa#B#####CC#A##B", "Line0-1"},
+      {"a finger that skips a cell makes no step until it reaches a neighbour",
+       {stroke({0, 2, 1})},
+       "Aa#B#####CC#A##B",
+       "Line0-1"},
       {"another colour's dot stops the stroke", {stroke({0, 1, 2, 3})}, "AaaB#####CC#A##B", "Line0-1 Line1-2"},
       {"crossing another colour's line cuts it there and drops its part after the cell",
-       {stroke({3, 7, 6, 5, 4}), stroke({0, 1, 5})}, "Aa#B#abb#CC#A##B", "Line3-7 Line7-6 Line0-1 Line1-5"},
-      {"moving back removes the last segment and empties the cell left", {stroke({0, 1, 5, 1})},
-       "Aa#B#####CC#A##B", "Line0-1"},
+       {stroke({3, 7, 6, 5, 4}), stroke({0, 1, 5})},
+       "Aa#B#abb#CC#A##B",
+       "Line3-7 Line7-6 Line0-1 Line1-5"},
+      {"moving back removes the last segment and empties the cell left",
+       {stroke({0, 1, 5, 1})},
+       "Aa#B#####CC#A##B",
+       "Line0-1"},
       {"entering the own line elsewhere cuts it after that cell and draws nothing",
-       {stroke({0, 1, 2, 6, 5, 1})}, "Aa#B#####CC#A##B", "Line0-1"},
-      {"the line grows on after such a cut", {stroke({0, 1, 2, 6, 5, 1, 2})}, "AaaB#####CC#A##B",
-       "Line0-1 Line1-2"},
+       {stroke({0, 1, 2, 6, 5, 1})},
+       "Aa#B#####CC#A##B",
+       "Line0-1"},
+      {"the line grows on after such a cut", {stroke({0, 1, 2, 6, 5, 1, 2})}, "AaaB#####CC#A##B", "Line0-1 Line1-2"},
       {"entering the dot the line started from erases the whole line", {stroke({0, 1, 5, 4, 0})}, kExample, ""},
-      {"past the partner dot an empty cell stays empty", {stroke({0, 4, 8, 12, 13})}, "A##Ba###aCC#A##B",
+      {"past the partner dot an empty cell stays empty",
+       {stroke({0, 4, 8, 12, 13})},
+       "A##Ba###aCC#A##B",
        "Line0-4 Line4-8 Line8-12"},
-      {"moving back from the partner dot removes the segment into it", {stroke({0, 4, 8, 12, 8})},
-       "A##Ba###aCC#A##B", "Line0-4 Line4-8"},
-      {"a tap on a dot erases its colour from both dots", {stroke({0, 1, 5}), stroke({12, 13}), tap(0)}, kExample,
-       ""},
-      {"a tap on a line cell keeps the line up to that cell", {stroke({0, 1, 5, 4, 8}), tap(5)},
-       "Aa#B#a###CC#A##B", "Line0-1 Line1-5"},
-      {"a stroke anchored on a line cell extends the line from there", {stroke({0, 1}), stroke({1, 2})},
-       "AaaB#####CC#A##B", "Line0-1 Line1-2"},
+      {"moving back from the partner dot removes the segment into it",
+       {stroke({0, 4, 8, 12, 8})},
+       "A##Ba###aCC#A##B",
+       "Line0-4 Line4-8"},
+      {"a tap on a dot erases its colour from both dots", {stroke({0, 1, 5}), stroke({12, 13}), tap(0)}, kExample, ""},
+      {"a tap on a line cell keeps the line up to that cell",
+       {stroke({0, 1, 5, 4, 8}), tap(5)},
+       "Aa#B#a###CC#A##B",
+       "Line0-1 Line1-5"},
+      {"a stroke anchored on a line cell extends the line from there",
+       {stroke({0, 1}), stroke({1, 2})},
+       "AaaB#####CC#A##B",
+       "Line0-1 Line1-2"},
   };
   for (const Case& c : cases) {
     LinkBoard board(kExample, StatusRule::WhileIncomplete);

@@ -81,7 +81,8 @@ TEST(LinkCheckPass, LogsEachBadLevelThenDone) {
   const Case cases[] = {
       {collection(), {"Done!!"}, "all good"},
       {collection({{5, kStrayCell}}), {"Level 5 : Bad", "Done!!"}, "level 5 broken"},
-      {collection({{6, kStrayCell}}, {7}), {"Level 6 : Bad", "Level 7 : Bad", "Done!!"},
+      {collection({{6, kStrayCell}}, {7}),
+       {"Level 6 : Bad", "Level 7 : Bad", "Done!!"},
        "a missing level is tested with the board before it"},
       {collection({{3, "AaBbA"}}),
        {"Level 3 : Bad", "line 8: level 3: board length 5 is not a square", "Done!!"},
@@ -121,10 +122,8 @@ TEST(LinkPairCount, CountsUpperCaseLettersInPairs) {
   EXPECT_EQ(CheckColorNumbers("AAB#"), 1);
   EXPECT_EQ(CheckColorNumbers("####"), 0);
 
-  const PairCountResult result =
-      runPairCountPass(collection({{1, "AABBCCDDEE######"}, {2, "AABBCCDDEEFF####"}, {3, "AABBCCDDEEFFGG##"},
-                                   {4, "AABBCCDDEEFFGG##"}},
-                                  {5}));
+  const PairCountResult result = runPairCountPass(collection(
+      {{1, "AABBCCDDEE######"}, {2, "AABBCCDDEEFF####"}, {3, "AABBCCDDEEFFGG##"}, {4, "AABBCCDDEEFFGG##"}}, {5}));
   ASSERT_FALSE(result.pass.error);
   std::string expected = "{5,6,7,7,7,";
   for (int level = 6; level <= kPassLevels; ++level) expected += "4,";
@@ -235,7 +234,8 @@ TEST_F(LinkIoTest, PlayerLevelNamesWhatIsMissing) {
   const Case cases[] = {
       {std::nullopt, 1, "resource LinkLevels not found (LinkLevels.txt in the resource folders)"},
       {"Level 1\n4x4\nA##B\n####\n#CC#\nA##B\n\n", 7, "LinkLevels: no record for level 7"},
-      {"Level 1\n4x4\nA##B\n", 1, "LinkLevels line 3: level 1: the record is cut short: the text ends after 1 board rows"},
+      {"Level 1\n4x4\nA##B\n", 1,
+       "LinkLevels line 3: level 1: the record is cut short: the text ends after 1 board rows"},
       // Boards nobody can finish: a letter on one cell, or on three (the first such letter is named).
       {"Level 1\n4x4\nA##B\n####\n#CC#\n###B\n\n", 1, "LinkLevels line 3: level 1: dot 'A' stands on 1 cells, not 2"},
       {"Level 3\n4x4\nA##B\n#C##\n#CC#\nA#DB\n\n", 3, "LinkLevels line 3: level 3: dot 'C' stands on 3 cells, not 2"},

@@ -18,9 +18,7 @@
 namespace tw::link {
 namespace {
 
-std::string shipped(std::string_view name) {
-  return test::sourceText("resources/link/" + std::string(name) + ".txt");
-}
+std::string shipped(std::string_view name) { return test::sourceText("resources/link/" + std::string(name) + ".txt"); }
 
 // Each solved board must be a puzzle with exactly that one solution, with lines that touch only along
 // themselves, and the generator's rating must never fall from one level to the next.

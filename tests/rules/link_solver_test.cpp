@@ -151,7 +151,8 @@ TEST(LinkSolver, AgreesWithThePlainSearchOnLargeBoards) {
     spec.maxPairs = std::min(16, spec.side + 2);
     const auto solved = randomFilling(spec, rng);
     if (!solved) continue;
-    const std::string puzzle = trial % 2 ? puzzleOf(*solved) : randomPuzzle(rng, spec.side, spec.side - 2 + rng.below(4));
+    const std::string puzzle = trial % 2 ? puzzleOf(*solved)
+                                         : randomPuzzle(rng, spec.side, spec.side - 2 + rng.below(4));
     compareWithPlainSearch(puzzle, 100'000, answers);
     if (HasFatalFailure()) return;
   }
@@ -175,13 +176,20 @@ TEST(LinkSolver, TheRatingsEffortStaysTheSame) {
       {"AC####E######B#######CE#A##B########D###D########", kUnlimited, 1, 7, 15, false},
       {"C#F#####C############F####E#B##B################A##A####D####E#D", kUnlimited, 0, 967, 1009, false},
       {"A#########GE#F###D##EDF###C#####C##H###B######H###G##A#########B", kUnlimited, 1, 9, 14, false},
-      {"B#######A#G####F#####D####A########E#####F##H####G#########C###B##E###D#C#######H", kUnlimited, 1, 3957, 3603, false},
-      {"####B###A##H########G###C#####DH#B#AC#######E##########FG##DE####F###############", kUnlimited, 2, 686, 677, false},
-      {"#########J######H#E#####A#G#H##B######G##J##C##B#######C###F###I###EF###D######D#########I#########A", kUnlimited, 2, 178, 217, false},
-      {"J###IG#####CD############J#FI#####E##H#####F##G#H##D##################B######CB####A######AE########", kUnlimited, 1, 849, 815, false},
-      {"####################I##GJ#####G###F####H#######D##C#J##########I####EB##H#F###############ED###A#B######C##########A#####", kUnlimited, 1, 10414, 9704, false},
-      {"B###########C#B##E############F##A###F#J###J####G####D########K##D####H############I##########E#IH###CA#K###############G", kUnlimited, 2, 5021, 3945, false},
-      {"########B#####A##EE########H##################F#A#######I########B#####G##D#####C###F######D#H##############IG###C#######", 5000, 0, 5001, 4723, true},
+      {"B#######A#G####F#####D####A########E#####F##H####G#########C###B##E###D#C#######H", kUnlimited, 1, 3957, 3603,
+       false},
+      {"####B###A##H########G###C#####DH#B#AC#######E##########FG##DE####F###############", kUnlimited, 2, 686, 677,
+       false},
+      {"#########J######H#E#####A#G#H##B######G##J##C##B#######C###F###I###EF###D######D#########I#########A",
+       kUnlimited, 2, 178, 217, false},
+      {"J###IG#####CD############J#FI#####E##H#####F##G#H##D##################B######CB####A######AE########",
+       kUnlimited, 1, 849, 815, false},
+      {"####################I##GJ#####G###F####H#######D##C#J##########I####EB##H#F###############ED###A#B######C##########A#####",
+       kUnlimited, 1, 10414, 9704, false},
+      {"B###########C#B##E############F##A###F#J###J####G####D########K##D####H############I##########E#IH###CA#K###############G",
+       kUnlimited, 2, 5021, 3945, false},
+      {"########B#####A##EE########H##################F#A#######I########B#####G##D#####C###F######D#H##############IG###C#######",
+       5000, 0, 5001, 4723, true},
   };
   for (const Case& c : cases) {
     const SolveResult rated = rateLinks(c.puzzle, c.budget);
@@ -223,9 +231,8 @@ bool fillsWithoutTouching(const std::string& puzzle, const std::string& solution
       }
       previous = at, at = next, ++length;
     }
-    if (length != static_cast<int>(std::count_if(solution.begin(), solution.end(), [&](char c) {
-          return toUpper(c) == solution[k];
-        }))) {
+    if (length != static_cast<int>(std::count_if(solution.begin(), solution.end(),
+                                                 [&](char c) { return toUpper(c) == solution[k]; }))) {
       return false;
     }
   }
@@ -441,12 +448,12 @@ TEST(LinkSolver, SelfTouchingLinesCountAsSolutions) {
 
 TEST(LinkSolver, RefusesBoardsThatAreNoPuzzles) {
   const std::string cases[] = {
-      "A##",                             // not a square
-      "A#############AA",                // a letter on three cells
-      "A#######",                        // not a square
+      "A##",                              // not a square
+      "A#############AA",                 // a letter on three cells
+      "A#######",                         // not a square
       "A" + std::string(254, '#') + "A",  // 16x16
-      "A#######A",                       // 3x3
-      "A######x#######A",                // outside the table
+      "A#######A",                        // 3x3
+      "A######x#######A",                 // outside the table
   };
   for (const std::string& board : cases) {
     const SolveResult result = solveLinks(board);

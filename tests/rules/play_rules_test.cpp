@@ -16,8 +16,8 @@ TEST(PlayRules, NeighboursAreOneStepAlongOneAxisWithoutWrapping) {
     int a, b, n;
     bool expected;
   } cases[] = {
-      {0, 1, 3, true},  {0, 3, 3, true},  {4, 1, 3, true},   {2, 3, 3, false},  // 2 ends row 0, 3 starts row 1
-      {0, 4, 3, false}, {4, 4, 3, false}, {0, 2, 3, false},  {8, 9, 3, false},  // off the board
+      {0, 1, 3, true},   {0, 3, 3, true},   {4, 1, 3, true},    {2, 3, 3, false},  // 2 ends row 0, 3 starts row 1
+      {0, 4, 3, false},  {4, 4, 3, false},  {0, 2, 3, false},   {8, 9, 3, false},  // off the board
       {-1, 0, 3, false}, {63, 62, 8, true}, {56, 63, 8, false},
   };
   for (const Case& c : cases)
@@ -70,8 +70,8 @@ TEST(PlayRules, AdvertsFollowEachPacksRate) {
     int pack, level;
     bool advert;
   } cases[] = {
-      {1, 10, true}, {1, 11, false}, {2, 16, true}, {2, 12, false}, {3, 6, true}, {3, 4, false},
-      {4, 4, true},  {4, 6, false},  {5, 3, true},  {6, 3, true},   {6, 4, false}, {0, 30, false}, {7, 30, false},
+      {1, 10, true}, {1, 11, false}, {2, 16, true}, {2, 12, false}, {3, 6, true},   {3, 4, false},  {4, 4, true},
+      {4, 6, false}, {5, 3, true},   {6, 3, true},  {6, 4, false},  {0, 30, false}, {7, 30, false},
   };
   for (const Case& c : cases) EXPECT_EQ(advertAfterLevel(c.pack, c.level), c.advert) << c.pack << "/" << c.level;
 }

@@ -69,9 +69,8 @@ struct SixBySix : ::testing::Test {
     return o;
   }();
   CapturedRun run() const {
-    return test::captureRun([&](const RunSinks& sinks) {
-      return std::make_unique<Convert6x6Run>(loaderOf(raw), options, sinks);
-    });
+    return test::captureRun(
+        [&](const RunSinks& sinks) { return std::make_unique<Convert6x6Run>(loaderOf(raw), options, sinks); });
   }
 };
 
@@ -124,8 +123,8 @@ TEST_F(SixBySix, MissingResourceStopsTheRunBeforeAnythingIsWritten) {
 
 TEST_F(SixBySix, BadLinesAndLevelsWithoutASlideAreSkippedWithALogLine) {
   const std::string good = someRoads(6, 14, 20);
-  raw["RawLevels_6x6_S0"] = good.substr(0, 37) + "ABC\n" + std::string(35, '#') + "~\n\n" +
-                            "AB" + std::string(34, '#') + "\n" + good.substr(37) + "\n";  // an empty line 25
+  raw["RawLevels_6x6_S0"] = good.substr(0, 37) + "ABC\n" + std::string(35, '#') + "~\n\n" + "AB" +
+                            std::string(34, '#') + "\n" + good.substr(37) + "\n";  // an empty line 25
   options.resources = {0};
   const CapturedRun out = run();
   const std::vector<std::string> expected = {
@@ -197,8 +196,8 @@ TEST(RoadBatch, FourByFourReadsTheFirstHundredLinesAndNumbersByLine) {
   EXPECT_LE(numbers.back(), 100);
   const std::vector<std::string_view> lines = textLines(out.files[0].second);
   for (std::size_t at = 0; at < lines.size(); at += 6) {
-    EXPECT_EQ(lines[at], "Level " + std::to_string(numbers[at / 6]) + " (Move:" +
-                             std::to_string(parseSolution(lines[at + 3])->size()) + ")");
+    EXPECT_EQ(lines[at], "Level " + std::to_string(numbers[at / 6]) +
+                             " (Move:" + std::to_string(parseSolution(lines[at + 3])->size()) + ")");
   }
 }
 
@@ -243,8 +242,8 @@ TEST(RoadBatch, FourByFourSkipsBadLinesWithALogLine) {
   text.replace(2 * 17, 16, "ABCD###EIHGFJ##Q");
   const CapturedRun out = run4x4(text);
   ASSERT_EQ(out.state, StepResult::Done) << out.report.error;
-  EXPECT_EQ(out.report.problems, std::vector<std::string>{
-                                     "PipeLineRawLevels line 3: character 'Q' at position 15 is not '#' or a road "
+  EXPECT_EQ(out.report.problems,
+            std::vector<std::string>{"PipeLineRawLevels line 3: character 'Q' at position 15 is not '#' or a road "
                                      "letter; skipped"});
   EXPECT_EQ(out.log[3], out.report.problems[0]);
 }

@@ -65,7 +65,12 @@ TEST(RoadBoard, OnlyAMovableTileSlidesIntoAnEmptyNeighbour) {
 
 TEST(RoadBoard, NeighboursAreCountedOnTheStepWidth) {
   // A board four a side whose neighbours are counted on rows five wide, as a record reader may set it.
-  const RoadBoard wide = roadBoard("H###" "#BBB" "BBBB" "BBBB", 4, 5);
+  const RoadBoard wide = roadBoard(
+      "H###"
+      "#BBB"
+      "BBBB"
+      "BBBB",
+      4, 5);
   EXPECT_TRUE(apply(wide, {0, 1}));
   EXPECT_FALSE(apply(wide, {0, 4})) << "rows five wide: 4 is not below 0";
 }

@@ -30,13 +30,20 @@ TEST(RoadTiles, TableGivesKindPortsTagAndFixedForm) {
     char fixed;
   };
   const Case cases[] = {
-      {'r', TileKind::Start, kRight, "start", 'r'},          {'u', TileKind::Start, kUp, "start", 'u'},
-      {'D', TileKind::End, kDown, "end", 'D'},               {'L', TileKind::End, kLeft, "end", 'L'},
-      {'H', TileKind::Middle, kLeft | kRight, "middle", 'h'}, {'V', TileKind::Middle, kUp | kDown, "middle", 'v'},
-      {'W', TileKind::Middle, kDown | kRight, "middle", 'w'}, {'X', TileKind::Middle, kDown | kLeft, "middle", 'x'},
-      {'Y', TileKind::Middle, kUp | kRight, "middle", 'y'},   {'Z', TileKind::Middle, kUp | kLeft, "middle", 'z'},
-      {'z', TileKind::FixedMiddle, kUp | kLeft, "fixedmiddle", 'z'}, {'B', TileKind::Blank, 0, "blank", 'b'},
-      {'b', TileKind::FixedBlank, 0, "fixedblank", 'b'},     {'#', TileKind::Empty, 0, "", '#'},
+      {'r', TileKind::Start, kRight, "start", 'r'},
+      {'u', TileKind::Start, kUp, "start", 'u'},
+      {'D', TileKind::End, kDown, "end", 'D'},
+      {'L', TileKind::End, kLeft, "end", 'L'},
+      {'H', TileKind::Middle, kLeft | kRight, "middle", 'h'},
+      {'V', TileKind::Middle, kUp | kDown, "middle", 'v'},
+      {'W', TileKind::Middle, kDown | kRight, "middle", 'w'},
+      {'X', TileKind::Middle, kDown | kLeft, "middle", 'x'},
+      {'Y', TileKind::Middle, kUp | kRight, "middle", 'y'},
+      {'Z', TileKind::Middle, kUp | kLeft, "middle", 'z'},
+      {'z', TileKind::FixedMiddle, kUp | kLeft, "fixedmiddle", 'z'},
+      {'B', TileKind::Blank, 0, "blank", 'b'},
+      {'b', TileKind::FixedBlank, 0, "fixedblank", 'b'},
+      {'#', TileKind::Empty, 0, "", '#'},
       {'Q', TileKind::Unknown, 0, "", 'Q'},
   };
   for (const Case& c : cases) {
@@ -65,10 +72,9 @@ TEST(RoadTiles, NeighboursShareARowOrAColumnAndStayOnTheBoard) {
   };
   const Grid six = Grid::square(6), four = Grid::square(4);
   const Case cases[] = {
-      {six, 0, 1, true},    {six, 1, 0, true},   {six, 0, 6, true},   {six, 6, 0, true},
-      {six, 5, 6, false},   {six, 6, 5, false},  {six, 0, 7, false},  {six, 0, -1, false},
-      {six, 35, 36, false}, {six, 30, 36, false}, {six, 0, 12, false}, {four, 3, 4, false},
-      {four, 11, 15, true}, {four, 15, 16, false}, {four, 12, 16, false},
+      {six, 0, 1, true},   {six, 1, 0, true},   {six, 0, 6, true},    {six, 6, 0, true},     {six, 5, 6, false},
+      {six, 6, 5, false},  {six, 0, 7, false},  {six, 0, -1, false},  {six, 35, 36, false},  {six, 30, 36, false},
+      {six, 0, 12, false}, {four, 3, 4, false}, {four, 11, 15, true}, {four, 15, 16, false}, {four, 12, 16, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(checkConnected(c.g, c.v1, c.v2), c.connected) << c.v1 << " " << c.v2 << " step " << c.g.step;
@@ -141,10 +147,10 @@ TEST(RoadConvert, GeneratedRoadsGiveStartMiddleAndEndTiles) {
       const int last = roadLength(raw) - 1;
       for (int k = 0; k < 36; ++k) {
         const TileKind kind = tileKind(answer[k]);
-        const TileKind expected = raw[k] == '#'            ? TileKind::Empty
-                                  : raw[k] == 'A'          ? TileKind::Start
-                                  : raw[k] == 'A' + last   ? TileKind::End
-                                                           : TileKind::Middle;
+        const TileKind expected = raw[k] == '#'          ? TileKind::Empty
+                                  : raw[k] == 'A'        ? TileKind::Start
+                                  : raw[k] == 'A' + last ? TileKind::End
+                                                         : TileKind::Middle;
         ASSERT_EQ(kind, expected) << raw << " cell " << k;
       }
     }
@@ -174,7 +180,12 @@ TEST(RoadConvert, HolesNearTwoPortTilesArePreferredAndOthersTurnBlank) {
   // 4x4: r H X along the top row, then V and the end tile U down column 2. Holes 3, 5 and 7 touch a
   // two-port tile; 4, 9 and 11 (and 3, 7) touch one of those; 8 and 12 to 15 touch neither.
   const Grid g = Grid::square(4);
-  const std::string answer = convertRaw("ABC#" "##D#" "##E#" "####", g);
+  const std::string answer = convertRaw(
+      "ABC#"
+      "##D#"
+      "##E#"
+      "####",
+      g);
   EXPECT_EQ(answer, "rHX###V###U#####");
   const EmptyCellCandidates c = emptyCellCandidates(answer, g);
   EXPECT_EQ(c.primary, (std::vector<int>{3, 5, 7}));
@@ -185,8 +196,8 @@ TEST(RoadConvert, HolesNearTwoPortTilesArePreferredAndOthersTurnBlank) {
 }
 
 TEST(RoadConvert, EmptyCellsFollowTheHoleCount) {
-  const std::pair<int, int> cases[] = {{0, 1}, {2, 1}, {3, 1}, {5, 1}, {6, 2}, {7, 2}, {9, 3},
-                                       {12, 4}, {14, 4}, {15, 4}, {30, 4}};
+  const std::pair<int, int> cases[] = {{0, 1}, {2, 1},  {3, 1},  {5, 1},  {6, 2}, {7, 2},
+                                       {9, 3}, {12, 4}, {14, 4}, {15, 4}, {30, 4}};
   for (const auto& [holes, empties] : cases) EXPECT_EQ(emptyCellsForHoles(holes), empties) << holes;
 }
 

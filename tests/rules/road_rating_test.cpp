@@ -24,12 +24,12 @@ TEST(RoadRating, FewestSlidesOnSmallBoards) {
   };
   // 3x3 boards: r H X / # # V / B B U is the answer road, start at cell 0, end at cell 8.
   const Case cases[] = {
-      {"rHXB#VBBU", 0},  // joined
-      {"r#XBHVBBU", 1},  // the H below its cell slides back up
-      {"rX#BHVBBU", 2},  // X back to its corner, then H up
-      {"rBXBHVBBU", -1}, // no empty cell: nothing can move
-      {"rvXB#VBBU", -1}, // a fixed tile that does not fit never moves
-      {"r#XBhVBBU", -1}, // only the X can reach the gap, and the fixed H below it breaks the road
+      {"rHXB#VBBU", 0},   // joined
+      {"r#XBHVBBU", 1},   // the H below its cell slides back up
+      {"rX#BHVBBU", 2},   // X back to its corner, then H up
+      {"rBXBHVBBU", -1},  // no empty cell: nothing can move
+      {"rvXB#VBBU", -1},  // a fixed tile that does not fit never moves
+      {"r#XBhVBBU", -1},  // only the X can reach the gap, and the fixed H below it breaks the road
   };
   for (const Case& c : cases) {
     const SlideRating r = rateSlides(c.layout, Grid::square(3));
@@ -115,7 +115,8 @@ std::vector<std::string> randomBoards() {
       if (empty >= g.cells) break;
       const auto around = g.around(empty);
       const int from = around.cells[random() % static_cast<unsigned>(around.count)];
-      if (isMovable(b[static_cast<std::size_t>(from)])) std::swap(b[static_cast<std::size_t>(from)], b[static_cast<std::size_t>(empty)]);
+      if (isMovable(b[static_cast<std::size_t>(from)]))
+        std::swap(b[static_cast<std::size_t>(from)], b[static_cast<std::size_t>(empty)]);
     }
     boards.push_back(b);
   }
@@ -165,10 +166,10 @@ TEST(RoadRating, GiveAwaysAreNamed) {
       {0, 9, "the road is joined before any slide"},
       {1, 6, "the road joins after 1 slide, the record claims 6"},
       {3, 8, "the road joins after 3 slides, the record claims 8"},
-      {1, 5, ""},   // four more is still fair
+      {1, 5, ""},  // four more is still fair
       {3, 7, ""},
-      {4, 30, ""},  // past three slides the record's count stands
-      {-1, 40, ""}, // the search stopped first
+      {4, 30, ""},   // past three slides the record's count stands
+      {-1, 40, ""},  // the search stopped first
   };
   for (const Case& c : cases) {
     SlideRating r;
@@ -229,7 +230,8 @@ TEST(RoadCollections, TheInteractiveConvertersAndTheEditorsFilesAreReadAsRecords
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(fromSlider.records[i].layout, levels[i].layout);
     EXPECT_EQ(fromSlider.records[i].moves, levels[i].moves);
-    const RecordCheck check = checkRecord(levelHeader(levels[i]), levels[i].layout, levels[i].answer, levels[i].solution);
+    const RecordCheck check = checkRecord(levelHeader(levels[i]), levels[i].layout, levels[i].answer,
+                                          levels[i].solution);
     EXPECT_EQ(fromSlider.records[i].length, check.length);
     EXPECT_EQ(fromSlider.records[i].fixed, check.fixed);
   }

@@ -33,8 +33,8 @@ TEST(RoadRecords, HeadersInBothForms) {
   EXPECT_EQ(parsed.fixed, 2);
   EXPECT_TRUE(parseLevelHeader("Level 40 (Move:7)").ok);
   EXPECT_EQ(parseLevelHeader("Level 40 (Move:7)").length, -1);
-  for (const char* bad : {"Level 3 (Move:12", "Level 3 (Move:12,Length:25)", "Level x (Move:1)",
-                          "Level 3 (Move:-1)", "Level 3 (Move:1) ", ""})
+  for (const char* bad : {"Level 3 (Move:12", "Level 3 (Move:12,Length:25)", "Level x (Move:1)", "Level 3 (Move:-1)",
+                          "Level 3 (Move:1) ", ""})
     EXPECT_FALSE(parseLevelHeader(bad).ok) << bad;
 }
 
@@ -86,18 +86,24 @@ TEST(RoadRecords, FaultsAreFound) {
       {"no slide", with([](Record& r) { r.header = "Level 1 (Move:0)", r.solution = "", r.layout = "rHXB#VBBU"; }),
        "the solution has no slide"},
       {"diagonal", with([](Record& r) { r.solution = "0:4,"; }), "slide 1 (0:4) is not between neighbouring cells"},
-      {"off the board", with([](Record& r) { r.solution = "4:9,"; }), "slide 1 (4:9) is not between neighbouring cells"},
+      {"off the board", with([](Record& r) { r.solution = "4:9,"; }),
+       "slide 1 (4:9) is not between neighbouring cells"},
       // Cell numbers far past any board once overflowed the slide key before the range check.
       {"huge cells", with([](Record& r) { r.solution = "40000000:1,"; }),
        "slide 1 (40000000:1) is not between neighbouring cells"},
       {"into a tile", with([](Record& r) { r.solution = "3:4,"; }),
        "slide 1 (3:4) cannot be undone: no movable tile to slide back"},
-      {"fixed tile moved", with([](Record& r) { r.layout = "r#XBhVBBU"; r.header = "Level 1 (Move:1,Length:5,Fixed:1)"; }),
+      {"fixed tile moved", with([](Record& r) {
+         r.layout = "r#XBhVBBU";
+         r.header = "Level 1 (Move:1,Length:5,Fixed:1)";
+       }),
        "slide 1 (1:4) cannot be undone: no movable tile to slide back"},
-      {"reversed", with([](Record& r) { r.header = "Level 1 (Move:2)", r.solution = "1:4,4:1,", r.layout = "rHXB#VBBU"; }),
+      {"reversed",
+       with([](Record& r) { r.header = "Level 1 (Move:2)", r.solution = "1:4,4:1,", r.layout = "rHXB#VBBU"; }),
        "slide 2 (4:1) reverses an earlier slide"},
       // Blanks round the bottom left block come back to the first layout without reversing a slide.
-      {"repeated", with([](Record& r) { r.header = "Level 1 (Move:4)", r.solution = "3:4,6:3,7:6,4:7,", r.layout = "rHXB#VBBU"; }),
+      {"repeated",
+       with([](Record& r) { r.header = "Level 1 (Move:4)", r.solution = "3:4,6:3,7:6,4:7,", r.layout = "rHXB#VBBU"; }),
        "undoing slide 1 (3:4) repeats a layout"},
       {"wrong tiles", with([](Record& r) { r.layout = "r#VBHXBBU"; }),
        "undoing the solution gives 'V' at cell 2, the answer has 'X'"},
@@ -143,7 +149,7 @@ TEST(RoadRecords, ScanLogsEveryCellThatIsNotAFixedBlank) {
   EXPECT_TRUE(s.problems.empty());
 
   std::string text = collection(90, std::string(16, 'b'));
-  text.replace(text.find("bbbb"), 4, "b#Hb");  // record 1
+  text.replace(text.find("bbbb"), 4, "b#Hb");                            // record 1
   text.replace(text.rfind("bbbbbbbbbbbbbbbb"), 16, "HHHHHHHHHHHHHHHH");  // record 90: not scanned
   s = scanCollection("Levels_4x4_Easy", text);
   EXPECT_EQ(s.log, (std::vector<std::string>{"File:Levels_4x4_Easy,Level:1,location:1!=b",
@@ -166,8 +172,8 @@ TEST(RoadRecords, ShortOrMissingCollectionsAreReportedAndNothingPastTheEndIsRead
   std::string almost = collection(80, std::string(25, 'b'));
   almost.resize(almost.size() - (25 + 1) - 2 - 5 - 1);  // ends after the 80th header
   s = scanCollection("Levels_5x5_Medium", almost);
-  EXPECT_EQ(s.problems, std::vector<std::string>{
-                            "Levels_5x5_Medium has 396 lines, fewer than 397: level 80 could not be read"});
+  EXPECT_EQ(s.problems,
+            std::vector<std::string>{"Levels_5x5_Medium has 396 lines, fewer than 397: level 80 could not be read"});
 
   EXPECT_EQ(levelCollectionNames().size(), 18u);
   EXPECT_EQ(levelCollectionNames().front(), "Levels_4x4_Practice");

@@ -143,7 +143,7 @@ TEST(RoadRuns, ConverterErrorsWriteNothingAndLogOnlyTheError) {
   EXPECT_EQ(rec.run<Convert4x4Run>(dir.path(), none, std::uint64_t{1}).error,
             "raw resource PipeLineRawLevels is missing");
   EXPECT_EQ(rec.log, (std::vector<std::string>{"raw resource RawLevels_6x6_S0 is missing",
-                                                "raw resource PipeLineRawLevels is missing"}));
+                                               "raw resource PipeLineRawLevels is missing"}));
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
@@ -206,7 +206,8 @@ TEST(RoadCollections, SixBandsFromFewestToMostMovesNumberedFromOne) {
 
 TEST(RoadCollections, TooFewDifferentRecordsOrAnotherSizeIsAnError) {
   const std::vector<LevelRecord> records(30, recordWithMoves(3, 0));
-  EXPECT_EQ(makeCollections(4, records, 2).error, "1 different 4x4 records fair to play, fewer than the 12 needed for 2 a pack");
+  EXPECT_EQ(makeCollections(4, records, 2).error,
+            "1 different 4x4 records fair to play, fewer than the 12 needed for 2 a pack");
   EXPECT_NE(makeCollections(7, records, 2).error, "");
 }
 

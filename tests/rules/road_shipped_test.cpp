@@ -61,11 +61,12 @@ TEST(RoadShipped, PacksRiseFromPracticeToExtremeByFewestSlides) {
     for (std::size_t pack = 0; pack < 6; ++pack) {
       const std::string& name = names[size * 6 + pack];
       const std::string text = shipped(name);
-    const std::vector<std::string_view> lines = textLines(text);
+      const std::vector<std::string_view> lines = textLines(text);
       ASSERT_GE(lines.size(), 10u) << name;
       const std::size_t last = ((lines.size() + 1) / 5 - 1) * 5;  // the text's last empty line is not a line
       for (std::size_t at : {std::size_t{0}, last}) {
-        const int fewest = knownFewestSlides(rateSlides(lines[at + 1], Grid::square(n)), parseLevelHeader(lines[at]).moves);
+        const int fewest = knownFewestSlides(rateSlides(lines[at + 1], Grid::square(n)),
+                                             parseLevelHeader(lines[at]).moves);
         EXPECT_GE(fewest, previous) << name << " line " << at + 1;
         previous = fewest;
       }

@@ -123,8 +123,8 @@ TEST_F(SmallPuzzle, ManualSlidesNeedAnEmptyCellAMovableNeighbourAndNoStepBack) {
     const char* why;
   };
   const Case cases[] = {
-      {4, 0, false, "a start tile"},     {4, 8, false, "not a neighbour"}, {3, 4, false, "the cell is not empty"},
-      {4, 9, false, "off the board"},    {4, 3, true, "a blank"},          {4, 1, true, "a two-port tile"},
+      {4, 0, false, "a start tile"},  {4, 8, false, "not a neighbour"}, {3, 4, false, "the cell is not empty"},
+      {4, 9, false, "off the board"}, {4, 3, true, "a blank"},          {4, 1, true, "a two-port tile"},
   };
   for (const Case& c : cases) {
     SlidePuzzle p = puzzle;

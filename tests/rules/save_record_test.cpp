@@ -28,9 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
 
-const std::vector<std::string> kMemberNames = {"LevelDataPractice", "LevelDataEntrance", "LevelDataEasy",
-                                               "LevelDataMedium",   "LevelDataHard",     "LevelDataExtreme",
-                                               "hints",             "pickups"};
+const std::vector<std::string> kMemberNames = {
+    "LevelDataPractice", "LevelDataEntrance", "LevelDataEasy", "LevelDataMedium",
+    "LevelDataHard",     "LevelDataExtreme",  "hints",         "pickups"};
 
 // The bytes of a regular file; empty for anything else.
 std::vector<uint8_t> readBytes(const fs::path& path) {
@@ -159,8 +159,8 @@ TEST(SaveRecord, EncodeDecodeRoundTripsRandomAndExtremeRecords) {
 TEST(SaveRecord, EncodingGivesAGeneralCborEncodersBytes) {
   std::mt19937 rng(7);
   std::vector<CorvaleData> records = {defaultSaveData(), numbered(0), numbered(std::numeric_limits<int32_t>::max())};
-  for (int32_t count : {23, 24, 255, 256, 65535, 65536, -1, -24, -25, -256, -257, -65537,
-                        std::numeric_limits<int32_t>::min()}) {
+  for (int32_t count :
+       {23, 24, 255, 256, 65535, 65536, -1, -24, -25, -256, -257, -65537, std::numeric_limits<int32_t>::min()}) {
     CorvaleData c = randomRecord(rng);
     c.hints = count;
     c.pickups = count / -2;
@@ -395,13 +395,26 @@ std::vector<BadFileCase> badFileCases() {
   return {
       {"garbage bytes", [] { return std::vector<uint8_t>{0xDE, 0xAD, 0xBE, 0xEF, 0x00, 0x13, 0x37}; }},
       {"empty file", [] { return std::vector<uint8_t>{}; }},
-      {"record cut short", [] { auto b = cborOf(validMembers()); b.resize(b.size() / 2); return b; }},
+      {"record cut short",
+       [] {
+         auto b = cborOf(validMembers());
+         b.resize(b.size() / 2);
+         return b;
+       }},
       {"JSON text instead of CBOR",
-       [] { std::string t = ordered_json{{"CorvaleData", validMembers()}}.dump(); return std::vector<uint8_t>(t.begin(), t.end()); }},
+       [] {
+         std::string t = ordered_json{{"CorvaleData", validMembers()}}.dump();
+         return std::vector<uint8_t>(t.begin(), t.end());
+       }},
       {"wrong class name", [] { return cborOf(validMembers(), "CorvaleDatum"); }},
       {"two top-level entries",
-       [] { return ordered_json::to_cbor(ordered_json{{"CorvaleData", validMembers()}, {"Other", 1}}); }},
-      {"members not a map", [] { return cborOf(ordered_json::array({1, 2, 3})); }},
+       [] {
+         return ordered_json::to_cbor(ordered_json{{"CorvaleData", validMembers()}, {"Other", 1}});
+       }},
+      {"members not a map",
+       [] {
+         return cborOf(ordered_json::array({1, 2, 3}));
+       }},
       {"missing member", with([](ordered_json& m) { m.erase("pickups"); })},
       {"missing array", with([](ordered_json& m) { m.erase("LevelDataMedium"); })},
       {"array of 299", with([](ordered_json& m) { m["LevelDataEasy"].erase(299); })},
@@ -484,14 +497,32 @@ TEST_F(SaveFolder, WholeRecordsWithExtrasOrStrayValuesAreReadAndPutRight) {
     };
   };
   const Case cases[] = {
-      {"one byte appended", [] { auto b = cborOf(playedMembers()); b.push_back(0x00); return b; },
+      {"one byte appended",
+       [] {
+         auto b = cborOf(playedMembers());
+         b.push_back(0x00);
+         return b;
+       },
        [](CorvaleData&) {}, "bytes after the record"},
-      {"the record twice", [] { auto b = cborOf(playedMembers()); auto c = b; b.insert(b.end(), c.begin(), c.end()); return b; },
+      {"the record twice",
+       [] {
+         auto b = cborOf(playedMembers());
+         auto c = b;
+         b.insert(b.end(), c.begin(), c.end());
+         return b;
+       },
        [](CorvaleData&) {}, "bytes after the record"},
       {"an extra member", with([](ordered_json& m) { m["version"] = 2; }), [](CorvaleData&) {},
        "unknown member version"},
-      {"progress beyond -1 and 1", with([](ordered_json& m) { m["LevelDataHard"][3] = 2; m["LevelDataHard"][4] = -5; }),
-       [](CorvaleData& d) { d.LevelDataHard[3] = 1; d.LevelDataHard[4] = -1; }, "2 progress values"},
+      {"progress beyond -1 and 1", with([](ordered_json& m) {
+         m["LevelDataHard"][3] = 2;
+         m["LevelDataHard"][4] = -5;
+       }),
+       [](CorvaleData& d) {
+         d.LevelDataHard[3] = 1;
+         d.LevelDataHard[4] = -1;
+       },
+       "2 progress values"},
       {"negative hints", with([](ordered_json& m) { m["hints"] = -4; }), [](CorvaleData& d) { d.hints = 0; },
        "hints -4 read as 0"},
       {"negative pickups", with([](ordered_json& m) { m["pickups"] = -9; }), [](CorvaleData& d) { d.pickups = 0; },
@@ -554,7 +585,8 @@ TEST_F(SaveFolder, SaveThatIsNotAFileIsMovedAsideWithoutBeingRead) {
       SaveLoadResult loaded = loadSaveFile(path);
       return loaded.status == SaveLoadStatus::Bad && loaded.reason.find(c.found) != std::string::npos &&
              !fs::exists(fs::symlink_status(path)) && fs::exists(fs::symlink_status(loaded.movedTo));
-    })) << "blocked, or not moved aside naming " << c.found;
+    })) << "blocked, or not moved aside naming "
+        << c.found;
     fs::remove_all(dir);
     fs::create_directory(dir);
   }
@@ -575,7 +607,11 @@ TEST_F(SaveFolder, ShowGivesTheJsonOrOneLineNamingWhatItFound) {
       {"no file", [] {}, "no save file"},
       {"directory", [&] { fs::create_directory(path); }, "a directory"},
       {"FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "a FIFO"},
-      {"garbage", [&] { writeBytes(path, {0xDE, 0xAD}); }, "not a save record: not a CBOR record"},
+      {"garbage",
+       [&] {
+         writeBytes(path, {0xDE, 0xAD});
+       },
+       "not a save record: not a CBOR record"},
       {"wrong shape", [&] { writeBytes(path, cborOf(validMembers(), "Other")); }, "not a save record: record class"},
       {"larger than the cap", [&] { writeBytes(path, std::vector<uint8_t>(kMaxSaveFileBytes + 1, 0)); }, "too large"},
   };
@@ -590,7 +626,8 @@ TEST_F(SaveFolder, ShowGivesTheJsonOrOneLineNamingWhatItFound) {
                    r.error.find('\n') == std::string::npos;
       if (!named) std::fprintf(stderr, "error was: %s\n", r.error.c_str());
       return named;
-    })) << "blocked, or the error does not name the path and " << c.found;
+    })) << "blocked, or the error does not name the path and "
+        << c.found;
     EXPECT_EQ(entries(), before) << "show changed the folder";
   }
 }
@@ -611,9 +648,18 @@ TEST_F(SaveFolder, UnwritablePlacesGiveAnErrorAndKeepTheOldSave) {
     std::function<std::string()> prepare;  // returns the save path to write
   };
   const std::vector<Case> cases = {
-      {"folder is a file", false, [&] { writeBytes(dir / "plain", {1}); return savePath((dir / "plain").string()); }},
-      {"save path is a folder", false, [&] { fs::create_directories(dir / "d" / "TrottawayData.data"); return savePath((dir / "d").string()); }},
-      {"folder has no write permission", true, [&] {
+      {"folder is a file", false,
+       [&] {
+         writeBytes(dir / "plain", {1});
+         return savePath((dir / "plain").string());
+       }},
+      {"save path is a folder", false,
+       [&] {
+         fs::create_directories(dir / "d" / "TrottawayData.data");
+         return savePath((dir / "d").string());
+       }},
+      {"folder has no write permission", true,
+       [&] {
          fs::create_directory(dir / "ro");
          std::string p = savePath((dir / "ro").string());
          writeSaveFile(p, numbered(9));
@@ -678,12 +724,12 @@ TEST(SaveRecord, MergingKeepsEveryLevelEitherReachedAndEveryCountEitherChanged) 
   CorvaleData disk = base, mine = base;
   disk.LevelDataPractice[0] = 1;  // the other instance completed Practice 1 and opened 2
   disk.LevelDataPractice[1] = 0;
-  disk.hints = base.hints - 1;    // and spent a hint
+  disk.hints = base.hints - 1;  // and spent a hint
   disk.pickups = base.pickups + 20;
   mine.LevelDataEntrance[0] = 1;  // this one completed Entrance 1
   mine.LevelDataEntrance[1] = 0;
   mine.LevelDataPractice[1] = -1;  // and never saw Practice 2 open
-  mine.hints = base.hints + 2;      // earned two
+  mine.hints = base.hints + 2;     // earned two
   mine.pickups = base.pickups + 5;
 
   const CorvaleData merged = mergeSaves(disk, base, mine);
@@ -753,7 +799,8 @@ TEST(SaveRecord, DaysAndEndlessCountsAreOptionalLastMembers) {
   ASSERT_TRUE(older.record);
   EXPECT_TRUE(older.record->DailyDone.empty());
   EXPECT_TRUE(older.record->EndlessDone.empty());
-  EXPECT_NE(saveRecordToJson(played).find("\"DailyDone\": [20261231,20270101,20270104],\n  \"EndlessDone\": [3,0,0,0,0,1]"),
+  EXPECT_NE(saveRecordToJson(played).find(
+                "\"DailyDone\": [20261231,20270101,20270104],\n  \"EndlessDone\": [3,0,0,0,0,1]"),
             std::string::npos)
       << saveRecordToJson(played);
 }
@@ -768,7 +815,10 @@ TEST(SaveRecord, StrayDaysAndCountsArePassedOverWithANote) {
     std::string note;
   };
   const Case cases[] = {
-      {"DailyDone", {20270104, 20270230, 20261231, -5, "x", 20270104}, {20261231, 20270104}, {},
+      {"DailyDone",
+       {20270104, 20270230, 20261231, -5, "x", 20270104},
+       {20261231, 20270104},
+       {},
        "3 DailyDone values that are no date ignored"},
       {"DailyDone", "20270104", {}, {}, "DailyDone that is not an array ignored"},
       {"EndlessDone", {1, 2, 3}, {}, {}, "EndlessDone that is not 6 counts ignored"},

@@ -13,9 +13,15 @@
 
 namespace {
 
-const Language kAllLanguages[] = {Language::English, Language::ChineseSimplified, Language::ChineseTraditional,
-                                  Language::French,  Language::German,            Language::Japanese,
-                                  Language::Korean,  Language::Portuguese,        Language::Russian,
+const Language kAllLanguages[] = {Language::English,
+                                  Language::ChineseSimplified,
+                                  Language::ChineseTraditional,
+                                  Language::French,
+                                  Language::German,
+                                  Language::Japanese,
+                                  Language::Korean,
+                                  Language::Portuguese,
+                                  Language::Russian,
                                   Language::Spanish};
 
 // Code points of a UTF-8 text, or nullopt when it is not valid UTF-8 (naive reference decoder).
@@ -117,9 +123,12 @@ TEST_F(LocaleEnvironment, WithoutLanguageTheFirstNonEmptyOfLcAllLcMessagesLang) 
     const char* expected;
   };
   const Case cases[] = {
-      {"ja_JP", "fr_FR", "de_DE", "ja_JP"},   {"", "fr_FR", "de_DE", "fr_FR"},
-      {nullptr, nullptr, "zh_TW.UTF-8", "zh_TW.UTF-8"}, {"", "", "ko_KR", "ko_KR"},
-      {nullptr, nullptr, nullptr, ""},        {"", "", "", ""},
+      {"ja_JP", "fr_FR", "de_DE", "ja_JP"},
+      {"", "fr_FR", "de_DE", "fr_FR"},
+      {nullptr, nullptr, "zh_TW.UTF-8", "zh_TW.UTF-8"},
+      {"", "", "ko_KR", "ko_KR"},
+      {nullptr, nullptr, nullptr, ""},
+      {"", "", "", ""},
   };
   set("LANGUAGE", nullptr);
   for (const auto& c : cases) {
@@ -152,19 +161,19 @@ TEST(Locale, LanguageListBeforeTheLocaleVariablesAsGnuProgramsReadThem) {
   };
   const Case cases[] = {
       {"ja", nullptr, nullptr, "en_US.UTF-8", "ja"},
-      {"ja", "de_DE.UTF-8", "fr_FR", "en_US", "ja"},            // before LC_ALL too
+      {"ja", "de_DE.UTF-8", "fr_FR", "en_US", "ja"},           // before LC_ALL too
       {"eo:it:ko_KR:fr", nullptr, nullptr, "en_US", "ko_KR"},  // entries with no version are passed over
-      {"en_GB:ja", nullptr, nullptr, "de_DE", "en_GB"},       // English is a version: it stops the search
+      {"en_GB:ja", nullptr, nullptr, "de_DE", "en_GB"},        // English is a version: it stops the search
       {"zh_TW:ja", nullptr, nullptr, "en_US", "zh_TW"},
-      {"::ja:", nullptr, nullptr, "en_US", "ja"},              // empty entries
+      {"::ja:", nullptr, nullptr, "en_US", "ja"},       // empty entries
       {"eo:it", nullptr, nullptr, "pt_BR.UTF-8", "C"},  // nothing known: the untranslated texts, not the locale
       {"nl", nullptr, nullptr, "es_ES.UTF-8", "C"},
-      {"::", nullptr, nullptr, "de_DE", "C"},          // a list of empty entries names nothing either
-      {"", nullptr, "ru_RU", "en_US", "ru_RU"},                // an empty list is no list
-      {"ja", "C", nullptr, "en_US", "C"},                      // the C locale turns the list off
+      {"::", nullptr, nullptr, "de_DE", "C"},    // a list of empty entries names nothing either
+      {"", nullptr, "ru_RU", "en_US", "ru_RU"},  // an empty list is no list
+      {"ja", "C", nullptr, "en_US", "C"},        // the C locale turns the list off
       {"ja", nullptr, nullptr, "POSIX", "POSIX"},
-      {"ja", nullptr, nullptr, "C.UTF-8", "ja"},               // C.UTF-8 is not the C locale
-      {"ja", nullptr, nullptr, nullptr, "C"},                  // no locale set is the C locale
+      {"ja", nullptr, nullptr, "C.UTF-8", "ja"},  // C.UTF-8 is not the C locale
+      {"ja", nullptr, nullptr, nullptr, "C"},     // no locale set is the C locale
       {nullptr, nullptr, nullptr, nullptr, ""},
       {"", "", "", "", ""},
   };

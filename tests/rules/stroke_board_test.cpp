@@ -20,7 +20,10 @@ StrokeMove drag(int cell) { return {Kind::Drag, cell}; }
 //   0 A 2
 //   3 4 5
 //   6 7 #
-constexpr const char* kLevel = "BAC" "DEF" "GH#";
+constexpr const char* kLevel =
+    "BAC"
+    "DEF"
+    "GH#";
 
 TEST(StrokeBoard, TheLevelGivesTheCellsTheHolesAndTheStart) {
   const StrokeBoard board = strokeBoard(kLevel);
@@ -51,10 +54,15 @@ TEST(StrokeBoard, MovesMakeThePathAndRefuseWhatTheRulesForbid) {
       {"off the board refused", {press(1), drag(1), drag(-1), drag(9)}, {1}, {2, 3}},
       {"back onto the previous cell removes the end", {press(1), drag(1), drag(4), drag(7), drag(4)}, {1, 4}, {}},
       {"onto an earlier neighbour cuts back to it",
-       {press(1), drag(1), drag(0), drag(3), drag(4), drag(5), drag(2), drag(1)}, {1}, {}},
+       {press(1), drag(1), drag(0), drag(3), drag(4), drag(5), drag(2), drag(1)},
+       {1},
+       {}},
       {"a loop through the path cuts it", {press(1), drag(1), drag(2), drag(5), drag(4), drag(1)}, {1}, {}},
       {"a press on the path cuts before the cell", {press(1), drag(1), drag(4), drag(7), press(4)}, {1}, {}},
-      {"the drag after the cut adds the cell back", {press(1), drag(1), drag(4), drag(7), press(4), drag(4)}, {1, 4}, {}},
+      {"the drag after the cut adds the cell back",
+       {press(1), drag(1), drag(4), drag(7), press(4), drag(4)},
+       {1, 4},
+       {}},
       {"a press off the path changes nothing", {press(1), drag(1), drag(4), press(6)}, {1, 4}, {3}},
       {"a press on the start empties the path", {press(1), drag(1), drag(4), press(1)}, {}, {}},
       // The line has begun but the path is empty: only the start cell can come first.
@@ -129,9 +137,19 @@ Vec2 at(int n, int cell, float dx = 0, float dy = 0) {
 //    0  1  2  3  4
 //    5  6  7  8  9
 //   10 11 12 13 14 ...
-constexpr const char* kOpen5 = "ABBBB" "BBBBB" "BBBBB" "BBBBB" "BBBBB";
+constexpr const char* kOpen5 =
+    "ABBBB"
+    "BBBBB"
+    "BBBBB"
+    "BBBBB"
+    "BBBBB";
 // The same with a hole right of the start.
-constexpr const char* kHole5 = "A#BBB" "BBBBB" "BBBBB" "BBBBB" "BBBBB";
+constexpr const char* kHole5 =
+    "A#BBB"
+    "BBBBB"
+    "BBBBB"
+    "BBBBB"
+    "BBBBB";
 
 // Flings: a press on the first point, then one event per later point, however far apart.
 TEST(StrokeInterpret, EveryCellAFlingCrossesIsTakenInOrder) {
@@ -143,25 +161,36 @@ TEST(StrokeInterpret, EveryCellAFlingCrossesIsTakenInOrder) {
   };
   const Case cases[] = {
       {"a straight run in one event", kOpen5, {at(5, 0), at(5, 4)}, {0, 1, 2, 3, 4}},
-      {"two runs, one event each (the corners only)", kOpen5, {at(5, 0), at(5, 4), at(5, 24)},
+      {"two runs, one event each (the corners only)",
+       kOpen5,
+       {at(5, 0), at(5, 4), at(5, 24)},
        {0, 1, 2, 3, 4, 9, 14, 19, 24}},
-      {"down the first column and along the bottom", kOpen5, {at(5, 0), at(5, 20), at(5, 24)},
+      {"down the first column and along the bottom",
+       kOpen5,
+       {at(5, 0), at(5, 20), at(5, 24)},
        {0, 5, 10, 15, 20, 21, 22, 23, 24}},
       {"cutting back along the run", kOpen5, {at(5, 0), at(5, 4), at(5, 1)}, {0, 1}},
       {"cutting back past the start's neighbour", kOpen5, {at(5, 0), at(5, 3), at(5, 0)}, {0}},
-      {"through a corner exactly: by the horizontal neighbour, never a diagonal step", kOpen5,
-       {at(5, 0), at(5, 6)}, {0, 1, 6}},
-      {"through a corner whose horizontal neighbour is a hole: by the vertical one", kHole5, {at(5, 0), at(5, 6)},
+      {"through a corner exactly: by the horizontal neighbour, never a diagonal step",
+       kOpen5,
+       {at(5, 0), at(5, 6)},
+       {0, 1, 6}},
+      {"through a corner whose horizontal neighbour is a hole: by the vertical one",
+       kHole5,
+       {at(5, 0), at(5, 6)},
        {0, 5, 6}},
-      {"a long diagonal through four corners is a staircase", kOpen5, {at(5, 0), at(5, 24)},
+      {"a long diagonal through four corners is a staircase",
+       kOpen5,
+       {at(5, 0), at(5, 24)},
        {0, 1, 6, 7, 12, 13, 18, 19, 24}},
       {"just right of the corner: the column line comes first", kOpen5, {at(5, 0), at(5, 6, 0.1f, 0)}, {0, 1, 6}},
       {"just below the corner: the row line comes first", kOpen5, {at(5, 0), at(5, 6, 0, -0.1f)}, {0, 5, 6}},
-      {"off the board and back: the cells beyond the gap do not join", kOpen5,
-       {at(5, 0), at(5, 2), at(5, 4, 3, 0), at(5, 9)}, {0, 1, 2, 3, 4, 9}},
+      {"off the board and back: the cells beyond the gap do not join",
+       kOpen5,
+       {at(5, 0), at(5, 2), at(5, 4, 3, 0), at(5, 9)},
+       {0, 1, 2, 3, 4, 9}},
       {"across a hole the path stops before it", kHole5, {at(5, 0), at(5, 3)}, {0}},
-      {"a corner crossed back onto the path cuts it once", kOpen5, {at(5, 0), at(5, 2), at(5, 7), at(5, 1)},
-       {0, 1}},
+      {"a corner crossed back onto the path cuts it once", kOpen5, {at(5, 0), at(5, 2), at(5, 7), at(5, 1)}, {0, 1}},
   };
   for (const Case& c : cases) {
     Pointer p(c.level);

@@ -19,9 +19,9 @@ std::string shown(std::string_view text) {
 
 struct Case {
   std::string_view text;
-  std::vector<std::string_view> lines;       // the rule
-  std::vector<std::string_view> keepCr;      // keepCarriageReturns
-  std::vector<std::string_view> keepLast;    // keepEmptyLast
+  std::vector<std::string_view> lines;     // the rule
+  std::vector<std::string_view> keepCr;    // keepCarriageReturns
+  std::vector<std::string_view> keepLast;  // keepEmptyLast
   std::vector<std::string_view> keepBoth;
 };
 
@@ -34,8 +34,8 @@ const Case kCases[] = {
     {"a\nb\r\n", {"a", "b"}, {"a", "b\r"}, {"a", "b", ""}, {"a", "b\r", ""}},
     {"a\r\nb\r\n\r\n", {"a", "b", ""}, {"a\r", "b\r", "\r"}, {"a", "b", "", ""}, {"a\r", "b\r", "\r", ""}},
     {"a\r\r\n", {"a\r"}, {"a\r\r"}, {"a\r", ""}, {"a\r\r", ""}},  // one carriage return per line end
-    {"a\rb\n", {"a\rb"}, {"a\rb"}, {"a\rb", ""}, {"a\rb", ""}},    // one inside a line stays
-    {"a\r", {"a"}, {"a\r"}, {"a"}, {"a\r"}},                        // a last line without a line feed
+    {"a\rb\n", {"a\rb"}, {"a\rb"}, {"a\rb", ""}, {"a\rb", ""}},   // one inside a line stays
+    {"a\r", {"a"}, {"a\r"}, {"a"}, {"a\r"}},                      // a last line without a line feed
 };
 
 TEST(TextLines, OneRuleAndWhatEachOptionKeeps) {

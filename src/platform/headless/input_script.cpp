@@ -101,11 +101,19 @@ std::string parseLine(const std::string& line, ScriptCommand& c) {
         "Escape, AC_Back, F11, Return, Backspace, Tab, Left, Right, Up, Down, R, PageUp, PageDown";
     if (w.size() != 4) return std::string("key needs one key name (") + kKeyNames + ")";
     // AC_Back is a phone's back button, which the window backend delivers as Escape.
-    static const std::pair<const char*, Key> keys[] = {
-        {"Escape", Key::Escape}, {"AC_Back", Key::Escape},      {"F11", Key::F11},   {"Return", Key::Return},
-        {"Backspace", Key::Backspace}, {"Tab", Key::Tab},       {"Left", Key::Left}, {"Right", Key::Right},
-        {"Up", Key::Up},         {"Down", Key::Down},           {"R", Key::R},       {"PageUp", Key::PageUp},
-        {"PageDown", Key::PageDown}};
+    static const std::pair<const char*, Key> keys[] = {{"Escape", Key::Escape},
+                                                       {"AC_Back", Key::Escape},
+                                                       {"F11", Key::F11},
+                                                       {"Return", Key::Return},
+                                                       {"Backspace", Key::Backspace},
+                                                       {"Tab", Key::Tab},
+                                                       {"Left", Key::Left},
+                                                       {"Right", Key::Right},
+                                                       {"Up", Key::Up},
+                                                       {"Down", Key::Down},
+                                                       {"R", Key::R},
+                                                       {"PageUp", Key::PageUp},
+                                                       {"PageDown", Key::PageDown}};
     for (auto& [n, k] : keys)
       if (w[3] == n) {
         c.kind = ScriptCommand::Kind::Key;
@@ -124,7 +132,7 @@ std::string parseLine(const std::string& line, ScriptCommand& c) {
   if (cmd == "click" || cmd == "screenshot" || cmd == "dump") {
     std::string rest = restAfter(line, 3);
     if (rest.empty()) return cmd + " needs a name";
-    c.kind = cmd == "click" ? ScriptCommand::Kind::Click
+    c.kind = cmd == "click"        ? ScriptCommand::Kind::Click
              : cmd == "screenshot" ? ScriptCommand::Kind::Screenshot
                                    : ScriptCommand::Kind::Dump;
     c.name = rest;

@@ -53,15 +53,16 @@ bool SceneDrawer::Command::operator==(const Command& o) const {
   return op == o.op && texId == o.texId && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w &&
          src.h == o.src.h && color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
          color.a == o.color.a && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w && dst.h == o.dst.h &&
-         angle == o.angle && flip == o.flip && opaque == o.opaque && firstVertex == o.firstVertex && vertices == o.vertices &&
-         firstIndex == o.firstIndex && indices == o.indices;
+         angle == o.angle && flip == o.flip && opaque == o.opaque && firstVertex == o.firstVertex &&
+         vertices == o.vertices && firstIndex == o.firstIndex && indices == o.indices;
 }
 
 bool SceneDrawer::Frame::operator==(const Frame& o) const {
   // Vertices hold plain floats and bytes, so equal bits mean an equal picture.
   return width == o.width && height == o.height && commands == o.commands && indices == o.indices &&
          vertices.size() == o.vertices.size() &&
-         (vertices.empty() || std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0);
+         (vertices.empty() ||
+          std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0);
 }
 
 void SceneDrawer::Frame::clear() {
@@ -247,8 +248,7 @@ TTF_Font* SceneDrawer::font(const std::string& file, int px) {
     auto bytes = fontBytes_.find(file);
     if (bytes == fontBytes_.end()) bytes = fontBytes_.emplace(file, readText(file).value_or(std::string())).first;
     const std::string& data = bytes->second;
-    if (!data.empty())
-      f = TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, px);
+    if (!data.empty()) f = TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, px);
   }
   fonts_[key] = f;
   return f;
@@ -417,7 +417,8 @@ void SceneDrawer::record(const Engine& engine) {
 
 bool SceneDrawer::covers(const Command& c) const {
   // copy() records every unturned picture as a plain Copy, so a CopyEx is always turned or flipped.
-  return c.op == Command::Op::Copy && c.opaque && c.dst.x <= 0 && c.dst.y <= 0 && c.dst.x + c.dst.w >= recorded_.width && c.dst.y + c.dst.h >= recorded_.height;
+  return c.op == Command::Op::Copy && c.opaque && c.dst.x <= 0 && c.dst.y <= 0 &&
+         c.dst.x + c.dst.w >= recorded_.width && c.dst.y + c.dst.h >= recorded_.height;
 }
 
 SDL_Rect SceneDrawer::reach(const Frame& f, const Command& c) const {
@@ -558,7 +559,8 @@ void SceneDrawer::play(const SDL_Rect* clip) {
         // Blending a picture with no see-through pixel gives the picture itself, at more cost.
         SDL_SetTextureBlendMode(c.tex, c.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         if (c.op == Op::Copy) SDL_RenderCopyF(renderer_, c.tex, c.src.w > 0 ? &c.src : nullptr, &c.dst);
-        else SDL_RenderCopyExF(renderer_, c.tex, nullptr, &c.dst, c.angle, nullptr, static_cast<SDL_RendererFlip>(c.flip));
+        else
+          SDL_RenderCopyExF(renderer_, c.tex, nullptr, &c.dst, c.angle, nullptr, static_cast<SDL_RendererFlip>(c.flip));
         break;
       case Op::Geometry:
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -646,8 +648,8 @@ void SceneDrawer::drawWorld(const Engine& engine) {
       float w = s->size.x * o.scale.x * ppu, h = s->size.y * o.scale.y * ppu;
       if (const Picture* p = picture(engine, s->sprite, std::abs(w), std::abs(h))) {
         SDL_FRect dst{center->x - w / 2, center->y - h / 2, w, h};
-        copy(p->tex, p->id, dst, sdlColor(s->color), true, -o.rotation.z, s->flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE,
-             p->opaque);
+        copy(p->tex, p->id, dst, sdlColor(s->color), true, -o.rotation.z,
+             s->flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE, p->opaque);
       }
     }
   }
@@ -684,7 +686,8 @@ void SceneDrawer::drawLine(const Engine& engine, const GameObject& o) {
   recorded_.commands.push_back(begin);
   auto colorAt = [&](std::size_t i) {
     float t = n > 1 ? static_cast<float>(i) / (n - 1) : 0.0f;
-    Color c{l->startColor.r + (l->endColor.r - l->startColor.r) * t, l->startColor.g + (l->endColor.g - l->startColor.g) * t,
+    Color c{l->startColor.r + (l->endColor.r - l->startColor.r) * t,
+            l->startColor.g + (l->endColor.g - l->startColor.g) * t,
             l->startColor.b + (l->endColor.b - l->startColor.b) * t, 1.0f};
     return sdlColor(c);
   };
@@ -774,10 +777,8 @@ void SceneDrawer::drawText(const Engine& engine, const GameObject& o, const SDL_
   int wrap = 0;
   if (t->text.find('\n') != std::string::npos) wrap = static_cast<int>(std::max(1.0f, r.w));
   else if (w > r.w && r.w > 0) {
-    if (r.h >= 2.2f * TTF_FontLineSkip(f))
-      wrap = static_cast<int>(r.w);
-    else
-      px = std::max(6, static_cast<int>(px * r.w / w));
+    if (r.h >= 2.2f * TTF_FontLineSkip(f)) wrap = static_cast<int>(r.w);
+    else px = std::max(6, static_cast<int>(px * r.w / w));
   }
   const TextTex* tex = textTexture(fontFile, t->text, px, false, wrap);
   if (!tex->tex) return;
@@ -818,7 +819,8 @@ void SceneDrawer::drawFieldText(const Engine& engine, const UIText& text, const 
   };
   constexpr float kCaretWidth = 3;
   const float pad = std::min(r.w * 0.1f, static_cast<float>(px) * 0.4f);  // at the left and right edges
-  const std::vector<std::string> lines = wrapFieldText(t->text, std::max(1.0f, r.w - 2 * pad - 2 * kCaretWidth), measure);
+  const std::vector<std::string> lines = wrapFieldText(t->text, std::max(1.0f, r.w - 2 * pad - 2 * kCaretWidth),
+                                                       measure);
   const float skip = static_cast<float>(TTF_FontLineSkip(f));
   const std::size_t fit = std::max<std::size_t>(1, static_cast<std::size_t>((r.h - 4) / skip));
   const std::size_t first = lines.size() > fit ? lines.size() - fit : 0;
@@ -847,7 +849,8 @@ void SceneDrawer::drawFieldText(const Engine& engine, const UIText& text, const 
         copy(tex->tex, tex->id, d, sdlColor(t->color));
       }
     }
-    if (caret && i + 1 == lines.size()) drawCaret(t->color, std::min(x + w + 1, r.x + r.w - pad - kCaretWidth), y, skip);
+    if (caret && i + 1 == lines.size())
+      drawCaret(t->color, std::min(x + w + 1, r.x + r.w - pad - kCaretWidth), y, skip);
   }
 }
 

@@ -71,7 +71,7 @@ class SceneDrawer {
     SDL_Texture* tex = nullptr;
     std::uint64_t texId = 0;
     SDL_Color color{};  // draw colour, or the texture's colour and alpha mod
-    SDL_Rect src{};  // the part of the texture drawn; empty: all of it
+    SDL_Rect src{};     // the part of the texture drawn; empty: all of it
     SDL_FRect dst{};
     float angle = 0;
     int flip = 0;
@@ -156,14 +156,14 @@ class SceneDrawer {
   std::uint64_t nextId_ = 1;
   std::map<std::string, std::optional<std::pair<float, float>>> svgSizes_;
   std::map<std::string, std::vector<Picture>> pictures_;  // by file, each rasterised size once
-  std::map<std::string, std::string> fontBytes_;  // each font file read once; its faces read from here
+  std::map<std::string, std::string> fontBytes_;          // each font file read once; its faces read from here
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::map<TextKey, TextTex> texts_;
   Frame recorded_, shown_;
   SDL_Texture* lineTarget_ = nullptr;
   int lineTargetW_ = 0, lineTargetH_ = 0;
-  long lineTargetUsed_ = 0;  // the last frame that drew a line
-  std::vector<std::thread> writers_;  // kept pictures being written
+  long lineTargetUsed_ = 0;                             // the last frame that drew a line
+  std::vector<std::thread> writers_;                    // kept pictures being written
   std::map<std::string, std::future<Raster>> started_;  // large pictures a quick first frame set going, by path|WxH
 };
 

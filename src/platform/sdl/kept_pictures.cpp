@@ -67,8 +67,9 @@ Raster readKept(const std::string& file, const std::string& key, int w, int h) {
   if (fd < 0) return r;
   struct stat st {};
   const bool sized = ::fstat(fd, &st) == 0 && st.st_size > 0;
-  void* map = sized ? ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0)
-                    : MAP_FAILED;
+  void* map = sized
+                  ? ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0)
+                  : MAP_FAILED;
   ::close(fd);
   if (map == MAP_FAILED) return r;
   r.mapped = map;
@@ -107,7 +108,8 @@ void writeKept(const std::string& folder, const std::string& file, const std::st
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) return;
-    KeptHeader k{s->format->format, static_cast<std::uint32_t>(s->w), static_cast<std::uint32_t>(s->h), opaque ? 1u : 0u};
+    KeptHeader k{s->format->format, static_cast<std::uint32_t>(s->w), static_cast<std::uint32_t>(s->h),
+                 opaque ? 1u : 0u};
     out << keptHeader(key, k);
     if (s->pitch == s->w * 4) {
       out.write(static_cast<const char*>(s->pixels), std::streamsize{s->pitch} * s->h);

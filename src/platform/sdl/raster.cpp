@@ -44,7 +44,8 @@ SDL_Surface* rasteriseSvg(const std::string& svg, int w, int h) {
   const unsigned cores = kDrawingThreads ? std::max(1u, std::thread::hardware_concurrency()) : 1u;
   if (!size || static_cast<long>(w) * h < 256 * 256 || cores < 2) return rasteriseWhole(svg, w, h);
   const float scale = std::min(static_cast<float>(w) / size->first, static_cast<float>(h) / size->second);
-  const int fullW = static_cast<int>(std::ceil(size->first * scale)), fullH = static_cast<int>(std::ceil(size->second * scale));
+  const int fullW = static_cast<int>(std::ceil(size->first * scale)),
+            fullH = static_cast<int>(std::ceil(size->second * scale));
   // One band a thread, taken in turn.
   const int workers = static_cast<int>(std::min(cores, 8u));
   const int bands = std::min(workers, fullH / kBandLead);

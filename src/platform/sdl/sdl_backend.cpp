@@ -70,8 +70,7 @@ std::string noDisplayLine() {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && *driver)
     line += std::string(" (SDL_VIDEODRIVER is ") + driver + ")";
-  else if ((!x11 || !*x11) && (!wayland || !*wayland))
-    line += ", and neither DISPLAY nor WAYLAND_DISPLAY is set";
+  else if ((!x11 || !*x11) && (!wayland || !*wayland)) line += ", and neither DISPLAY nor WAYLAND_DISPLAY is set";
   return line;
 }
 
@@ -286,7 +285,8 @@ class SdlBackend : public Backend {
     if (audioTried_) return;
     audioTried_ = true;
     mixer_ = openMixer();
-    if (mixer_ && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && mixer_->openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+    if (mixer_ && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+        mixer_->openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
       audio_ = true;
       return;
     }
@@ -312,10 +312,8 @@ class SdlBackend : public Backend {
       in.touches.push_back({static_cast<int>(f.fingerId), pos, TouchPhase::Began});
     } else if (it != in.touches.end()) {
       it->position = pos;
-      if (type == SDL_FINGERUP)
-        it->phase = TouchPhase::Ended;
-      else if (it->phase != TouchPhase::Began)
-        it->phase = TouchPhase::Moved;
+      if (type == SDL_FINGERUP) it->phase = TouchPhase::Ended;
+      else if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
     }
   }
 
@@ -375,7 +373,7 @@ class SdlBackend : public Backend {
   bool redraw_ = true;       // the next frame is drawn even when it looks the same as the last
   bool wholeShown_ = false;  // a frame with every picture in it has been presented
   FramePacer pacer_;
-  bool paced_ = true;  // false: frames follow each other as fast as they are drawn (a run counting frames)
+  bool paced_ = true;      // false: frames follow each other as fast as they are drawn (a run counting frames)
   bool textInput_ = true;  // SDL starts with text input on; the first frame turns it off
   Uint64 last_ = 0;
   double waited_ = 0;  // seconds waited for events since the last frameTime()

@@ -35,12 +35,15 @@ void finishOne(FileFetch* file) {
 // The page keeps what arrived in its offline copy (Module.twFetched, from the loader).
 void arrived(unsigned, void* arg, const char*) {
   auto* file = static_cast<FileFetch*>(arg);
-  EM_ASM({
-    if (Module.twFetched) {
-      var name = UTF8ToString($0);
-      Module.twFetched(name, FS.readFile(UTF8ToString($1)), name.endsWith(".png") ? "image/png" : "application/octet-stream");
-    }
-  }, file->url.c_str(), file->to.c_str());
+  EM_ASM(
+      {
+        if (Module.twFetched) {
+          var name = UTF8ToString($0);
+          Module.twFetched(name, FS.readFile(UTF8ToString($1)),
+                           name.endsWith(".png") ? "image/png" : "application/octet-stream");
+        }
+      },
+      file->url.c_str(), file->to.c_str());
   finishOne(file);
 }
 

@@ -42,7 +42,9 @@ void stepOnce(void* arg) {
   }
   if (!run->shown) {
     run->shown = true;
-    EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+    EM_ASM({
+      if (Module.onFirstFrame) Module.onFirstFrame();
+    });
   }
   if (run->afterFrame) run->afterFrame();
   if (run->engine->sceneName() == "Start") EM_ASM({ Module.twOnStartScreen(); });
@@ -60,8 +62,8 @@ void stepOnce(void* arg) {
 
 void runInBrowser(std::unique_ptr<Engine> engine, std::unique_ptr<Backend> backend, std::function<bool()> ready,
                   std::function<void()> afterFrame) {
-  auto* run =
-      new BrowserRun{std::move(engine), std::move(backend), {}, std::move(ready), std::move(afterFrame), false, {}};
+  auto* run = new BrowserRun{
+      std::move(engine), std::move(backend), {}, std::move(ready), std::move(afterFrame), false, {}};
   run->loop.backend = run->backend.get();
   run->loop.fixedStep = false;
   theRun = run;

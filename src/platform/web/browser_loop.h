@@ -12,7 +12,7 @@ class Engine;
 // stepFrame, with the backend's measured frame time, from the first animation frame at which `ready` holds
 // (none: at once); returns at once, leaving the loop to the browser. After the first frame is on the canvas
 // the page's Module.onFirstFrame is called. `afterFrame`, when given, runs after every frame stepped.
-void runInBrowser(std::unique_ptr<Engine> engine, std::unique_ptr<Backend> backend,
-                  std::function<bool()> ready = {}, std::function<void()> afterFrame = {});
+void runInBrowser(std::unique_ptr<Engine> engine, std::unique_ptr<Backend> backend, std::function<bool()> ready = {},
+                  std::function<void()> afterFrame = {});
 
 }  // namespace tw

@@ -6,9 +6,8 @@
 #include <cstddef>
 
 EM_JS(int, twPicturesDecoded, (), { return !Module.twPicturesDecoded || Module.twPicturesDecoded() ? 1 : 0; });
-EM_JS(int, twRasterise, (const char* path, int w, int h, unsigned char* pixels), {
-  return Module.twRasterise(UTF8ToString(path), w, h, pixels) ? 1 : 0;
-});
+EM_JS(int, twRasterise, (const char* path, int w, int h, unsigned char* pixels),
+      { return Module.twRasterise(UTF8ToString(path), w, h, pixels) ? 1 : 0; });
 
 namespace tw {
 

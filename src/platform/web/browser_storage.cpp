@@ -36,7 +36,9 @@ void useBrowserStorage(Engine& engine, MergeStored merge, std::function<bool()> 
   const std::string problem = storageProblem();
   if (!problem.empty()) {
     engine.log.write("Browser storage unavailable (" + problem + "): progress lasts only while the page is open");
-    EM_ASM({ if (Module.twProgressNotKept) Module.twProgressNotKept(); });
+    EM_ASM({
+      if (Module.twProgressNotKept) Module.twProgressNotKept();
+    });
   }
   engine.dataSaved = [&engine, problem, worthKeeping = std::move(worthKeeping), asked = false]() mutable {
     if (!problem.empty()) {
@@ -56,7 +58,9 @@ void useBrowserStorage(Engine& engine, MergeStored merge, std::function<bool()> 
 // storage.js reports a write-back that failed, with the browser's reason.
 extern "C" EMSCRIPTEN_KEEPALIVE void tw_web_save_not_kept(const char* why) {
   if (tw::logTo) tw::logTo->log.write(std::string("Save not kept in browser storage: ") + (why ? why : "unknown"));
-  EM_ASM({ if (Module.twProgressNotKept) Module.twProgressNotKept(); });
+  EM_ASM({
+    if (Module.twProgressNotKept) Module.twProgressNotKept();
+  });
 }
 
 // storage.js found the stored save changed by another tab since this page last read or wrote it.

@@ -9,9 +9,7 @@ namespace tw {
 ControlSlot<Auto> Auto::control;
 ControlSlot<Create> Create::control;
 
-void LinkEditor::start() {
-  engine().log.write(engine().dataPath);
-}
+void LinkEditor::start() { engine().log.write(engine().dataPath); }
 
 void LinkEditor::update() {
   layout();
@@ -100,13 +98,9 @@ const Prefab* Auto::setupTemplate(char value) const {
 
 void Create::awake() { control.claim(*this); }
 
-bool Create::WriteFile() {
-  return writeRecord("Level");
-}
+bool Create::WriteFile() { return writeRecord("Level"); }
 
-bool Create::WriteFile2() {
-  return writeRecord("Solution");
-}
+bool Create::WriteFile2() { return writeRecord("Solution"); }
 
 bool Create::writeRecord(std::string_view kind) {
   const std::string board = this->board() ? this->board()->state().GameData : "";
@@ -123,9 +117,7 @@ Task Create::showCompletedSign() {
   if (GameObject* o = sign) o->setActive(false);
 }
 
-std::optional<int> Create::setupCell(Vec2 pixel) const {
-  return pointCell(pixel);
-}
+std::optional<int> Create::setupCell(Vec2 pixel) const { return pointCell(pixel); }
 
 const Prefab* Create::setupTemplate(char value) const {
   if (!link::isRoadCode(value)) return nullptr;

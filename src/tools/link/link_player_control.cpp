@@ -67,9 +67,7 @@ void CreateLevels::showMessage(const std::string& why) {
   }
 }
 
-void CreateLevels::onCompleted() {
-  openLevelCompleted();
-}
+void CreateLevels::onCompleted() { openLevelCompleted(); }
 
 void CreateLevels::NextLevel() {
   if (Settings* s = Settings::control.get(); s && s->SelectedLevel != kLastLevel) ++s->SelectedLevel;

@@ -10,9 +10,7 @@
 
 namespace tw {
 
-std::string linkLogLine(const std::string& screen, const std::string& what) {
-  return screen + ": " + what;
-}
+std::string linkLogLine(const std::string& screen, const std::string& what) { return screen + ": " + what; }
 
 link::LinkIo linkIo(Engine& e) {
   link::LinkIo io;
@@ -38,9 +36,7 @@ void LinkScreen::update() {
   handleStroke();
 }
 
-void LinkScreen::Restart() {
-  engine().loadScene(engine().sceneName());
-}
+void LinkScreen::Restart() { engine().loadScene(engine().sceneName()); }
 
 void LinkScreen::updateData() {
   if (!board_) {
@@ -273,7 +269,8 @@ std::vector<FlowRow> flowRows(const FlowItems& items, float across, float f) {
     const FlowItem& it = *items[i].second;
     const float w = it.fullRow ? inner : it.size.x * f, h = it.size.y * f;
     const bool wraps = !rows.empty() && !rows.back().items.empty() &&
-                       (rows.back().width + kFlowGap * f + w > inner || items[rows.back().items.back()].second->fullRow);
+                       (rows.back().width + kFlowGap * f + w > inner ||
+                        items[rows.back().items.back()].second->fullRow);
     if (rows.empty() || it.fullRow || wraps) rows.push_back({});
     FlowRow& row = rows.back();
     row.width += (row.items.empty() ? 0 : kFlowGap * f) + w;

@@ -20,7 +20,7 @@ namespace tw {
 class FlowItem : public Component {
  public:
   Vec2 size{100, 100};
-  bool fullRow = false;  // takes a row of its own, as wide as the panel
+  bool fullRow = false;                              // takes a row of its own, as wide as the panel
   std::vector<std::pair<Ref<UIText>, float>> fonts;  // texts it scales, with their full-scale sizes
   // Children kept centred on it at this fraction of its size: an icon that must stay inside its button.
   std::vector<std::pair<Ref<GameObject>, float>> insets;

@@ -39,15 +39,15 @@ void BatchConverterControl::runBatch(Stepper& run) {
   // One press runs the whole batch before the next frame, as a designer's batch button does.
   runToEnd(run);
   const RunReport& report = run.report();
-  const std::string files =
-      std::to_string(report.files.size()) + (report.files.size() == 1 ? " file" : " files");
+  const std::string files = std::to_string(report.files.size()) + (report.files.size() == 1 ? " file" : " files");
   if (run.state() == StepResult::Failed) {
     lastRunSummary = report.files.empty() ? report.error
-                                          : "Stopped after " + std::to_string(report.written) +
-                                                " levels written to " + files + ": " + report.error;
+                                          : "Stopped after " + std::to_string(report.written) + " levels written to " +
+                                                files + ": " + report.error;
   } else {
     lastRunSummary = "Done!! " + std::to_string(report.written) + " levels written to " + files;
-    if (!report.problems.empty()) lastRunSummary += ", " + std::to_string(report.problems.size()) + " skipped (see the log)";
+    if (!report.problems.empty())
+      lastRunSummary += ", " + std::to_string(report.problems.size()) + " skipped (see the log)";
   }
   if (!report.files.empty()) takeLastRecord(report.files.back());
   if (UIText* t = message) t->text = lastRunSummary;

@@ -313,7 +313,8 @@ RoadToolLayout::LayoutPlan RoadToolLayout::planLayout() const {
   const float buttonNeed = plan.count == 0 ? 0 : stackRows * (kButtonHeight + kGap) - kGap + 2 * kMargin;
   plan.stackRoom = {0, textNeed, plan.canvas.x, plan.bottom - textNeed - buttonNeed};
   plan.sideRoom = {kColumn, 0, plan.canvas.x - 2 * kColumn, plan.bottom};
-  plan.stacked = plan.tall || std::min(plan.stackRoom.w, plan.stackRoom.h) >= std::min(plan.sideRoom.w, plan.sideRoom.h);
+  plan.stacked = plan.tall ||
+                 std::min(plan.stackRoom.w, plan.stackRoom.h) >= std::min(plan.sideRoom.w, plan.sideRoom.h);
   return plan;
 }
 

@@ -108,7 +108,7 @@ struct LayoutArea {
 // in a column, none overlapping; re-laid when the window changes.
 class RoadToolLayout : public Component {
  public:
-  Ref<RoadBoardControl> board;            // its Dimension sizes the board; 0 uses defaultDimension
+  Ref<RoadBoardControl> board;  // its Dimension sizes the board; 0 uses defaultDimension
   int defaultDimension = 5;
   Ref<GameObject> TextPanel, ButtonPanel;  // UI nodes; their children are laid out in order
   Ref<GameObject> MessageRow;              // a text row twice as deep as the others, so a long message wraps

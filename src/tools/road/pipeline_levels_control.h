@@ -8,7 +8,7 @@ namespace tw::road {
 class AutoCreatePipeLineLevels : public Component {
  public:
   int Dimension = 6;
-  int fileLines = 0;  // roads written for the current start cell
+  int fileLines = 0;    // roads written for the current start cell
   Ref<UIText> message;  // which start cell is being searched, then "Done" or why the run stopped
   bool done = false;    // the run is over, finished or stopped by a failed write
 

@@ -27,8 +27,8 @@ void TransferRawToLevel::start() {
   if (UIText* t = PipeLevelText) t->text = "Raw path " + std::to_string(level);
   if (level < 0 || static_cast<std::size_t>(level) >= lines.size()) {
     showNoBoard("No raw path " + std::to_string(level) + ": " + kConverterRawResource + " holds " +
-                std::to_string(lines.size()) + " (PipeLevel 0 to " + std::to_string(static_cast<int>(lines.size()) - 1) +
-                ").");
+                std::to_string(lines.size()) + " (PipeLevel 0 to " +
+                std::to_string(static_cast<int>(lines.size()) - 1) + ").");
     return;
   }
   CurrentLevelData = std::string(lines[level]);
