@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: first the release build, then the browser build (preset web) in
+# Sets up, checks the C++ files' format, builds and runs every test: first the release build, then the browser build (preset web) in
 # chromium, firefox-esr and WebKit, then the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
 # (preset asan), then every fuzz target for a few seconds (preset fuzz).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+scripts/check-format.sh
 # The browser build's set-up (emscripten, chromium, the SDL libraries built once into build/web-deps) is mostly
 # one-core configure steps and downloads: it runs beside the release build.
 mkdir -p build
