@@ -75,6 +75,8 @@ run count-pairs
 run solve-links resources/link/LinkLevels.txt resources/link/LinkLevels7x7.txt resources/link/DunmereLevels9x9.txt
 run make-links --out "$tmp/link"
 [ -d "$tmp/link" ] && same_as "link collections" resources/link "$tmp/link"
+run daily-level --date 2027-01-04 --days 14
+run endless-level --pack 4 --number 301 --count 5
 
 echo "tools run under the sanitizers: $ran, skipped: $skipped, failed: $failed"
 exit "$failed"

@@ -307,3 +307,30 @@ TEST(DailyPlay, AutoSolveCompletesTheDayAndChargesOneHint) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+// On a made level, Next and Previous show faded where they lead nowhere: today's level has no next day, the
+// seventh day back no earlier one; a day in between takes both.
+TEST(DailyPlay, StepsThatLeadNowhereShowFaded) {
+  struct Case {
+    const char* day;
+    bool next, previous;  // each takes taps
+  } const cases[] = {{"2027-01-10", false, true}, {"2027-01-04", true, false}, {"2027-01-07", true, true}};
+  for (const Case& c : cases) {
+    test::EngineHarness h;
+    h.open("Game3D", [&](Settings& s) {
+      s.SelectedPack = kDailyPack;
+      s.SelectedLevel = dateNumber(date(c.day));
+      s.todayOverride = date("2027-01-10");
+    });
+    h.frames(5);
+    auto takesTaps = [&](const char* name) { return h.engine->findAny(name)->component<UIButton>().interactable; };
+    EXPECT_EQ(takesTaps("NextButton"), c.next) << c.day;
+    EXPECT_EQ(takesTaps("PreviousButton"), c.previous) << c.day;
+  }
+}
+
+}  // namespace
+}  // namespace tw

@@ -96,6 +96,15 @@ void GameControl::start() {
   playIfSoundOn(EnterLevelSound);
   CreateLineLevel();
   setText(Pickups, std::to_string(s.pickups));
+  dimStepsThatLeadNowhere();
+}
+
+void GameControl::dimStepsThatLeadNowhere() {
+  if (!isDailyChoice(choice()) && !isEndlessChoice(choice())) return;
+  Settings& s = settings();
+  const int endless = isEndlessChoice(choice()) ? s.endlessDone[static_cast<std::size_t>(s.SelectedPack - 1)] : 0;
+  for (const auto& [button, next] : {std::pair{"NextButton", true}, std::pair{"PreviousButton", false}})
+    if (!madeLevelStep(choice(), next, s.today(), endless)) dimButton(engine().find(button));
 }
 
 play::LevelChoice GameControl::choice() const { return {settings().SelectedPack, settings().SelectedLevel}; }

@@ -144,6 +144,9 @@ class GameControl : public Component {
   std::optional<std::string> madeLevelText();
   // Next or Previous from a made level; false for a pack's level, which goes by the packs' order.
   bool stepMadeLevel(bool next);
+  // On a made level, Next and Previous show faded where they lead nowhere (after today, before the week, past the
+  // first open endless level).
+  void dimStepsThatLeadNowhere();
   // Opens the menus, the back arrow's way, with or without the advert that goes with it.
   void leaveToMenus(bool advert);
   // The board's rows of free screen between the bars, in pixels.
