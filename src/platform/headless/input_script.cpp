@@ -97,9 +97,6 @@ std::string parseLine(const std::string& line, ScriptCommand& c) {
     return {};
   }
   if (cmd == "key") {
-    static constexpr const char* kKeyNames =
-        "Escape, AC_Back, F11, Return, Backspace, Tab, Left, Right, Up, Down, R, PageUp, PageDown";
-    if (w.size() != 4) return std::string("key needs one key name (") + kKeyNames + ")";
     // AC_Back is a phone's back button, which the window backend delivers as Escape.
     static const std::pair<const char*, Key> keys[] = {{"Escape", Key::Escape},
                                                        {"AC_Back", Key::Escape},
@@ -114,13 +111,20 @@ std::string parseLine(const std::string& line, ScriptCommand& c) {
                                                        {"R", Key::R},
                                                        {"PageUp", Key::PageUp},
                                                        {"PageDown", Key::PageDown}};
+    // The names an error lists are the table's own.
+    auto names = [] {
+      std::string list;
+      for (auto& [n, k] : keys) list += (list.empty() ? "" : ", ") + std::string(n);
+      return list;
+    };
+    if (w.size() != 4) return "key needs one key name (" + names() + ")";
     for (auto& [n, k] : keys)
       if (w[3] == n) {
         c.kind = ScriptCommand::Kind::Key;
         c.key = k;
         return {};
       }
-    return "unknown key '" + w[3] + "' (" + kKeyNames + ")";
+    return "unknown key '" + w[3] + "' (" + names() + ")";
   }
   if (cmd == "type") {
     if (w.size() < 4) return "type needs a text field name and the text";
