@@ -205,7 +205,8 @@ ReadResult readWholeFile(const std::string& path, std::optional<std::size_t> max
 namespace {
 
 // Writes bytes to a new locked temporary beside path with the permission bits `mode`, syncs it and renames it
-// over path. `failed` names what could not be done in an error; the temporary never outlives a failure.
+// over path. `mode` is the existing file's, and none when path is new. `failed` names what could not be done in
+// an error; the temporary never outlives a failure.
 FileResult replaceWithTemporary(const std::string& path, std::string_view bytes, std::optional<mode_t> mode,
                                 const std::function<std::string(const std::string& temp)>& failed,
                                 Durability durability = Durability::Synced) {
