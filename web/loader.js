@@ -65,28 +65,51 @@
     if (!canRetry) retry.remove();
   }
 
-  // Every byte received counts towards the bar; a server that sends no length leaves the expected size.
-  async function fetchWithProgress(file, received) {
-    const response = await fetch(file.url);
-    if (!response.ok) throw new Error(file.url + ': ' + response.status + ' ' + response.statusText);
-    if (!response.body || !response.body.getReader) return response.arrayBuffer();
-    const reader = response.body.getReader();
-    const chunks = [];
-    let length = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      chunks.push(value);
-      length += value.length;
-      received(value.length);
-    }
-    const whole = new Uint8Array(length);
-    let at = 0;
-    for (const chunk of chunks) {
-      whole.set(chunk, at);
-      at += chunk.length;
-    }
-    return whole.buffer;
+  // A file's bytes, each received one counted towards the bar. XMLHttpRequest gathers them natively and reports
+  // progress a few times a second, so the page's own script does next to nothing while they arrive.
+  function download(file, received) {
+    return new Promise((ok, fail) => {
+      const request = new XMLHttpRequest();
+      let counted = 0;
+      const countTo = (bytes) => {
+        received(bytes - counted);
+        counted = bytes;
+      };
+      request.open('GET', file.url);
+      request.responseType = 'arraybuffer';
+      request.onprogress = (e) => countTo(e.loaded);
+      request.onload = () => {
+        if (request.status !== 200 || !request.response) {
+          fail(new Error(file.url + ': ' + request.status + ' ' + request.statusText));
+          return;
+        }
+        countTo(Math.max(counted, request.response.byteLength));
+        ok(request.response);
+      };
+      request.onerror = () => fail(new Error(file.url + ': the request failed'));
+      request.send();
+    });
+  }
+
+  // Answers the first XMLHttpRequest opened for `url` with what the promise `bytes` gives, instead of fetching
+  // it again; every other request is the browser's own. Only the program's package loader asks for the data.
+  // Returns the function that stops answering (when the program's script has run).
+  function answerPackageRequest(url, bytes) {
+    const wanted = new URL(url, location.href).href;
+    const open = XMLHttpRequest.prototype.open;
+    const stop = () => { XMLHttpRequest.prototype.open = open; };
+    XMLHttpRequest.prototype.open = function (method, asked, ...rest) {
+      if (new URL(asked, location.href).href !== wanted) return open.call(this, method, asked, ...rest);
+      stop();
+      this.send = () => bytes.then((b) => {
+        Object.defineProperty(this, 'status', { value: 200 });
+        Object.defineProperty(this, 'response', { value: b });
+        if (this.onload) this.onload(new ProgressEvent('load'));
+      }, () => {
+        if (this.onerror) this.onerror(new ProgressEvent('error'));
+      });
+    };
+    return stop;
   }
 
   // Long presses, right clicks and gestures on the page do nothing; the game reads touches from the canvas.
@@ -131,21 +154,25 @@
     else fetchedEarly.push([absolute, bytes, type]);
   }
 
-  // The large pictures (resources/ paths) load and decode now, while the main thread has nothing else to do;
-  // the program waits for them before its first frame and has the browser draw them at the size it needs.
+  // The large pictures (resources/ paths) the first screen shows load and decode now, while the program is
+  // still arriving; the program waits for them before its first frame and has the browser draw them at the size
+  // it needs. The others load after the first frame: each is a document the browser parses on the main thread.
   const pictures = {};
   let picturesPending = 0;
-  for (const path of [@TW_PICTURES@]) {
-    const image = new Image();
-    ++picturesPending;
-    const done = (loaded) => {
-      if (loaded) pictures['/resources/' + path] = image;
-      --picturesPending;
-    };
-    image.onload = () => done(true);
-    image.onerror = () => done(false);
-    image.src = 'pictures/' + path;
+  function loadPictures(paths) {
+    for (const path of paths) {
+      const image = new Image();
+      ++picturesPending;
+      const done = (loaded) => {
+        if (loaded) pictures['/resources/' + path] = image;
+        --picturesPending;
+      };
+      image.onload = () => done(true);
+      image.onerror = () => done(false);
+      image.src = 'pictures/' + path;
+    }
   }
+  loadPictures([@TW_FIRST_PICTURES@]);
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     showFailure('no WebAssembly', noWasmWord, false);
@@ -159,9 +186,8 @@
   let received = 0;
   const count = (n) => showProgress((received += n) / total);
 
-  const downloads = files.map((f) => fetchWithProgress(f, count));
-  // The wasm compiles while the data is still arriving, and the program's script runs (setting up its files)
-  // as soon as the data is in, while the wasm may still be compiling; the program starts once both are done.
+  const downloads = files.map((f) => download(f, count));
+  // The wasm compiles as soon as it is in.
   const compiled = downloads[0].then((bytes) => WebAssembly.compile(bytes));
   let failed = false;
   const cannotLoad = (e) => {
@@ -169,42 +195,47 @@
     failed = true;
   };
   compiled.catch(cannotLoad);
-  downloads[1]
-    .then((data) => {
-      if (failed) return;
-      window.Module = {
-        canvas,
-        instantiateWasm: (imports, done) => {
-          compiled.then((wasmModule) => WebAssembly.instantiate(wasmModule, imports)
-            .then((instance) => done(instance, wasmModule))
-            .catch((e) => showFailure('cannot start the program (' + e.message + ')')), () => {});
-          return {};
-        },
-        getPreloadedPackage: () => data,
-        twPictures: pictures,
-        twPicturesDecoded: () => picturesPending === 0,
-        // The game's log is information, not trouble: a normal session leaves the console clean. Lines before
-        // the first frame wait for it, so the console does not slow the start.
-        print: log,
-        printErr: log,
-        twFetched: programFetched,
-        // Called by the program once its first frame is on the canvas.
-        onFirstFrame: () => {
-          window.twFirstFrame = performance.now();
-          setTimeout(() => {
-            logged.forEach((line) => console.log(line));
-            logged = null;
-          });
-          loading.style.display = 'none';
-          window.twOffline = downloads[0].then((wasm) =>
-            keepOffline([{ file: files[0], bytes: wasm }, { file: files[1], bytes: data }]));
-        },
-        onAbort: (what) => showFailure('the program stopped: ' + what),
-      };
-      const script = document.createElement('script');
-      script.src = '@TW_JS@';
-      script.onerror = () => showFailure('cannot load ' + script.src);
-      document.body.appendChild(script);
-    })
-    .catch(cannotLoad);
+  // The program's script runs at once, while the wasm and the data are still arriving: its package loader asks
+  // for the data through XMLHttpRequest as the script starts, and that one request is answered with the bytes
+  // this page is fetching (one download, one progress bar). The program starts once both are in.
+  const data = downloads[1];
+  data.catch(cannotLoad);
+  const stopAnswering = answerPackageRequest('@TW_DATA@', data);
+  window.Module = {
+    canvas,
+    instantiateWasm: (imports, done) => {
+      compiled.then((wasmModule) => WebAssembly.instantiate(wasmModule, imports)
+        .then((instance) => done(instance, wasmModule))
+        .catch((e) => showFailure('cannot start the program (' + e.message + ')')), () => {});
+      return {};
+    },
+    twPictures: pictures,
+    twPicturesDecoded: () => picturesPending === 0,
+    // The game's log is information, not trouble: a normal session leaves the console clean. Lines before
+    // the first frame wait for it, so the console does not slow the start.
+    print: log,
+    printErr: log,
+    twFetched: programFetched,
+    // Called by the program once its first frame is on the canvas.
+    onFirstFrame: () => {
+      window.twFirstFrame = performance.now();
+      setTimeout(() => {
+        logged.forEach((line) => console.log(line));
+        logged = null;
+      });
+      loading.style.display = 'none';
+      loadPictures([@TW_LATER_PICTURES@]);
+      window.twOffline = Promise.all([downloads[0], data]).then(([wasm, bytes]) =>
+        keepOffline([{ file: files[0], bytes: wasm }, { file: files[1], bytes }]));
+    },
+    onAbort: (what) => showFailure('the program stopped: ' + what),
+  };
+  const script = document.createElement('script');
+  script.src = '@TW_JS@';
+  script.onload = stopAnswering;
+  script.onerror = () => {
+    stopAnswering();
+    showFailure('cannot load ' + script.src);
+  };
+  document.body.appendChild(script);
 })();

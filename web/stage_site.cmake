@@ -3,6 +3,7 @@
 # package named by its content; the loader given
 # the program's file names and sizes and the large pictures, and the service worker the list of files to keep
 # offline and an id that changes with any of them.
+cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 set(APP_ID org.trottaway.Trottaway)
 file(COPY "${SOURCE}/web/index.html" "${SOURCE}/web/manifest.webmanifest" DESTINATION "${SITE}")
 file(MAKE_DIRECTORY "${SITE}/icons" "${SITE}/titles")
@@ -33,9 +34,20 @@ foreach(svg ${large_pictures})
   file(COPY_FILE "${SOURCE}/resources/${svg}" "${SITE}/pictures/${svg}")
   list(APPEND pictures "pictures/${svg}")
 endforeach()
-list(TRANSFORM large_pictures PREPEND "'")
-list(TRANSFORM large_pictures APPEND "'")
-list(JOIN large_pictures ", " TW_PICTURES)
+# The first screen's first (FIRST_PICTURES, separated by commas), then the others, as quoted lists for the
+# loader.
+string(REPLACE "," ";" first_screen "${FIRST_PICTURES}")
+set(first_pictures "")
+set(later_pictures "")
+foreach(svg ${large_pictures})
+  if(svg IN_LIST first_screen)
+    list(APPEND first_pictures "'${svg}'")
+  else()
+    list(APPEND later_pictures "'${svg}'")
+  endif()
+endforeach()
+list(JOIN first_pictures ", " TW_FIRST_PICTURES)
+list(JOIN later_pictures ", " TW_LATER_PICTURES)
 
 set(TW_JS trottaway.js)
 set(TW_WASM trottaway.wasm)

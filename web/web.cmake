@@ -39,6 +39,10 @@ foreach(dir ${TW_PACKED})
     endif()
   endforeach()
 endforeach()
+# Those of the first screen (the start screen's backgrounds and title logo): the first frame waits for these
+# alone, and the page loads the others after it. One left off this list still shows, drawn by SDL_image.
+set(TW_FIRST_PICTURES art/ui/MenuBackground.svg art/ui/MenuBackgroundWide.svg art/ui/TitleLogo.svg)
+list(JOIN TW_FIRST_PICTURES "," TW_FIRST_PICTURE_ARG)
 list(JOIN TW_LARGE_PICTURES "\n" TW_PICTURE_LINES)
 file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/pictures.txt" CONTENT "${TW_PICTURE_LINES}\n" @ONLY)
 
@@ -79,6 +83,7 @@ set_property(TARGET trottaway_web PROPERTY CXX_LINKER_LAUNCHER
 # staged on every build, after the program is linked.
 add_custom_target(web_site ALL
   COMMAND "${CMAKE_COMMAND}" -DSOURCE=${CMAKE_SOURCE_DIR} -DSITE=${TW_SITE} -DPICTURES=${CMAKE_BINARY_DIR}/pictures.txt
+          -DFIRST_PICTURES=${TW_FIRST_PICTURE_ARG}
           -P "${CMAKE_SOURCE_DIR}/web/stage_site.cmake"
   DEPENDS trottaway_web
   COMMENT "Staging the web site in ${TW_SITE}")

@@ -13,6 +13,13 @@ var twStoreReady = false;
 var twKnownSave = null;  // the save's bytes as this page last read them from or wrote them to storage
 var twWritten = {};  // path -> the bytes last read from or written to storage
 
+// The database opens as soon as the whole script has run (preInit), while the wasm may still be compiling and
+// the data arriving; IDBFS keeps the open database, so the read below, which needs the program's memory and
+// waits for preRun, only reads.
+Module.preInit = Module.preInit || [];
+Module.preInit.push(function () {
+  if (typeof indexedDB !== 'undefined' && indexedDB) IDBFS.getDB(twFolder, function () {});
+});
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir(twFolder);
