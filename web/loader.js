@@ -225,6 +225,12 @@
       });
       loading.style.display = 'none';
       loadPictures([@TW_LATER_PICTURES@]);
+      // The sharp tab icon too: the browser parses an SVG icon on the main thread, so it waits for the game.
+      const icon = document.createElement('link');
+      icon.rel = 'icon';
+      icon.type = 'image/svg+xml';
+      icon.href = 'icons/scalable.svg';
+      document.head.appendChild(icon);
       window.twOffline = Promise.all([downloads[0], data]).then(([wasm, bytes]) =>
         keepOffline([{ file: files[0], bytes: wasm }, { file: files[1], bytes }]));
     },
