@@ -164,7 +164,11 @@
       const image = new Image();
       ++picturesPending;
       const done = (loaded) => {
-        if (loaded) pictures['/resources/' + path] = image;
+        if (loaded) {
+          pictures['/resources/' + path] = image;
+          // One that arrives once the program runs is drawn ahead like the others of its shape.
+          if (window.Module && window.Module.twPictureLoaded) window.Module.twPictureLoaded('/resources/' + path);
+        }
         --picturesPending;
       };
       image.onload = () => done(true);
