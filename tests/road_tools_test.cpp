@@ -367,39 +367,62 @@ TEST_F(RoadConverters, BadRawLinesAreSkippedWithALogLineAndTheRunGoesOn) {
   EXPECT_TRUE(fs::exists(d.path() + "/a/Levels_6x6_S3.txt"));
 }
 
-TEST(RoadTools, TheShippedFourAndFiveCollectionsAreRemadeFromTheirCommands) {
-  // The commands at the top of road_tool.cpp; the 6x6 collections take the same steps over 36 files.
-  TempDir d;
-  const std::string t = d.path();
-  ASSERT_EQ(runTrottaway({"tool", "generate-raw", "--dimension", "4", "--data-dir", t + "/raw4"}).status, 0);
-  ASSERT_EQ(runTrottaway({"tool", "convert-6x6", "--dimension", "4", "--resources", t + "/raw4", "--data-dir",
-                          t + "/c4", "--seed", "2026"})
-                .status,
-            0);
-  ASSERT_EQ(runTrottaway(
-                {"tool", "convert-6x6", "--dimension", "5", "--raw", "0", "--data-dir", t + "/c5", "--seed", "2026"})
-                .status,
-            0);
-  for (int n : {4, 5}) {
-    const std::string size = std::to_string(n) + "x" + std::to_string(n);
-    std::vector<std::string> args{"tool",  "make-slide-collections", "--dimension", std::to_string(n),
-                                  "--out", t + "/out/made"};
-    for (const auto& [name, text] : filesIn(t + "/c" + std::to_string(n)))
-      args.push_back(t + "/c" + std::to_string(n) + "/" + name);
-    const auto r = runTrottaway(args);
-    ASSERT_EQ(r.status, 0) << r.err;
-    for (const char* pack : {"Practice", "Entrance", "Easy", "Medium", "Hard", "Extreme"}) {
-      const std::string name = "Levels_" + size + "_" + pack;
-      EXPECT_TRUE(readText(t + "/out/made/" + name + ".txt") == shipped(name))
-          << name << " differs from the shipped file";
-    }
+// The batch converter's records of one board side, made by the commands at the top of road_tool.cpp into
+// `t`/cN; the 6x6 collections take the same steps over 36 files.
+std::string convertedRecords(int n, const std::string& t) {
+  const std::string folder = t + "/c" + std::to_string(n);
+  if (n == 4) {
+    EXPECT_EQ(runTrottaway({"tool", "generate-raw", "--dimension", "4", "--data-dir", t + "/raw4"}).status, 0);
+    EXPECT_EQ(runTrottaway({"tool", "convert-6x6", "--dimension", "4", "--resources", t + "/raw4", "--data-dir", folder,
+                            "--seed", "2026"})
+                  .status,
+              0);
+  } else {
+    EXPECT_EQ(runTrottaway(
+                  {"tool", "convert-6x6", "--dimension", "5", "--raw", "0", "--data-dir", folder, "--seed", "2026"})
+                  .status,
+              0);
   }
+  return folder;
+}
+
+// The 4x4 and 5x5 collections, each side a test of its own so that they run side by side.
+class ShippedCollections : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShippedCollections, AreRemadeFromTheirCommands) {
+  const int n = GetParam();
+  TempDir d;
+  const std::string folder = convertedRecords(n, d.path());
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  const std::string size = std::to_string(n) + "x" + std::to_string(n);
+  std::vector<std::string> args{"tool",  "make-slide-collections", "--dimension", std::to_string(n),
+                                "--out", d.path() + "/out/made"};
+  for (const auto& [name, text] : filesIn(folder)) args.push_back(folder + "/" + name);
+  const auto r = runTrottaway(args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* pack : {"Practice", "Entrance", "Easy", "Medium", "Hard", "Extreme"}) {
+    const std::string name = "Levels_" + size + "_" + pack;
+    EXPECT_TRUE(readText(d.path() + "/out/made/" + name + ".txt") == shipped(name))
+        << name << " differs from the shipped file";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RoadTools, ShippedCollections, ::testing::Values(4, 5),
+                         [](const ::testing::TestParamInfo<int>& side) {
+                           return std::to_string(side.param) + "x" + std::to_string(side.param);
+                         });
+
+TEST(RoadTools, MakeSlideCollectionsCountsTheRecordsFairToPlayWhenTooFew) {
+  TempDir d;
+  const std::string folder = convertedRecords(5, d.path());
+  ASSERT_FALSE(::testing::Test::HasFailure());
   const auto tooFew = runTrottaway({"tool", "make-slide-collections", "--dimension", "5", "--per-pack", "5000", "--out",
-                                    t + "/out", t + "/c5/Levels_5x5_S0.txt"});
+                                    d.path() + "/out", folder + "/Levels_5x5_S0.txt"});
   EXPECT_EQ(tooFew.status, 1);
   EXPECT_EQ(tooFew.err,
             "trottaway tool make-slide-collections: 6319 different 5x5 records fair to play, fewer than the "
             "30000 needed for 5000 a pack\n");
+  EXPECT_FALSE(fs::exists(d.path() + "/out")) << "nothing is written";
 }
 
 // The lines the scan must log for one collection text: every cell of the first 80 layouts that is not "b".
