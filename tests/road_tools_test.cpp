@@ -150,46 +150,59 @@ std::string cutFileProblem(const std::string& name, const std::string& text) {
   return road::checkRecord(lines[last], lines[last + 1], lines[last + 2], lines[last + 3]).error;
 }
 
-// Runs killed at random moments leave every output file whole; scripts/soak_appends.sh runs many more.
-TEST(RoadTools, KillsDuringGenerateRawAndConvertNeverLeaveACutLine) {
+// Runs killed at random moments leave every output file whole; scripts/soak_appends.sh runs many more. Each tool
+// is a test of its own, so that the two run side by side.
+struct KilledRun {
+  const char* name;
+  std::vector<std::string> args;  // after the data folder, which comes first
+  unsigned seed;                  // of the kill times
+};
+
+class KillsDuring : public ::testing::TestWithParam<KilledRun> {};
+
+TEST_P(KillsDuring, ARunNeverLeavesACutLine) {
   TempDir d;
-  const std::vector<std::vector<std::string>> runs = {
-      {"tool", "generate-raw", "--data-dir", d.path() + "/data"},
-      {"tool", "convert-6x6", "--data-dir", d.path() + "/data", "--seed", "5", "--threads", "2", "--raw", "0", "--raw",
-       "1", "--raw", "2", "--raw", "3"},
-  };
-  std::mt19937 pick(20);
-  for (const auto& args : runs) {
-    SCOPED_TRACE(args[1]);
-    // One whole run first, to know how long one takes; the kills land anywhere in that time.
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(runTrottaway(args).status, 0);
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-    std::uniform_int_distribution<long> when(0, took.count());
-    fs::remove_all(d.path() + "/data");
-    for (int kill = 0; kill < 10; ++kill) {
-      killAfter(args, std::chrono::microseconds(when(pick)));
-      // What the next append to each file finds once it has undone an append the kill cut short.
-      for (const auto& entry : fs::directory_iterator(d.path() + "/data")) {
-        if (entry.path().extension() == ".appending") continue;
-        ASSERT_TRUE(undoUnfinishedAppend(entry.path().string())) << entry.path();
-      }
-      for (const auto& entry : fs::directory_iterator(d.path() + "/data")) {
-        const std::string name = entry.path().filename().string();
-        ASSERT_FALSE(name.ends_with(".appending")) << "after kill " << kill + 1;
-        // Raw path files grow by megabytes a run: read for their last byte only.
-        if (name.starts_with("RawLevels_")) {
-          std::ifstream in(entry.path(), std::ios::binary);
-          in.seekg(-1, std::ios::end);
-          const char last = entry.file_size() > 0 ? static_cast<char>(in.get()) : '\n';
-          ASSERT_EQ(rawFileProblem(name, entry.file_size(), last), "") << "after kill " << kill + 1;
-        } else {
-          ASSERT_EQ(cutFileProblem(name, readText(entry.path())), "") << "after kill " << kill + 1;
-        }
+  std::vector<std::string> args{"tool", GetParam().name, "--data-dir", d.path() + "/data"};
+  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+  std::mt19937 pick(GetParam().seed);
+  // One whole run first, to know how long one takes; the kills land anywhere in that time.
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(runTrottaway(args).status, 0);
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  std::uniform_int_distribution<long> when(0, took.count());
+  fs::remove_all(d.path() + "/data");
+  for (int kill = 0; kill < 10; ++kill) {
+    killAfter(args, std::chrono::microseconds(when(pick)));
+    // What the next append to each file finds once it has undone an append the kill cut short.
+    for (const auto& entry : fs::directory_iterator(d.path() + "/data")) {
+      if (entry.path().extension() == ".appending") continue;
+      ASSERT_TRUE(undoUnfinishedAppend(entry.path().string())) << entry.path();
+    }
+    for (const auto& entry : fs::directory_iterator(d.path() + "/data")) {
+      const std::string name = entry.path().filename().string();
+      ASSERT_FALSE(name.ends_with(".appending")) << "after kill " << kill + 1;
+      // Raw path files grow by megabytes a run: read for their last byte only.
+      if (name.starts_with("RawLevels_")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        in.seekg(-1, std::ios::end);
+        const char last = entry.file_size() > 0 ? static_cast<char>(in.get()) : '\n';
+        ASSERT_EQ(rawFileProblem(name, entry.file_size(), last), "") << "after kill " << kill + 1;
+      } else {
+        ASSERT_EQ(cutFileProblem(name, readText(entry.path())), "") << "after kill " << kill + 1;
       }
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(RoadTools, KillsDuring,
+                         ::testing::Values(KilledRun{"generate-raw", {}, 20},
+                                           KilledRun{"convert-6x6",
+                                                     {"--seed", "5", "--threads", "2", "--raw", "0", "--raw", "1",
+                                                      "--raw", "2", "--raw", "3"},
+                                                     21}),
+                         [](const ::testing::TestParamInfo<KilledRun>& run) {
+                           return run.param.name == std::string("generate-raw") ? "GenerateRaw" : "Convert6x6";
+                         });
 
 TEST(RoadTools, OtherSizesAndThePipelineResourceMatchWhatShips) {
   TempDir d;

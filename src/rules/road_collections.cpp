@@ -59,7 +59,8 @@ RatedRecords rateRecords(std::vector<LevelRecord> records, int dimension, int th
                          const std::function<void(int, int)>& progress) {
   const Grid grid = Grid::square(dimension);
   std::vector<Rated> screened(records.size());
-  runJobs(static_cast<int>(records.size()), threads, [&](int i) {
+  WorkerPool workers(threads);
+  workers.run(static_cast<int>(records.size()), [&](int i) {
     Rated& r = screened[static_cast<std::size_t>(i)];
     r.record = std::move(records[static_cast<std::size_t>(i)]);
     r.knownJoin = knownWay(r.record, grid);
@@ -81,7 +82,7 @@ RatedRecords rateRecords(std::vector<LevelRecord> records, int dimension, int th
   const int total = static_cast<int>(longSearches.size());
   for (std::size_t first = 0; first < longSearches.size(); first += kRatingBatch) {
     const std::size_t count = std::min(kRatingBatch, longSearches.size() - first);
-    runJobs(static_cast<int>(count), threads, [&](int i) {
+    workers.run(static_cast<int>(count), [&](int i) {
       const std::size_t at = longSearches[first + static_cast<std::size_t>(i)];
       Rated& r = out.kept[at];
       r.rating = rateSlides(r.record.layout, grid, kRatingLayouts, r.knownJoin);
