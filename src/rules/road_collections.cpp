@@ -2,6 +2,8 @@
 #include "rules/road_collections.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <tuple>
 #include <unordered_set>
 
@@ -17,8 +19,8 @@ namespace tw::road {
 namespace {
 
 constexpr int kPacks = 6;
-// Records rated a batch at a time, so that progress shows between batches.
-constexpr std::size_t kRatingBatch = 512;
+// Progress shows after every so many rated records.
+constexpr std::size_t kProgressStep = 512;
 
 struct Rated {
   LevelRecord record;
@@ -79,16 +81,22 @@ RatedRecords rateRecords(std::vector<LevelRecord> records, int dimension, int th
     }
   }
   if (!enough(out.kept.size())) return out;
+  // One run over them all, so that no thread waits for a batch's last search; whichever thread ends a
+  // multiple of kProgressStep searches reports it.
   const int total = static_cast<int>(longSearches.size());
-  for (std::size_t first = 0; first < longSearches.size(); first += kRatingBatch) {
-    const std::size_t count = std::min(kRatingBatch, longSearches.size() - first);
-    workers.run(static_cast<int>(count), [&](int i) {
-      const std::size_t at = longSearches[first + static_cast<std::size_t>(i)];
-      Rated& r = out.kept[at];
-      r.rating = rateSlides(r.record.layout, grid, kRatingLayouts, r.knownJoin);
-    });
-    if (progress) progress(static_cast<int>(first + count), total);
-  }
+  std::atomic<int> done{0};
+  std::mutex reporting;
+  int reported = 0;
+  workers.run(total, [&](int i) {
+    Rated& r = out.kept[longSearches[static_cast<std::size_t>(i)]];
+    r.rating = rateSlides(r.record.layout, grid, kRatingLayouts, r.knownJoin);
+    const int now = ++done;
+    if (!progress || (now % static_cast<int>(kProgressStep) != 0 && now != total)) return;
+    std::lock_guard lock(reporting);
+    if (now <= reported) return;
+    reported = now;
+    progress(now, total);
+  });
   for (const std::size_t at : longSearches)
     if (out.kept[at].rating.fewest >= 0) ++out.ratedExactly;
   for (Rated& r : out.kept) r.fewest = knownFewestSlides(r.rating, r.record.moves);

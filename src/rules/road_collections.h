@@ -47,7 +47,8 @@ int knownFewestSlides(const SlideRating& rating, int recordedMoves);
 // ordered by knownFewestSlides, then by moves and their text, cut into six equal bands from easiest to hardest,
 // and `perPack` records are taken evenly from each band; each pack holds them in that order, numbered from 1.
 // The order the records come in and `threads` do not matter. `progress(done, total)` counts the records rated
-// by the long search, the ones that join within no kGiveAwaySlides slides. `error` when there are too few, found
+// by the long search, the ones that join within no kGiveAwaySlides slides (called from the rating threads, one
+// call at a time, `done` rising). `error` when there are too few, found
 // before the long searches.
 struct CollectionSet {
   std::string error;
