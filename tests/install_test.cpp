@@ -445,15 +445,21 @@ TEST_F(Packages, TheSameBytesUnderAnyUmask) {
 }
 
 // lintian takes seconds of its own, so it has a test of its own, run beside the others; and each package's
-// checks are split between two lintian runs side by side, one with -C LIST and one with -X of the same LIST,
-// which together run every check lintian would.
+// checks are split between three lintian runs side by side, two with -C of two lists and one with -X of both,
+// which together run every check lintian would (one plain run where the check modules are not found).
 TEST_F(Packages, LintianPedanticFindsNoErrorOrWarning) {
   if (!onPath("lintian")) GTEST_SKIP() << "lintian is missing";
-  std::string list;
-  for (const std::string& check : lintianChecks({"binaries", "debian", "desktop", "documentation", "fields"}))
-    list += (list.empty() ? "" : ",") + check;
-  const std::vector<std::string> parts = list.empty() ? std::vector<std::string>{""}
-                                                      : std::vector<std::string>{"-C " + list, "-X " + list};
+  auto joined = [](const std::vector<std::string>& checks) {
+    std::string list;
+    for (const std::string& check : checks) list += (list.empty() ? "" : ",") + check;
+    return list;
+  };
+  const std::string first = joined(lintianChecks({"binaries", "files"}));
+  const std::string second = joined(lintianChecks({"debian", "desktop", "documentation", "fields"}));
+  const std::vector<std::string> parts = first.empty() || second.empty()
+                                             ? std::vector<std::string>{""}
+                                             : std::vector<std::string>{"-C " + first, "-C " + second,
+                                                                        "-X " + first + "," + second};
   std::vector<std::pair<std::string, std::future<std::string>>> lints;
   for (const std::string& deb : {game, tools})
     for (const std::string& part : parts) lints.emplace_back(deb, lintianErrorsAndWarnings(deb, part));
