@@ -179,7 +179,7 @@ struct Board {
   std::vector<Way> ways;                 // state x 3: the ways on from a state
   std::vector<int> wayCount;             // per state
   std::array<std::uint64_t, 4> joins{};  // the states that enter an end tile by its port
-  int longestWay = 0;                    // the most a way can cost: the longest slide plus a blank's one
+  int longestWay = 1;                    // the most a way can cost: the longest slide plus a blank's one
 
   Board(std::string_view layout, const Grid& grid) : g(grid), still(layout.size(), '\0') {
     const int n = g.cells;
@@ -480,18 +480,19 @@ SlideSearch searchSlides(std::string_view layout, const Grid& g, std::size_t max
         here[static_cast<std::size_t>(from)] = '#';
         // The layout's prices with the slide made, put back once its bound is known.
         const unsigned code = codeOf(tile);
-        const std::size_t row = code - 2;
-        if (code < 2) {
+        const bool blank = code < 2;
+        const std::size_t row = blank ? 0 : code - 2;
+        if (blank) {
           prices.blank[static_cast<std::size_t>(from)] = 0;
           prices.blank[static_cast<std::size_t>(empty)] = 1;
         } else if (tilesOfCode[row] == 1) {
           prices.rows[row] = &board.distance[static_cast<std::size_t>(empty) * static_cast<std::size_t>(g.cells)];
         } else {
-          nearestOfCode(here, board, code - 2, changedRow);
+          nearestOfCode(here, board, static_cast<unsigned>(row), changedRow);
           prices.rows[row] = changedRow.data();
         }
         const int bound = lowerBound(board, prices, worthBelow - slides);
-        if (code < 2) {
+        if (blank) {
           prices.blank[static_cast<std::size_t>(from)] = 1;
           prices.blank[static_cast<std::size_t>(empty)] = 0;
         } else {
