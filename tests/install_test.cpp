@@ -444,9 +444,10 @@ TEST_F(Packages, TheSameBytesUnderAnyUmask) {
   }
 }
 
-// lintian takes seconds of its own, so it has a test of its own, run beside the others; and each package's
+// lintian takes seconds of its own, so it has a test of its own, run beside the others. The game package's
 // checks are split between three lintian runs side by side, two with -C of two lists and one with -X of both,
-// which together run every check lintian would (one plain run where the check modules are not found).
+// which together run every check lintian would (one plain run where the check modules are not found); the
+// data package, with no programs to check, takes about as long as one of them in one run.
 TEST_F(Packages, LintianPedanticFindsNoErrorOrWarning) {
   if (!onPath("lintian")) GTEST_SKIP() << "lintian is missing";
   auto joined = [](const std::vector<std::string>& checks) {
@@ -461,8 +462,8 @@ TEST_F(Packages, LintianPedanticFindsNoErrorOrWarning) {
                                              : std::vector<std::string>{"-C " + first, "-C " + second,
                                                                         "-X " + first + "," + second};
   std::vector<std::pair<std::string, std::future<std::string>>> lints;
-  for (const std::string& deb : {game, tools})
-    for (const std::string& part : parts) lints.emplace_back(deb, lintianErrorsAndWarnings(deb, part));
+  for (const std::string& part : parts) lints.emplace_back(game, lintianErrorsAndWarnings(game, part));
+  lints.emplace_back(tools, lintianErrorsAndWarnings(tools));
   for (auto& [deb, lint] : lints) EXPECT_EQ(lint.get(), "") << "lintian --pedantic " << deb;
 }
 
