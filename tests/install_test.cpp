@@ -3,6 +3,7 @@
 
 #include <SDL_image.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -339,10 +340,30 @@ std::set<std::string> dependencyNames(const std::string& depends) {
   return names;
 }
 
-// The lines of lintian's report on a package that are errors or warnings; runs in the background.
-std::future<std::string> lintianErrorsAndWarnings(const std::string& deb) {
-  return std::async(std::launch::async, [deb] {
-    Shell lint = sh("lintian --pedantic " + quoteArg(deb));
+// The checks of the installed lintian whose names start with one of `families` ("binaries" takes
+// "binaries/spelling" too), named as lintian names them after its check modules (Binaries/Spelling.pm,
+// DebFormat.pm: "deb-format"); empty when the modules are not where Debian puts them.
+std::vector<std::string> lintianChecks(const std::set<std::string>& families) {
+  const fs::path base = "/usr/share/lintian/lib/Lintian/Check";
+  std::vector<std::string> checks;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(base, error), end; !error && it != end; it.increment(error)) {
+    if (it->path().extension() != ".pm") continue;
+    std::string name;
+    for (char c : fs::relative(it->path(), base).replace_extension().string()) {
+      if (std::isupper(static_cast<unsigned char>(c)) && !name.empty() && name.back() != '/') name += '-';
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (families.count(name.substr(0, name.find('/')))) checks.push_back(name);
+  }
+  return checks;
+}
+
+// The lines of lintian's report on a package that are errors or warnings; runs in the background. `part`
+// narrows the run: "-C LIST" only those checks, "-X LIST" all but those.
+std::future<std::string> lintianErrorsAndWarnings(const std::string& deb, const std::string& part = "") {
+  return std::async(std::launch::async, [deb, part] {
+    Shell lint = sh("lintian --pedantic " + part + " " + quoteArg(deb));
     std::string bad;
     std::istringstream in(lint.out);
     for (std::string line; std::getline(in, line);)
@@ -360,27 +381,55 @@ std::set<std::string> packageFiles(const std::string& deb) {
   return files;
 }
 
-// The two packages that cpack makes from the build folder, in a temporary folder.
+// The packages the Packages tests read, made once for all of them: cpack on the build folder under umask 022
+// and under 002 (side by side), into packages-test/022 and packages-test/002 of the build folder.
+const std::string kPacked = std::string(TROTTAWAY_BUILD_DIR) + "/packages-test";
+
+// cpack run on the build folder with the umask `mask`, writing the packages in `out`.
+std::future<Shell> packUnderUmask(const std::string& mask, const std::string& out) {
+  return std::async(std::launch::async, [mask, out] {
+    return sh("umask " + mask + " && " + quoteArg(TROTTAWAY_CPACK) + " -G DEB --config " +
+              quoteArg(std::string(TROTTAWAY_BUILD_DIR) + "/CPackConfig.cmake") + " -B " + quoteArg(out));
+  });
+}
+
+bool packagingToolsFound() { return onPath("dpkg-deb") && onPath("dpkg-shlibdeps"); }
+
+// Both packings, afresh; "" when they made their packages, else what cpack said.
+std::string packBoth() {
+  fs::remove_all(kPacked);
+  std::future<Shell> plain = packUnderUmask("022", kPacked + "/022"), group = packUnderUmask("002", kPacked + "/002");
+  std::string failed;
+  for (Shell pack : {plain.get(), group.get()})
+    if (pack.status != 0) failed += pack.out;
+  return failed;
+}
+
+// The fixture that CTest runs before the Packages tests. Run alone from the test program, the Packages tests
+// pack in their SetUp when the folder holds no packages and otherwise read what the last packing left, so a
+// run after a rebuild takes this test first: --gtest_filter='Packages*' (it is declared before them).
+TEST(PackagesSetup, PacksUnderUmask022And002) {
+  if (!packagingToolsFound()) GTEST_SKIP() << "dpkg-deb or dpkg-shlibdeps is missing";
+  EXPECT_EQ(packBoth(), "");
+}
+
+// The two packages that cpack made under umask 022; `t` a temporary folder of each test's own.
 class Packages : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!onPath("dpkg-deb") || !onPath("dpkg-shlibdeps")) GTEST_SKIP() << "dpkg-deb or dpkg-shlibdeps is missing";
-    Shell pack = packUnderUmask("022", t.path() + "/pkg");
-    ASSERT_EQ(pack.status, 0) << pack.out;
+    if (!packagingToolsFound()) GTEST_SKIP() << "dpkg-deb or dpkg-shlibdeps is missing";
+    if (!fs::is_directory(kPacked + "/002")) {
+      ASSERT_EQ(packBoth(), "");
+    }
     std::map<std::string, std::string> debs;  // package name -> file
-    for (auto& e : fs::directory_iterator(t.path() + "/pkg"))
+    for (auto& e : fs::directory_iterator(kPacked + "/022"))
       if (e.path().extension() == ".deb")
         debs[sh("dpkg-deb -f " + quoteArg(e.path().string()) + " Package").out] = e.path().string();
-    ASSERT_EQ(debs.size(), 2u) << pack.out;
+    ASSERT_EQ(debs.size(), 2u) << kPacked;
     game = debs["trottaway\n"];
     tools = debs["trottaway-tools-data\n"];
-    ASSERT_NE(game, "") << pack.out;
-    ASSERT_NE(tools, "") << pack.out;
-  }
-  // cpack run on the build folder with the umask `mask`, writing the packages in `out`.
-  static Shell packUnderUmask(const std::string& mask, const std::string& out) {
-    return sh("umask " + mask + " && " + quoteArg(TROTTAWAY_CPACK) + " -G DEB --config " +
-              quoteArg(std::string(TROTTAWAY_BUILD_DIR) + "/CPackConfig.cmake") + " -B " + quoteArg(out));
+    ASSERT_NE(game, "") << kPacked;
+    ASSERT_NE(tools, "") << kPacked;
   }
   test::TempDir t;
   std::string game, tools;  // trottaway and trottaway-tools-data
@@ -388,20 +437,33 @@ class Packages : public ::testing::Test {
 
 // The packer's umask shows nowhere: not in the files packed, nor in the modes of the package's own members.
 TEST_F(Packages, TheSameBytesUnderAnyUmask) {
-  Shell pack = packUnderUmask("002", t.path() + "/pkg002");
-  ASSERT_EQ(pack.status, 0) << pack.out;
   for (const std::string& deb : {game, tools}) {
-    fs::path other = fs::path(t.path()) / "pkg002" / fs::path(deb).filename();
+    fs::path other = fs::path(kPacked) / "002" / fs::path(deb).filename();
     EXPECT_EQ(readText(other.string()), readText(deb)) << other << " differs from the package made under umask 022";
     EXPECT_EQ(sh("ar tv " + quoteArg(deb) + " | cut -c1-9 | sort -u").out, "rw-r--r--\n") << deb;
   }
 }
 
-// lintian takes seconds of its own, so it has a test of its own, run beside the others.
+// lintian takes seconds of its own, so it has a test of its own, run beside the others. The game package's
+// checks are split between three lintian runs side by side, two with -C of two lists and one with -X of both,
+// which together run every check lintian would (one plain run where the check modules are not found); the
+// data package, with no programs to check, takes about as long as one of them in one run.
 TEST_F(Packages, LintianPedanticFindsNoErrorOrWarning) {
   if (!onPath("lintian")) GTEST_SKIP() << "lintian is missing";
+  auto joined = [](const std::vector<std::string>& checks) {
+    std::string list;
+    for (const std::string& check : checks) list += (list.empty() ? "" : ",") + check;
+    return list;
+  };
+  const std::string first = joined(lintianChecks({"binaries", "files"}));
+  const std::string second = joined(lintianChecks({"debian", "desktop", "documentation", "fields"}));
+  const std::vector<std::string> parts = first.empty() || second.empty()
+                                             ? std::vector<std::string>{""}
+                                             : std::vector<std::string>{"-C " + first, "-C " + second,
+                                                                        "-X " + first + "," + second};
   std::vector<std::pair<std::string, std::future<std::string>>> lints;
-  for (const std::string& deb : {game, tools}) lints.emplace_back(deb, lintianErrorsAndWarnings(deb));
+  for (const std::string& part : parts) lints.emplace_back(game, lintianErrorsAndWarnings(game, part));
+  lints.emplace_back(tools, lintianErrorsAndWarnings(tools));
   for (auto& [deb, lint] : lints) EXPECT_EQ(lint.get(), "") << "lintian --pedantic " << deb;
 }
 

@@ -150,46 +150,59 @@ std::string cutFileProblem(const std::string& name, const std::string& text) {
   return road::checkRecord(lines[last], lines[last + 1], lines[last + 2], lines[last + 3]).error;
 }
 
-// Runs killed at random moments leave every output file whole; scripts/soak_appends.sh runs many more.
-TEST(RoadTools, KillsDuringGenerateRawAndConvertNeverLeaveACutLine) {
+// Runs killed at random moments leave every output file whole; scripts/soak_appends.sh runs many more. Each tool
+// is a test of its own, so that the two run side by side.
+struct KilledRun {
+  const char* name;
+  std::vector<std::string> args;  // after the data folder, which comes first
+  unsigned seed;                  // of the kill times
+};
+
+class KillsDuring : public ::testing::TestWithParam<KilledRun> {};
+
+TEST_P(KillsDuring, ARunNeverLeavesACutLine) {
   TempDir d;
-  const std::vector<std::vector<std::string>> runs = {
-      {"tool", "generate-raw", "--data-dir", d.path() + "/data"},
-      {"tool", "convert-6x6", "--data-dir", d.path() + "/data", "--seed", "5", "--threads", "2", "--raw", "0", "--raw",
-       "1", "--raw", "2", "--raw", "3"},
-  };
-  std::mt19937 pick(20);
-  for (const auto& args : runs) {
-    SCOPED_TRACE(args[1]);
-    // One whole run first, to know how long one takes; the kills land anywhere in that time.
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(runTrottaway(args).status, 0);
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-    std::uniform_int_distribution<long> when(0, took.count());
-    fs::remove_all(d.path() + "/data");
-    for (int kill = 0; kill < 10; ++kill) {
-      killAfter(args, std::chrono::microseconds(when(pick)));
-      // What the next append to each file finds once it has undone an append the kill cut short.
-      for (const auto& entry : fs::directory_iterator(d.path() + "/data")) {
-        if (entry.path().extension() == ".appending") continue;
-        ASSERT_TRUE(undoUnfinishedAppend(entry.path().string())) << entry.path();
-      }
-      for (const auto& entry : fs::directory_iterator(d.path() + "/data")) {
-        const std::string name = entry.path().filename().string();
-        ASSERT_FALSE(name.ends_with(".appending")) << "after kill " << kill + 1;
-        // Raw path files grow by megabytes a run: read for their last byte only.
-        if (name.starts_with("RawLevels_")) {
-          std::ifstream in(entry.path(), std::ios::binary);
-          in.seekg(-1, std::ios::end);
-          const char last = entry.file_size() > 0 ? static_cast<char>(in.get()) : '\n';
-          ASSERT_EQ(rawFileProblem(name, entry.file_size(), last), "") << "after kill " << kill + 1;
-        } else {
-          ASSERT_EQ(cutFileProblem(name, readText(entry.path())), "") << "after kill " << kill + 1;
-        }
+  std::vector<std::string> args{"tool", GetParam().name, "--data-dir", d.path() + "/data"};
+  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+  std::mt19937 pick(GetParam().seed);
+  // One whole run first, to know how long one takes; the kills land anywhere in that time.
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(runTrottaway(args).status, 0);
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  std::uniform_int_distribution<long> when(0, took.count());
+  fs::remove_all(d.path() + "/data");
+  for (int kill = 0; kill < 10; ++kill) {
+    killAfter(args, std::chrono::microseconds(when(pick)));
+    // What the next append to each file finds once it has undone an append the kill cut short.
+    for (const auto& entry : fs::directory_iterator(d.path() + "/data")) {
+      if (entry.path().extension() == ".appending") continue;
+      ASSERT_TRUE(undoUnfinishedAppend(entry.path().string())) << entry.path();
+    }
+    for (const auto& entry : fs::directory_iterator(d.path() + "/data")) {
+      const std::string name = entry.path().filename().string();
+      ASSERT_FALSE(name.ends_with(".appending")) << "after kill " << kill + 1;
+      // Raw path files grow by megabytes a run: read for their last byte only.
+      if (name.starts_with("RawLevels_")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        in.seekg(-1, std::ios::end);
+        const char last = entry.file_size() > 0 ? static_cast<char>(in.get()) : '\n';
+        ASSERT_EQ(rawFileProblem(name, entry.file_size(), last), "") << "after kill " << kill + 1;
+      } else {
+        ASSERT_EQ(cutFileProblem(name, readText(entry.path())), "") << "after kill " << kill + 1;
       }
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(RoadTools, KillsDuring,
+                         ::testing::Values(KilledRun{"generate-raw", {}, 20},
+                                           KilledRun{"convert-6x6",
+                                                     {"--seed", "5", "--threads", "2", "--raw", "0", "--raw", "1",
+                                                      "--raw", "2", "--raw", "3"},
+                                                     21}),
+                         [](const ::testing::TestParamInfo<KilledRun>& run) {
+                           return run.param.name == std::string("generate-raw") ? "GenerateRaw" : "Convert6x6";
+                         });
 
 TEST(RoadTools, OtherSizesAndThePipelineResourceMatchWhatShips) {
   TempDir d;
@@ -367,39 +380,62 @@ TEST_F(RoadConverters, BadRawLinesAreSkippedWithALogLineAndTheRunGoesOn) {
   EXPECT_TRUE(fs::exists(d.path() + "/a/Levels_6x6_S3.txt"));
 }
 
-TEST(RoadTools, TheShippedFourAndFiveCollectionsAreRemadeFromTheirCommands) {
-  // The commands at the top of road_tool.cpp; the 6x6 collections take the same steps over 36 files.
-  TempDir d;
-  const std::string t = d.path();
-  ASSERT_EQ(runTrottaway({"tool", "generate-raw", "--dimension", "4", "--data-dir", t + "/raw4"}).status, 0);
-  ASSERT_EQ(runTrottaway({"tool", "convert-6x6", "--dimension", "4", "--resources", t + "/raw4", "--data-dir",
-                          t + "/c4", "--seed", "2026"})
-                .status,
-            0);
-  ASSERT_EQ(runTrottaway(
-                {"tool", "convert-6x6", "--dimension", "5", "--raw", "0", "--data-dir", t + "/c5", "--seed", "2026"})
-                .status,
-            0);
-  for (int n : {4, 5}) {
-    const std::string size = std::to_string(n) + "x" + std::to_string(n);
-    std::vector<std::string> args{"tool",  "make-slide-collections", "--dimension", std::to_string(n),
-                                  "--out", t + "/out/made"};
-    for (const auto& [name, text] : filesIn(t + "/c" + std::to_string(n)))
-      args.push_back(t + "/c" + std::to_string(n) + "/" + name);
-    const auto r = runTrottaway(args);
-    ASSERT_EQ(r.status, 0) << r.err;
-    for (const char* pack : {"Practice", "Entrance", "Easy", "Medium", "Hard", "Extreme"}) {
-      const std::string name = "Levels_" + size + "_" + pack;
-      EXPECT_TRUE(readText(t + "/out/made/" + name + ".txt") == shipped(name))
-          << name << " differs from the shipped file";
-    }
+// The batch converter's records of one board side, made by the commands at the top of road_tool.cpp into
+// `t`/cN; the 6x6 collections take the same steps over 36 files.
+std::string convertedRecords(int n, const std::string& t) {
+  const std::string folder = t + "/c" + std::to_string(n);
+  if (n == 4) {
+    EXPECT_EQ(runTrottaway({"tool", "generate-raw", "--dimension", "4", "--data-dir", t + "/raw4"}).status, 0);
+    EXPECT_EQ(runTrottaway({"tool", "convert-6x6", "--dimension", "4", "--resources", t + "/raw4", "--data-dir", folder,
+                            "--seed", "2026"})
+                  .status,
+              0);
+  } else {
+    EXPECT_EQ(runTrottaway(
+                  {"tool", "convert-6x6", "--dimension", "5", "--raw", "0", "--data-dir", folder, "--seed", "2026"})
+                  .status,
+              0);
   }
+  return folder;
+}
+
+// The 4x4 and 5x5 collections, each side a test of its own so that they run side by side.
+class ShippedCollections : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShippedCollections, AreRemadeFromTheirCommands) {
+  const int n = GetParam();
+  TempDir d;
+  const std::string folder = convertedRecords(n, d.path());
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  const std::string size = std::to_string(n) + "x" + std::to_string(n);
+  std::vector<std::string> args{"tool",  "make-slide-collections", "--dimension", std::to_string(n),
+                                "--out", d.path() + "/out/made"};
+  for (const auto& [name, text] : filesIn(folder)) args.push_back(folder + "/" + name);
+  const auto r = runTrottaway(args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* pack : {"Practice", "Entrance", "Easy", "Medium", "Hard", "Extreme"}) {
+    const std::string name = "Levels_" + size + "_" + pack;
+    EXPECT_TRUE(readText(d.path() + "/out/made/" + name + ".txt") == shipped(name))
+        << name << " differs from the shipped file";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RoadTools, ShippedCollections, ::testing::Values(4, 5),
+                         [](const ::testing::TestParamInfo<int>& side) {
+                           return std::to_string(side.param) + "x" + std::to_string(side.param);
+                         });
+
+TEST(RoadTools, MakeSlideCollectionsCountsTheRecordsFairToPlayWhenTooFew) {
+  TempDir d;
+  const std::string folder = convertedRecords(5, d.path());
+  ASSERT_FALSE(::testing::Test::HasFailure());
   const auto tooFew = runTrottaway({"tool", "make-slide-collections", "--dimension", "5", "--per-pack", "5000", "--out",
-                                    t + "/out", t + "/c5/Levels_5x5_S0.txt"});
+                                    d.path() + "/out", folder + "/Levels_5x5_S0.txt"});
   EXPECT_EQ(tooFew.status, 1);
   EXPECT_EQ(tooFew.err,
             "trottaway tool make-slide-collections: 6319 different 5x5 records fair to play, fewer than the "
             "30000 needed for 5000 a pack\n");
+  EXPECT_FALSE(fs::exists(d.path() + "/out")) << "nothing is written";
 }
 
 // The lines the scan must log for one collection text: every cell of the first 80 layouts that is not "b".

@@ -229,7 +229,8 @@ Tool makeCollectionsTool() {
         records.insert(records.end(), std::make_move_iterator(read.records.begin()),
                        std::make_move_iterator(read.records.end()));
       }
-      const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+      // Records are rated one a job and the result is the same whatever the count: every core.
+      const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
       CollectionSet set;
       {
         ProgressBar bar("rating records");

@@ -102,8 +102,10 @@ std::vector<RatedLevel> generatePool(const PoolSpec& spec, std::uint64_t seed, i
   std::vector<RatedLevel> pool;
   std::unordered_set<std::string> seen;
   std::vector<std::optional<RatedLevel>> batch(kBatch);
+  // A pack can take hundreds of batches of quick attempts: the threads are started once for all of them.
+  WorkerPool workers(std::min(threads, kBatch));
   for (int first = 0; first < spec.maxAttempts && static_cast<int>(pool.size()) < spec.size; first += kBatch) {
-    runJobs(kBatch, threads, [&](int i) {
+    workers.run(kBatch, [&](int i) {
       Rng rng(mixSeed(seed, static_cast<std::uint64_t>(first + i)));
       const int holes = spec.minExtraHoles + rng.below(spec.maxExtraHoles - spec.minExtraHoles + 1);
       batch[i] = tryMakeLevel(spec.side, holes, rng);

@@ -366,8 +366,9 @@ std::vector<RatedBoard> generatePool(const BoardSpec& spec, int count, std::uint
   std::vector<RatedBoard> pool;
   std::unordered_set<std::string> seen;
   std::vector<std::optional<RatedBoard>> batch(kBatch);
+  WorkerPool workers(std::min(threads, kBatch));
   for (int first = 0; static_cast<int>(pool.size()) < count && first < spec.maxAttempts; first += kBatch) {
-    runJobs(kBatch, threads, [&](int i) {
+    workers.run(kBatch, [&](int i) {
       content::Rng rng(content::mixSeed(seed, static_cast<std::uint64_t>(first + i)));
       batch[i] = tryMakeBoard(spec, rng);
     });

@@ -2,6 +2,8 @@
 #include "rules/road_collections.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <tuple>
 #include <unordered_set>
 
@@ -17,13 +19,14 @@ namespace tw::road {
 namespace {
 
 constexpr int kPacks = 6;
-// Records rated a batch at a time, so that progress shows between batches.
-constexpr std::size_t kRatingBatch = 512;
+// Progress shows after every so many rated records.
+constexpr std::size_t kProgressStep = 512;
 
 struct Rated {
   LevelRecord record;
   SlideRating rating;
-  int fewest = 0;  // knownFewestSlides
+  int fewest = 0;      // knownFewestSlides
+  int knownJoin = -1;  // knownWay
 };
 
 // The record's solution, undone from its last slide to its first, slides only movable tiles into empty
@@ -42,23 +45,62 @@ int knownWay(const LevelRecord& r, const Grid& g) {
   return roadJoined(board, g) ? static_cast<int>(moves->size()) : -1;
 }
 
-// Every record with its rating, in the order given.
-std::vector<Rated> rateRecords(std::vector<LevelRecord> records, int dimension, int threads,
-                               const std::function<void(int, int)>& progress) {
-  std::vector<Rated> rated(records.size());
+// Every record with its rating, in the order given, and the counts of those left out. Whether a record is left
+// out turns on joins within kGiveAwaySlides alone, which a short search finds first for every record: the
+// records left out need no more, and the rest are counted before the long searches (a run with too few
+// stops there). A record found to join within kGiveAwaySlides is rated by that count, as rateSlides would.
+struct RatedRecords {
+  std::vector<Rated> kept;
+  int joinedAtStart = 0;
+  int giveAways = 0;
+  int ratedExactly = 0;
+};
+
+RatedRecords rateRecords(std::vector<LevelRecord> records, int dimension, int threads,
+                         const std::function<bool(std::size_t)>& enough,
+                         const std::function<void(int, int)>& progress) {
   const Grid grid = Grid::square(dimension);
-  const int total = static_cast<int>(records.size());
-  for (std::size_t first = 0; first < records.size(); first += kRatingBatch) {
-    const std::size_t count = std::min(kRatingBatch, records.size() - first);
-    runJobs(static_cast<int>(count), threads, [&](int i) {
-      Rated& r = rated[first + static_cast<std::size_t>(i)];
-      r.record = std::move(records[first + static_cast<std::size_t>(i)]);
-      r.rating = rateSlides(r.record.layout, grid, kRatingLayouts, knownWay(r.record, grid));
-      r.fewest = knownFewestSlides(r.rating, r.record.moves);
-    });
-    if (progress) progress(static_cast<int>(first + count), total);
+  std::vector<Rated> screened(records.size());
+  WorkerPool workers(threads);
+  workers.run(static_cast<int>(records.size()), [&](int i) {
+    Rated& r = screened[static_cast<std::size_t>(i)];
+    r.record = std::move(records[static_cast<std::size_t>(i)]);
+    r.knownJoin = knownWay(r.record, grid);
+    r.rating.fewest = fewestSlidesWithin(r.record.layout, grid, kGiveAwaySlides, r.knownJoin);
+    r.rating.searched = r.rating.fewest >= 0 ? r.rating.fewest - 1 : kGiveAwaySlides;
+  });
+  RatedRecords out;
+  std::vector<std::size_t> longSearches;  // the kept records that join in none of those few slides
+  for (Rated& r : screened) {
+    if (r.rating.fewest >= 0) ++out.ratedExactly;
+    if (r.rating.fewest == 0) ++out.joinedAtStart;
+    else if (!giveAwayProblem(r.rating, r.record.moves).empty()) ++out.giveAways;
+    else {
+      if (r.rating.fewest < 0) longSearches.push_back(out.kept.size());
+      out.kept.push_back(std::move(r));
+    }
   }
-  return rated;
+  if (!enough(out.kept.size())) return out;
+  // One run over them all, so that no thread waits for a batch's last search; whichever thread ends a
+  // multiple of kProgressStep searches reports it.
+  const int total = static_cast<int>(longSearches.size());
+  std::atomic<int> done{0};
+  std::mutex reporting;
+  int reported = 0;
+  workers.run(total, [&](int i) {
+    Rated& r = out.kept[longSearches[static_cast<std::size_t>(i)]];
+    r.rating = rateSlides(r.record.layout, grid, kRatingLayouts, r.knownJoin);
+    const int now = ++done;
+    if (!progress || (now % static_cast<int>(kProgressStep) != 0 && now != total)) return;
+    std::lock_guard lock(reporting);
+    if (now <= reported) return;
+    reported = now;
+    progress(now, total);
+  });
+  for (const std::size_t at : longSearches)
+    if (out.kept[at].rating.fewest >= 0) ++out.ratedExactly;
+  for (Rated& r : out.kept) r.fewest = knownFewestSlides(r.rating, r.record.moves);
+  return out;
 }
 
 }  // namespace
@@ -214,25 +256,23 @@ CollectionSet makeCollections(int dimension, std::vector<LevelRecord> records, i
   std::unordered_set<std::string> layouts;
   std::erase_if(records, [&](const LevelRecord& r) { return !layouts.insert(r.layout).second; });
 
-  std::vector<Rated> rated = rateRecords(std::move(records), dimension, threads, progress);
-  out.different = static_cast<int>(rated.size());
-  out.ratedExactly = static_cast<int>(
-      std::count_if(rated.begin(), rated.end(), [](const Rated& r) { return r.rating.fewest >= 0; }));
-  std::erase_if(rated, [&out](const Rated& r) {
-    if (r.rating.fewest == 0) ++out.joinedAtStart;
-    else if (!giveAwayProblem(r.rating, r.record.moves).empty()) ++out.giveAways;
-    else return false;
-    return true;
-  });
-  std::stable_sort(rated.begin(), rated.end(), [](const Rated& a, const Rated& b) { return a.fewest < b.fewest; });
-
-  const std::size_t band = rated.size() / kPacks;
-  if (perPack < 1 || band < static_cast<std::size_t>(perPack)) {
+  out.different = static_cast<int>(records.size());
+  const auto enough = [perPack](std::size_t kept) {
+    return perPack >= 1 && kept / kPacks >= static_cast<std::size_t>(perPack);
+  };
+  RatedRecords rating = rateRecords(std::move(records), dimension, threads, enough, progress);
+  out.joinedAtStart = rating.joinedAtStart;
+  out.giveAways = rating.giveAways;
+  out.ratedExactly = rating.ratedExactly;
+  std::vector<Rated>& rated = rating.kept;
+  if (!enough(rated.size())) {
     out.error = std::to_string(rated.size()) + " different " + std::to_string(dimension) + "x" +
                 std::to_string(dimension) + " records fair to play, fewer than the " +
                 std::to_string(kPacks * std::max(perPack, 1)) + " needed for " + std::to_string(perPack) + " a pack";
     return out;
   }
+  std::stable_sort(rated.begin(), rated.end(), [](const Rated& a, const Rated& b) { return a.fewest < b.fewest; });
+  const std::size_t band = rated.size() / kPacks;
   for (int pack = 0; pack < kPacks; ++pack) {
     std::string text;
     long moves = 0, fewest = 0;

@@ -46,8 +46,10 @@ int knownFewestSlides(const SlideRating& rating, int recordedMoves);
 // every record is rated by rateSlides, and records that giveAwayProblem refuses are left out. The rest are
 // ordered by knownFewestSlides, then by moves and their text, cut into six equal bands from easiest to hardest,
 // and `perPack` records are taken evenly from each band; each pack holds them in that order, numbered from 1.
-// The order the records come in and `threads` do not matter. `progress(done, total)` counts rated records.
-// `error` when there are too few.
+// The order the records come in and `threads` do not matter. `progress(done, total)` counts the records rated
+// by the long search, the ones that join within no kGiveAwaySlides slides (called from the rating threads, one
+// call at a time, `done` rising). `error` when there are too few, found
+// before the long searches.
 struct CollectionSet {
   std::string error;
   std::vector<std::string> names;

@@ -38,6 +38,11 @@ struct SlideRating {
 SlideRating rateSlides(std::string_view layout, const Grid& g, std::size_t maxLayouts = kRatingLayouts,
                        int knownJoin = -1);
 
+// The fewest slides that join the road when they are at most `most`, else -1: the same search kept to joins
+// within `most` slides, with no bound on layouts (few are within a few slides). `knownJoin` as for
+// rateSlides. It finds a count exactly where rateSlides finds `most` or fewer, and the same count.
+int fewestSlidesWithin(std::string_view layout, const Grid& g, int most, int knownJoin = -1);
+
 // The fewest slides that join the road, oldest first, and the layout they end on; nothing when the same
 // bounded search finds none.
 struct JoiningSlides {

@@ -149,6 +149,17 @@ TEST(RoadRating, EqualsAPlainBreadthFirstAnswerOnRandomSmallBoards) {
     } else if (rating.fewest >= 0) {
       EXPECT_LE(cut.atLeast(), rating.fewest) << b;
     }
+    // The search kept to a few slides finds exactly the joins within them, with or without a known way.
+    for (int most : {0, 1, 3}) {
+      const int within = plain >= 0 && plain <= most ? plain : -1;
+      EXPECT_EQ(fewestSlidesWithin(b, Grid::square(n), most), within) << b << " within " << most;
+      if (rating.fewest >= 0) {
+        for (int longer : {0, 2}) {
+          EXPECT_EQ(fewestSlidesWithin(b, Grid::square(n), most, rating.fewest + longer), within)
+              << b << " within " << most << ", known " << rating.fewest + longer;
+        }
+      }
+    }
     if (const auto join = slidesToJoin(b, Grid::square(n), 1u << 20); join && plain >= 0) {
       EXPECT_EQ(static_cast<int>(join->slides.size()), plain) << b;
       EXPECT_TRUE(oracle::roadJoinedPlain(join->joined)) << b;
@@ -187,17 +198,21 @@ TEST(RoadCollections, LeavesOutGiveAwaysAndOrdersByFewestSlides) {
   joined.layout = joined.answer;
   records.push_back(joined);
   std::set<std::string> layouts;
-  int joinedAtStart = 0, giveAways = 0;
+  int joinedAtStart = 0, giveAways = 0, ratedExactly = 0;
   for (const LevelRecord& r : records) {
     if (!layouts.insert(r.layout).second) continue;
     const int plain = oracle::slidesToJoinPlain(r.layout, 3);
     joinedAtStart += plain == 0;
     giveAways += plain > 0 && r.moves >= plain + 5;
+    // Each record's own solution is a way known to join its road.
+    ratedExactly += rateSlides(r.layout, Grid::square(4), kRatingLayouts, r.moves).fewest >= 0;
   }
   const CollectionSet set = makeCollections(4, records, 10, 3);
   ASSERT_EQ(set.error, "");
   EXPECT_EQ(set.joinedAtStart, joinedAtStart);
   EXPECT_EQ(set.giveAways, giveAways);
+  EXPECT_EQ(set.ratedExactly, ratedExactly) << "the records settled within a few slides count as rated";
+  EXPECT_EQ(set.different, static_cast<int>(layouts.size()));
   EXPECT_GT(set.joinedAtStart + set.giveAways, 0) << "the cases hold some";
   EXPECT_EQ(makeCollections(4, records, 10, 1).texts, set.texts) << "threads do not change what is made";
   int previous = 0;
