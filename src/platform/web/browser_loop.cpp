@@ -71,6 +71,9 @@ void runInBrowser(std::unique_ptr<Engine> engine, std::unique_ptr<Backend> backe
   run->engine->backKeyDone = [](bool taken) { EM_ASM({ Module.twBackDone($0); }, taken ? 1 : 0); };
   // 0 frames a second: the browser's own animation frames, at the display's rate.
   emscripten_set_main_loop_arg(stepOnce, run, 0, 0);
+  // The first frame is drawn now rather than at the next animation frame: it reaches the screen with the
+  // browser's next frame instead of one after.
+  stepOnce(run);
 }
 
 }  // namespace tw
