@@ -117,8 +117,9 @@ int main() {
       completedAny);
 
   // The backgrounds, title logo and panel, which the page has loaded: the browser draws them far faster than
-  // SDL_image. The first frame waits until they are in.
-  std::unique_ptr<tw::Backend> backend = tw::makeSdlBackend(*engine, tw::rasteriseInBrowser);
+  // SDL_image, straight into their textures. The first frame waits until they are in.
+  std::unique_ptr<tw::Backend> backend = tw::makeSdlBackend(*engine, tw::rasteriseInBrowser,
+                                                            tw::pictureTextureInBrowser);
   tw::createPersistentObjects(*engine);
   engine->awakePending();
   engine->openScene("Start");
