@@ -269,15 +269,24 @@ TTF_Font* SceneDrawer::font(const std::string& file, int px) {
 }
 
 std::optional<std::pair<int, int>> SceneDrawer::textSize(const std::string& file, int px, const std::string& text) {
-  auto key = std::make_tuple(file, px, text);
-  if (auto it = textSizes_.find(key); it != textSizes_.end()) return it->second;
+  if (const auto* kept = keptTextSize(file, px, text)) return *kept;
   TTF_Font* f = font(file, px);
   if (!f) return std::nullopt;
   int w = 0, h = 0;
   TTF_SizeUTF8(f, text.c_str(), &w, &h);
+  keepTextSize(file, px, text, {w, h});
+  return std::make_pair(w, h);
+}
+
+const std::pair<int, int>* SceneDrawer::keptTextSize(const std::string& file, int px, const std::string& text) const {
+  auto it = textSizes_.find(std::make_tuple(file, px, text));
+  return it == textSizes_.end() ? nullptr : &it->second;
+}
+
+void SceneDrawer::keepTextSize(const std::string& file, int px, const std::string& text, std::pair<int, int> size) {
   // Bounded: a text field measures every piece of what is typed into it.
   if (textSizes_.size() >= kMaxTextSizes) textSizes_.clear();
-  return textSizes_.emplace(std::move(key), std::make_pair(w, h)).first->second;
+  textSizes_[std::make_tuple(file, px, text)] = size;
 }
 
 std::optional<int> SceneDrawer::lineSkip(const std::string& file, int px) {
@@ -803,20 +812,34 @@ void SceneDrawer::drawText(const Engine& engine, const GameObject& o, const SDL_
   std::string fontFile = engine.resources.fontPath(std::string(fontFileFor(languageFromLocale(engine.systemLanguage))));
   if (fontFile.empty()) fontFile = engine.resources.fontPath(kFontFile);
   int px = std::max(6, static_cast<int>(t->fontSize * engine.canvasScale()));
-  const auto size = textSize(fontFile, px, t->text);
-  if (!size) return;
-  auto [w, h] = *size;
-  // Too wide for one line: wrap it when the box has room for two lines, else shrink it to fit.
   int wrap = 0;
-  if (t->text.find('\n') != std::string::npos) wrap = static_cast<int>(std::max(1.0f, r.w));
-  else if (w > r.w && r.w > 0) {
-    if (r.h >= 2.2f * lineSkip(fontFile, px).value_or(0)) wrap = static_cast<int>(r.w);
-    else px = std::max(6, static_cast<int>(px * r.w / w));
+  const TextTex* tex = nullptr;
+  if (t->text.find('\n') != std::string::npos) {
+    wrap = static_cast<int>(std::max(1.0f, r.w));
+  } else {
+    // The text's width on one line. Not known yet: the text is drawn on one line, which is most often what
+    // shows, and that drawing's width is the measure (TTF_SizeUTF8's): measuring first would read every glyph
+    // twice.
+    int lineW = 0;
+    if (const auto* kept = keptTextSize(fontFile, px, t->text)) {
+      lineW = kept->first;
+    } else {
+      tex = textTexture(fontFile, t->text, px, false, 0);
+      if (!tex->tex) return;
+      lineW = tex->w;
+      keepTextSize(fontFile, px, t->text, {tex->w, tex->h});
+    }
+    // Too wide for one line: wrap it when the box has room for two lines, else shrink it to fit. The drawing on
+    // one line goes unused, and is dropped with the other unused texts.
+    if (lineW > r.w && r.w > 0) {
+      if (r.h >= 2.2f * lineSkip(fontFile, px).value_or(0)) wrap = static_cast<int>(r.w);
+      else px = std::max(6, static_cast<int>(px * r.w / lineW));
+      tex = nullptr;
+    }
   }
-  const TextTex* tex = textTexture(fontFile, t->text, px, false, wrap);
+  if (!tex) tex = textTexture(fontFile, t->text, px, false, wrap);
   if (!tex->tex) return;
-  w = tex->w;
-  h = tex->h;
+  const int w = tex->w, h = tex->h;
   float x = r.x + (r.w - w) / 2;
   if (t->align == TextAlign::Left) x = r.x;
   if (t->align == TextAlign::Right) x = r.x + r.w - w;

@@ -146,6 +146,8 @@ class SceneDrawer {
   TTF_Font* font(const std::string& file, int px);
   // The size TTF_SizeUTF8 gives `text` at px, or nothing when the font cannot be opened.
   std::optional<std::pair<int, int>> textSize(const std::string& file, int px, const std::string& text);
+  const std::pair<int, int>* keptTextSize(const std::string& file, int px, const std::string& text) const;
+  void keepTextSize(const std::string& file, int px, const std::string& text, std::pair<int, int> size);
   std::optional<int> lineSkip(const std::string& file, int px);
   void drawWorld(const Engine& engine);
   void drawLine(const Engine& engine, const GameObject& o);
