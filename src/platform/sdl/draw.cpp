@@ -40,6 +40,21 @@ bool endsWith(const std::string& s, const std::string& suffix) {
 // milliseconds for a font).
 std::optional<std::string> readText(const std::string& path) { return readWholeFile(path).text; }
 
+// A picture file that is not an SVG: a PNG is read whole and decoded from memory, as IMG_Load would find it to
+// be one and decode it, without trying each kind of file in turn over many small reads; anything else goes to
+// IMG_Load.
+SDL_Surface* loadImage(const std::string& path) {
+  if (endsWith(path, ".png")) {
+    if (auto bytes = readText(path)) {
+      SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+      SDL_Surface* s = rw && IMG_isPNG(rw) ? IMG_LoadPNG_RW(rw) : nullptr;
+      if (rw) SDL_RWclose(rw);
+      if (s) return s;
+    }
+  }
+  return IMG_Load(path.c_str());
+}
+
 }  // namespace
 
 void initSdlMedia() {
@@ -155,7 +170,7 @@ const SceneDrawer::Picture* SceneDrawer::picture(const Engine& engine, const std
   }
   Raster raster;
   if (svg) raster = rasterise(path, tw, th);
-  else raster.surface = IMG_Load(path.c_str());
+  else raster.surface = loadImage(path);
   // Left for the next frame: nothing is remembered, so the next frame makes it.
   if (raster.later) {
     leftOut_ = true;
