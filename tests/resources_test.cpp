@@ -184,7 +184,8 @@ TEST(TextResources, AByteOrderMarkAtTheStartIsSkipped) {
 }
 
 // A folder's walk goes into the folders that only hold resources, however deep, and into nothing named as a
-// resource or reached through a link: those are entries of their own, named as the folder's problem.
+// resource or reached through a link: those are entries of their own, named as the folder's problem. Unchecked,
+// the same index.
 TEST(FolderResources, TheWalkGoesIntoPlainFoldersOnly) {
   const auto put = [](const std::string& file, const char* text) {
     fs::create_directories(fs::path(file).parent_path());
@@ -215,6 +216,9 @@ TEST(FolderResources, TheWalkGoesIntoPlainFoldersOnly) {
     EXPECT_EQ(r.text("Top"), "top");
     EXPECT_EQ(r.text("Deep"), "deep");
     EXPECT_EQ(r.text("Hidden"), std::nullopt);
+    Resources unchecked;
+    unchecked.addFolderUnchecked(res);
+    for (const char* name : {"Top", "Deep", "Hidden"}) EXPECT_EQ(unchecked.text(name), r.text(name)) << name;
   }
 }
 

@@ -110,7 +110,7 @@ int main() {
   engine->options["ads"] = "sim";
   // A first visit's defaults are written after the first frame, which does not need them.
   engine->options["first-save"] = "later";
-  engine->resources.addFolder(tw::shippedResourceFolder());
+  engine->resources.addFolderUnchecked(tw::shippedResourceFolder());
   tw::registerGameScenes(*engine);
   tw::useBrowserStorage(
       *engine, [e = engine.get()](const auto& stored, const auto& base) { mergeOtherTab(*e, stored, base); },

@@ -52,8 +52,8 @@ namespace {
 // resources as it comes to it, depth first (the order of a recursive directory iterator, so the first of two
 // files of one name wins as before); false when a folder cannot be listed, which ends the walk there. The type
 // the listing gives spares a look at each file: a regular one (not a link) needs only the check that it can be
-// read.
-bool indexFolder(const fs::path& dir, std::map<std::string, std::string>& idx, std::string& problem) {
+// read. Without `problem`, nothing is checked.
+bool indexFolder(const fs::path& dir, std::map<std::string, std::string>& idx, std::string* problem) {
   DIR* listing = ::opendir(dir.c_str());
   if (!listing) return false;
   bool whole = true;
@@ -76,10 +76,11 @@ bool indexFolder(const fs::path& dir, std::map<std::string, std::string>& idx, s
     }
     const std::string file = path.string();
     idx.emplace(name, file);
+    if (!problem || !problem->empty()) continue;
     std::string why;
     if (type != DT_REG) why = unusableResourceReason(file);
     else if (::access(file.c_str(), R_OK) != 0) why = "cannot be read: " + lowerFirst(std::strerror(errno));
-    if (problem.empty() && !why.empty()) problem = "resource " + file + " " + why;
+    if (!why.empty()) *problem = "resource " + file + " " + why;
   }
   ::closedir(listing);
   return whole;
@@ -88,13 +89,19 @@ bool indexFolder(const fs::path& dir, std::map<std::string, std::string>& idx, s
 }  // namespace
 
 std::string Resources::addFolder(const std::string& folder) {
-  std::map<std::string, std::string> idx;
   std::string problem;
+  add(folder, &problem);
+  return problem;
+}
+
+void Resources::addFolderUnchecked(const std::string& folder) { add(folder, nullptr); }
+
+void Resources::add(const std::string& folder, std::string* problem) {
+  std::map<std::string, std::string> idx;
   std::error_code ec;
   if (fs::is_directory(folder, ec)) indexFolder(folder, idx, problem);
   folders_.push_back(folder);
   index_.push_back(std::move(idx));
-  return problem;
 }
 
 std::string Resources::find(const std::string& key) const {
