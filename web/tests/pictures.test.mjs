@@ -1,6 +1,6 @@
 // The large pictures the browser draws go straight from its canvas into their textures: what lands in a texture
 // is byte for byte what the page would otherwise have read back and handed the program (getImageData's straight
-// RGBA), for every picture the page loads, at the sizes a phone asks, drawn ahead or not.
+// RGBA), for every picture the page loads, at the sizes a phone asks, drawn ahead (and kept as bytes) or not.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import * as web from './browser.mjs';
@@ -15,17 +15,17 @@ const compare = (sizes) => {
   gl.bindTexture(gl.TEXTURE_2D, texture);
   const framebuffer = gl.createFramebuffer();
   gl.bindFramebuffer(gl.FRAMEBUFFER, framebuffer);
-  const inTexture = (canvas, w, h) => {
-    if (!twUploadCanvas(gl, canvas)) return null;
+  const inTexture = (picture, w, h) => {
+    if (!twUploadToTexture(gl, picture, w, h)) return null;
     gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, texture, 0);
     const bytes = new Uint8Array(w * h * 4);
     gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, bytes);
     return bytes;
   };
   const differences = [];
-  const check = (what, canvas, w, h) => {
+  const check = (what, picture, w, h) => {
     const read = twDrawCanvas(Module.twPictures[what], w, h, true).getContext('2d').getImageData(0, 0, w, h).data;
-    const uploaded = inTexture(canvas, w, h);
+    const uploaded = inTexture(picture, w, h);
     if (!uploaded) return differences.push(`${what} at ${w}x${h}: not uploaded`);
     let first = -1, count = 0, seeThrough = 0;
     for (let i = 0; i < read.length; ++i) {
@@ -47,7 +47,7 @@ const compare = (sizes) => {
       ++pictures;
     }
   }
-  // Those drawn ahead while the page was idle, as they are kept.
+  // Those drawn ahead while the page was idle, as they are kept (their bytes).
   let ahead = 0;
   for (const key of Object.keys(twDrawnAhead)) {
     const [path, w, h] = key.split('|');
