@@ -4,6 +4,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <map>
 
 #include "ads/ad_control.h"
@@ -18,6 +20,8 @@
 
 namespace tw {
 namespace {
+
+namespace fs = std::filesystem;
 
 Resources shipped() {
   Resources r;
@@ -176,6 +180,45 @@ TEST(TextResources, AByteOrderMarkAtTheStartIsSkipped) {
     Resources r;
     r.addFolder(d.path());
     EXPECT_EQ(r.text("Sample"), read) << stored;
+  }
+}
+
+// A folder's walk goes into the folders that only hold resources, however deep, and into nothing named as a
+// resource or reached through a link: those are entries of their own, named as the folder's problem. Unchecked,
+// the same index.
+TEST(FolderResources, TheWalkGoesIntoPlainFoldersOnly) {
+  const auto put = [](const std::string& file, const char* text) {
+    fs::create_directories(fs::path(file).parent_path());
+    test::writeText(file, text);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& res)> make;
+    const char* problem;  // after "resource RES/", or "" for none
+  };
+  const Case cases[] = {
+      {"plain folders", [](const std::string&) {}, ""},
+      {"a folder named as a resource", [&](const std::string& res) { put(res + "/Levels.txt/Hidden.txt", "inside"); },
+       "Levels.txt is a folder"},
+      {"a link to a folder",
+       [](const std::string& res) { fs::create_directory_symlink(res + "/art", res + "/Linked"); },
+       "Linked is a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir d;
+    const std::string res = d.path() + "/res";
+    put(res + "/Top.txt", "top");
+    put(res + "/art/ui/deep/Deep.txt", "deep");
+    c.make(res);
+    Resources r;
+    EXPECT_EQ(r.addFolder(res), *c.problem ? "resource " + res + "/" + c.problem : "");
+    EXPECT_EQ(r.text("Top"), "top");
+    EXPECT_EQ(r.text("Deep"), "deep");
+    EXPECT_EQ(r.text("Hidden"), std::nullopt);
+    Resources unchecked;
+    unchecked.addFolderUnchecked(res);
+    for (const char* name : {"Top", "Deep", "Hidden"}) EXPECT_EQ(unchecked.text(name), r.text(name)) << name;
   }
 }
 

@@ -92,7 +92,7 @@ add_custom_target(web_site ALL
 # phone's flow also in firefox-esr (puppeteer-core) and WebKitGTK's MiniBrowser (WebKitWebDriver), under Xvfb.
 if(BUILD_TESTING)
   find_program(TW_NODE node NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-  foreach(suite phone progress page desktop offline storage language size daily)
+  foreach(suite phone progress page desktop offline storage language size daily pictures)
     add_test(NAME browser_${suite} COMMAND "${TW_NODE}" "${CMAKE_SOURCE_DIR}/web/tests/${suite}.test.mjs" "${TW_SITE}")
     set_tests_properties(browser_${suite} PROPERTIES TIMEOUT 180)
   endforeach()

@@ -110,15 +110,16 @@ int main() {
   engine->options["ads"] = "sim";
   // A first visit's defaults are written after the first frame, which does not need them.
   engine->options["first-save"] = "later";
-  engine->resources.addFolder(tw::shippedResourceFolder());
+  engine->resources.addFolderUnchecked(tw::shippedResourceFolder());
   tw::registerGameScenes(*engine);
   tw::useBrowserStorage(
       *engine, [e = engine.get()](const auto& stored, const auto& base) { mergeOtherTab(*e, stored, base); },
       completedAny);
 
   // The backgrounds, title logo and panel, which the page has loaded: the browser draws them far faster than
-  // SDL_image. The first frame waits until they are in.
-  std::unique_ptr<tw::Backend> backend = tw::makeSdlBackend(*engine, tw::rasteriseInBrowser);
+  // SDL_image, straight into their textures. The first frame waits until they are in.
+  std::unique_ptr<tw::Backend> backend = tw::makeSdlBackend(*engine, tw::rasteriseInBrowser,
+                                                            tw::pictureTextureInBrowser);
   tw::createPersistentObjects(*engine);
   engine->awakePending();
   engine->openScene("Start");

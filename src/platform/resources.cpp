@@ -1,6 +1,7 @@
 // Resource lookup by name over a list of folders.
 #include "platform/resources.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,12 +20,10 @@ namespace tw {
 
 namespace {
 
-// A folder that only holds resources, as against one named like a resource file ("Levels.txt/").
-bool isPlainFolder(const fs::directory_entry& entry) {
-  std::error_code ec;
-  if (!entry.is_directory(ec) || entry.is_symlink(ec)) return false;
-  const std::string ext = entry.path().extension().string();
-  return ext != ".txt" && ext != ".png" && ext != ".svg" && ext != ".wav" && ext != ".otf" && ext != ".ttf";
+// A name that resources are given, as against a folder that only holds resources ("Levels.txt/" is not one).
+bool namedAsResource(const std::string& name) {
+  const std::string ext = fs::path(name).extension().string();
+  return ext == ".txt" || ext == ".png" || ext == ".svg" || ext == ".wav" || ext == ".otf" || ext == ".ttf";
 }
 
 std::string lowerFirst(std::string text) {
@@ -47,24 +46,62 @@ std::string unusableResourceReason(const std::string& path) {
   return "";
 }
 
-std::string Resources::addFolder(const std::string& folder) {
-  std::map<std::string, std::string> idx;
-  std::string problem;
-  std::error_code ec;
-  if (fs::is_directory(folder, ec)) {
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-      if (isPlainFolder(*it)) continue;
-      if (it->is_directory(ec)) it.disable_recursion_pending();
-      const std::string path = it->path().string();
-      idx.emplace(it->path().filename().string(), path);
-      if (const std::string why = unusableResourceReason(path); problem.empty() && !why.empty())
-        problem = "resource " + path + " " + why;
+namespace {
+
+// Indexes the entries of `dir` in the order the folder lists them, going into each folder that only holds
+// resources as it comes to it, depth first (the order of a recursive directory iterator, so the first of two
+// files of one name wins as before); false when a folder cannot be listed, which ends the walk there. The type
+// the listing gives spares a look at each file: a regular one (not a link) needs only the check that it can be
+// read. Without `problem`, nothing is checked.
+bool indexFolder(const fs::path& dir, std::map<std::string, std::string>& idx, std::string* problem) {
+  DIR* listing = ::opendir(dir.c_str());
+  if (!listing) return false;
+  bool whole = true;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    const fs::path path = dir / name;
+    unsigned char type = entry->d_type;
+    if (type == DT_UNKNOWN) {
+      struct stat st {};
+      if (::lstat(path.c_str(), &st) == 0)
+        type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
     }
+    if (type == DT_DIR && !namedAsResource(name)) {
+      if (!indexFolder(path, idx, problem)) {
+        whole = false;
+        break;
+      }
+      continue;
+    }
+    const std::string file = path.string();
+    idx.emplace(name, file);
+    if (!problem || !problem->empty()) continue;
+    std::string why;
+    if (type != DT_REG) why = unusableResourceReason(file);
+    else if (::access(file.c_str(), R_OK) != 0) why = "cannot be read: " + lowerFirst(std::strerror(errno));
+    if (!why.empty()) *problem = "resource " + file + " " + why;
   }
+  ::closedir(listing);
+  return whole;
+}
+
+}  // namespace
+
+std::string Resources::addFolder(const std::string& folder) {
+  std::string problem;
+  add(folder, &problem);
+  return problem;
+}
+
+void Resources::addFolderUnchecked(const std::string& folder) { add(folder, nullptr); }
+
+void Resources::add(const std::string& folder, std::string* problem) {
+  std::map<std::string, std::string> idx;
+  std::error_code ec;
+  if (fs::is_directory(folder, ec)) indexFolder(folder, idx, problem);
   folders_.push_back(folder);
   index_.push_back(std::move(idx));
-  return problem;
 }
 
 std::string Resources::find(const std::string& key) const {

@@ -13,6 +13,9 @@ class Resources {
   // is named as a resource but cannot be read as one (unusableResourceReason), named with why: it stays in
   // the index, so a lookup never falls through to a later folder's file of the same name.
   std::string addFolder(const std::string& folder);
+  // The same index with nothing checked, at a fraction of the cost where each look at a file is dear: for a
+  // folder that holds only the files the program put there itself (the browser's packed and fetched resources).
+  void addFolderUnchecked(const std::string& folder);
   // Text resource NAME: the file NAME.txt in any folder of the path.
   std::optional<std::string> text(const std::string& name) const;
   // File of picture NAME (NAME.png or NAME.svg), or empty.
@@ -24,6 +27,7 @@ class Resources {
   const std::vector<std::string>& folders() const { return folders_; }
 
  private:
+  void add(const std::string& folder, std::string* problem);
   std::string find(const std::string& key) const;
   std::vector<std::string> folders_;
   std::vector<std::map<std::string, std::string>> index_;  // per folder: "name.ext" -> path

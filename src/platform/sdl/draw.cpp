@@ -26,6 +26,7 @@ SDL_Color sdlColor(const Color& c) { return {byte(c.r), byte(c.g), byte(c.b), by
 
 constexpr long kKeepUnusedFrames = 120;  // a picture or text not drawn for this many frames is dropped
 constexpr std::size_t kMaxTexts = 600;
+constexpr std::size_t kMaxTextSizes = 4096;  // text sizes kept; past that the list starts again
 constexpr long kSlowRasterPixels = 500'000;  // a quick first frame leaves out SVG pictures this large
 // A cached rasterisation is reused for a box up to this much smaller, so a picture that grows and shrinks
 // in an animation is not rasterised anew at every size.
@@ -38,6 +39,21 @@ bool endsWith(const std::string& s, const std::string& suffix) {
 // A picture's or font's bytes in one read (a stream copy goes byte by byte, which in a browser costs
 // milliseconds for a font).
 std::optional<std::string> readText(const std::string& path) { return readWholeFile(path).text; }
+
+// A picture file that is not an SVG: a PNG is read whole and decoded from memory, as IMG_Load would find it to
+// be one and decode it, without trying each kind of file in turn over many small reads; anything else goes to
+// IMG_Load.
+SDL_Surface* loadImage(const std::string& path) {
+  if (endsWith(path, ".png")) {
+    if (auto bytes = readText(path)) {
+      SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+      SDL_Surface* s = rw && IMG_isPNG(rw) ? IMG_LoadPNG_RW(rw) : nullptr;
+      if (rw) SDL_RWclose(rw);
+      if (s) return s;
+    }
+  }
+  return IMG_Load(path.c_str());
+}
 
 }  // namespace
 
@@ -81,8 +97,8 @@ SceneDrawer::~SceneDrawer() {
       if (p.tex) SDL_DestroyTexture(p.tex);
   for (auto& [k, t] : texts_)
     if (t.tex) SDL_DestroyTexture(t.tex);
-  for (auto& [k, f] : fonts_)
-    if (f) TTF_CloseFont(f);
+  for (auto& [file, face] : faces_)
+    if (face.font) TTF_CloseFont(face.font);
   if (lineTarget_) SDL_DestroyTexture(lineTarget_);
 }
 
@@ -154,7 +170,7 @@ const SceneDrawer::Picture* SceneDrawer::picture(const Engine& engine, const std
   }
   Raster raster;
   if (svg) raster = rasterise(path, tw, th);
-  else raster.surface = IMG_Load(path.c_str());
+  else raster.surface = loadImage(path);
   // Left for the next frame: nothing is remembered, so the next frame makes it.
   if (raster.later) {
     leftOut_ = true;
@@ -164,7 +180,11 @@ const SceneDrawer::Picture* SceneDrawer::picture(const Engine& engine, const std
   p.reqW = tw;
   p.reqH = th;
   p.lastUsed = frame_;
-  if (SDL_Surface* surf = raster.surface) {
+  if (raster.texture) {
+    p.tex = std::exchange(raster.texture, nullptr);
+    SDL_QueryTexture(p.tex, nullptr, nullptr, &p.w, &p.h);
+    SDL_SetTextureBlendMode(p.tex, SDL_BLENDMODE_BLEND);
+  } else if (SDL_Surface* surf = raster.surface) {
     p.tex = SDL_CreateTextureFromSurface(renderer_, surf);
     p.opaque = raster.opaque ? *raster.opaque : opaqueSurface(surf);
     p.w = surf->w;
@@ -193,6 +213,11 @@ Raster SceneDrawer::rasterise(const std::string& path, int w, int h) {
     Raster later;
     later.later = true;
     return later;
+  }
+  if (svgTextureMaker_ && pictureFolder_.empty()) {
+    Raster made;
+    made.texture = svgTextureMaker_(renderer_, path, w, h);
+    if (made.texture) return made;
   }
   return makeRaster(path, w, h);
 }
@@ -239,19 +264,52 @@ void SceneDrawer::waitForKeptPictures() {
 }
 
 TTF_Font* SceneDrawer::font(const std::string& file, int px) {
-  auto key = std::make_pair(file, px);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  // Every size of a face opens from the same bytes in memory: FreeType reads a face in many small pieces,
-  // which from a file (in a browser, each a call into the page's file system) cost far more.
-  TTF_Font* f = nullptr;
-  if (!file.empty()) {
-    auto bytes = fontBytes_.find(file);
-    if (bytes == fontBytes_.end()) bytes = fontBytes_.emplace(file, readText(file).value_or(std::string())).first;
-    const std::string& data = bytes->second;
-    if (!data.empty()) f = TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, px);
+  auto it = faces_.find(file);
+  if (it == faces_.end()) {
+    // The face opens from the file's bytes in memory: FreeType reads a face in many small pieces, which from a
+    // file (in a browser, each a call into the page's file system) cost far more.
+    it = faces_.emplace(file, Face{}).first;
+    Face& face = it->second;
+    if (!file.empty()) face.bytes = readText(file).value_or(std::string());
+    if (!face.bytes.empty())
+      face.font = TTF_OpenFontRW(SDL_RWFromConstMem(face.bytes.data(), static_cast<int>(face.bytes.size())), 1, px);
+    face.px = px;
   }
-  fonts_[key] = f;
-  return f;
+  Face& face = it->second;
+  if (face.font && face.px != px) {
+    if (TTF_SetFontSize(face.font, px) != 0) return nullptr;
+    face.px = px;
+  }
+  return face.font;
+}
+
+std::optional<std::pair<int, int>> SceneDrawer::textSize(const std::string& file, int px, const std::string& text) {
+  if (const auto* kept = keptTextSize(file, px, text)) return *kept;
+  TTF_Font* f = font(file, px);
+  if (!f) return std::nullopt;
+  int w = 0, h = 0;
+  TTF_SizeUTF8(f, text.c_str(), &w, &h);
+  keepTextSize(file, px, text, {w, h});
+  return std::make_pair(w, h);
+}
+
+const std::pair<int, int>* SceneDrawer::keptTextSize(const std::string& file, int px, const std::string& text) const {
+  auto it = textSizes_.find(std::make_tuple(file, px, text));
+  return it == textSizes_.end() ? nullptr : &it->second;
+}
+
+void SceneDrawer::keepTextSize(const std::string& file, int px, const std::string& text, std::pair<int, int> size) {
+  // Bounded: a text field measures every piece of what is typed into it.
+  if (textSizes_.size() >= kMaxTextSizes) textSizes_.clear();
+  textSizes_[std::make_tuple(file, px, text)] = size;
+}
+
+std::optional<int> SceneDrawer::lineSkip(const std::string& file, int px) {
+  auto key = std::make_pair(file, px);
+  if (auto it = lineSkips_.find(key); it != lineSkips_.end()) return it->second;
+  TTF_Font* f = font(file, px);
+  if (!f) return std::nullopt;
+  return lineSkips_.emplace(std::move(key), TTF_FontLineSkip(f)).first->second;
 }
 
 const SceneDrawer::TextTex* SceneDrawer::textTexture(const std::string& fontFile, const std::string& text, int px,
@@ -769,21 +827,34 @@ void SceneDrawer::drawText(const Engine& engine, const GameObject& o, const SDL_
   std::string fontFile = engine.resources.fontPath(std::string(fontFileFor(languageFromLocale(engine.systemLanguage))));
   if (fontFile.empty()) fontFile = engine.resources.fontPath(kFontFile);
   int px = std::max(6, static_cast<int>(t->fontSize * engine.canvasScale()));
-  TTF_Font* f = font(fontFile, px);
-  if (!f) return;
-  int w = 0, h = 0;
-  TTF_SizeUTF8(f, t->text.c_str(), &w, &h);
-  // Too wide for one line: wrap it when the box has room for two lines, else shrink it to fit.
   int wrap = 0;
-  if (t->text.find('\n') != std::string::npos) wrap = static_cast<int>(std::max(1.0f, r.w));
-  else if (w > r.w && r.w > 0) {
-    if (r.h >= 2.2f * TTF_FontLineSkip(f)) wrap = static_cast<int>(r.w);
-    else px = std::max(6, static_cast<int>(px * r.w / w));
+  const TextTex* tex = nullptr;
+  if (t->text.find('\n') != std::string::npos) {
+    wrap = static_cast<int>(std::max(1.0f, r.w));
+  } else {
+    // The text's width on one line. Not known yet: the text is drawn on one line, which is most often what
+    // shows, and that drawing's width is the measure (TTF_SizeUTF8's): measuring first would read every glyph
+    // twice.
+    int lineW = 0;
+    if (const auto* kept = keptTextSize(fontFile, px, t->text)) {
+      lineW = kept->first;
+    } else {
+      tex = textTexture(fontFile, t->text, px, false, 0);
+      if (!tex->tex) return;
+      lineW = tex->w;
+      keepTextSize(fontFile, px, t->text, {tex->w, tex->h});
+    }
+    // Too wide for one line: wrap it when the box has room for two lines, else shrink it to fit. The drawing on
+    // one line goes unused, and is dropped with the other unused texts.
+    if (lineW > r.w && r.w > 0) {
+      if (r.h >= 2.2f * lineSkip(fontFile, px).value_or(0)) wrap = static_cast<int>(r.w);
+      else px = std::max(6, static_cast<int>(px * r.w / lineW));
+      tex = nullptr;
+    }
   }
-  const TextTex* tex = textTexture(fontFile, t->text, px, false, wrap);
+  if (!tex) tex = textTexture(fontFile, t->text, px, false, wrap);
   if (!tex->tex) return;
-  w = tex->w;
-  h = tex->h;
+  const int w = tex->w, h = tex->h;
   float x = r.x + (r.w - w) / 2;
   if (t->align == TextAlign::Left) x = r.x;
   if (t->align == TextAlign::Right) x = r.x + r.w - w;
@@ -809,19 +880,16 @@ void SceneDrawer::drawFieldText(const Engine& engine, const UIText& text, const 
   std::string fontFile = engine.resources.fontPath(std::string(fontFileFor(languageFromLocale(engine.systemLanguage))));
   if (fontFile.empty()) fontFile = engine.resources.fontPath(kFontFile);
   const int px = std::max(6, static_cast<int>(t->fontSize * engine.canvasScale()));
-  TTF_Font* f = font(fontFile, px);
-  if (!f) return;
-  auto measure = [f](std::string_view piece) {
-    int w = 0, h = 0;
-    const std::string s(piece);
-    TTF_SizeUTF8(f, s.c_str(), &w, &h);
-    return static_cast<float>(w);
+  const std::optional<int> lineHeight = lineSkip(fontFile, px);
+  if (!lineHeight) return;
+  auto measure = [&](std::string_view piece) {
+    return static_cast<float>(textSize(fontFile, px, std::string(piece)).value_or(std::make_pair(0, 0)).first);
   };
   constexpr float kCaretWidth = 3;
   const float pad = std::min(r.w * 0.1f, static_cast<float>(px) * 0.4f);  // at the left and right edges
   const std::vector<std::string> lines = wrapFieldText(t->text, std::max(1.0f, r.w - 2 * pad - 2 * kCaretWidth),
                                                        measure);
-  const float skip = static_cast<float>(TTF_FontLineSkip(f));
+  const float skip = static_cast<float>(*lineHeight);
   const std::size_t fit = std::max<std::size_t>(1, static_cast<std::size_t>((r.h - 4) / skip));
   const std::size_t first = lines.size() > fit ? lines.size() - fit : 0;
   float y = r.y + (r.h - static_cast<float>(lines.size() - first) * skip) / 2;

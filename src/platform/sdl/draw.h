@@ -53,6 +53,12 @@ class SceneDrawer {
   // surface leaves the picture to SDL_image.
   using SvgRasteriser = std::function<SDL_Surface*(const std::string& path, int w, int h)>;
   void setSvgRasteriser(SvgRasteriser rasteriser) { svgRasteriser_ = std::move(rasteriser); }
+  // Makes an SVG file's texture at w x h straight, its pixels never passing through a surface (a browser's
+  // canvas uploaded as it is), before the rasteriser is asked; a null texture leaves the picture to the
+  // rasteriser. Its pictures count as having see-through pixels: blending an opaque one gives the same pixels.
+  // Not used with a picture folder, which keeps pixels.
+  using SvgTextureMaker = std::function<SDL_Texture*(SDL_Renderer* renderer, const std::string& path, int w, int h)>;
+  void setSvgTextureMaker(SvgTextureMaker maker) { svgTextureMaker_ = std::move(maker); }
   // A window shows its first frame at once: that frame leaves out the pictures that take long to make (SVGs of
   // half a million pixels and more: backgrounds, the title logo), which are set going on threads of their own
   // while it is drawn and shown; the next frame adds them, from the kept pictures when they are there.
@@ -134,7 +140,15 @@ class SceneDrawer {
   const Picture* picture(const Engine& engine, const std::string& name, float wantW, float wantH);
   // `wrap` > 0 breaks the text into lines of at most that many pixels.
   const TextTex* textTexture(const std::string& fontFile, const std::string& text, int px, bool outline, int wrap);
+  // The face of a font file set to px: each file is opened once and serves every size, since reading a face is
+  // the dear part. Setting another size forgets the glyphs it has drawn, so what a frame asks of a font every
+  // time (the size of a text, the line height) is kept: a frame that shows the same texts asks the face nothing.
   TTF_Font* font(const std::string& file, int px);
+  // The size TTF_SizeUTF8 gives `text` at px, or nothing when the font cannot be opened.
+  std::optional<std::pair<int, int>> textSize(const std::string& file, int px, const std::string& text);
+  const std::pair<int, int>* keptTextSize(const std::string& file, int px, const std::string& text) const;
+  void keepTextSize(const std::string& file, int px, const std::string& text, std::pair<int, int> size);
+  std::optional<int> lineSkip(const std::string& file, int px);
   void drawWorld(const Engine& engine);
   void drawLine(const Engine& engine, const GameObject& o);
   void drawParticles(const Engine& engine, const GameObject& o);
@@ -149,6 +163,7 @@ class SceneDrawer {
   SDL_Renderer* renderer_;
   std::string pictureFolder_;
   SvgRasteriser svgRasteriser_;
+  SvgTextureMaker svgTextureMaker_;
   bool quickFirstFrame_ = false;
   bool partialRedraw_ = false;
   bool leftOut_ = false;
@@ -156,8 +171,14 @@ class SceneDrawer {
   std::uint64_t nextId_ = 1;
   std::map<std::string, std::optional<std::pair<float, float>>> svgSizes_;
   std::map<std::string, std::vector<Picture>> pictures_;  // by file, each rasterised size once
-  std::map<std::string, std::string> fontBytes_;          // each font file read once; its faces read from here
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+  struct Face {
+    std::string bytes;  // the file, which the face reads from as long as it is open
+    TTF_Font* font = nullptr;
+    int px = 0;  // the size it is set to
+  };
+  std::map<std::string, Face> faces_;  // by file
+  std::map<std::tuple<std::string, int, std::string>, std::pair<int, int>> textSizes_;
+  std::map<std::pair<std::string, int>, int> lineSkips_;
   std::map<TextKey, TextTex> texts_;
   Frame recorded_, shown_;
   SDL_Texture* lineTarget_ = nullptr;

@@ -182,6 +182,7 @@ Raster& Raster::operator=(Raster&& o) noexcept {
   if (this != &o) {
     release();
     surface = std::exchange(o.surface, nullptr);
+    texture = std::exchange(o.texture, nullptr);
     opaque = o.opaque;
     keepKey = std::move(o.keepKey);
     keepFile = std::move(o.keepFile);
@@ -196,8 +197,10 @@ Raster::~Raster() { release(); }
 
 void Raster::release() {
   if (surface) SDL_FreeSurface(surface);
+  if (texture) SDL_DestroyTexture(texture);
   if (mapped) ::munmap(mapped, mappedBytes);
   surface = nullptr;
+  texture = nullptr;
   mapped = nullptr;
 }
 

@@ -20,10 +20,11 @@ inline constexpr bool kDrawingThreads = true;
 // the aspect is kept and the box covered, each side rounded up to whole pixels (16 at least, 4096 at most).
 std::pair<int, int> rasterSize(float natW, float natH, float wantW, float wantH);
 
-// Pixels on their way to a texture: a surface, and whether every pixel is known to be opaque. It may lie in a
-// mapped file (a kept picture); both are let go with the Raster.
+// Pixels on their way to a texture: a surface (or the texture already made), and whether every pixel is known
+// to be opaque. The surface may lie in a mapped file (a kept picture); all are let go with the Raster.
 struct Raster {
   SDL_Surface* surface = nullptr;
+  SDL_Texture* texture = nullptr;  // or the texture itself, made with no surface; destroyed unless taken
   std::optional<bool> opaque;
   std::string keepKey, keepFile;  // set when the pixels are to be kept in the picture folder
   bool later = false;             // not made in this frame (a quick first frame), to be asked for again

@@ -97,7 +97,7 @@ bool initVideoQuietly() {
 
 class SdlBackend : public Backend {
  public:
-  SdlBackend(Engine& engine, SceneDrawer::SvgRasteriser svgRasteriser) {
+  SdlBackend(Engine& engine, SceneDrawer::SvgRasteriser svgRasteriser, SceneDrawer::SvgTextureMaker svgTextureMaker) {
 #ifdef __GLIBC__
     // Pictures' pixel buffers come and go by the megabyte. A fixed threshold keeps each in its own mapping,
     // handed back to the system when freed; glibc would otherwise raise it and keep freed buffers in the heap.
@@ -133,6 +133,7 @@ class SdlBackend : public Backend {
     drawer_ = std::make_unique<SceneDrawer>(renderer_);
     drawer_->setQuickFirstFrame(true);
     if (svgRasteriser) drawer_->setSvgRasteriser(std::move(svgRasteriser));
+    if (svgTextureMaker) drawer_->setSvgTextureMaker(std::move(svgTextureMaker));
 #ifndef __EMSCRIPTEN__
     // In a browser the cache would live in storage written back whole after each save: pictures (megabytes of
     // pixels each) are rasterised again on each visit instead of kept.
@@ -400,8 +401,9 @@ std::string sdlPreferredLocale() {
   return first;
 }
 
-std::unique_ptr<Backend> makeSdlBackend(Engine& engine, SceneDrawer::SvgRasteriser svgRasteriser) {
-  return std::make_unique<SdlBackend>(engine, std::move(svgRasteriser));
+std::unique_ptr<Backend> makeSdlBackend(Engine& engine, SceneDrawer::SvgRasteriser svgRasteriser,
+                                        SceneDrawer::SvgTextureMaker svgTextureMaker) {
+  return std::make_unique<SdlBackend>(engine, std::move(svgRasteriser), std::move(svgTextureMaker));
 }
 
 }  // namespace tw

@@ -10,8 +10,10 @@
 namespace tw {
 
 // Opens the window at the engine's screen size, or, with the engine option "window" set to "fit", at the
-// phone shape fitted to the display. `svgRasteriser`, when given, draws SVG pictures first (SceneDrawer).
-std::unique_ptr<Backend> makeSdlBackend(Engine& engine, SceneDrawer::SvgRasteriser svgRasteriser = {});
+// phone shape fitted to the display. `svgRasteriser` and `svgTextureMaker`, when given, draw SVG pictures first
+// (SceneDrawer).
+std::unique_ptr<Backend> makeSdlBackend(Engine& engine, SceneDrawer::SvgRasteriser svgRasteriser = {},
+                                        SceneDrawer::SvgTextureMaker svgTextureMaker = {});
 
 // The window size of the phone shape, 1:2, on a display whose usable area is usableW x usableH pixels:
 // at most 90% of its height and of its width.

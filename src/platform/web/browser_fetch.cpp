@@ -27,7 +27,7 @@ void finishOne(FileFetch* file) {
   FolderFetch* whole = file->whole;
   delete file;
   if (--whole->waiting > 0) return;
-  whole->engine->resources.addFolder(whole->folder);
+  whole->engine->resources.addFolderUnchecked(whole->folder);
   delete whole;
   EM_ASM({ Module.twWake(); });
 }

@@ -1,13 +1,22 @@
-// The bridge to pictures.js: large SVG pictures rasterised by the browser into SDL surfaces.
+// The bridge to pictures.js: large SVG pictures drawn by the browser, into SDL surfaces or straight into textures.
 #include "platform/web/browser_pictures.h"
 
 #include <emscripten.h>
 
 #include <cstddef>
+#include <cstring>
 
 EM_JS(int, twPicturesDecoded, (), { return !Module.twPicturesDecoded || Module.twPicturesDecoded() ? 1 : 0; });
 EM_JS(int, twRasterise, (const char* path, int w, int h, unsigned char* pixels),
       { return Module.twRasterise(UTF8ToString(path), w, h, pixels) ? 1 : 0; });
+
+// The picture at `path` drawn by the browser at w x h into the texture bound to the program's WebGL context.
+EM_JS(int, twUploadPicture, (const char* path, int w, int h), {
+  var gl = typeof GLctx != 'undefined' ? GLctx : null;
+  return gl && Module.twUploadPicture && Module.twUploadPicture(gl, UTF8ToString(path), w, h) ? 1 : 0;
+});
+EM_JS(int, twHasPicture, (const char* path),
+      { return Module.twHasPicture && Module.twHasPicture(UTF8ToString(path)) ? 1 : 0; });
 
 namespace tw {
 
@@ -32,6 +41,23 @@ SDL_Surface* rasteriseInBrowser(const std::string& path, int w, int h) {
   }
   surface->flags &= ~static_cast<Uint32>(SDL_PREALLOC);
   return surface;
+}
+
+SDL_Texture* pictureTextureInBrowser(SDL_Renderer* renderer, const std::string& path, int w, int h) {
+  if (w <= 0 || h <= 0 || !twHasPicture(path.c_str())) return nullptr;
+  // Only SDL's OpenGL ES renderer draws with the page's WebGL context, where the canvas can go.
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strcmp(info.name, "opengles2") != 0)
+    return nullptr;
+  // Bytes R, G, B, A as SDL_image's surfaces give them, so the texture is the one made from those today.
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!texture) return nullptr;
+  // Binding through SDL first plays the drawing it has batched and tells it its own binding is gone.
+  const bool drawn = SDL_GL_BindTexture(texture, nullptr, nullptr) == 0 && twUploadPicture(path.c_str(), w, h) != 0;
+  SDL_GL_UnbindTexture(texture);
+  if (drawn) return texture;
+  SDL_DestroyTexture(texture);
+  return nullptr;
 }
 
 }  // namespace tw

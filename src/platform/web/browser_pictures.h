@@ -14,4 +14,9 @@ bool largePicturesDecoded();
 // drawer then uses SDL_image). A SceneDrawer::SvgRasteriser.
 SDL_Surface* rasteriseInBrowser(const std::string& path, int w, int h);
 
+// The same picture drawn by the browser straight into a new texture of the renderer, its pixels never in the
+// program's memory; null when the page did not load it or the renderer is not SDL's OpenGL ES one (the drawer
+// then uses rasteriseInBrowser). A SceneDrawer::SvgTextureMaker.
+SDL_Texture* pictureTextureInBrowser(SDL_Renderer* renderer, const std::string& path, int w, int h);
+
 }  // namespace tw
