@@ -154,29 +154,45 @@
     else fetchedEarly.push([absolute, bytes, type]);
   }
 
-  // The large pictures (resources/ paths) the first screen shows load and decode now, while the program is
-  // still arriving; the program waits for them before its first frame and has the browser draw them at the size
-  // it needs. The others load after the first frame: each is a document the browser parses on the main thread.
+  // The large pictures (resources/ paths), which the program has the browser draw at the sizes it needs. Those
+  // of the first screen are fetched now, while the program is still arriving, and every one is decoded once the
+  // first frame is shown: each is a document the browser parses on the main thread. Until a picture is in, the
+  // program's frames leave it out (Module.twPictureArriving).
   const pictures = {};
-  let picturesPending = 0;
+  const arriving = new Set();
+  const fetchedPictures = {};
+  function fetchPicture(path) {
+    arriving.add('/resources/' + path);
+    fetchedPictures[path] = fetchedPictures[path] || fetch('pictures/' + path)
+      .then((response) => (response.ok ? response.blob() : Promise.reject(new Error(response.status))));
+    return fetchedPictures[path];
+  }
   function loadPictures(paths) {
     for (const path of paths) {
-      const image = new Image();
-      ++picturesPending;
-      const done = (loaded) => {
-        if (loaded) {
+      const done = (image) => {
+        if (image) {
           pictures['/resources/' + path] = image;
           // One that arrives once the program runs is drawn ahead like the others of its shape.
           if (window.Module && window.Module.twPictureLoaded) window.Module.twPictureLoaded('/resources/' + path);
         }
-        --picturesPending;
+        arriving.delete('/resources/' + path);
       };
-      image.onload = () => done(true);
-      image.onerror = () => done(false);
-      image.src = 'pictures/' + path;
+      fetchPicture(path).then((bytes) => {
+        const image = new Image();
+        const url = URL.createObjectURL(new Blob([bytes], { type: 'image/svg+xml' }));
+        image.onload = () => {
+          URL.revokeObjectURL(url);
+          done(image);
+        };
+        image.onerror = () => {
+          URL.revokeObjectURL(url);
+          done(null);
+        };
+        image.src = url;
+      }, () => done(null));
     }
   }
-  loadPictures([@TW_FIRST_PICTURES@]);
+  [@TW_FIRST_PICTURES@].forEach(fetchPicture);
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     showFailure('no WebAssembly', noWasmWord, false);
@@ -214,7 +230,7 @@
       return {};
     },
     twPictures: pictures,
-    twPicturesDecoded: () => picturesPending === 0,
+    twPictureArriving: (path) => arriving.has(path),
     // The game's log is information, not trouble: a normal session leaves the console clean. Lines before
     // the first frame wait for it, so the console does not slow the start.
     print: log,
@@ -228,7 +244,7 @@
         logged = null;
       });
       loading.style.display = 'none';
-      loadPictures([@TW_LATER_PICTURES@]);
+      loadPictures([...[@TW_FIRST_PICTURES@], ...[@TW_LATER_PICTURES@]]);
       // The sharp tab icon too: the browser parses an SVG icon on the main thread, so it waits for the game.
       const icon = document.createElement('link');
       icon.rel = 'icon';

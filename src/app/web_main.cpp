@@ -116,17 +116,17 @@ int main() {
       *engine, [e = engine.get()](const auto& stored, const auto& base) { mergeOtherTab(*e, stored, base); },
       completedAny);
 
-  // The backgrounds, title logo and panel, which the page has loaded: the browser draws them far faster than
-  // SDL_image, straight into their textures. The first frame waits until they are in.
+  // The backgrounds, title logo and panel, which the page loads: the browser draws them far faster than
+  // SDL_image, straight into their textures. Frames leave each out until the page has it.
   std::unique_ptr<tw::Backend> backend = tw::makeSdlBackend(*engine, tw::rasteriseInBrowser,
-                                                            tw::pictureTextureInBrowser);
+                                                            tw::pictureTextureInBrowser, tw::pictureArrivingInBrowser);
   tw::createPersistentObjects(*engine);
   engine->awakePending();
   engine->openScene("Start");
   theEngine = engine.get();
   // After the first frame, which needs neither: a first visit's defaults saved, and the title pictures of the
   // language shown (the saved choice, if any) fetched; after each later frame, those of a language chosen.
-  tw::runInBrowser(std::move(engine), std::move(backend), tw::largePicturesDecoded, [] {
+  tw::runInBrowser(std::move(engine), std::move(backend), {}, [] {
     if (tw::Settings* settings = tw::Settings::control.get()) settings->saveIfNeverSaved();
     fetchTitlesShown(*theEngine);
   });

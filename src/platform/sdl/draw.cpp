@@ -206,6 +206,11 @@ Raster SceneDrawer::rasterise(const std::string& path, int w, int h) {
     started_.erase(started);
     return r;
   }
+  if (pictureArriving_ && pictureArriving_(path)) {
+    Raster later;
+    later.later = true;
+    return later;
+  }
   if (quickFirstFrame_ && frame_ == 1 && static_cast<long>(w) * h >= kSlowRasterPixels) {
     // Made on a thread of its own while the quick frame is drawn and shown; the next frame takes it.
     if (kDrawingThreads && !svgRasteriser_)

@@ -59,6 +59,10 @@ class SceneDrawer {
   // Not used with a picture folder, which keeps pixels.
   using SvgTextureMaker = std::function<SDL_Texture*(SDL_Renderer* renderer, const std::string& path, int w, int h)>;
   void setSvgTextureMaker(SvgTextureMaker maker) { svgTextureMaker_ = std::move(maker); }
+  // True while the picture file at `path` is still on its way (a browser page still decoding it): frames leave
+  // it out, as the quick first frame does, until it is there.
+  using PictureArriving = std::function<bool(const std::string& path)>;
+  void setPictureArriving(PictureArriving arriving) { pictureArriving_ = std::move(arriving); }
   // A window shows its first frame at once: that frame leaves out the pictures that take long to make (SVGs of
   // half a million pixels and more: backgrounds, the title logo), which are set going on threads of their own
   // while it is drawn and shown; the next frame adds them, from the kept pictures when they are there.
@@ -66,7 +70,7 @@ class SceneDrawer {
   // The renderer keeps what it drew from one frame to the next (SDL's software renderer in a window): a frame
   // that differs from the last in a small part is then drawn only there.
   void setPartialRedraw(bool partial) { partialRedraw_ = partial; }
-  // The last frame recorded left a picture out for a later frame (a quick first frame).
+  // The last frame recorded left a picture out for a later frame (a quick first frame, a picture arriving).
   bool leftPicturesOut() const { return leftOut_; }
 
  private:
@@ -163,6 +167,7 @@ class SceneDrawer {
   SDL_Renderer* renderer_;
   std::string pictureFolder_;
   SvgRasteriser svgRasteriser_;
+  PictureArriving pictureArriving_;
   SvgTextureMaker svgTextureMaker_;
   bool quickFirstFrame_ = false;
   bool partialRedraw_ = false;

@@ -97,7 +97,8 @@ bool initVideoQuietly() {
 
 class SdlBackend : public Backend {
  public:
-  SdlBackend(Engine& engine, SceneDrawer::SvgRasteriser svgRasteriser, SceneDrawer::SvgTextureMaker svgTextureMaker) {
+  SdlBackend(Engine& engine, SceneDrawer::SvgRasteriser svgRasteriser, SceneDrawer::SvgTextureMaker svgTextureMaker,
+             SceneDrawer::PictureArriving pictureArriving) {
 #ifdef __GLIBC__
     // Pictures' pixel buffers come and go by the megabyte. A fixed threshold keeps each in its own mapping,
     // handed back to the system when freed; glibc would otherwise raise it and keep freed buffers in the heap.
@@ -134,6 +135,7 @@ class SdlBackend : public Backend {
     drawer_->setQuickFirstFrame(true);
     if (svgRasteriser) drawer_->setSvgRasteriser(std::move(svgRasteriser));
     if (svgTextureMaker) drawer_->setSvgTextureMaker(std::move(svgTextureMaker));
+    if (pictureArriving) drawer_->setPictureArriving(std::move(pictureArriving));
 #ifndef __EMSCRIPTEN__
     // In a browser the cache would live in storage written back whole after each save: pictures (megabytes of
     // pixels each) are rasterised again on each visit instead of kept.
@@ -239,6 +241,8 @@ class SdlBackend : public Backend {
       held = vsync_ && seconds() - before > pacer_.period() / 2;
     }
     redraw_ = false;
+    // A picture left out comes in a later frame, which must come even when nothing else moves.
+    if (drawer_->leftPicturesOut()) engine.requestFrame();
     wholeShown_ = wholeShown_ || !drawer_->leftPicturesOut();
     [[maybe_unused]] double wait = paced_ ? pacer_.waitAfterFrame(seconds(), held) : 0.0;
 #ifndef __EMSCRIPTEN__
@@ -402,8 +406,10 @@ std::string sdlPreferredLocale() {
 }
 
 std::unique_ptr<Backend> makeSdlBackend(Engine& engine, SceneDrawer::SvgRasteriser svgRasteriser,
-                                        SceneDrawer::SvgTextureMaker svgTextureMaker) {
-  return std::make_unique<SdlBackend>(engine, std::move(svgRasteriser), std::move(svgTextureMaker));
+                                        SceneDrawer::SvgTextureMaker svgTextureMaker,
+                                        SceneDrawer::PictureArriving pictureArriving) {
+  return std::make_unique<SdlBackend>(engine, std::move(svgRasteriser), std::move(svgTextureMaker),
+                                      std::move(pictureArriving));
 }
 
 }  // namespace tw

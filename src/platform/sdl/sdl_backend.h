@@ -13,7 +13,8 @@ namespace tw {
 // phone shape fitted to the display. `svgRasteriser` and `svgTextureMaker`, when given, draw SVG pictures first
 // (SceneDrawer).
 std::unique_ptr<Backend> makeSdlBackend(Engine& engine, SceneDrawer::SvgRasteriser svgRasteriser = {},
-                                        SceneDrawer::SvgTextureMaker svgTextureMaker = {});
+                                        SceneDrawer::SvgTextureMaker svgTextureMaker = {},
+                                        SceneDrawer::PictureArriving pictureArriving = {});
 
 // The window size of the phone shape, 1:2, on a display whose usable area is usableW x usableH pixels:
 // at most 90% of its height and of its width.

@@ -6,7 +6,8 @@
 #include <cstddef>
 #include <cstring>
 
-EM_JS(int, twPicturesDecoded, (), { return !Module.twPicturesDecoded || Module.twPicturesDecoded() ? 1 : 0; });
+EM_JS(int, twPictureArriving, (const char* path),
+      { return Module.twPictureArriving && Module.twPictureArriving(UTF8ToString(path)) ? 1 : 0; });
 EM_JS(int, twRasterise, (const char* path, int w, int h, unsigned char* pixels),
       { return Module.twRasterise(UTF8ToString(path), w, h, pixels) ? 1 : 0; });
 
@@ -20,7 +21,7 @@ EM_JS(int, twHasPicture, (const char* path),
 
 namespace tw {
 
-bool largePicturesDecoded() { return twPicturesDecoded() != 0; }
+bool pictureArrivingInBrowser(const std::string& path) { return twPictureArriving(path.c_str()) != 0; }
 
 SDL_Surface* rasteriseInBrowser(const std::string& path, int w, int h) {
   if (w <= 0 || h <= 0) return nullptr;

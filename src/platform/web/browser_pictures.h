@@ -1,5 +1,5 @@
 // SVG pictures rasterised by the browser (pictures.js) for the SDL drawer: the large ones, which the page
-// loads before the program starts.
+// fetches while the program is still arriving and decodes once it has shown its first frame.
 #pragma once
 #include <SDL.h>
 
@@ -7,8 +7,8 @@
 
 namespace tw {
 
-// True once every picture the page started loading has loaded (or failed).
-bool largePicturesDecoded();
+// True while the page is still fetching or decoding the picture at `path`. A SceneDrawer::PictureArriving.
+bool pictureArrivingInBrowser(const std::string& path);
 
 // The picture at `path` rasterised by the browser at w x h, or null when the page did not load it (the
 // drawer then uses SDL_image). A SceneDrawer::SvgRasteriser.

@@ -34,6 +34,15 @@ function twDrawAheadLike(path, w, h) {
   });
 }
 
+// A picture the page has just loaded (the loader calls this) is drawn ahead at each size that a picture of its
+// shape has been drawn at.
+Module.twPictureLoaded = function () {
+  Object.keys(twDrawnOnce).forEach(function (key) {
+    var part = key.split('|');
+    if (Module.twPictures[part[0]]) twDrawAheadLike(part[0], Number(part[1]), Number(part[2]));
+  });
+};
+
 // The picture at `path` at w x h: its bytes when drawn ahead, else a canvas it is drawn into now (`readBack`: to
 // be read back); null when the page did not load it.
 function twPicture(path, w, h, readBack) {
