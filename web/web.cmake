@@ -66,6 +66,9 @@ target_link_options(trottaway_web PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
+  # SDL's renderer draws with WebGL 1 alone: enabling every extension the browser offers, as emscripten does by
+  # default, is a long call at start for nothing.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tw_web_dump,_tw_web_save_not_kept,_tw_web_merge_stored,_tw_web_wake,_tw_web_back,_tw_web_progress_not_kept,_tw_web_daily_levels
   -sEXPORTED_RUNTIME_METHODS=ccall
   # SDL's audio resumes the page's audio context on the first touch, click or key through these.
