@@ -49,16 +49,27 @@
   retry.textContent = retryWord;
   retry.addEventListener('click', () => location.reload());
 
+  // The bar shows once the game has taken a second without starting: a quick start goes from the sky straight to
+  // the game, and the page spends nothing on drawing a bar meanwhile.
+  let shownFraction = 0;
   function showProgress(fraction) {
+    shownFraction = fraction;
+    if (loading.classList.contains('waiting')) return;
     const percent = Math.round(Math.min(1, Math.max(0, fraction)) * 100);
     fill.style.width = percent + '%';
     loading.setAttribute('aria-valuenow', String(percent));
   }
+  const reveal = setTimeout(() => {
+    loading.classList.remove('waiting');
+    showProgress(shownFraction);
+  }, 1000);
 
   // A failure shows the player one short sentence and a way to try again; what went wrong goes to the console
   // for whoever hosts the game.
   function showFailure(detail, message = failedWord, canRetry = true) {
     console.info('Trottaway did not start: ' + detail);
+    clearTimeout(reveal);
+    loading.classList.remove('waiting');
     loading.classList.add('failed');
     loading.style.display = '';
     status.textContent = message;
@@ -243,6 +254,7 @@
         logged.forEach((line) => console.log(line));
         logged = null;
       });
+      clearTimeout(reveal);
       loading.style.display = 'none';
       loadPictures([...[@TW_FIRST_PICTURES@], ...[@TW_LATER_PICTURES@]]);
       // The sharp tab icon too: the browser parses an SVG icon on the main thread, so it waits for the game.
