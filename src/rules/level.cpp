@@ -2,8 +2,11 @@
 #include "rules/level.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "rules/basics.h"
 #include "rules/grid.h"
@@ -129,22 +132,38 @@ Level transformLevel(const Level& level, int symmetry) {
 }
 
 std::string canonicalKey(const Level& level) {
-  std::string best;
+  // Each turned copy's key is written straight from the level's path into a buffer, as formatLevel would write
+  // the turned level and the crop would cut it: no turned Level or string is made for each of the eight (a
+  // start makes keys for every shipped level).
+  const int n = level.n;
+  std::array<char, kMaxSide * kMaxSide> text{};
+  std::array<std::array<char, 16 + kMaxSide * kMaxSide>, 2> keys{};
+  std::array<std::size_t, 2> lengths{};
+  int best = -1;
   for (int symmetry = 0; symmetry < 8; ++symmetry) {
-    const Level turned = transformLevel(level, symmetry);
-    const std::string text = formatLevel(turned);
-    // Crop to the rows and columns that hold cells, so that shifted copies compare equal too.
-    int top = level.n, bottom = -1, left = level.n, right = -1;
-    for (CellMask m = turned.cells; m; m &= m - 1) {
-      const int cell = lowestCell(m), r = cell / level.n, c = cell % level.n;
+    std::fill_n(text.begin(), n * n, '#');
+    for (std::size_t k = 0; k < level.path.size(); ++k)
+      text[static_cast<std::size_t>(transformCell(n, level.path[k], symmetry))] = static_cast<char>('A' + k);
+    // Cropped to the rows and columns that hold cells, so that shifted copies compare equal too: the width, a
+    // colon, then the rows.
+    int top = n, bottom = -1, left = n, right = -1;
+    for (CellMask m = level.cells; m; m &= m - 1) {
+      const int cell = transformCell(n, lowestCell(m), symmetry), r = cell / n, c = cell % n;
       top = std::min(top, r), bottom = std::max(bottom, r);
       left = std::min(left, c), right = std::max(right, c);
     }
-    std::string cropped = std::to_string(right - left + 1) + ":";
-    for (int r = top; r <= bottom; ++r) cropped += text.substr(r * level.n + left, right - left + 1);
-    if (symmetry == 0 || cropped < best) best = cropped;
+    const int slot = best == 0 ? 1 : 0;
+    char* key = keys[static_cast<std::size_t>(slot)].data();
+    char* end = std::to_chars(key, key + 16, right - left + 1).ptr;
+    *end++ = ':';
+    for (int r = top; r <= bottom; ++r) end = std::copy_n(text.data() + r * n + left, right - left + 1, end);
+    lengths[static_cast<std::size_t>(slot)] = static_cast<std::size_t>(end - key);
+    const std::string_view made(key, lengths[static_cast<std::size_t>(slot)]);
+    if (best < 0 ||
+        made < std::string_view(keys[static_cast<std::size_t>(best)].data(), lengths[static_cast<std::size_t>(best)]))
+      best = slot;
   }
-  return best;
+  return std::string(keys[static_cast<std::size_t>(best)].data(), lengths[static_cast<std::size_t>(best)]);
 }
 
 bool isHamiltonianPath(int n, CellMask cells, const std::vector<int>& path) {
