@@ -316,7 +316,7 @@ void GameControl::update() {
   const std::optional<BoardPointer> pointer = input_.read(engine());
   // The next endless level, asked for when this board was built, is made between frames where there are no
   // threads; a frame while the player looks at the board, not the tap that opens it.
-  if (boardBuilt_) MadeLevels::pumpQueued();
+  if (boardBuilt_ && MadeLevels::pumpQueued()) engine().requestFrame();
   if (!readKeys()) return;
   if (isStop || finishing_ || leaving_) return;
   // A path that covers the board completes the level in the frame after its last move, as the board reads it.

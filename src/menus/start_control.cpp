@@ -64,7 +64,9 @@ void StartControl::start() {
 }
 
 // Levels asked for ahead (today's, the next endless one) are made between frames where there are no threads.
-void StartControl::update() { MadeLevels::pumpQueued(); }
+void StartControl::update() {
+  if (MadeLevels::pumpQueued()) engine().requestFrame();
+}
 
 void StartControl::showDaily() {
   Settings* s = Settings::control.get();

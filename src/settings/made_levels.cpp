@@ -98,21 +98,30 @@ void MadeLevels::prepare(play::LevelChoice choice) {
   std::lock_guard lock(mutex_);
   if (made_.count(key) || making_.count(key)) return;
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  if (std::find(queued_.begin(), queued_.end(), choice) == queued_.end()) queued_.push_back(choice);
+  if (std::find(queued_.begin(), queued_.end(), choice) == queued_.end() &&
+      std::find(due_.begin(), due_.end(), choice) == due_.end())
+    queued_.push_back(choice);
 #else
   making_[key] = std::async(std::launch::async, [this, choice] { return make(choice); }).share();
 #endif
 }
 
-void MadeLevels::pumpQueued() {
+bool MadeLevels::pumpQueued() {
   MadeLevels* levels = instance_;
-  if (!levels) return;
-  std::vector<play::LevelChoice> queued;
+  if (!levels) return false;
+  std::optional<play::LevelChoice> next;
   {
     std::lock_guard lock(levels->mutex_);
-    queued.swap(levels->queued_);
+    if (!levels->due_.empty()) {
+      next = levels->due_.front();
+      levels->due_.erase(levels->due_.begin());
+    }
+    levels->due_.insert(levels->due_.end(), levels->queued_.begin(), levels->queued_.end());
+    levels->queued_.clear();
   }
-  for (play::LevelChoice choice : queued) levels->text(choice);
+  if (next) levels->text(*next);
+  std::lock_guard lock(levels->mutex_);
+  return !levels->due_.empty();
 }
 
 bool MadeLevels::ready(play::LevelChoice choice) {

@@ -64,9 +64,11 @@ class MadeLevels {
   std::optional<std::string> text(play::LevelChoice choice);
   // Makes the level of `choice` ahead, unless it is made or being made.
   void prepare(play::LevelChoice choice);
-  // Where there are no threads: makes the levels asked for ahead, between frames (each takes a few
-  // milliseconds); nothing until some screen has asked for made levels.
-  static void pumpQueued();
+  // Where there are no threads: makes one of the levels asked for ahead, between frames, and only one asked
+  // for before the last pump, so the frame that asks (a tap opening a screen) is not the one that makes it;
+  // nothing until some screen has asked for made levels. True while levels are left to make: the caller asks
+  // for another frame.
+  static bool pumpQueued();
   // True when the level of `choice` is made (for tests and the bench).
   bool ready(play::LevelChoice choice);
 
@@ -81,7 +83,8 @@ class MadeLevels {
   std::mutex mutex_;
   std::map<std::int64_t, std::optional<std::string>> made_;
   std::map<std::int64_t, std::shared_future<std::optional<std::string>>> making_;  // worker threads' results
-  std::vector<play::LevelChoice> queued_;                                          // no threads: made at the next pump
+  std::vector<play::LevelChoice> queued_;  // no threads: asked for since the last pump
+  std::vector<play::LevelChoice> due_;     // no threads: asked for before the last pump, made one a pump
   static inline MadeLevels* instance_ = nullptr;
 };
 
