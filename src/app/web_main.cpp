@@ -126,7 +126,7 @@ int main() {
   theEngine = engine.get();
   // After the first frame, which needs neither: a first visit's defaults saved, and the title pictures of the
   // language shown (the saved choice, if any) fetched; after each later frame, those of a language chosen.
-  tw::runInBrowser(std::move(engine), std::move(backend), {}, [] {
+  tw::runInBrowser(std::move(engine), std::move(backend), [] {
     if (tw::Settings* settings = tw::Settings::control.get()) settings->saveIfNeverSaved();
     fetchTitlesShown(*theEngine);
   });

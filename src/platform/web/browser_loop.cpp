@@ -22,7 +22,6 @@ struct BrowserRun {
   std::unique_ptr<Engine> engine;
   std::unique_ptr<Backend> backend;
   FrameLoop loop;
-  std::function<bool()> ready;
   std::function<void()> afterFrame;
   bool shown = false;
   std::string dump;  // the last scene dump handed to the page
@@ -32,10 +31,6 @@ BrowserRun* theRun = nullptr;
 
 void stepOnce(void* arg) {
   auto* run = static_cast<BrowserRun*>(arg);
-  if (run->ready) {
-    if (!run->ready()) return;
-    run->ready = nullptr;
-  }
   if (!stepFrame(*run->engine, run->loop)) {
     emscripten_cancel_main_loop();
     return;
@@ -60,10 +55,8 @@ void stepOnce(void* arg) {
 
 }  // namespace
 
-void runInBrowser(std::unique_ptr<Engine> engine, std::unique_ptr<Backend> backend, std::function<bool()> ready,
-                  std::function<void()> afterFrame) {
-  auto* run = new BrowserRun{
-      std::move(engine), std::move(backend), {}, std::move(ready), std::move(afterFrame), false, {}};
+void runInBrowser(std::unique_ptr<Engine> engine, std::unique_ptr<Backend> backend, std::function<void()> afterFrame) {
+  auto* run = new BrowserRun{std::move(engine), std::move(backend), {}, std::move(afterFrame), false, {}};
   run->loop.backend = run->backend.get();
   run->loop.fixedStep = false;
   theRun = run;
