@@ -121,7 +121,7 @@ bool MadeLevels::pumpQueued() {
   }
   if (next) levels->text(*next);
   std::lock_guard lock(levels->mutex_);
-  return !levels->due_.empty();
+  return !levels->due_.empty() || !levels->queued_.empty();
 }
 
 bool MadeLevels::ready(play::LevelChoice choice) {

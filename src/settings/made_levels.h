@@ -66,8 +66,8 @@ class MadeLevels {
   void prepare(play::LevelChoice choice);
   // Where there are no threads: makes one of the levels asked for ahead, between frames, and only one asked
   // for before the last pump, so the frame that asks (a tap opening a screen) is not the one that makes it;
-  // nothing until some screen has asked for made levels. True while levels are left to make: the caller asks
-  // for another frame.
+  // nothing until some screen has asked for made levels. True while levels are left to make (asked for
+  // before or since): the caller asks for another frame.
   static bool pumpQueued();
   // True when the level of `choice` is made (for tests and the bench).
   bool ready(play::LevelChoice choice);
