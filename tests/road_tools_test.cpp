@@ -173,6 +173,8 @@ TEST_P(KillsDuring, ARunNeverLeavesACutLine) {
   fs::remove_all(d.path() + "/data");
   for (int kill = 0; kill < 10; ++kill) {
     killAfter(args, std::chrono::microseconds(when(pick)));
+    // A kill before the tool made its data folder leaves nothing to check.
+    if (!fs::exists(d.path() + "/data")) continue;
     // What the next append to each file finds once it has undone an append the kill cut short.
     for (const auto& entry : fs::directory_iterator(d.path() + "/data")) {
       if (entry.path().extension() == ".appending") continue;
